@@ -1,0 +1,22 @@
+# Every dependency is a Debian package; scripts/setup.sh installs what is missing.
+find_package(PkgConfig REQUIRED)
+find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(CURL REQUIRED)
+pkg_check_modules(URIPARSER REQUIRED IMPORTED_TARGET liburiparser)
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+include(GoogleTest)
+
+# Adds every source under `dir` to `target`, so that new files need no CMake edit.
+function(pelvar_glob_sources target dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "${ARGN}")
+  if(NOT sources)
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
+    file(WRITE "${stub}" "// No sources yet.\n")
+    set(sources "${stub}")
+  endif()
+  target_sources(${target} PRIVATE ${sources})
+endfunction()
