@@ -1,0 +1,87 @@
+#include "engine/helpers/Arena.h"
+
+#include <cstring>
+
+namespace Zarodor::Helpers {
+
+Arena::~Arena() { Release(); }
+
+Arena::Arena(Arena&& other) noexcept
+    : cursor_(std::exchange(other.cursor_, 0)),
+      limit_(std::exchange(other.limit_, 0)),
+      blocks_(std::exchange(other.blocks_, nullptr)),
+      lastDestructor_(std::exchange(other.lastDestructor_, nullptr)),
+      nextBlockSize_(std::exchange(other.nextBlockSize_, FirstBlockSize)),
+      reservedBytes_(std::exchange(other.reservedBytes_, 0)) {}
+
+Arena& Arena::operator=(Arena&& other) noexcept {
+  if (this != &other) {
+    Release();
+    cursor_ = std::exchange(other.cursor_, 0);
+    limit_ = std::exchange(other.limit_, 0);
+    blocks_ = std::exchange(other.blocks_, nullptr);
+    lastDestructor_ = std::exchange(other.lastDestructor_, nullptr);
+    nextBlockSize_ = std::exchange(other.nextBlockSize_, FirstBlockSize);
+    reservedBytes_ = std::exchange(other.reservedBytes_, 0);
+  }
+  return *this;
+}
+
+std::string_view Arena::CopyString(std::string_view text) {
+  if (text.empty()) return std::string_view("", 0);  // still followed by a '\0'
+  char* chars = AllocateChars(text.size());
+  std::memcpy(chars, text.data(), text.size());
+  return std::string_view(chars, text.size());
+}
+
+void* Arena::AllocateSlow(std::size_t size, std::size_t alignment) {
+  constexpr std::size_t header = sizeof(BlockHeader);
+  static_assert(header % alignof(std::max_align_t) == 0);
+  const std::size_t needed = size + alignment - 1;  // worst-case padding included
+
+  if (needed > nextBlockSize_ / 4) {
+    // A block of its own, so the rest of the current block stays in use.
+    const std::size_t total = header + needed;
+    auto* block = static_cast<BlockHeader*>(::operator new(total));
+    block->next = blocks_;
+    block->size = total;
+    blocks_ = block;
+    reservedBytes_ += total;
+    auto start = reinterpret_cast<std::uintptr_t>(block) + header;
+    start = (start + (alignment - 1)) & ~(static_cast<std::uintptr_t>(alignment) - 1);
+    return reinterpret_cast<void*>(start);
+  }
+
+  const std::size_t total = nextBlockSize_;
+  if (nextBlockSize_ < MaxBlockSize) nextBlockSize_ *= 2;
+  auto* block = static_cast<BlockHeader*>(::operator new(total));
+  block->next = blocks_;
+  block->size = total;
+  blocks_ = block;
+  reservedBytes_ += total;
+  cursor_ = reinterpret_cast<std::uintptr_t>(block) + header;
+  limit_ = reinterpret_cast<std::uintptr_t>(block) + total;
+  return Allocate(size, alignment);  // fits: needed <= total / 4
+}
+
+void Arena::Release() noexcept {
+  // Flat loop, newest first: no destructor is ever reached through another one.
+  for (DestructorRecord* record = lastDestructor_; record != nullptr;) {
+    DestructorRecord* previous = record->previous;
+    record->destroy(record);
+    record = previous;
+  }
+  lastDestructor_ = nullptr;
+  for (BlockHeader* block = blocks_; block != nullptr;) {
+    BlockHeader* next = block->next;
+    ::operator delete(static_cast<void*>(block));
+    block = next;
+  }
+  blocks_ = nullptr;
+  cursor_ = 0;
+  limit_ = 0;
+  nextBlockSize_ = FirstBlockSize;
+  reservedBytes_ = 0;
+}
+
+}  // namespace Zarodor::Helpers

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace Zarodor::Helpers {
+
+/// Per-document bump allocator.
+///
+/// Memory comes from blocks that grow geometrically (first block `FirstBlockSize`, doubling up to
+/// `MaxBlockSize`); requests too large for a block get a block of their own. Nothing is freed
+/// one by one: everything goes when the arena is destroyed.
+///
+/// `New<T>(args...)` constructs a T in place. When T is not trivially destructible the arena
+/// remembers a destructor record next to the object and, when the arena itself is destroyed, runs
+/// the destructors in reverse order of construction from one flat loop. Objects must therefore
+/// not destroy each other: a tree whose nodes live here links them with plain pointers and each
+/// node's destructor releases only what the node itself holds, so freeing a tree of any depth
+/// never recurses.
+///
+/// Strings made during a parse are copied with `CopyString` or built in place in a buffer from
+/// `AllocateChars`; both are followed by a '\0', so scanners may read one character past the end.
+///
+/// Not thread-safe: one arena serves one document on one thread. Move-only; a moved-from arena
+/// is empty and may be reused.
+class Arena {
+ public:
+  static constexpr std::size_t FirstBlockSize = 8 * 1024;
+  static constexpr std::size_t MaxBlockSize = 1024 * 1024;
+
+  /// No memory is taken until the first allocation.
+  Arena() noexcept = default;
+  ~Arena();
+
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  Arena(Arena&& other) noexcept;
+  Arena& operator=(Arena&& other) noexcept;
+
+  /// Raw storage of `size` bytes aligned to `alignment` (a power of two). Lives as long as the
+  /// arena; no destructor is run for it.
+  void* Allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
+    if (size == 0) size = 1;  // distinct addresses, and never the empty arena's null cursor
+    auto p = (cursor_ + (alignment - 1)) & ~(static_cast<std::uintptr_t>(alignment) - 1);
+    if (p <= limit_ && size <= limit_ - p) {
+      cursor_ = p + size;
+      return reinterpret_cast<void*>(p);
+    }
+    return AllocateSlow(size, alignment);
+  }
+
+  /// Constructs a T in arena memory and returns it. Non-trivially-destructible objects are
+  /// destroyed when the arena is, most recently constructed first. If the constructor throws,
+  /// nothing is recorded (the bytes are simply not reused).
+  template <class T, class... A>
+  T* New(A&&... args) {
+    static_assert(!std::is_array_v<T>, "Arena::New makes single objects");
+    if constexpr (std::is_trivially_destructible_v<T>) {
+      void* mem = Allocate(sizeof(T), alignof(T));
+      return ::new (mem) T(std::forward<A>(args)...);
+    } else {
+      // The record sits directly before the object, so the thunk finds the object from it.
+      constexpr std::size_t align =
+          alignof(T) > alignof(DestructorRecord) ? alignof(T) : alignof(DestructorRecord);
+      constexpr std::size_t offset = (sizeof(DestructorRecord) + align - 1) & ~(align - 1);
+      auto* mem = static_cast<char*>(Allocate(offset + sizeof(T), align));
+      T* object = ::new (mem + offset) T(std::forward<A>(args)...);
+      auto* record = ::new (mem + offset - sizeof(DestructorRecord))
+          DestructorRecord{&DestroyThunk<T>, lastDestructor_};
+      lastDestructor_ = record;
+      return object;
+    }
+  }
+
+  /// Copies `text` into the arena, followed by a '\0'. The empty text costs nothing.
+  std::string_view CopyString(std::string_view text);
+
+  /// A writable buffer of `length` characters followed by a '\0' at [length], for a string that
+  /// is built in place. Its contents are unspecified until written.
+  char* AllocateChars(std::size_t length) {
+    auto* chars = static_cast<char*>(Allocate(length + 1, 1));
+    chars[length] = '\0';
+    return chars;
+  }
+
+  /// Total bytes of the blocks taken from the system so far (for diagnostics and tests).
+  std::size_t ReservedBytes() const noexcept { return reservedBytes_; }
+
+ private:
+  struct DestructorRecord {
+    void (*destroy)(DestructorRecord*) noexcept;
+    DestructorRecord* previous;
+  };
+
+  struct BlockHeader {
+    BlockHeader* next;
+    std::size_t size;  // whole allocation, header included
+  };
+
+  template <class T>
+  static void DestroyThunk(DestructorRecord* record) noexcept {
+    auto* object =
+        std::launder(reinterpret_cast<T*>(reinterpret_cast<char*>(record) + sizeof(*record)));
+    object->~T();
+  }
+
+  void* AllocateSlow(std::size_t size, std::size_t alignment);
+  void Release() noexcept;
+
+  std::uintptr_t cursor_ = 0;  // next free byte of the current block
+  std::uintptr_t limit_ = 0;   // one past the current block's last byte
+  BlockHeader* blocks_ = nullptr;
+  DestructorRecord* lastDestructor_ = nullptr;
+  std::size_t nextBlockSize_ = FirstBlockSize;
+  std::size_t reservedBytes_ = 0;
+};
+
+}  // namespace Zarodor::Helpers

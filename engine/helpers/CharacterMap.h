@@ -1,0 +1,118 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <ranges>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/helpers/CharHelper.h"
+
+namespace Zarodor::Helpers {
+
+/// Maps opening characters (code points) to values: a direct 128-entry table for ASCII and a
+/// sorted, read-only table for the rest, plus a byte search set for skipping text that holds no
+/// key.
+///
+/// T is a value type whose default value stands for "none" (a pointer, a span, a small vector).
+/// The first pair given for a key wins. Built once and then only read, so any number of threads
+/// may share it.
+template <class T>
+class CharacterMap {
+ public:
+  using Pair = std::pair<char32_t, T>;
+
+  /// From a sequence of (character, value) pairs. Keys given as `char` are taken as bytes
+  /// (ASCII); other key types as code points.
+  template <std::ranges::forward_range R>
+  explicit CharacterMap(const R& maps) {
+    Build(maps);
+  }
+  CharacterMap(std::initializer_list<Pair> maps) { Build(maps); }
+
+  /// The value of `c`, or the default (none) value.
+  const T& operator[](char32_t c) const noexcept {
+    if (c < 128) return asciiTable_[c];
+    const Pair* entry = FindOther(c);
+    return entry != nullptr ? entry->second : none_;
+  }
+
+  /// Every distinct key, ascending.
+  const std::vector<char32_t>& OpeningCharacters() const noexcept { return openingCharacters_; }
+
+  /// The absolute index of the first key character in text[start..end] (end inclusive, clamped
+  /// to the text), or -1. A non-ASCII key is found at the first byte of its UTF-8 sequence.
+  int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept {
+    if (start < 0) start = 0;
+    if (end >= static_cast<int>(text.size())) end = static_cast<int>(text.size()) - 1;
+    for (int i = start; i <= end; i++) {
+      const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+      if (!searchSet_[byte]) [[likely]] {
+        continue;
+      }
+      if (byte < 0x80) return i;
+      // A lead byte shared with some key: decode the code point (within the range) to be sure.
+      const Utf8Char decoded =
+          CharHelper::DecodeUtf8(text.substr(0, static_cast<std::size_t>(end) + 1), i);
+      if (decoded.Length > 1 && FindOther(decoded.CodePoint) != nullptr) return i;
+    }
+    return -1;
+  }
+
+ private:
+  template <class K>
+  static char32_t ToCodePoint(K key) noexcept {
+    if constexpr (std::is_same_v<std::remove_cvref_t<K>, char>) {
+      return static_cast<unsigned char>(key);
+    } else {
+      return static_cast<char32_t>(key);
+    }
+  }
+
+  template <class R>
+  void Build(const R& maps) {
+    for (const auto& [key, value] : maps) openingCharacters_.push_back(ToCodePoint(key));
+    std::sort(openingCharacters_.begin(), openingCharacters_.end());
+    openingCharacters_.erase(std::unique(openingCharacters_.begin(), openingCharacters_.end()),
+                             openingCharacters_.end());
+
+    std::array<bool, 128> assigned{};
+    for (const auto& [key, value] : maps) {
+      const char32_t c = ToCodePoint(key);
+      if (c < 128) {
+        if (!assigned[c]) {
+          assigned[c] = true;
+          asciiTable_[c] = value;
+        }
+      } else if (std::none_of(otherMap_.begin(), otherMap_.end(),
+                              [c](const Pair& entry) { return entry.first == c; })) {
+        otherMap_.emplace_back(c, value);
+      }
+    }
+    std::sort(otherMap_.begin(), otherMap_.end(),
+              [](const Pair& a, const Pair& b) { return a.first < b.first; });
+
+    for (char32_t c : openingCharacters_) {
+      char encoded[4];
+      const int length = CharHelper::EncodeUtf8(c, encoded);
+      if (length > 0) searchSet_[static_cast<unsigned char>(encoded[0])] = true;
+    }
+  }
+
+  const Pair* FindOther(char32_t c) const noexcept {
+    auto it = std::lower_bound(otherMap_.begin(), otherMap_.end(), c,
+                               [](const Pair& entry, char32_t key) { return entry.first < key; });
+    return it != otherMap_.end() && it->first == c ? &*it : nullptr;
+  }
+
+  std::array<bool, 256> searchSet_{};  // ASCII keys and the UTF-8 lead bytes of the others
+  std::array<T, 128> asciiTable_{};
+  std::vector<Pair> otherMap_;  // sorted by key; empty when every key is ASCII
+  std::vector<char32_t> openingCharacters_;
+  T none_{};
+};
+
+}  // namespace Zarodor::Helpers

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/helpers/TextWriter.h"
+
+namespace Zarodor::Helpers {
+
+/// The engine's in-memory text writer: one growable character buffer, no locking, no encoding.
+///
+/// The class is final and its writes are defined here, so a caller holding a
+/// `FastStringWriter*` gets direct, inlinable calls; only callers that go through `TextWriter&`
+/// pay for the virtual call.
+///
+/// It keeps its own line ending ("\n" at construction) for its `WriteLine` overloads, while the
+/// base writer's `NewLine()` starts as "\r\n"; `SetNewLine` sets both.
+class FastStringWriter final : public TextWriter {
+ public:
+  static constexpr std::size_t InitialCapacity = 1024;
+
+  FastStringWriter();
+  ~FastStringWriter() override;
+
+  using TextWriter::SetNewLine;
+  void SetNewLine(std::string_view value) override;
+
+  void Write(char value) override {
+    if (position_ == capacity_) [[unlikely]] {
+      Grow(1);
+    }
+    buffer_[position_++] = value;
+  }
+
+  void Write(std::string_view value) override {
+    if (value.size() > capacity_ - position_) [[unlikely]] {
+      Grow(value.size());
+    }
+    std::copy_n(value.data(), value.size(), buffer_.get() + position_);
+    position_ += value.size();
+  }
+
+  /// Room for `count` characters is made first, then the range is checked (so a failed call may
+  /// still have grown the buffer).
+  void Write(std::span<const char> buffer, int index, int count) override {
+    if (buffer.data() == nullptr) return;
+    if (count > 0 && static_cast<std::size_t>(count) > capacity_ - position_) {
+      Grow(static_cast<std::size_t>(count));
+    }
+    CheckRange(buffer, index, count);
+    Write(std::string_view(buffer.data() + index, static_cast<std::size_t>(count)));
+  }
+
+  void WriteLine() override { Write(std::string_view(newLine_)); }
+  void WriteLine(char value) override {
+    Write(value);
+    WriteLine();
+  }
+  void WriteLine(std::string_view value) override {
+    Write(value);
+    WriteLine();
+  }
+
+  /// The writer holds no resources: nothing to flush or close.
+  void Flush() override {}
+  void Close() override {}
+
+  /// A copy of the characters written so far.
+  std::string ToString() const override { return std::string(buffer_.get(), position_); }
+
+  /// The characters written so far, valid until the next write or `Reset`.
+  std::string_view View() const noexcept { return std::string_view(buffer_.get(), position_); }
+
+  /// Forgets the text; the buffer (and its size) and the line ending stay.
+  void Reset() noexcept { position_ = 0; }
+
+  std::size_t Length() const noexcept { return position_; }
+  std::size_t Capacity() const noexcept { return capacity_; }
+
+ private:
+  void Grow(std::size_t count);
+
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t position_ = 0;
+  std::string newLine_{"\n"};
+};
+
+}  // namespace Zarodor::Helpers

@@ -1,0 +1,267 @@
+#include "engine/helpers/StringLineGroup.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <utility>
+
+namespace Zarodor::Helpers {
+
+namespace {
+
+int SliceLength(const StringSlice& slice) noexcept { return slice.IsEmpty() ? 0 : slice.Length(); }
+
+}  // namespace
+
+CustomArrayPool<StringLine>& StringLineGroup::LinePool() {
+  static CustomArrayPool<StringLine> pool(512, 386, 128, 64);
+  return pool;
+}
+
+StringLineGroup::StringLineGroup(int capacity, bool processInlines) {
+  if (capacity <= 0) ThrowHelper::ArgumentOutOfRangeException("capacity");
+  if (processInlines && capacity < 8) capacity = 8;
+  lines_ = LinePool().Rent(capacity);
+  capacity_ = capacity;
+}
+
+StringLineGroup::StringLineGroup(StringLineGroup&& other) noexcept
+    : lines_(std::move(other.lines_)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      count_(std::exchange(other.count_, 0)) {}
+
+StringLineGroup& StringLineGroup::operator=(StringLineGroup&& other) noexcept {
+  if (this != &other) {
+    ReturnArray();
+    lines_ = std::move(other.lines_);
+    capacity_ = std::exchange(other.capacity_, 0);
+    count_ = std::exchange(other.count_, 0);
+  }
+  return *this;
+}
+
+void StringLineGroup::ClearSlots(int from, int to) noexcept {
+  if (lines_ == nullptr || from >= to) return;
+  std::fill(lines_.get() + from, lines_.get() + to, StringLine());
+}
+
+void StringLineGroup::ReturnArray() noexcept {
+  if (lines_ == nullptr) return;
+  ClearSlots(0, count_);
+  LinePool().Return(std::move(lines_), capacity_);
+  capacity_ = 0;
+}
+
+void StringLineGroup::IncreaseCapacity() {
+  assert(count_ >= 0 && "line group used after Release");
+  int newCapacity = capacity_ == 0 ? 4 : capacity_ * 2;
+  auto newLines = LinePool().Rent(newCapacity);
+  if (lines_ != nullptr) {
+    std::move(lines_.get(), lines_.get() + count_, newLines.get());
+    ClearSlots(0, count_);
+    LinePool().Return(std::move(lines_), capacity_);
+  }
+  lines_ = std::move(newLines);
+  capacity_ = newCapacity;
+}
+
+void StringLineGroup::RemoveAt(int index) {
+  if (index < 0 || index >= count_) ThrowHelper::ThrowIndexOutOfRangeException();
+  std::move(lines_.get() + index + 1, lines_.get() + count_, lines_.get() + index);
+  lines_[static_cast<std::size_t>(count_ - 1)] = StringLine();
+  --count_;
+}
+
+void StringLineGroup::RemoveStartRange(int n) {
+  if (n < 0 || n > count_) ThrowHelper::ThrowIndexOutOfRangeException();
+  if (n == 0) return;
+  int oldCount = count_;
+  count_ -= n;
+  std::move(lines_.get() + n, lines_.get() + oldCount, lines_.get());
+  ClearSlots(count_, oldCount);
+}
+
+void StringLineGroup::Trim() noexcept {
+  for (StringLine& line : *this) line.Slice.Trim();
+}
+
+StringSlice StringLineGroup::ToSlice(Arena& arena, std::vector<LineOffset>* lineOffsets) const {
+  if (count_ <= 0) return StringSlice::Empty;
+  if (count_ == 1) {
+    const StringLine& line = lines_[0];
+    if (lineOffsets != nullptr) {
+      lineOffsets->push_back({line.Position, line.Column, line.Slice.Start - line.Position,
+                              line.Slice.Start, line.Slice.End + 1});
+    }
+    return line.Slice;
+  }
+  if (lineOffsets != nullptr) {
+    std::size_t needed = lineOffsets->size() + static_cast<std::size_t>(count_);
+    if (lineOffsets->capacity() < needed) {
+      lineOffsets->reserve(std::max(needed, lineOffsets->capacity() * 2));
+    }
+  }
+  std::size_t total = 0;
+  for (int i = 0; i < count_; ++i) {
+    if (i > 0) total += NewLineExtensions::AsString(lines_[i - 1].NewLine).size();
+    total += static_cast<std::size_t>(SliceLength(lines_[i].Slice));
+  }
+  char* buffer = arena.AllocateChars(total);
+  std::size_t length = 0;
+  for (int i = 0; i < count_; ++i) {
+    const StringLine& line = lines_[i];
+    if (i > 0) {
+      std::string_view ending = NewLineExtensions::AsString(lines_[i - 1].NewLine);
+      std::memcpy(buffer + length, ending.data(), ending.size());
+      length += ending.size();
+    }
+    int start = static_cast<int>(length);
+    std::string_view text = line.Slice.AsSpan();
+    if (!text.empty()) {
+      std::memcpy(buffer + length, text.data(), text.size());
+      length += text.size();
+    }
+    if (lineOffsets != nullptr) {
+      lineOffsets->push_back({line.Position, line.Column, line.Slice.Start - line.Position, start,
+                              static_cast<int>(length)});
+    }
+  }
+  // AsSpan is empty for a slice that passes the end of its text; keep the text consistent.
+  buffer[length] = '\0';
+  std::string_view joined(buffer, length);
+  return StringSlice(joined, 0, static_cast<int>(length) - 1);
+}
+
+void StringLineGroup::Release() noexcept {
+  assert(count_ >= 0 && "line group released twice");
+  ReturnArray();
+  count_ = -1;
+}
+
+// --- Iterator ------------------------------------------------------------------------------
+
+StringLineGroup::Iterator::Iterator(StringLineGroup& lines) : lines_(&lines) {
+  if (lines.lines_ == nullptr || lines.capacity_ == 0) {
+    ThrowHelper::ThrowIndexOutOfRangeException();
+  }
+  int end = -1;
+  for (int i = 0; i < lines.count_; ++i) {
+    const StringSlice& slice = lines.lines_[static_cast<std::size_t>(i)].Slice;
+    end += SliceLength(slice) + NewLineExtensions::Length(slice.NewLine);
+  }
+  End = end;
+  currentSlice_ = lines.lines_[0].Slice;
+  NextChar();
+}
+
+char StringLineGroup::Iterator::EndOfStream() noexcept {
+  currentChar_ = '\0';
+  Start = End + 1;
+  SliceIndex = lines_->count_;
+  return '\0';
+}
+
+void StringLineGroup::Iterator::MoveToNextLine() noexcept {
+  ++SliceIndex;
+  Offset = -1;
+  currentSlice_ = SliceIndex < lines_->count_
+                      ? lines_->lines_[static_cast<std::size_t>(SliceIndex)].Slice
+                      : StringSlice::Empty;
+}
+
+char StringLineGroup::Iterator::NextCharAtLineEnd() noexcept {
+  for (;;) {
+    const int length = SliceLength(currentSlice_);
+    const Zarodor::Helpers::NewLine newLine = currentSlice_.NewLine;
+    if (Offset == length) {
+      switch (newLine) {
+        case NewLine::LineFeed:
+          currentChar_ = '\n';
+          MoveToNextLine();
+          return currentChar_;
+        case NewLine::CarriageReturn:
+          currentChar_ = '\r';
+          MoveToNextLine();
+          return currentChar_;
+        case NewLine::CarriageReturnLineFeed:
+          currentChar_ = '\r';
+          return currentChar_;
+        default:
+          // A line without an ending that is not the last: its successor follows directly,
+          // as End counts no ending character for it.
+          MoveToNextLine();
+          if (SliceIndex >= lines_->count_) return EndOfStream();
+          Offset = 0;
+          break;
+      }
+    } else if (Offset == length + 1 && newLine == NewLine::CarriageReturnLineFeed) {
+      currentChar_ = '\n';
+      MoveToNextLine();
+      return currentChar_;
+    } else {
+      // Only reachable for a slice whose range passes the end of its text.
+      return EndOfStream();
+    }
+    int index = currentSlice_.Start + Offset;
+    if (index <= currentSlice_.End &&
+        static_cast<std::size_t>(static_cast<unsigned>(index)) < currentSlice_.Text.size()) {
+      return currentChar_ = currentSlice_.Text[static_cast<std::size_t>(index)];
+    }
+  }
+}
+
+char StringLineGroup::Iterator::PeekChar(int n) const {
+  if (n < 0) {
+    ThrowHelper::ArgumentOutOfRangeException(
+        "Negative offset are not supported for StringLineGroup", "offset");
+  }
+  if (n == 0) return currentChar_;
+  if (static_cast<std::int64_t>(Start) + n > End) return '\0';
+  int offset = Offset + n;
+  int sliceIndex = SliceIndex;
+  const StringSlice* slice = &currentSlice_;
+  for (;;) {
+    const int length = SliceLength(*slice);
+    if (offset < length) return slice->Text[static_cast<std::size_t>(slice->Start + offset)];
+    offset -= length;
+    const Zarodor::Helpers::NewLine newLine = slice->NewLine;
+    if (offset < NewLineExtensions::Length(newLine)) {
+      return (newLine == NewLine::LineFeed || offset == 1) ? '\n' : '\r';
+    }
+    offset -= NewLineExtensions::Length(newLine);
+    if (++sliceIndex >= lines_->count_) return '\0';
+    slice = &lines_->lines_[static_cast<std::size_t>(sliceIndex)].Slice;
+  }
+}
+
+bool StringLineGroup::Iterator::TrimStart() {
+  for (;;) {
+    int length = CharIteratorHelper::WhitespaceLengthAtCursor(*this);
+    if (length == 0) break;
+    for (int i = 0; i < length; ++i) NextChar();
+  }
+  return IsEmpty();
+}
+
+StringLineGroup& StringLineGroup::Iterator::Remaining() {
+  StringLineGroup& group = *lines_;
+  if (IsEmpty()) {
+    group.ClearSlots(0, group.capacity_);
+    group.count_ = 0;
+    return group;
+  }
+  group.RemoveStartRange(SliceIndex);
+  if (group.count_ > 0 && Offset > 0) {
+    StringLine& first = group.lines_[0];
+    const std::string_view text = first.Slice.Text;
+    const auto from =
+        std::min(static_cast<std::size_t>(std::max(first.Slice.Start, 0)), text.size());
+    std::string_view consumed = text.substr(from, static_cast<std::size_t>(Offset));
+    first.Slice.Start += Offset;
+    // Columns count code points, not bytes.
+    first.Column += static_cast<int>(CharHelper::CountCodePoints(consumed));
+  }
+  return group;
+}
+
+}  // namespace Zarodor::Helpers

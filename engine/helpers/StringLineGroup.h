@@ -1,0 +1,166 @@
+#pragma once
+
+// The lines of one leaf block, kept in an array rented from a shared pool. A group owns its
+// array: it is move-only, gives the array back on Release (or when destroyed), and an Iterator
+// only views it, so no two owners ever give one array back.
+
+#include <vector>
+
+#include "engine/helpers/Arena.h"
+#include "engine/helpers/CustomArrayPool.h"
+#include "engine/helpers/ICharIterator.h"
+#include "engine/helpers/StringLine.h"
+#include "engine/helpers/StringSlice.h"
+#include "engine/helpers/ThrowHelper.h"
+
+namespace Zarodor::Helpers {
+
+class StringLineGroup {
+ public:
+  // Where one line landed in the text joined by ToSlice.
+  struct LineOffset {
+    // The line's Position (source offset of the source line's first character).
+    int LinePosition = 0;
+    // The line's Column.
+    int Column = 0;
+    // Slice.Start - Position: the bytes of the source line before the block's text.
+    int Offset = 0;
+    // Index of the line's first character in the joined text.
+    int Start = 0;
+    // Index one past the line's last character in the joined text.
+    int End = 0;
+  };
+
+  class Iterator;
+
+  // The shared pool of line arrays: 512 arrays of 4 lines, 386 of 8, 128 of 16, 64 of 32.
+  static CustomArrayPool<StringLine>& LinePool();
+
+  // A group without an array; the first Add rents one of 4 lines.
+  StringLineGroup() noexcept = default;
+  // Rents an array of `capacity` lines, or of at least 8 when `processInlines` is set.
+  // A capacity <= 0 raises ArgumentOutOfRangeException ("capacity").
+  explicit StringLineGroup(int capacity, bool processInlines = false);
+
+  StringLineGroup(const StringLineGroup&) = delete;
+  StringLineGroup& operator=(const StringLineGroup&) = delete;
+  StringLineGroup(StringLineGroup&& other) noexcept;
+  StringLineGroup& operator=(StringLineGroup&& other) noexcept;
+  ~StringLineGroup() { ReturnArray(); }
+
+  // Number of lines in use; -1 after Release.
+  int Count() const noexcept { return count_; }
+  // Length of the array (0 without one).
+  int Capacity() const noexcept { return capacity_; }
+  // The array (Capacity() slots, the first Count() in use); null after Release.
+  StringLine* Lines() noexcept { return lines_.get(); }
+  const StringLine* Lines() const noexcept { return lines_.get(); }
+
+  StringLine& operator[](int index) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(capacity_)) [[unlikely]] {
+      ThrowHelper::ThrowIndexOutOfRangeException();
+    }
+    return lines_[static_cast<std::size_t>(index)];
+  }
+  const StringLine& operator[](int index) const {
+    return const_cast<StringLineGroup&>(*this)[index];
+  }
+
+  // The lines in use.
+  StringLine* begin() noexcept { return lines_.get(); }
+  StringLine* end() noexcept { return lines_.get() + (count_ > 0 ? count_ : 0); }
+  const StringLine* begin() const noexcept { return lines_.get(); }
+  const StringLine* end() const noexcept { return lines_.get() + (count_ > 0 ? count_ : 0); }
+
+  void Add(const StringLine& line) {
+    if (count_ == capacity_) IncreaseCapacity();
+    lines_[static_cast<std::size_t>(count_++)] = line;
+  }
+  // Adds a line made from the slice alone (Line, Position, Column 0; the slice's ending).
+  void Add(const StringSlice& slice) { Add(StringLine(slice)); }
+
+  // Moves the lines into a rented array twice as long and gives the old one back.
+  void IncreaseCapacity();
+  // Removes the line at `index` (below Count), moving the later lines down.
+  void RemoveAt(int index);
+  // Removes the first n lines.
+  void RemoveStartRange(int n);
+  // Trims the slice of every line; empty lines stay.
+  void Trim() noexcept;
+
+  // The lines as one slice: for one line its own slice; for more, a text joined in `arena`
+  // with each line's ending between the lines (not after the last). When `lineOffsets` is
+  // given, one record per line is appended to it.
+  StringSlice ToSlice(Arena& arena, std::vector<LineOffset>* lineOffsets = nullptr) const;
+
+  // Gives the array back to the pool; the group must not be used afterwards (Count() is -1).
+  void Release() noexcept;
+
+ private:
+  friend class Iterator;
+
+  void ReturnArray() noexcept;
+  void ClearSlots(int from, int to) noexcept;
+
+  CustomArrayPool<StringLine>::Array lines_;
+  int capacity_ = 0;
+  int count_ = 0;
+};
+
+// Reads the lines of a group in place as one character stream in which each line's ending
+// (from its slice's NewLine) is delivered as characters. Views the group without owning it; a
+// copy of an iterator is an independent cursor over the same group.
+class StringLineGroup::Iterator {
+ public:
+  // Position of the current character inside the current line's slice; -1 before the line.
+  int Offset = -1;
+  // Global index of the current character in the stream.
+  int Start = -1;
+  // Global index of the last character of the stream.
+  int End = -1;
+  // Index of the current line.
+  int SliceIndex = 0;
+
+  // Stands on the first character of the stream ('\0' and empty for an empty group).
+  explicit Iterator(StringLineGroup& lines);
+
+  char CurrentChar() const noexcept { return currentChar_; }
+  bool IsEmpty() const noexcept { return Start > End; }
+
+  char NextChar() {
+    if (++Start > End) [[unlikely]] {
+      return EndOfStream();
+    }
+    int index = currentSlice_.Start + ++Offset;
+    if (index <= currentSlice_.End && static_cast<std::size_t>(static_cast<unsigned>(index)) <
+                                          currentSlice_.Text.size()) [[likely]] {
+      return currentChar_ = currentSlice_.Text[static_cast<std::size_t>(index)];
+    }
+    return NextCharAtLineEnd();
+  }
+
+  // The character n positions ahead (line endings included), '\0' past the end. A negative n
+  // raises ArgumentOutOfRangeException ("offset").
+  char PeekChar(int n = 1) const;
+
+  // Skips white space (line endings included); true when the stream is used up.
+  bool TrimStart();
+
+  // Cuts the consumed part off the viewed group in place (the lines before the current one
+  // are removed, the current one starts at the current character) and returns the group. The
+  // iterator must not be used afterwards.
+  StringLineGroup& Remaining();
+
+ private:
+  char EndOfStream() noexcept;
+  char NextCharAtLineEnd() noexcept;
+  void MoveToNextLine() noexcept;
+
+  StringLineGroup* lines_;
+  StringSlice currentSlice_;
+  char currentChar_ = '\0';
+};
+
+static_assert(ICharIterator<StringLineGroup::Iterator>);
+
+}  // namespace Zarodor::Helpers

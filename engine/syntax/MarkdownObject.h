@@ -1,0 +1,207 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+
+#include "engine/syntax/SourceSpan.h"
+
+namespace Zarodor::Syntax {
+
+/// The key of a value attached to a node. Keys are compared by identity only: two distinct key
+/// objects never collide, whatever they contain. Use `TypeKey<T>()` for "the type T" or the
+/// address of any object that outlives the documents (a static tag, an extension instance).
+using DataKey = const void*;
+
+namespace Detail {
+// Mutable on purpose: a const object could be merged with another identical constant by the
+// toolchain, and then two types would share a key.
+template <class T>
+inline char typeKeyTag = 0;
+}  // namespace Detail
+
+/// The identity that stands for the type T as a data key (the same in every translation unit).
+template <class T>
+DataKey TypeKey() noexcept {
+  return &Detail::typeKeyTag<T>;
+}
+
+/// Root of every node of the document tree (blocks, inlines) and of attribute sets.
+///
+/// Besides the source position it keeps the node kind in the two high bits of the line word
+/// (fixed by the constructors of the block and inline base classes, never changed afterwards),
+/// the `IsClosed` flag of inlines in the high bit of the column word, and a lazily created store
+/// of attached data and the trivia record.
+///
+/// Attached values are non-owning pointers: the object pointed to belongs to the document (its
+/// arena) or is static. The trivia record, in contrast, is owned by the store. Nodes are not
+/// copyable or movable: they live where they were constructed (normally the document's arena)
+/// and are linked by plain pointers.
+class MarkdownObject {
+ public:
+  /// Masked line-word values (`KindBits()`) of the four node kinds.
+  static constexpr std::uint32_t KindMask = 0xC0000000u;
+  static constexpr std::uint32_t KindBlock = 0x00000000u;
+  static constexpr std::uint32_t KindContainerBlock = 0x40000000u;
+  static constexpr std::uint32_t KindInline = 0x80000000u;
+  static constexpr std::uint32_t KindContainerInline = 0xC0000000u;
+
+  /// One attached value. `Type` is the static type the value was stored with, so a typed read
+  /// with another type gives null instead of a wrong pointer.
+  struct DataEntry {
+    DataKey Key = nullptr;
+    void* Value = nullptr;
+    const std::type_info* Type = nullptr;
+  };
+
+  /// The store of attached data (a short list in insertion order, grown 2 slots at a time and
+  /// never shrunk) and of the trivia record.
+  class DataEntriesAndTrivia {
+   public:
+    DataEntriesAndTrivia() = default;
+    DataEntriesAndTrivia(const DataEntriesAndTrivia&) = delete;
+    DataEntriesAndTrivia& operator=(const DataEntriesAndTrivia&) = delete;
+
+    /// Stores `value` under `key`, replacing the value of an identical key. Throws
+    /// ArgumentNullException "key" for a null key.
+    void SetData(DataKey key, void* value, const std::type_info& type);
+    /// The entry of `key`, or null. Throws ArgumentNullException "key" for a null key.
+    const DataEntry* GetData(DataKey key) const;
+    /// Removes the entry of `key`, keeping the order of the others. Throws ArgumentNullException
+    /// "key" for a null key.
+    bool RemoveData(DataKey key);
+
+    const DataEntry* Entries() const noexcept { return entries_.get(); }
+    int EntryCount() const noexcept { return entryCount_; }
+    /// Number of slots of the entry array (0 until the first value).
+    int EntryCapacity() const noexcept { return entryCapacity_; }
+
+    /// Whether the (owned) trivia record was created.
+    bool HasTrivia() const noexcept { return trivia_ != nullptr; }
+
+    /// The trivia record when it is a T, else null.
+    template <class T>
+    T* TryGetTrivia() const noexcept {
+      auto* holder = dynamic_cast<TypedTriviaHolder<T>*>(trivia_.get());
+      return holder == nullptr ? nullptr : &holder->Record;
+    }
+
+    /// The trivia record, created as a T when absent; std::bad_cast when it is another type.
+    template <class T>
+    T& GetOrSetTrivia() {
+      if (trivia_ == nullptr) {
+        auto holder = std::make_unique<TypedTriviaHolder<T>>();
+        T& record = holder->Record;
+        trivia_ = std::move(holder);
+        return record;
+      }
+      return dynamic_cast<TypedTriviaHolder<T>&>(*trivia_).Record;  // another type: bad_cast
+    }
+
+   private:
+    // Type-erased owner of the trivia record: records are plain classes of the node types.
+    struct TriviaHolder {
+      virtual ~TriviaHolder() = default;
+    };
+    template <class T>
+    struct TypedTriviaHolder final : TriviaHolder {
+      T Record{};
+    };
+
+    std::unique_ptr<DataEntry[]> entries_;
+    int entryCount_ = 0;
+    int entryCapacity_ = 0;
+    std::unique_ptr<TriviaHolder> trivia_;
+  };
+
+  MarkdownObject() noexcept = default;
+  virtual ~MarkdownObject();
+
+  MarkdownObject(const MarkdownObject&) = delete;
+  MarkdownObject& operator=(const MarkdownObject&) = delete;
+
+  /// Zero-based source line (30 bits).
+  int Line() const noexcept { return static_cast<int>(lineWord_ & ~KindMask); }
+  /// Stores the low 30 bits of `value`; the kind bits stay.
+  void SetLine(int value) noexcept {
+    lineWord_ = (lineWord_ & KindMask) | (static_cast<std::uint32_t>(value) & ~KindMask);
+  }
+
+  /// Zero-based source column (30 bits).
+  int Column() const noexcept { return static_cast<int>(columnWord_ & ColumnMask); }
+  /// Stores the low 30 bits of `value`; the closed flag (and bit 30) stay.
+  void SetColumn(int value) noexcept {
+    columnWord_ = (columnWord_ & ~ColumnMask) | (static_cast<std::uint32_t>(value) & ColumnMask);
+  }
+
+  /// The node kind: the line word masked with `KindMask`.
+  std::uint32_t KindBits() const noexcept { return lineWord_ & KindMask; }
+  bool IsContainerBlock() const noexcept { return KindBits() == KindContainerBlock; }
+  bool IsInline() const noexcept { return (lineWord_ & KindInline) != 0; }
+  bool IsContainerInline() const noexcept { return KindBits() == KindContainerInline; }
+
+  /// Meaningful for inlines: a closed container inline takes no further children.
+  bool IsClosed() const noexcept { return (columnWord_ & ClosedBit) != 0; }
+  /// Sets `IsClosed`; it is never cleared.
+  void MarkClosed() noexcept { columnWord_ |= ClosedBit; }
+
+  /// Source span; (0, -1) until set.
+  SourceSpan Span;
+
+  /// The value attached under `key` when it was stored as a T* (exactly that type), else null.
+  /// Null also when the node has no store; a null key with a store throws ArgumentNullException.
+  template <class T>
+  T* GetData(DataKey key) const {
+    if (store_ == nullptr) return nullptr;
+    const DataEntry* entry = store_->GetData(key);
+    if (entry == nullptr || *entry->Type != typeid(T)) return nullptr;
+    return static_cast<T*>(entry->Value);
+  }
+
+  /// Attaches `value` (not owned) under `key`, replacing an earlier value of the same key.
+  /// Creates the store on first use. A null key throws ArgumentNullException "key".
+  template <class T>
+  void SetData(DataKey key, T* value) {
+    EnsureStore().SetData(key, const_cast<void*>(static_cast<const void*>(value)), typeid(T));
+  }
+
+  /// Removes the value under `key`; false when there was none (or no store).
+  bool RemoveData(DataKey key);
+
+  /// The trivia record, created as a T on first request (the store too). A record of another
+  /// type already there is an error (std::bad_cast).
+  template <class T>
+  T& GetOrSetTrivia() {
+    return EnsureStore().GetOrSetTrivia<T>();
+  }
+
+  /// The trivia record when there is one and it is a T, else null; creates nothing.
+  template <class T>
+  T* TryGetTrivia() const noexcept {
+    return store_ == nullptr ? nullptr : store_->TryGetTrivia<T>();
+  }
+
+  /// The store, or null when nothing was ever attached.
+  const DataEntriesAndTrivia* Store() const noexcept { return store_.get(); }
+
+  /// "$Line, Column, Start-End", for error messages.
+  std::string ToPositionText() const;
+
+ protected:
+  /// For the constructors of the block and inline base classes: sets the kind once.
+  explicit MarkdownObject(std::uint32_t kindBits) noexcept : lineWord_(kindBits & KindMask) {}
+
+ private:
+  static constexpr std::uint32_t ColumnMask = 0x3FFFFFFFu;
+  static constexpr std::uint32_t ClosedBit = 0x80000000u;
+
+  DataEntriesAndTrivia& EnsureStore();
+
+  std::unique_ptr<DataEntriesAndTrivia> store_;
+  std::uint32_t lineWord_ = 0;
+  std::uint32_t columnWord_ = 0;
+};
+
+}  // namespace Zarodor::Syntax

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/helpers/Exceptions.h"
+#include "engine/helpers/FastStringWriter.h"
+#include "engine/helpers/TextWriter.h"
+
+namespace Zarodor::Helpers {
+namespace {
+
+TEST(FastStringWriterTest, LineEndings) {
+  FastStringWriter writer;
+  EXPECT_EQ(writer.NewLine(), "\r\n");  // the base writer's own text
+  writer.WriteLine("a");
+  EXPECT_EQ(writer.ToString(), "a\n");
+  writer.SetNewLine(nullptr);
+  EXPECT_EQ(writer.NewLine(), "\r\n");
+  writer.WriteLine();
+  EXPECT_EQ(writer.ToString(), "a\n\r\n");
+  writer.SetNewLine("\n");
+  writer.WriteLine('b');
+  EXPECT_EQ(writer.NewLine(), "\n");
+  EXPECT_EQ(writer.ToString(), "a\n\r\nb\n");
+}
+
+TEST(FastStringWriterTest, GrowthRule) {
+  FastStringWriter singles;
+  EXPECT_EQ(singles.Capacity(), 1024u);
+  for (int i = 0; i < 1025; i++) singles.Write(static_cast<char>('a' + i % 26));
+  EXPECT_EQ(singles.Capacity(), 2048u);
+  EXPECT_EQ(singles.Length(), 1025u);
+  EXPECT_EQ(singles.View().substr(0, 3), "abc");
+  EXPECT_EQ(singles.View().back(), static_cast<char>('a' + 1024 % 26));
+
+  FastStringWriter large;
+  large.Write(std::string(5000, 'x'));
+  EXPECT_EQ(large.Capacity(), 5000u);
+  large.Write('y');  // full: doubles
+  EXPECT_EQ(large.Capacity(), 10000u);
+  EXPECT_EQ(large.ToString(), std::string(5000, 'x') + "y");
+}
+
+TEST(FastStringWriterTest, ResetKeepsBufferAndLineEnding) {
+  FastStringWriter writer;
+  writer.SetNewLine("<br>");
+  writer.Write(std::string(3000, 'z'));
+  writer.Reset();
+  EXPECT_EQ(writer.ToString(), "");
+  EXPECT_EQ(writer.Capacity(), 3000u);
+  writer.WriteLine("q");
+  EXPECT_EQ(writer.ToString(), "q<br>");
+}
+
+TEST(FastStringWriterTest, WriteRangeOfBuffer) {
+  FastStringWriter writer;
+  const char chars[] = {'a', 'b', 'c', 'd'};
+  writer.Write(std::span<const char>(chars), 1, 2);
+  writer.Write(std::span<const char>(), 0, 5000);  // a null buffer writes nothing
+  EXPECT_EQ(writer.ToString(), "bc");
+
+  // Room is made before the range is checked, so a bad call can leave a grown buffer.
+  EXPECT_THROW(writer.Write(std::span<const char>(chars), 1, 2000), ArgumentOutOfRangeException);
+  EXPECT_EQ(writer.Capacity(), 2048u);
+  EXPECT_THROW(writer.Write(std::span<const char>(chars), -1, 1), ArgumentOutOfRangeException);
+  EXPECT_THROW(writer.Write(std::span<const char>(chars), 3, 2), ArgumentOutOfRangeException);
+  EXPECT_EQ(writer.ToString(), "bc");
+}
+
+TEST(FastStringWriterTest, WorksThroughTheBaseWriter) {
+  FastStringWriter writer;
+  TextWriter& base = writer;
+  base.Write('<');
+  base.Write(std::string_view("p"));
+  base.WriteLine(std::string_view(">"));
+  base.Flush();
+  base.Close();
+  EXPECT_EQ(base.ToString(), "<p>\n");
+}
+
+// A caller's writer that only implements the required operation.
+class CharByCharWriter final : public TextWriter {
+ public:
+  void Write(char value) override { text += value; }
+  using TextWriter::Write;
+  std::string text;
+};
+
+TEST(TextWriterTest, DefaultsAreBuiltOnWriteChar) {
+  CharByCharWriter writer;
+  TextWriter& base = writer;
+  base.Write(std::string_view("ab"));
+  base.WriteLine();
+  base.WriteLine('c');
+  base.SetNewLine("|");
+  base.WriteLine(std::string_view("d"));
+  const char chars[] = {'x', 'y', 'z'};
+  base.Write(std::span<const char>(chars), 2, 1);
+  EXPECT_THROW(base.Write(std::span<const char>(chars), 2, 2), ArgumentOutOfRangeException);
+  EXPECT_EQ(writer.text, "ab\r\nc\r\nd|z");
+  EXPECT_EQ(base.ToString(), "");  // this writer keeps no text of its own
+}
+
+}  // namespace
+}  // namespace Zarodor::Helpers

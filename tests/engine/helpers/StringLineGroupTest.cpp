@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/helpers/Arena.h"
+#include "engine/helpers/StringLineGroup.h"
+
+namespace Zarodor::Helpers {
+namespace {
+
+// A group over `text` made of (start, end, ending) lines.
+struct LineSpec {
+  int start;
+  int end;
+  NewLine newLine;
+};
+
+StringLineGroup MakeGroup(std::string_view text, std::initializer_list<LineSpec> specs,
+                          int capacity = 4) {
+  StringLineGroup group(capacity);
+  int number = 0;
+  for (const LineSpec& spec : specs) {
+    group.Add(StringLine(number++, spec.start, spec.start, spec.newLine,
+                         StringSlice(text, spec.start, spec.end, spec.newLine)));
+  }
+  return group;
+}
+
+std::string Drain(StringLineGroup::Iterator it) {
+  std::string result;
+  for (int guard = 0; !it.IsEmpty() && guard < 1000; ++guard) {
+    result += it.CurrentChar();
+    it.NextChar();
+  }
+  return result;
+}
+
+TEST(StringLineGroup, ConstructionAndCapacityClasses) {
+  EXPECT_THROW(StringLineGroup(0), ArgumentOutOfRangeException);
+  EXPECT_THROW(StringLineGroup(-1), ArgumentOutOfRangeException);
+  EXPECT_EQ(StringLineGroup(3, true).Capacity(), 8);
+  EXPECT_EQ(StringLineGroup(9, true).Capacity(), 9);
+  EXPECT_EQ(StringLineGroup(3).Capacity(), 3);
+  EXPECT_EQ(StringLineGroup(3).Count(), 0);
+}
+
+TEST(StringLineGroup, GrowsThroughTheSizeClasses) {
+  const std::string text = "x";
+  StringLineGroup group(4);
+  std::vector<int> capacities;
+  for (int i = 0; i < 40; ++i) {
+    group.Add(StringSlice(text));
+    if (capacities.empty() || capacities.back() != group.Capacity()) {
+      capacities.push_back(group.Capacity());
+    }
+  }
+  EXPECT_EQ(capacities, (std::vector<int>{4, 8, 16, 32, 64}));
+  EXPECT_EQ(group.Count(), 40);
+  for (const StringLine& line : group) EXPECT_EQ(line.ToString(), "x");
+}
+
+TEST(StringLineGroup, ReleasedArraysComeBackEmptyAndAreReused) {
+  const std::string text = "abc";
+  const StringLine* first = nullptr;
+  {
+    StringLineGroup group(16);
+    first = group.Lines();
+    group.Add(StringSlice(text));
+    group.Add(StringSlice(text));
+    group.Release();
+    EXPECT_EQ(group.Count(), -1);
+    EXPECT_EQ(group.Lines(), nullptr);
+  }
+  // Another thread may take it meanwhile only in a concurrent run; here it is ours again.
+  StringLineGroup again(16);
+  EXPECT_EQ(again.Lines(), first);
+  for (int i = 0; i < again.Capacity(); ++i) {
+    EXPECT_EQ(again.Lines()[i].Slice.Text.data(), nullptr);
+    EXPECT_TRUE(again.Lines()[i].Slice.IsEmpty());
+  }
+  // A destroyed group gives its array back too.
+  const StringLine* second = again.Lines();
+  { StringLineGroup moved(std::move(again)); }
+  EXPECT_EQ(StringLineGroup(16).Lines(), second);
+}
+
+TEST(StringLineGroup, RemoveAtAndRemoveStartRange) {
+  const std::string text = "abcd";
+  StringLineGroup group = MakeGroup(text, {{0, 0, NewLine::LineFeed},
+                                           {1, 1, NewLine::LineFeed},
+                                           {2, 2, NewLine::LineFeed},
+                                           {3, 3, NewLine::None}});
+  group.RemoveAt(3);  // the last one: only cleared
+  ASSERT_EQ(group.Count(), 3);
+  EXPECT_TRUE(group.Lines()[3].Slice.IsEmpty());
+  group.RemoveAt(0);
+  ASSERT_EQ(group.Count(), 2);
+  EXPECT_EQ(group[0].ToString(), "b");
+  EXPECT_EQ(group[1].ToString(), "c");
+  EXPECT_TRUE(group.Lines()[2].Slice.IsEmpty());
+  EXPECT_THROW(group.RemoveAt(2), IndexOutOfRangeException);
+
+  group.Add(StringSlice(text, 3, 3));
+  group.RemoveStartRange(2);
+  ASSERT_EQ(group.Count(), 1);
+  EXPECT_EQ(group[0].ToString(), "d");
+  EXPECT_TRUE(group.Lines()[1].Slice.IsEmpty());
+  EXPECT_TRUE(group.Lines()[2].Slice.IsEmpty());
+}
+
+TEST(StringLineGroup, TrimKeepsEmptyLines) {
+  const std::string text =
+      " a \n   \n\xC2\xA0"
+      "b";
+  StringLineGroup group = MakeGroup(
+      text, {{0, 2, NewLine::LineFeed}, {4, 6, NewLine::LineFeed}, {8, 10, NewLine::None}});
+  group.Trim();
+  ASSERT_EQ(group.Count(), 3);
+  EXPECT_EQ(group[0].ToString(), "a");
+  EXPECT_EQ(group[1].ToString(), "");
+  EXPECT_EQ(group[2].ToString(), "b");
+}
+
+TEST(StringLineGroup, ToSliceJoinsWithTheLineEndings) {
+  Arena arena;
+  const std::string text = "a\nb\r\n";
+  StringLineGroup group =
+      MakeGroup(text, {{0, 0, NewLine::LineFeed}, {2, 2, NewLine::CarriageReturnLineFeed}});
+  std::vector<StringLineGroup::LineOffset> offsets;
+  StringSlice joined = group.ToSlice(arena, &offsets);
+  EXPECT_EQ(joined.ToString(), "a\nb");
+  EXPECT_EQ(joined.NewLine, NewLine::None);
+  EXPECT_EQ(joined.Start, 0);
+  EXPECT_EQ(joined.End, 2);
+  EXPECT_EQ(joined.PeekCharExtra(3), '\0');  // the joined text ends in '\0'
+  ASSERT_EQ(offsets.size(), 2u);
+  EXPECT_EQ(offsets[0].Start, 0);
+  EXPECT_EQ(offsets[0].End, 1);
+  EXPECT_EQ(offsets[1].Start, 2);
+  EXPECT_EQ(offsets[1].End, 3);
+  EXPECT_EQ(offsets[1].LinePosition, 2);
+
+  StringLineGroup single = MakeGroup(text, {{2, 2, NewLine::CarriageReturnLineFeed}});
+  // Offsets of a single line index the source text.
+  single[0].Position = 1;
+  std::vector<StringLineGroup::LineOffset> singleOffsets;
+  StringSlice own = single.ToSlice(arena, &singleOffsets);
+  EXPECT_EQ(own.Text.data(), text.data());
+  EXPECT_EQ(own.Start, 2);
+  EXPECT_EQ(own.NewLine, NewLine::CarriageReturnLineFeed);
+  ASSERT_EQ(singleOffsets.size(), 1u);
+  EXPECT_EQ(singleOffsets[0].Offset, 1);
+  EXPECT_EQ(singleOffsets[0].Start, 2);
+  EXPECT_EQ(singleOffsets[0].End, 3);
+
+  StringLineGroup empty(4);
+  StringSlice nothing = empty.ToSlice(arena, &offsets);
+  EXPECT_TRUE(nothing.IsEmpty());
+  EXPECT_EQ(offsets.size(), 2u);
+}
+
+TEST(StringLineGroup, IteratorDeliversLineEndingsAsCharacters) {
+  const std::string text = "ab\r\ncd";
+  StringLineGroup group =
+      MakeGroup(text, {{0, 1, NewLine::CarriageReturnLineFeed}, {4, 5, NewLine::None}});
+  StringLineGroup::Iterator it(group);
+  EXPECT_EQ(it.End, 5);
+  EXPECT_EQ(it.Start, 0);
+  EXPECT_EQ(it.PeekChar(0), 'a');
+  EXPECT_EQ(it.PeekChar(3), '\n');
+  EXPECT_EQ(it.PeekChar(4), 'c');
+  EXPECT_EQ(it.PeekChar(5), 'd');
+  EXPECT_EQ(it.PeekChar(6), '\0');
+  EXPECT_THROW(it.PeekChar(-1), ArgumentOutOfRangeException);
+  EXPECT_EQ(Drain(it), "ab\r\ncd");
+
+  // PeekChar(n) agrees with n NextChar steps from every position.
+  for (int from = 0; from <= 6; ++from) {
+    StringLineGroup::Iterator base(group);
+    for (int i = 0; i < from; ++i) base.NextChar();
+    for (int n = 0; n <= 7; ++n) {
+      StringLineGroup::Iterator walker = base;
+      for (int i = 0; i < n; ++i) walker.NextChar();
+      EXPECT_EQ(base.PeekChar(n), walker.CurrentChar()) << from << " " << n;
+    }
+  }
+  StringLineGroup::Iterator done(group);
+  for (int i = 0; i < 6; ++i) done.NextChar();
+  EXPECT_EQ(done.CurrentChar(), '\0');
+  EXPECT_TRUE(done.IsEmpty());
+  EXPECT_EQ(done.Start, 6);
+  EXPECT_EQ(done.NextChar(), '\0');
+  EXPECT_EQ(done.Start, 6);
+}
+
+TEST(StringLineGroup, IteratorOverEmptyLinesAndEndingKinds) {
+  const std::string text = "\nx\ry\n";
+  StringLineGroup onlyEnding = MakeGroup(text, {{0, -1, NewLine::LineFeed}});
+  StringLineGroup::Iterator it(onlyEnding);
+  EXPECT_EQ(it.CurrentChar(), '\n');
+  EXPECT_EQ(it.NextChar(), '\0');
+  EXPECT_TRUE(it.IsEmpty());
+
+  StringLineGroup mixed = MakeGroup(
+      text,
+      {{0, -1, NewLine::LineFeed}, {1, 1, NewLine::CarriageReturn}, {3, 3, NewLine::LineFeed}});
+  EXPECT_EQ(Drain(StringLineGroup::Iterator(mixed)), "\nx\ry\n");
+
+  // A line without an ending that is not the last runs straight into the next one.
+  StringLineGroup joined = MakeGroup(text, {{1, 1, NewLine::None}, {3, 3, NewLine::LineFeed}});
+  StringLineGroup::Iterator noEnding(joined);
+  EXPECT_EQ(noEnding.End, 2);
+  EXPECT_EQ(noEnding.PeekChar(1), 'y');
+  EXPECT_EQ(Drain(noEnding), "xy\n");
+
+  StringLineGroup nothing(4);
+  StringLineGroup::Iterator empty(nothing);
+  EXPECT_TRUE(empty.IsEmpty());
+  EXPECT_EQ(empty.CurrentChar(), '\0');
+  EXPECT_EQ(empty.PeekChar(1), '\0');
+}
+
+TEST(StringLineGroup, IteratorTrimStart) {
+  const std::string text =
+      " \r\n\xC2\xA0"
+      "a";
+  StringLineGroup group =
+      MakeGroup(text, {{0, 0, NewLine::CarriageReturnLineFeed}, {3, 5, NewLine::None}});
+  StringLineGroup::Iterator it(group);
+  EXPECT_FALSE(it.TrimStart());
+  EXPECT_EQ(it.CurrentChar(), 'a');
+
+  int newLines = -1;
+  NewLine last = NewLine::None;
+  StringLineGroup::Iterator counting(group);
+  EXPECT_TRUE(CharIteratorHelper::TrimStartAndCountNewLines(counting, newLines, last));
+  EXPECT_EQ(newLines, 1);
+  EXPECT_EQ(last, NewLine::None);  // the last skipped character was U+00A0
+  EXPECT_EQ(counting.CurrentChar(), 'a');
+
+  const std::string endings = "x\r\n";
+  StringLineGroup withEnding = MakeGroup(endings, {{1, 0, NewLine::CarriageReturnLineFeed}});
+  StringLineGroup::Iterator crlf(withEnding);
+  EXPECT_TRUE(CharIteratorHelper::TrimStartAndCountNewLines(crlf, newLines, last));
+  EXPECT_EQ(newLines, 1);
+  EXPECT_EQ(last, NewLine::CarriageReturnLineFeed);
+  EXPECT_TRUE(crlf.IsEmpty());
+
+  StringSlice slice(std::string_view("\n\n b"));
+  EXPECT_TRUE(CharIteratorHelper::TrimStartAndCountNewLines(slice, newLines, last));
+  EXPECT_EQ(newLines, 2);
+  EXPECT_EQ(slice.CurrentChar(), 'b');
+  EXPECT_FALSE(CharIteratorHelper::TrimStartAndCountNewLines(slice, newLines, last));
+  EXPECT_EQ(newLines, 0);
+}
+
+TEST(StringLineGroup, RemainingRewritesTheGroupInPlace) {
+  const std::string text = "abc\r\ndef\n";
+  auto make = [&text] {
+    return MakeGroup(text, {{0, 2, NewLine::CarriageReturnLineFeed}, {5, 7, NewLine::LineFeed}});
+  };
+  {
+    StringLineGroup group = make();
+    StringLineGroup::Iterator it(group);
+    StringLineGroup& rest = it.Remaining();
+    EXPECT_EQ(&rest, &group);
+    ASSERT_EQ(group.Count(), 2);
+    EXPECT_EQ(group[0].ToString(), "abc");
+    EXPECT_EQ(group[0].Column, 0);
+  }
+  {
+    StringLineGroup group = make();
+    StringLineGroup::Iterator it(group);
+    it.NextChar();
+    it.NextChar();
+    it.Remaining();
+    ASSERT_EQ(group.Count(), 2);
+    EXPECT_EQ(group[0].ToString(), "c");
+    EXPECT_EQ(group[0].Slice.Start, 2);
+    EXPECT_EQ(group[0].Column, 2);
+    EXPECT_EQ(group[0].Position, 0);
+  }
+  {
+    // Standing on the '\r' of the first line's ending: that line is cut to nothing.
+    StringLineGroup group = make();
+    StringLineGroup::Iterator it(group);
+    for (int i = 0; i < 3; ++i) it.NextChar();
+    ASSERT_EQ(it.CurrentChar(), '\r');
+    it.Remaining();
+    ASSERT_EQ(group.Count(), 2);
+    EXPECT_TRUE(group[0].Slice.IsEmpty());
+    EXPECT_EQ(group[1].ToString(), "def");
+  }
+  {
+    // After the first line's '\n' the group starts with the next line.
+    StringLineGroup group = make();
+    StringLineGroup::Iterator it(group);
+    for (int i = 0; i < 4; ++i) it.NextChar();
+    ASSERT_EQ(it.CurrentChar(), '\n');
+    it.Remaining();
+    ASSERT_EQ(group.Count(), 1);
+    EXPECT_EQ(group[0].ToString(), "def");
+    EXPECT_TRUE(group.Lines()[1].Slice.IsEmpty());
+  }
+  {
+    // On the last line's '\n', and at the end, nothing remains.
+    for (int steps : {8, 9}) {
+      StringLineGroup group = make();
+      StringLineGroup::Iterator it(group);
+      for (int i = 0; i < steps; ++i) it.NextChar();
+      it.Remaining();
+      EXPECT_EQ(group.Count(), 0) << steps;
+      EXPECT_TRUE(group.Lines()[0].Slice.IsEmpty());
+      EXPECT_TRUE(group.Lines()[1].Slice.IsEmpty());
+    }
+  }
+  {
+    // The column moves by code points, the slice start by bytes.
+    const std::string wide = "\xC3\xA9x";
+    StringLineGroup group = MakeGroup(wide, {{0, 2, NewLine::None}});
+    StringLineGroup::Iterator it(group);
+    it.NextChar();
+    it.NextChar();
+    it.Remaining();
+    EXPECT_EQ(group[0].Slice.Start, 2);
+    EXPECT_EQ(group[0].Column, 1);
+  }
+}
+
+#ifndef NDEBUG
+TEST(StringLineGroupDeathTest, DoubleReleaseIsCaughtInDebugBuilds) {
+  EXPECT_DEATH(
+      {
+        StringLineGroup group(4);
+        group.Release();
+        group.Release();
+      },
+      "released twice");
+}
+#endif
+
+}  // namespace
+}  // namespace Zarodor::Helpers
