@@ -1,1 +1,20 @@
-int main() { return 0; }
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/MyConsole.h"
+#include "app/Program.h"
+#include "app/platform/ErrorDescription.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Every step handles its own failures; nothing else may escape main.
+  try {
+    pelvar::Program::Main(arguments);
+  } catch (const std::exception& error) {
+    pelvar::MyConsole::WriteError(pelvar::Platform::DescribeError(error));
+  } catch (...) {
+    pelvar::MyConsole::WriteError("unknown error");
+  }
+  pelvar::Program::EndProcess(-1);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+// The console's two writers and the title and help screens. Console lines end with "\n".
+namespace pelvar::MyConsole {
+
+// Unless silent: text and a line end on standard output. Always: text at Info level in the log.
+void WriteLine(std::string_view text);
+
+// Unless silent: the error prefix, text shortened to 2040 characters and a line end on standard
+// error. Always: the whole text at Error level in the log.
+void WriteError(std::string_view text);
+
+void ShowTitle();
+
+// Reads the settings again and shows the help with the current options.
+void ShowHelp();
+
+}  // namespace pelvar::MyConsole

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Program-wide values and the first start-up steps.
+namespace pelvar::MyInit {
+
+// File-type identifier of the file association.
+inline constexpr std::string_view ProgId = "pelvar.mdfile";
+// The extension the association registers.
+inline constexpr std::string_view FileExtension = "md";
+// The program's name as a constant (help text, version-file name).
+inline constexpr std::string_view ProgramName = "pelvar";
+
+// The program's own name, read from its identity.
+extern std::string AppName;
+// The program folder: the user's Documents folder joined with AppName.
+extern std::string AppDir;
+extern std::string LightCssResource;
+extern std::string DarkCssResource;
+extern std::string ReadmePath;
+extern std::string ReadmeResource;
+extern std::string LeggimiPath;
+extern std::string LeggimiResource;
+extern std::string LicenzaPath;
+extern std::string LicenzaResource;
+extern std::string LicensePath;
+extern std::string LicenseResource;
+
+// Switches the messages to Italian when the installed user-interface language is Italian.
+void InitLanguage();
+
+// Sets AppName, AppDir and the document paths, and creates the program folder. A folder that
+// cannot be created is reported (then, on a terminal, the user's Enter is awaited) and the run
+// goes on without it.
+void InitVars();
+
+}  // namespace pelvar::MyInit

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/platform/JsonConfiguration.h"
+
+// The persistent settings in "appsettings.json" in the program folder.
+namespace pelvar::MyOptions {
+
+// "default", "light", "dark" or "custom" as read or set; any other text counts as the default.
+extern std::string CssTheme;
+extern std::string CustomCssPath;
+extern std::string SettingsPath;
+// The settings file as last loaded.
+extern Platform::JsonConfiguration Configuration;
+// Normal and error lines are not shown on the console (they are still logged).
+extern bool SilentMode;
+
+// Creates the settings file when it is missing, loads it and sets the fields. A file that cannot
+// be read or is not valid JSON is reported and left as it is; the defaults are used instead.
+void InitConfig();
+
+// Writes the default settings file at SettingsPath, replacing any content.
+void CreateDefaultConfig();
+
+// Rewrites the member key of the settings file with value (JSON value text, written as it is),
+// keeping every other line, then loads the file again. A failure is written to standard output.
+void AddOrUpdateAppSettings(std::string_view key, std::string_view value);
+
+// "ON" when "Silent" is exactly "1" in the settings as last loaded, else "OFF".
+std::string GetAutoSilentState();
+
+// The theme's display name: "Light", "Dark", "Custom (file name)" or "Default (embedded)".
+std::string GetCssThemeState();
+
+}  // namespace pelvar::MyOptions

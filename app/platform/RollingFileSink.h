@@ -1,0 +1,55 @@
+#pragma once
+
+#include <spdlog/sinks/base_sink.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+namespace pelvar::Platform {
+
+// The log's file target. Each line reads
+//   yyyy-MM-dd HH:mm:ss.ffff|LEVEL|logger|message
+// in local time, with the level in capitals (TRACE, DEBUG, INFO, WARN, ERROR, FATAL). The file
+// stays open and every line is flushed. Before a line that would take the file above
+// archiveAboveSize bytes, or the first line of a new day, the file is archived: "name.1.ext" is
+// the newest archive, at most maxArchiveFiles are kept and none last written more than
+// maxArchiveDays ago. Missing folders are created. Failures never reach the caller: the line is
+// lost.
+class RollingFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  RollingFileSink(std::filesystem::path path, std::uintmax_t archiveAboveSize, int maxArchiveFiles,
+                  int maxArchiveDays);
+  ~RollingFileSink() override;
+
+  RollingFileSink(const RollingFileSink&) = delete;
+  RollingFileSink& operator=(const RollingFileSink&) = delete;
+
+  // The archive with the given number (1 is the newest): "dir/name.<number>.ext".
+  static std::filesystem::path ArchivePath(const std::filesystem::path& path, int number);
+
+  // One log line with its line end.
+  static std::string FormatLine(const spdlog::details::log_msg& message);
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& message) override;
+  void flush_() override;
+
+ private:
+  bool Open();
+  void Close();
+  void Archive(spdlog::log_clock::time_point now);
+  void RemoveOldArchives(spdlog::log_clock::time_point now);
+
+  std::filesystem::path path_;
+  std::uintmax_t archiveAboveSize_;
+  int maxArchiveFiles_;
+  int maxArchiveDays_;
+  std::FILE* file_ = nullptr;
+  std::uintmax_t size_ = 0;
+  int day_ = 0;  // local date of the file's last line, as yyyymmdd
+};
+
+}  // namespace pelvar::Platform

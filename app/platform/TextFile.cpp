@@ -1,0 +1,90 @@
+#include "app/platform/TextFile.h"
+
+#include <unicode/ucnv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+namespace pelvar::Platform {
+namespace {
+
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& path, int error) {
+  throw std::filesystem::filesystem_error(what, path,
+                                          std::error_code(error, std::generic_category()));
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  FileHandle file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) Fail("cannot open the file", path, errno);
+  std::string bytes;
+  char buffer[16384];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes.append(buffer, count);
+  if (std::ferror(file.get())) Fail("cannot read the file", path, errno != 0 ? errno : EIO);
+  return bytes;
+}
+
+struct Encoding {
+  const char* name;
+  std::size_t markLength;
+};
+
+// The encoding a byte-order mark names; UTF-8 when there is none.
+Encoding DetectEncoding(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  static constexpr struct {
+    std::string_view mark;
+    const char* name;
+  } marks[] = {{"\xEF\xBB\xBF"sv, "UTF-8"},
+               {"\xFF\xFE\x00\x00"sv, "UTF-32LE"},  // before UTF-16LE, which it starts with
+               {"\x00\x00\xFE\xFF"sv, "UTF-32BE"},
+               {"\xFF\xFE"sv, "UTF-16LE"},
+               {"\xFE\xFF"sv, "UTF-16BE"}};
+  for (const auto& entry : marks) {
+    if (bytes.starts_with(entry.mark)) return {entry.name, entry.mark.size()};
+  }
+  return {"UTF-8", 0};
+}
+
+std::string ToUtf8(std::string_view bytes, const char* encoding) {
+  UErrorCode status = U_ZERO_ERROR;
+  const auto sourceLength = static_cast<int32_t>(bytes.size());
+  int32_t length = ucnv_convert("UTF-8", encoding, nullptr, 0, bytes.data(), sourceLength, &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) {
+    throw std::runtime_error(std::string("cannot decode ") + encoding + " text");
+  }
+  std::string text(static_cast<std::size_t>(length), '\0');
+  status = U_ZERO_ERROR;
+  ucnv_convert("UTF-8", encoding, text.data(), length, bytes.data(), sourceLength, &status);
+  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) {
+    throw std::runtime_error(std::string("cannot decode ") + encoding + " text");
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ReadAllText(const std::filesystem::path& path) {
+  std::string bytes = ReadBytes(path);
+  Encoding encoding = DetectEncoding(bytes);
+  if (std::string_view(encoding.name) == "UTF-8") return bytes.erase(0, encoding.markLength);
+  return ToUtf8(std::string_view(bytes).substr(encoding.markLength), encoding.name);
+}
+
+void WriteAllText(const std::filesystem::path& path, std::string_view text) {
+  FileHandle file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) Fail("cannot create the file", path, errno);
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
+    Fail("cannot write the file", path, errno != 0 ? errno : EIO);
+  }
+  std::FILE* raw = file.release();
+  if (std::fclose(raw) != 0) Fail("cannot write the file", path, errno);
+}
+
+}  // namespace pelvar::Platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pelvar::Platform {
+
+// The whole file as UTF-8 text. A byte-order mark selects UTF-8, UTF-16 or UTF-32 and is
+// dropped; without one the bytes are taken as UTF-8, unchanged. Throws
+// std::filesystem::filesystem_error when the file cannot be read.
+std::string ReadAllText(const std::filesystem::path& path);
+
+// Replaces the file's content with text, as UTF-8 without byte-order mark. Throws
+// std::filesystem::filesystem_error when the file cannot be written.
+void WriteAllText(const std::filesystem::path& path, std::string_view text);
+
+}  // namespace pelvar::Platform

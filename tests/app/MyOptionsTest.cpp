@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <optional>
+#include <string>
+
+#include "AppStateGuard.h"
+#include "app/MyInit.h"
+#include "app/MyOptions.h"
+
+namespace pelvar::MyOptions {
+namespace {
+
+using Testing::AppStateGuard;
+using Testing::ReadFile;
+using Testing::ScopedVariable;
+using Testing::WriteFile;
+
+const std::string kDefault =
+    "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"default\",\r\n  \"CustomCssPath\": \"\"\r\n}\r\n";
+
+struct EditCase {
+  const char* name;
+  std::optional<std::string> before;  // none: no settings file
+  const char* key;
+  const char* value;
+  std::string after;
+};
+
+class MyOptionsEdit : public testing::TestWithParam<EditCase> {};
+
+TEST_P(MyOptionsEdit, RewritesOneKeyLineByLine) {
+  AppStateGuard state;
+  const EditCase& edit = GetParam();
+  if (edit.before) WriteFile(state.Home().SettingsFile(), *edit.before);
+  testing::internal::CaptureStdout();
+  AddOrUpdateAppSettings(edit.key, edit.value);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ReadFile(state.Home().SettingsFile()), edit.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MyOptionsEdit,
+    testing::Values(
+        EditCase{"SilentOnInTheDefaultFile", kDefault, "Silent", "1",
+                 "{\r\n  \"Silent\": 1,\r\n  \"CssTheme\": \"default\",\r\n"
+                 "  \"CustomCssPath\": \"\"\r\n}\r\n"},
+        EditCase{"LastMemberGetsNoComma", kDefault, "CustomCssPath", "\"C:\\\\css\\\\my.css\"",
+                 "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"default\",\r\n"
+                 "  \"CustomCssPath\": \"C:\\\\css\\\\my.css\"\r\n}\r\n"},
+        EditCase{"MissingKeyInsertedBeforeTheBraceWithAComma",
+                 "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"default\"\r\n}\r\n", "CustomCssPath",
+                 "\"\"",
+                 "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"default\",\r\n"
+                 "  \"CustomCssPath\": \"\"\r\n}\r\n"},
+        EditCase{"MissingKeyAfterACommaAddsNone", "{\r\n  \"Silent\": 0,\r\n}", "CssTheme",
+                 "\"dark\"", "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"dark\"\r\n}"},
+        EditCase{"MissingKeyInAnEmptyObject", "{\r\n}\r\n", "Silent", "1",
+                 "{\r\n  \"Silent\": 1\r\n}\r\n"},
+        EditCase{"SingleLineObjectIsWrittenBackUnchanged",
+                 "{ \"Silent\": 0, \"CssTheme\": \"default\" }", "Silent", "1",
+                 "{ \"Silent\": 0, \"CssTheme\": \"default\" }"},
+        EditCase{"KeyInAnotherCaseDoesNotMatch", "{\r\n  \"silent\": 0\r\n}\r\n", "Silent", "1",
+                 "{\r\n  \"silent\": 0,\r\n  \"Silent\": 1\r\n}\r\n"},
+        EditCase{"EveryLineOfTheKeyIsRewritten",
+                 "{\r\n\t\"Silent\": 0,\r\n  \"CssTheme\": \"light\",\r\n    \"Silent\": 0\r\n}",
+                 "Silent", "1",
+                 "{\r\n  \"Silent\": 1,\r\n  \"CssTheme\": \"light\",\r\n  \"Silent\": 1\r\n}"},
+        EditCase{"LineFeedsBecomeCarriageReturnLineFeeds",
+                 "{\n  \"Silent\": 0,\n  \"CssTheme\": \"default\"\n}\n", "CssTheme", "\"dark\"",
+                 "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"dark\"\r\n}\r\n"},
+        EditCase{"OnlyTheLastClosingBraceCounts", "{\r\n  \"a\": {\r\n  }\r\n}", "Silent", "0",
+                 "{\r\n  \"a\": {\r\n  },\r\n  \"Silent\": 0\r\n}"},
+        EditCase{"BlankFileIsWrittenBackEmpty", " \r\n\t", "Silent", "1", ""},
+        EditCase{"MissingFileIsWrittenEmpty", std::nullopt, "Silent", "1", ""},
+        EditCase{"ByteOrderMarkIsDropped", "\xEF\xBB\xBF{\r\n  \"Silent\": 0\r\n}", "Silent", "1",
+                 "{\r\n  \"Silent\": 1\r\n}"}),
+    [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+TEST(MyOptionsEditing, ReloadsTheSettingsAfterTheRewrite) {
+  AppStateGuard state;
+  WriteFile(state.Home().SettingsFile(), kDefault);
+  InitConfig();
+  EXPECT_EQ(GetAutoSilentState(), "OFF");
+  testing::internal::CaptureStdout();
+  AddOrUpdateAppSettings("Silent", "1");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(GetAutoSilentState(), "ON");
+  EXPECT_FALSE(SilentMode) << "the field is the caller's to set";
+}
+
+TEST(MyOptionsEditing, FailureIsWrittenToStandardOutputEvenWhenSilent) {
+  AppStateGuard state;
+  WriteFile(state.Home().SettingsFile(), kDefault);
+  InitConfig();
+  SilentMode = true;
+  // A value that makes the file invalid JSON: written, but the reload fails.
+  testing::internal::CaptureStdout();
+  AddOrUpdateAppSettings("Silent", "1 2");
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(out.starts_with("writing app settingspelvar::Platform::ConfigurationFormatError: "))
+      << out;
+  EXPECT_TRUE(out.ends_with("\n"));
+  EXPECT_EQ(GetAutoSilentState(), "OFF") << "the settings loaded before stay in force";
+
+  // A settings path that cannot be written.
+  SettingsPath = (state.Home().Root() / "missing" / "appsettings.json").string();
+  testing::internal::CaptureStdout();
+  AddOrUpdateAppSettings("Silent", "1");
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(out.starts_with("writing app settingsstd::filesystem::filesystem_error: ")) << out;
+}
+
+TEST(MyOptionsDefaults, CreateDefaultConfigReplacesAnyContent) {
+  AppStateGuard state;
+  WriteFile(state.Home().SettingsFile(),
+            "something much longer than the default settings file, "
+            "which must be replaced as a whole, not overwritten");
+  CreateDefaultConfig();
+  EXPECT_EQ(ReadFile(state.Home().SettingsFile()), kDefault);
+}
+
+struct ReadCase {
+  const char* name;
+  std::string json;
+  bool silent;
+  const char* autoSilent;
+  const char* cssTheme;
+  const char* customCssPath;
+};
+
+class MyOptionsRead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(MyOptionsRead, InitConfigSetsTheFields) {
+  AppStateGuard state;
+  const ReadCase& read = GetParam();
+  WriteFile(state.Home().SettingsFile(), read.json);
+  InitConfig();
+  EXPECT_EQ(SettingsPath, state.Home().SettingsFile().string());
+  EXPECT_EQ(SilentMode, read.silent);
+  EXPECT_EQ(GetAutoSilentState(), read.autoSilent);
+  EXPECT_EQ(CssTheme, read.cssTheme);
+  EXPECT_EQ(CustomCssPath, read.customCssPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MyOptionsRead,
+    testing::Values(
+        ReadCase{"Default", kDefault, false, "OFF", "default", ""},
+        ReadCase{"SilentNumber", R"({"Silent": 1})", true, "ON", "default", ""},
+        ReadCase{"SilentString", R"({"Silent": "1"})", true, "ON", "default", ""},
+        ReadCase{"SilentTrue", R"({"Silent": true})", false, "OFF", "default", ""},
+        ReadCase{"SilentFloat", R"({"Silent": 1.0})", false, "OFF", "default", ""},
+        ReadCase{"SilentTwo", R"({"Silent": 2})", false, "OFF", "default", ""},
+        ReadCase{"SilentEmpty", R"({"Silent": ""})", false, "OFF", "default", ""},
+        ReadCase{"EmptyObject", "{}", false, "OFF", "default", ""},
+        ReadCase{"EmptyThemeIsDefault", R"({"CssTheme": ""})", false, "OFF", "default", ""},
+        ReadCase{"ThemeKeptAsWritten", R"({"CssTheme": "DARK"})", false, "OFF", "DARK", ""},
+        ReadCase{"NestedThemeIsNone", R"({"CssTheme": {"x": "dark"}})", false, "OFF", "default",
+                 ""},
+        ReadCase{"CustomPathUnescaped",
+                 R"({"CssTheme": "custom", "CustomCssPath": "C:\\css\\my.css"})", false, "OFF",
+                 "custom", "C:\\css\\my.css"},
+        ReadCase{"KeysAreCaseSensitive", R"({"silent": 1, "csstheme": "dark"})", false, "OFF",
+                 "default", ""},
+        ReadCase{"CommentsAreSkipped", "{\n  // on\n  \"Silent\": 1 /* yes */\n}", true, "ON",
+                 "default", ""}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST(MyOptionsRead, MissingFileIsCreatedWithTheDefaults) {
+  AppStateGuard state;
+  InitConfig();
+  EXPECT_EQ(ReadFile(state.Home().SettingsFile()), kDefault);
+  EXPECT_FALSE(SilentMode);
+  EXPECT_EQ(CssTheme, "default");
+}
+
+TEST(MyOptionsRead, BrokenFileGivesTheDefaultsAndAnErrorLine) {
+  AppStateGuard state;
+  const std::string broken = "{\"Silent\": 1, \"CssTheme\": \"dark\"";
+  WriteFile(state.Home().SettingsFile(), broken);
+  testing::internal::CaptureStderr();
+  InitConfig();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(err.starts_with("! Error The file is corrupted, not accessible or of wrong format: " +
+                              state.Home().SettingsFile().string() + "\n"))
+      << err;
+  EXPECT_FALSE(SilentMode);
+  EXPECT_EQ(CssTheme, "default");
+  EXPECT_EQ(GetAutoSilentState(), "OFF");
+  EXPECT_EQ(ReadFile(state.Home().SettingsFile()), broken);
+}
+
+TEST(MyOptionsRead, WithoutAProgramFolderNothingIsWritten) {
+  AppStateGuard state;
+  MyInit::AppDir = (state.Home().Root() / "absent").string();
+  testing::internal::CaptureStderr();
+  InitConfig();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(std::filesystem::exists(state.Home().Root() / "absent"));
+  EXPECT_EQ(CssTheme, "default");
+}
+
+struct ThemeCase {
+  const char* theme;
+  const char* customCssPath;
+  const char* culture;  // LC_ALL
+  const char* shown;
+};
+
+class MyOptionsTheme : public testing::TestWithParam<ThemeCase> {};
+
+TEST_P(MyOptionsTheme, DisplayName) {
+  const ThemeCase& theme = GetParam();
+  ScopedVariable culture("LC_ALL", theme.culture);
+  CssTheme = theme.theme;
+  CustomCssPath = theme.customCssPath;
+  EXPECT_EQ(GetCssThemeState(), theme.shown);
+  CssTheme.clear();
+  CustomCssPath.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, MyOptionsTheme,
+    testing::Values(ThemeCase{"light", "", "C", "Light"},
+                    ThemeCase{"LIGHT", "", "en_US.UTF-8", "Light"},
+                    ThemeCase{"Dark", "", "C", "Dark"},
+                    ThemeCase{"custom", "/home/me/css/my.css", "C", "Custom (my.css)"},
+                    ThemeCase{"CUSTOM", "", "C", "Custom ()"},
+                    ThemeCase{"default", "", "C", "Default (embedded)"},
+                    ThemeCase{"", "", "C", "Default (embedded)"},
+                    ThemeCase{"neon", "", "C", "Default (embedded)"},
+                    // Turkish lower-cases "I" to dotless "ı": "LIGHT" is no longer "light".
+                    ThemeCase{"LIGHT", "", "tr_TR.UTF-8", "Default (embedded)"},
+                    ThemeCase{"light", "", "tr_TR.UTF-8", "Light"}),
+    [](const testing::TestParamInfo<ThemeCase>& info) {
+      std::string name = "Case" + std::to_string(info.index) + "_";
+      for (const char* text : {info.param.theme, info.param.culture}) {
+        for (const char* c = text; *c != '\0'; ++c) {
+          if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        }
+      }
+      return name;
+    });
+
+}  // namespace
+}  // namespace pelvar::MyOptions

@@ -1,0 +1,208 @@
+#include "PelvarProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace pelvar::Testing {
+namespace {
+
+std::map<std::string, std::string> CurrentEnvironment() {
+  std::map<std::string, std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view text = *entry;
+    std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) continue;
+    variables[std::string(text.substr(0, equals))] = std::string(text.substr(equals + 1));
+  }
+  return variables;
+}
+
+void Apply(const Environment& changes, std::map<std::string, std::string>& variables) {
+  for (const auto& [name, value] : changes) {
+    if (value) {
+      variables[name] = *value;
+    } else {
+      variables.erase(name);
+    }
+  }
+}
+
+void CloseBoth(int pipe[2]) {
+  for (int i = 0; i < 2; ++i) {
+    if (pipe[i] >= 0) close(pipe[i]);
+    pipe[i] = -1;
+  }
+}
+
+}  // namespace
+
+TempHome::TempHome() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pelvar-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+}
+
+TempHome::~TempHome() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+Environment TempHome::Variables() const {
+  return {{"HOME", root_.string()},
+          {"XDG_CONFIG_HOME", ConfigHome().string()},
+          {"XDG_DOCUMENTS_DIR", Documents().string()},
+          {"XDG_DESKTOP_DIR", Desktop().string()}};
+}
+
+ProcessResult RunProcess(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments, const RunOptions& options) {
+  std::map<std::string, std::string> variables = CurrentEnvironment();
+  Apply(options.environment, variables);
+
+  // Everything the child needs is prepared before fork.
+  std::vector<std::string> argvText{program.string()};
+  argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : argvText) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envText;
+  for (const auto& [name, value] : variables) envText.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& text : envText) envp.push_back(text.data());
+  envp.push_back(nullptr);
+  const std::string workingDirectory = options.workingDirectory.string();
+
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+  if (options.standardInput.empty()) {
+    in[0] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  } else if (pipe2(in, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+
+  close(in[0]);
+  in[0] = -1;
+  close(out[1]);
+  out[1] = -1;
+  close(err[1]);
+  err[1] = -1;
+  if (in[1] >= 0) {
+    const std::string& input = options.standardInput;
+    // A child that stops reading early must not make the test fail with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    for (std::size_t written = 0; written < input.size();) {
+      ssize_t n = write(in[1], input.data() + written, input.size() - written);
+      if (n <= 0) break;
+      written += static_cast<std::size_t>(n);
+    }
+    close(in[1]);
+    in[1] = -1;
+  }
+
+  ProcessResult result;
+  const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* targets[2] = {&result.out, &result.err};
+  int openStreams = 2;
+  while (openStreams > 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      result.timedOut = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    int ready = poll(fds, 2, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        targets[i]->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --openStreams;
+      }
+    }
+  }
+  for (pollfd& fd : fds) {
+    if (fd.fd >= 0) close(fd.fd);
+  }
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.exitCode = 128 + WTERMSIG(status);
+  }
+  CloseBoth(in);
+  return result;
+}
+
+ProcessResult RunPelvar(const TempHome& home, const std::vector<std::string>& arguments,
+                        const RunOptions& options) {
+  RunOptions effective = options;
+  Environment environment = {{"LC_ALL", std::nullopt},   {"LC_MESSAGES", std::nullopt},
+                             {"LC_CTYPE", std::nullopt}, {"LANG", std::nullopt},
+                             {"LANGUAGE", std::nullopt}, {"PELVAR_UPDATE_URL", std::nullopt}};
+  for (const auto& [name, value] : home.Variables()) environment[name] = value;
+  for (const auto& [name, value] : options.environment) environment[name] = value;
+  effective.environment = environment;
+  return RunProcess(PELVAR_EXE, arguments, effective);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', start)) {
+    lines.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace pelvar::Testing

@@ -1,0 +1,72 @@
+#pragma once
+
+// Runs the built converter as a child process with a throw-away home folder, so that no test
+// touches the real user folders. End-to-end tests of every module share these helpers.
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelvar::Testing {
+
+// Variables to set in a child's environment; a value of none removes the variable.
+using Environment = std::map<std::string, std::optional<std::string>>;
+
+struct ProcessResult {
+  int exitCode = -1;  // as a shell sees it: 0..255, or 128 + signal
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  Environment environment;                 // applied last, over the home's variables
+  std::string standardInput;               // empty: standard input is /dev/null
+  std::filesystem::path workingDirectory;  // empty: the test's own
+  std::chrono::milliseconds timeout{30000};
+};
+
+// A fresh temporary folder used as HOME, with the XDG folders inside it; removed at the end.
+class TempHome {
+ public:
+  TempHome();
+  ~TempHome();
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  const std::filesystem::path& Root() const { return root_; }
+  std::filesystem::path Documents() const { return root_ / "Documents"; }
+  std::filesystem::path Desktop() const { return root_ / "Desktop"; }
+  std::filesystem::path ConfigHome() const { return root_ / ".config"; }
+  // The converter's folder, settings file and log under Documents.
+  std::filesystem::path AppDir() const { return Documents() / "pelvar"; }
+  std::filesystem::path SettingsFile() const { return AppDir() / "appsettings.json"; }
+  std::filesystem::path LogFile() const { return AppDir() / "pelvar_log.txt"; }
+
+  // HOME, XDG_CONFIG_HOME, XDG_DOCUMENTS_DIR, XDG_DESKTOP_DIR pointing into Root().
+  Environment Variables() const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Runs program with arguments; the environment is this process's, changed by environment.
+ProcessResult RunProcess(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments, const RunOptions& options);
+
+// Runs the built converter in home. The locale variables and PELVAR_UPDATE_URL are removed
+// from the inherited environment first, so a test sets exactly what it needs.
+ProcessResult RunPelvar(const TempHome& home, const std::vector<std::string>& arguments,
+                        const RunOptions& options = {});
+
+// Whole files as bytes.
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Text split at "\n" (a final line end yields no empty last line).
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace pelvar::Testing

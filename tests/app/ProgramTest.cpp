@@ -1,0 +1,236 @@
+// The converter's start-up, run as a child process.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "PelvarProcess.h"
+#include "app/BuildInfo.h"
+
+namespace pelvar::Testing {
+namespace {
+
+const std::string kStars(86, '*');
+const std::string kNoArgumentsEnglish =
+    "No arguments or file to process. Use --help or -h to get help";
+const std::string kNoArgumentsItalian =
+    "Nessun argomento o file da esaminare. Scrivere--help or -h per avere aiuto.";
+const std::string kBannerEnglish = "*** Converts Markdown files into self-contained HTML pages";
+const std::string kBannerItalian = "*** Converte file Markdown in pagine HTML autonome";
+const std::string kDefaultSettings =
+    "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"default\",\r\n  \"CustomCssPath\": \"\"\r\n}\r\n";
+
+// The title rows come first; the start-up ends with an empty line before the argument check.
+void ExpectTitle(const std::vector<std::string>& lines, const std::string& banner) {
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], kStars);
+  EXPECT_EQ(lines[1], std::string("*** pelvar - ") + BuildInfo::Version);
+  EXPECT_EQ(lines[2], banner);
+  EXPECT_EQ(lines[3], kStars);
+}
+
+TEST(ProgramStart, NoArgumentsShowsTitleAndEndsWithError) {
+  TempHome home;
+  ProcessResult run = RunPelvar(home, {});
+  ASSERT_FALSE(run.timedOut);
+  std::vector<std::string> lines = Lines(run.out);
+  ExpectTitle(lines, kBannerEnglish);
+  EXPECT_EQ(lines.back(), "");
+  EXPECT_EQ(run.err, "! Error " + kNoArgumentsEnglish + "\n");
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), '.'), 3) << "four version components";
+}
+
+TEST(ProgramStart, ArgumentsThatMatchNoFileEndNormally) {
+  TempHome home;
+  RunOptions options;
+  options.workingDirectory = home.Root();
+  ProcessResult run = RunPelvar(home, {"no-such-file-*.md"}, options);
+  ASSERT_FALSE(run.timedOut);
+  std::vector<std::string> lines = Lines(run.out);
+  ExpectTitle(lines, kBannerEnglish);
+  EXPECT_EQ(lines.back(), kNoArgumentsEnglish);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+struct LanguageCase {
+  const char* name;
+  Environment environment;
+  bool italian;
+};
+
+class ProgramLanguage : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(ProgramLanguage, MessagesFollowTheInstalledLanguage) {
+  TempHome home;
+  RunOptions options;
+  options.environment = GetParam().environment;
+  ProcessResult run = RunPelvar(home, {}, options);
+  const bool italian = GetParam().italian;
+  ExpectTitle(Lines(run.out), italian ? kBannerItalian : kBannerEnglish);
+  EXPECT_EQ(run.err, italian ? "! Errore " + kNoArgumentsItalian + "\n"
+                             : "! Error " + kNoArgumentsEnglish + "\n");
+  EXPECT_EQ(run.exitCode, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ProgramLanguage,
+    testing::Values(
+        LanguageCase{"Unset", {}, false},
+        LanguageCase{"LangItalian", {{"LANG", "it_IT.UTF-8"}}, true},
+        LanguageCase{"LangEnglish", {{"LANG", "en_GB.UTF-8"}}, false},
+        LanguageCase{"LangC", {{"LANG", "C.UTF-8"}}, false},
+        LanguageCase{"LcAllWins", {{"LC_ALL", "en_US.UTF-8"}, {"LANG", "it_IT.UTF-8"}}, false},
+        LanguageCase{"LcAllItalian", {{"LC_ALL", "it_CH"}, {"LANG", "en_US"}}, true},
+        LanguageCase{"MessagesBeforeLang", {{"LC_MESSAGES", "it_IT"}, {"LANG", "en_US"}}, true},
+        LanguageCase{"MessagesEnglish", {{"LC_MESSAGES", "en_US"}, {"LANG", "it_IT"}}, false},
+        LanguageCase{"CtypeIsNotTheLanguage", {{"LC_CTYPE", "it_IT"}}, false},
+        LanguageCase{"EmptyLcAllIsUnset", {{"LC_ALL", ""}, {"LANG", "it_IT.UTF-8"}}, true}),
+    [](const testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+
+TEST(ProgramSettings, DefaultSettingsFileIsWrittenByteForByte) {
+  TempHome home;
+  RunPelvar(home, {});
+  std::string settings = ReadFile(home.SettingsFile());
+  EXPECT_EQ(settings, kDefaultSettings);
+  EXPECT_EQ(settings.size(), 71u);
+}
+
+TEST(ProgramSettings, ExistingSettingsFileIsLeftAsItIs) {
+  TempHome home;
+  const std::string mine = "{\n\"CssTheme\": \"dark\" }";
+  WriteFile(home.SettingsFile(), mine);
+  ProcessResult run = RunPelvar(home, {});
+  EXPECT_EQ(ReadFile(home.SettingsFile()), mine);
+  EXPECT_EQ(run.err, "! Error " + kNoArgumentsEnglish + "\n");
+}
+
+TEST(ProgramSettings, SilentModeWritesNothingToTheConsoleAndEverythingToTheLog) {
+  TempHome home;
+  WriteFile(home.SettingsFile(), "{ \"Silent\": 1 }");
+  ProcessResult run = RunPelvar(home, {});
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 255);
+  std::string log = ReadFile(home.LogFile());
+  EXPECT_NE(log.find("|INFO|pelvar.MyLog|" + kStars + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("|INFO|pelvar.MyLog|" + kBannerEnglish + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("|ERROR|pelvar.MyLog|" + kNoArgumentsEnglish + "\n"), std::string::npos)
+      << log;
+}
+
+struct BrokenSettingsCase {
+  const char* name;
+  void (*make)(const TempHome&);
+};
+
+class ProgramBrokenSettings : public testing::TestWithParam<BrokenSettingsCase> {};
+
+// The user's file is reported and kept; the run goes on with the defaults (not silent).
+TEST_P(ProgramBrokenSettings, AreReportedAndLeftAlone) {
+  TempHome home;
+  GetParam().make(home);
+  const bool isFile = std::filesystem::is_regular_file(home.SettingsFile());
+  const std::string before = isFile ? ReadFile(home.SettingsFile()) : "";
+  ProcessResult run = RunPelvar(home, {});
+  ASSERT_FALSE(run.timedOut);
+  ExpectTitle(Lines(run.out), kBannerEnglish);
+  std::vector<std::string> errors = Lines(run.err);
+  ASSERT_GE(errors.size(), 2u) << run.err;
+  EXPECT_EQ(errors.front(), "! Error The file is corrupted, not accessible or of wrong format: " +
+                                home.SettingsFile().string());
+  EXPECT_EQ(errors.back(), "! Error " + kNoArgumentsEnglish);
+  EXPECT_EQ(run.exitCode, 255);
+  if (isFile) {
+    EXPECT_EQ(ReadFile(home.SettingsFile()), before);
+  }
+  EXPECT_NE(ReadFile(home.LogFile()).find("|ERROR|pelvar.MyLog|The file is corrupted"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProgramBrokenSettings,
+    testing::Values(BrokenSettingsCase{"NotJson",
+                                       [](const TempHome& home) {
+                                         WriteFile(home.SettingsFile(),
+                                                   "{\r\n  \"Silent\": 1,,\r\n}\r\n");
+                                       }},
+                    BrokenSettingsCase{
+                        "Empty", [](const TempHome& home) { WriteFile(home.SettingsFile(), ""); }},
+                    BrokenSettingsCase{
+                        "NotAnObject",
+                        [](const TempHome& home) { WriteFile(home.SettingsFile(), "[1]"); }},
+                    BrokenSettingsCase{"Unreadable",
+                                       [](const TempHome& home) {
+                                         std::filesystem::create_directories(home.SettingsFile());
+                                       }}),
+    [](const testing::TestParamInfo<BrokenSettingsCase>& info) { return info.param.name; });
+
+TEST(ProgramFolder, ThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
+  TempHome home;
+  // A regular file where a parent folder should be.
+  WriteFile(home.Root() / "blocker", "x");
+  const std::filesystem::path documents = home.Root() / "blocker" / "Documents";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"no-such-file-*.md"}}) {
+    RunOptions options;
+    options.environment = {{"XDG_DOCUMENTS_DIR", documents.string()}};
+    options.workingDirectory = home.Root();
+    options.timeout = std::chrono::seconds(20);
+    ProcessResult run = RunPelvar(home, arguments, options);
+    ASSERT_FALSE(run.timedOut) << "waited for input that is not a terminal";
+    const std::string expected =
+        "! Error Unable to start program, unable to create the main dir: " +
+        (documents / "pelvar").string() + "\n";
+    EXPECT_EQ(run.err.substr(0, expected.size()), expected);
+    ExpectTitle(Lines(run.out), kBannerEnglish);
+    EXPECT_EQ(run.exitCode, arguments.empty() ? 255 : 0);
+  }
+  // No folder, settings file or log appeared anywhere in the home.
+  std::vector<std::string> created;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Root())) {
+    created.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(created, std::vector<std::string>{"blocker"});
+}
+
+// "yyyy-MM-dd HH:mm:ss.ffff|LEVEL|pelvar.MyLog|message"
+bool HasLogLayout(const std::string& line, const std::string& level) {
+  const std::string stamp = "dddd-dd-dd dd:dd:dd.dddd";
+  if (line.size() < stamp.size()) return false;
+  for (std::size_t i = 0; i < stamp.size(); ++i) {
+    const bool digit = line[i] >= '0' && line[i] <= '9';
+    if (stamp[i] == 'd' ? !digit : line[i] != stamp[i]) return false;
+  }
+  const std::string fields = "|" + level + "|pelvar.MyLog|";
+  return line.compare(stamp.size(), fields.size(), fields) == 0;
+}
+
+TEST(ProgramLog, LinesHaveTheLayout) {
+  TempHome home;
+  RunPelvar(home, {});
+  std::vector<std::string> lines = Lines(ReadFile(home.LogFile()));
+  ASSERT_GE(lines.size(), 6u);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_TRUE(HasLogLayout(lines[i], "INFO")) << lines[i];
+  }
+  EXPECT_TRUE(HasLogLayout(lines.back(), "ERROR")) << lines.back();
+  EXPECT_TRUE(
+      lines[1].ends_with("|INFO|pelvar.MyLog|*** pelvar - " + std::string(BuildInfo::Version)))
+      << lines[1];
+  EXPECT_TRUE(lines[4].ends_with("|INFO|pelvar.MyLog|")) << lines[4];
+  EXPECT_TRUE(lines.back().ends_with("|ERROR|pelvar.MyLog|" + kNoArgumentsEnglish)) << lines.back();
+}
+
+TEST(ProgramLog, RunsAppendToTheSameFile) {
+  TempHome home;
+  RunPelvar(home, {});
+  const std::size_t first = Lines(ReadFile(home.LogFile())).size();
+  RunPelvar(home, {});
+  EXPECT_EQ(Lines(ReadFile(home.LogFile())).size(), 2 * first);
+}
+
+}  // namespace
+}  // namespace pelvar::Testing

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../PelvarProcess.h"
+#include "app/platform/JsonConfiguration.h"
+
+namespace pelvar::Platform {
+namespace {
+
+using Testing::TempHome;
+using Testing::WriteFile;
+
+TEST(JsonConfigurationView, ValuesAsText) {
+  JsonConfiguration view = JsonConfiguration::Parse(R"({
+    "int": 12, "negative": -3, "big": 18446744073709551615, "float": 1.50, "exp": 1e3,
+    "string": "a \"quoted\" \\ text", "true": true, "false": false, "null": null,
+    "nested": {"inner": {"deep": "x"}, "list": [1, {"k": "v"}, [7]]},
+    "empty": {}, "later": 1, "later": 2
+  })");
+  const std::pair<const char*, const char*> expected[] = {{"int", "12"},
+                                                          {"negative", "-3"},
+                                                          {"big", "18446744073709551615"},
+                                                          {"float", "1.50"},
+                                                          {"exp", "1e3"},
+                                                          {"string", "a \"quoted\" \\ text"},
+                                                          {"true", "true"},
+                                                          {"false", "false"},
+                                                          {"null", ""},
+                                                          {"nested:inner:deep", "x"},
+                                                          {"nested:list:0", "1"},
+                                                          {"nested:list:1:k", "v"},
+                                                          {"nested:list:2:0", "7"},
+                                                          {"later", "2"}};
+  for (const auto& [key, value] : expected) {
+    ASSERT_TRUE(view.Get(key).has_value()) << key;
+    EXPECT_EQ(*view.Get(key), value) << key;
+  }
+  for (const char* missing : {"nested", "nested:inner", "empty", "Int", "absent", ""}) {
+    EXPECT_FALSE(view.Get(missing).has_value()) << missing;
+  }
+}
+
+TEST(JsonConfigurationView, RejectsWhatIsNotAJsonObject) {
+  for (const char* json : {"", "  ", "[1, 2]", "3", "\"text\"", "{\"a\": 1,}", "{\"a\": 1} x",
+                           "{\"a\" 1}", "{'a': 1}"}) {
+    EXPECT_THROW(JsonConfiguration::Parse(json), ConfigurationFormatError) << json;
+  }
+}
+
+TEST(JsonConfigurationLoad, ReadsTheFileFromTheBaseFolder) {
+  TempHome home;
+  WriteFile(home.Root() / "appsettings.json", "\xEF\xBB\xBF{\"Silent\": 1}");
+  EXPECT_EQ(JsonConfiguration::Load(home.Root(), "appsettings.json").Get("Silent"), "1");
+
+  WriteFile(home.Root() / "bad.json", "{\"Silent\": }");
+  try {
+    JsonConfiguration::Load(home.Root(), "bad.json");
+    FAIL() << "no error";
+  } catch (const ConfigurationFormatError& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with((home.Root() / "bad.json").string() + ": "))
+        << error.what();
+  }
+  EXPECT_THROW(JsonConfiguration::Load(home.Root(), "missing.json"),
+               std::filesystem::filesystem_error);
+  std::filesystem::create_directories(home.Root() / "folder.json");
+  EXPECT_THROW(JsonConfiguration::Load(home.Root(), "folder.json"),
+               std::filesystem::filesystem_error);
+}
+
+}  // namespace
+}  // namespace pelvar::Platform
