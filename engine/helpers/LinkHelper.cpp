@@ -1,0 +1,251 @@
+#include "engine/helpers/LinkHelper.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+#include "engine/helpers/CharNormalizer.h"
+
+namespace Zarodor::Helpers {
+
+namespace {
+
+constexpr int MinSchemeLength = 3;
+constexpr int MaxSchemeLength = 32;
+constexpr int MaxDomainLabelLength = 63;
+
+// Letters as identifiers see them: ASCII letters, above U+007F the categories Lu, Ll, Lt, Lm, Lo.
+bool IsIdentifierLetter(char32_t c) {
+  if (c < 0x80) return CharHelper::IsAsciiLetter(c);
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0;
+}
+
+// Letters (Lu, Ll, Lt, Lm, Lo) and decimal digits (Nd).
+bool IsLetterOrDigit(char32_t c) {
+  if (c < 0x80) return CharHelper::IsAsciiLetterOrDigit(c);
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_ND_MASK)) != 0;
+}
+
+bool IsIdentifierSeparator(char c) { return c == '-' || c == '.' || c == '_'; }
+
+void AppendCodePoint(ValueStringBuilder& builder, char32_t c) {
+  char bytes[4];
+  int length = CharHelper::EncodeUtf8(c, bytes);
+  builder.Append(std::string_view(bytes, static_cast<std::size_t>(length)));
+}
+
+// The identifier under construction in Urilize.
+class IdentifierBuilder {
+ public:
+  IdentifierBuilder(ValueStringBuilder& output, bool allowOnlyAscii, bool started)
+      : output_(output), allowOnlyAscii_(allowOnlyAscii), started_(started) {}
+
+  void Process(char32_t c) {
+    if (IsIdentifierLetter(c)) {
+      if (allowOnlyAscii_ && (c < 0x20 || c > 0x7E)) return;
+      if (c < 0x80) {
+        if (c >= 'A' && c <= 'Z') c += 32;
+        output_.Append(static_cast<char>(c));
+      } else {
+        if (u_charType(static_cast<UChar32>(c)) == U_UPPERCASE_LETTER) {
+          c = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+        }
+        AppendCodePoint(output_, c);
+      }
+      started_ = true;
+      pendingSpace_ = false;
+      return;
+    }
+    if (!started_) return;
+
+    const std::size_t length = output_.Length();
+    if (c < 0x80 && IsIdentifierSeparator(static_cast<char>(c))) {
+      // Nothing kept yet (a leading letter or digit that produced no output): there is no
+      // previous character to join, so the separator is dropped like before the start.
+      if (length == 0) return;
+      if (pendingSpace_) output_.SetLength(length - 1);
+      const std::size_t kept = output_.Length();
+      if (kept == 0 || output_[kept - 1] != static_cast<char>(c)) {
+        output_.Append(static_cast<char>(c));
+      }
+      pendingSpace_ = false;
+    } else if (CharHelper::IsAsciiDigit(c)) {
+      output_.Append(static_cast<char>(c));
+      pendingSpace_ = false;
+    } else if (CharHelper::IsWhitespace(c)) {
+      if (pendingSpace_ || length == 0) return;
+      if (!IsIdentifierSeparator(output_[length - 1])) output_.Append('-');
+      pendingSpace_ = true;
+    }
+  }
+
+ private:
+  ValueStringBuilder& output_;
+  bool allowOnlyAscii_;
+  // Whether characters other than letters may be kept yet.
+  bool started_;
+  // Whether the last output stands for white space.
+  bool pendingSpace_ = false;
+};
+
+}  // namespace
+
+bool LinkHelper::TryParseAutolink(StringSlice& text, std::string_view& link, bool& isEmail) {
+  link = {};
+  isEmail = false;
+  if (text.CurrentChar() != '<') return false;
+  const int linkStart = text.Start + 1;
+
+  char c = text.NextChar();
+  bool isEmailOnly;
+  if (CharHelper::IsAsciiLetter(c)) {
+    isEmailOnly = false;
+  } else if (CharHelper::IsEmailUsernameSpecialCharOrDigit(c)) {
+    isEmailOnly = true;
+  } else {
+    return false;
+  }
+
+  int schemeLength = 1;
+  for (;;) {
+    c = text.NextChar();
+    if (CharHelper::IsAsciiLetterOrDigit(c) || c == '+' || c == '.' || c == '-') {
+      ++schemeLength;
+    } else if (CharHelper::IsEmailUsernameSpecialChar(c)) {
+      isEmailOnly = true;
+      ++schemeLength;
+    } else {
+      break;
+    }
+  }
+
+  if (c == ':') {
+    if (isEmailOnly || schemeLength < MinSchemeLength || schemeLength > MaxSchemeLength) {
+      return false;
+    }
+    // The URI runs to the first character that may not appear in it, which must be ">".
+    const std::string_view source = text.Text;
+    const int last = std::min(text.End, static_cast<int>(source.size()) - 1);
+    for (int index = text.Start + 1; index <= last; ++index) {
+      const char stop = source[static_cast<std::size_t>(index)];
+      if (!CharHelper::IsUriStopChar(stop)) continue;
+      if (stop != '>') return false;
+      link = source.substr(static_cast<std::size_t>(linkStart),
+                           static_cast<std::size_t>(index - linkStart));
+      text.Start = index + 1;
+      return true;
+    }
+    return false;
+  }
+
+  if (c != '@') return false;
+  isEmail = true;
+  int labelLength = 0;
+  char previous = '@';
+  for (;;) {
+    c = text.NextChar();
+    if (CharHelper::IsAsciiLetterOrDigit(c) || c == '-') {
+      if (labelLength == 0 && c == '-') return false;
+      if (++labelLength > MaxDomainLabelLength) return false;
+    } else if (c == '.' || c == '>') {
+      if (labelLength == 0 || previous == '-') return false;
+      if (c == '>') {
+        link = text.Text.substr(static_cast<std::size_t>(linkStart),
+                                static_cast<std::size_t>(text.Start - linkStart));
+        text.NextChar();
+        return true;
+      }
+      labelLength = 0;
+    } else {
+      return false;
+    }
+    previous = c;
+  }
+}
+
+bool LinkHelper::IsValidDomain(std::string_view link, int domainStart,
+                               bool allowDomainWithoutPeriod) {
+  int segmentCount = 1;
+  bool segmentHasCharacters = false;
+  int lastUnderscoreSegment = -1;
+  std::size_t index = domainStart > 0 ? static_cast<std::size_t>(domainStart) : 0;
+  while (index < link.size()) {
+    const char c = link[index];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      const Utf8Char decoded = CharHelper::DecodeUtf8(link, index);
+      if (CharHelper::IsSpaceOrPunctuationForGFMAutoLink(decoded.CodePoint)) return false;
+      segmentHasCharacters = true;
+      index += static_cast<std::size_t>(decoded.Length);
+      continue;
+    }
+    ++index;
+    if (CharHelper::IsAsciiLetterOrDigit(c) || c == '-') {
+      segmentHasCharacters = true;
+    } else if (c == '.') {
+      if (!segmentHasCharacters) return false;
+      ++segmentCount;
+      segmentHasCharacters = false;
+    } else if (c == '_') {
+      segmentHasCharacters = true;
+      lastUnderscoreSegment = segmentCount;
+    } else if (c == '#' || c == '/' || c == ':' || c == '?') {
+      break;
+    } else if (CharHelper::IsSpaceOrPunctuationForGFMAutoLink(c)) {
+      return false;
+    } else {
+      segmentHasCharacters = true;
+    }
+  }
+  return segmentHasCharacters && (segmentCount > 1 || allowDomainWithoutPeriod) &&
+         lastUnderscoreSegment < segmentCount - 1;
+}
+
+std::string LinkHelper::Urilize(std::string_view headingText, bool allowOnlyAscii,
+                                bool keepLeadingDigits) {
+  char buffer[ValueStringBuilder::StackBufferSize];
+  ValueStringBuilder output(buffer);
+  const bool started =
+      keepLeadingDigits && IsLetterOrDigit(CharHelper::DecodeUtf8(headingText, 0).CodePoint);
+  IdentifierBuilder identifier(output, allowOnlyAscii, started);
+
+  for (std::size_t index = 0; index < headingText.size();) {
+    const Utf8Char decoded = CharHelper::DecodeUtf8(headingText, index);
+    index += static_cast<std::size_t>(decoded.Length);
+    if (allowOnlyAscii && decoded.CodePoint >= 0xA0) {
+      const std::string_view folded = CharNormalizer::ConvertToAscii(decoded.CodePoint);
+      if (!folded.empty()) {
+        for (char f : folded) identifier.Process(static_cast<unsigned char>(f));
+        continue;
+      }
+    }
+    identifier.Process(decoded.CodePoint);
+  }
+
+  std::size_t length = output.Length();
+  while (length > 0 && IsIdentifierSeparator(output[length - 1])) --length;
+  output.SetLength(length);
+  return output.ToString();
+}
+
+std::string LinkHelper::UrilizeAsGfm(std::string_view headingText) {
+  char buffer[ValueStringBuilder::StackBufferSize];
+  ValueStringBuilder output(buffer);
+  for (std::size_t index = 0; index < headingText.size();) {
+    const Utf8Char decoded = CharHelper::DecodeUtf8(headingText, index);
+    index += static_cast<std::size_t>(decoded.Length);
+    char32_t c = decoded.CodePoint;
+    if (c < 0x80) {
+      if (CharHelper::IsAsciiLetterOrDigit(c) || c == '-' || c == '_') {
+        if (c >= 'A' && c <= 'Z') c += 32;
+        output.Append(static_cast<char>(c));
+      } else if (c == ' ') {
+        output.Append('-');
+      }
+    } else if (IsLetterOrDigit(c)) {
+      AppendCodePoint(output, static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))));
+    }
+  }
+  return output.ToString();
+}
+
+}  // namespace Zarodor::Helpers
