@@ -1,0 +1,544 @@
+#include "engine/parsers/BlockProcessor.h"
+
+#include <string>
+
+#include "engine/helpers/CharHelper.h"
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/Block.h"
+#include "engine/syntax/ContainerBlock.h"
+#include "engine/syntax/FencedCodeBlock.h"
+#include "engine/syntax/HtmlBlock.h"
+#include "engine/syntax/LeafBlock.h"
+#include "engine/syntax/ListItemBlock.h"
+#include "engine/syntax/QuoteBlock.h"
+#include "engine/syntax/TypeName.h"
+
+namespace Zarodor::Parsers {
+
+using Helpers::CharHelper;
+using Helpers::StringSlice;
+using Helpers::ThrowHelper;
+using Syntax::Block;
+using Syntax::ContainerBlock;
+using Syntax::LeafBlock;
+
+namespace {
+
+constexpr int NextTabStop(int column) noexcept { return (column & ~3) + 4; }
+
+bool IsDiscard(BlockState state) noexcept {
+  return state == BlockState::ContinueDiscard || state == BlockState::BreakDiscard;
+}
+
+bool KeepsOpen(BlockState state) noexcept {
+  return state == BlockState::Continue || state == BlockState::ContinueDiscard;
+}
+
+}  // namespace
+
+// --- Pooling and set-up ------------------------------------------------------------------------
+
+BlockProcessor::BlockProcessorCache& BlockProcessor::Cache() {
+  static BlockProcessorCache cache;
+  return cache;
+}
+
+BlockProcessor::Rental BlockProcessor::Rent(Syntax::MarkdownDocument* document,
+                                            BlockParserList* parsers,
+                                            MarkdownParserContext* context, bool trackTrivia) {
+  Rental processor = Cache().Rent();
+  processor->Setup(document, parsers, context, trackTrivia);
+  return processor;
+}
+
+void BlockProcessor::Setup(Syntax::MarkdownDocument* document, BlockParserList* parsers,
+                           MarkdownParserContext* context, bool trackTrivia) {
+  if (document == nullptr) ThrowHelper::ArgumentNullException("document");
+  if (parsers == nullptr) ThrowHelper::ArgumentNullException("parsers");
+  Document = document;
+  Parsers = parsers;
+  Context = context;
+  TrackTrivia = trackTrivia;
+}
+
+BlockProcessor::Rental BlockProcessor::CreateChild() {
+  return Rent(Document, Parsers, Context, TrackTrivia);
+}
+
+void BlockProcessor::Reset() {
+  Document = nullptr;
+  Parsers = nullptr;
+  Context = nullptr;
+  CurrentContainer = nullptr;
+  CurrentBlock = nullptr;
+  LastBlock = nullptr;
+  CurrentStackIndex = 0;
+  LineOrigin = 0;
+  CurrentLinePosition = 0;
+  LineIndex = 0;
+  Column = 0;
+  ColumnBeforeIndent = 0;
+  StartBeforeIndent = 0;
+  TriviaStart = 0;
+  QuoteSpaceSkipped = false;
+  IsLazy = false;
+  ContinueProcessingLine = false;
+  TrackTrivia = false;
+  Line = StringSlice::Empty;
+  NewBlocks.clear();
+  OpenedBlocks.clear();
+  LinesBefore.reset();
+}
+
+// --- Line and cursor ---------------------------------------------------------------------------
+
+void BlockProcessor::ResetLine(const StringSlice& slice, int column) {
+  Line = slice;
+  Column = column;
+  // The line (or the cell text of a child processor) begins its indent where it begins, so a
+  // text that starts without white space has indent 0 whatever its column.
+  ColumnBeforeIndent = column;
+  StartBeforeIndent = slice.Start;
+  LineOrigin = slice.Start - column;
+  TriviaStart = slice.Start;
+}
+
+char BlockProcessor::NextChar() {
+  const char c = Line.CurrentChar();
+  if (c == '\t') {
+    Column = NextTabStop(Column);
+  } else if (!CharHelper::IsUtf8Continuation(c)) {
+    ++Column;  // one column per code point
+  }
+  return Line.NextChar();
+}
+
+void BlockProcessor::NextColumn() {
+  const char c = Line.CurrentChar();
+  if (c == '\t') {
+    // The cursor stays on the tab until its columns are used up: a tab met at a tab stop still
+    // spans four columns after a marker took the first one.
+    ++Column;
+    if ((Column & 3) == 0) Line.NextChar();
+    return;
+  }
+  if (!CharHelper::IsUtf8Continuation(c)) ++Column;
+  Line.NextChar();
+}
+
+void BlockProcessor::ParseIndent() {
+  const int startBefore = Line.Start;
+  const int columnBefore = Column;
+  for (;;) {
+    const char c = Line.CurrentChar();
+    if (c == '\t') {
+      Column = NextTabStop(Column);
+    } else if (c == ' ') {
+      ++Column;
+    } else {
+      break;
+    }
+    Line.NextChar();
+  }
+  if (Column != columnBefore) {
+    StartBeforeIndent = startBefore;
+    ColumnBeforeIndent = columnBefore;
+  }
+}
+
+void BlockProcessor::RestartIndent() {
+  StartBeforeIndent = Line.Start;
+  ColumnBeforeIndent = Column;
+}
+
+void BlockProcessor::StepOverCodePoint(int& column) {
+  // Steps the cursor over one code point (all its bytes) that is not a tab.
+  ++column;
+  ++Line.Start;
+  while (Line.Start <= Line.End &&
+         CharHelper::IsUtf8Continuation(Line.Text[static_cast<std::size_t>(Line.Start)])) {
+    ++Line.Start;
+  }
+}
+
+void BlockProcessor::GoToColumn(int column) {
+  if (column < ColumnBeforeIndent) {
+    Line.Start = LineOrigin;
+    Column = 0;
+    ColumnBeforeIndent = 0;
+    StartBeforeIndent = LineOrigin;
+  } else {
+    Line.Start = StartBeforeIndent;
+    Column = ColumnBeforeIndent;
+  }
+  while (Line.Start <= Line.End && Column < column) {
+    const char c = Line.Text[static_cast<std::size_t>(Line.Start)];
+    if (c == '\t') {
+      Column = NextTabStop(Column);
+      ++Line.Start;
+    } else if (c == ' ') {
+      ++Column;
+      ++Line.Start;
+    } else {
+      StepOverCodePoint(Column);
+      ColumnBeforeIndent = Column;
+      StartBeforeIndent = Line.Start;
+    }
+  }
+  if (Column > column) {
+    // A tab spans the target: keep the rest of it for the next reader.
+    Column = column;
+    if (Line.Start > 0) --Line.Start;
+  }
+}
+
+void BlockProcessor::UnwindAllIndents() {
+  int cursor = Line.Start;
+  while (cursor > LineOrigin) {
+    if (TrackTrivia && QuoteSpaceSkipped && cursor <= TriviaStart) break;
+    const char c = Line.Text[static_cast<std::size_t>(cursor - 1)];
+    if (c != ' ' && c != '\t') break;
+    --cursor;
+  }
+  if (cursor == Line.Start) return;
+
+  Line.Start = LineOrigin;
+  Column = 0;
+  while (Line.Start < cursor) {
+    const char c = Line.Text[static_cast<std::size_t>(Line.Start)];
+    if (c == '\t') {
+      Column = NextTabStop(Column);
+    } else if (!CharHelper::IsUtf8Continuation(c)) {
+      ++Column;
+    }
+    ++Line.Start;
+  }
+  ColumnBeforeIndent = Column;
+  StartBeforeIndent = Line.Start;
+}
+
+StringSlice BlockProcessor::UseTrivia(int end) {
+  if (Line.Text.data() == nullptr) ThrowHelper::ArgumentNullException_text();
+  StringSlice trivia(Line.Text, TriviaStart, end);
+  TriviaStart = end + 1;
+  return trivia;
+}
+
+// --- Open-block stack --------------------------------------------------------------------------
+
+void BlockProcessor::Open(Block* block) {
+  if (block == nullptr) ThrowHelper::ArgumentNullException("block");
+  if (!block->IsOpen) ThrowHelper::ArgumentException("The block must be opened", "block");
+  OpenedBlocks.emplace_back(block);
+}
+
+void BlockProcessor::Close(Block* block) {
+  for (int k = static_cast<int>(OpenedBlocks.size()) - 1; k >= 0; --k) {
+    if (OpenedBlocks[static_cast<std::size_t>(k)].Block != block) continue;
+    for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= k; --i) {
+      if (i < static_cast<int>(OpenedBlocks.size())) CloseAt(i);
+    }
+    return;
+  }
+}
+
+void BlockProcessor::CloseAt(int index) {
+  Block* block = OpenedBlocks[static_cast<std::size_t>(index)].Block;
+  block->IsOpen = false;
+  if (BlockParser* parser = block->Parser) {
+    if (parser->Close(*this, *block)) {
+      if (parser->Closed.HasSubscribers()) parser->Closed.Invoke(*this, *block);
+    } else {
+      if (ContainerBlock* parent = block->Parent()) parent->Remove(block);
+      if (block->IsLeafBlock()) {
+        auto& lines = static_cast<LeafBlock*>(block)->Lines;
+        if (lines.Count() >= 0) lines.Release();
+      }
+    }
+  }
+  // A parser's Close may have changed the stack; remove this block's own entry.
+  if (index < static_cast<int>(OpenedBlocks.size()) &&
+      OpenedBlocks[static_cast<std::size_t>(index)].Block == block) {
+    OpenedBlocks.erase(OpenedBlocks.begin() + index);
+    return;
+  }
+  for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 0; --i) {
+    if (OpenedBlocks[static_cast<std::size_t>(i)].Block == block) {
+      OpenedBlocks.erase(OpenedBlocks.begin() + i);
+      return;
+    }
+  }
+}
+
+void BlockProcessor::Discard(Block* block) {
+  for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 1; --i) {
+    if (OpenedBlocks[static_cast<std::size_t>(i)].Block != block) continue;
+    if (ContainerBlock* parent = block->Parent()) parent->Remove(block);
+    OpenedBlocks.erase(OpenedBlocks.begin() + i);
+    return;
+  }
+}
+
+bool BlockProcessor::IsOpen(const Block* block) const noexcept {
+  for (const auto& wrapper : OpenedBlocks) {
+    if (wrapper.Block == block) return true;
+  }
+  return false;
+}
+
+ContainerBlock* BlockProcessor::GetCurrentContainerOpened() const noexcept {
+  ContainerBlock* container = CurrentContainer;
+  while (container != nullptr && !container->IsOpen) container = container->Parent();
+  return container;
+}
+
+// --- Line algorithm ----------------------------------------------------------------------------
+
+void BlockProcessor::ProcessLine(const StringSlice& slice) {
+  CurrentLinePosition = slice.Start;
+  if (Document->LineStartIndexes) Document->LineStartIndexes->push_back(slice.Start);
+  ContinueProcessingLine = true;
+  ResetLine(slice, 0);
+  TryContinueBlocks();
+  TryOpenBlocks();
+  CloseAll(false);
+  ++LineIndex;
+}
+
+void BlockProcessor::UpdateLastBlockAndContainer(int stackIndex) {
+  const int top = static_cast<int>(OpenedBlocks.size()) - 1;
+  CurrentStackIndex = stackIndex < 0 ? top : stackIndex;
+  CurrentBlock = nullptr;
+  for (int i = top; i >= 0; --i) {
+    Block* block = OpenedBlocks[static_cast<std::size_t>(i)].Block;
+    if (CurrentBlock == nullptr) CurrentBlock = block;
+    if (block->IsContainerBlock()) {
+      CurrentContainer = static_cast<ContainerBlock*>(block);
+      LastBlock = CurrentContainer->LastChild();
+      return;
+    }
+  }
+  LastBlock = nullptr;
+}
+
+void BlockProcessor::AppendLineTo(LeafBlock& leaf) {
+  leaf.AppendLine(*Document, Line, Column, LineIndex, CurrentLinePosition, TrackTrivia);
+}
+
+void BlockProcessor::AddLinesBeforeUpToCursor() {
+  // Trivia only: the used-up rest of the line waits for the next block, and the cursor goes back
+  // to where the indent began.
+  if (LinesBefore == nullptr) LinesBefore = std::make_unique<std::vector<StringSlice>>();
+  LinesBefore->emplace_back(Line.Text, TriviaStart, Line.Start - 1, Line.NewLine);
+  Line.Start = StartBeforeIndent;
+}
+
+void BlockProcessor::TryContinueBlocks() {
+  IsLazy = false;
+  for (std::size_t i = 1; i < OpenedBlocks.size(); ++i) OpenedBlocks[i].Block->IsOpen = false;
+
+  for (int i = 1; i < static_cast<int>(OpenedBlocks.size()); ++i) {
+    ParseIndent();
+    Block* block = OpenedBlocks[static_cast<std::size_t>(i)].Block;
+    // Paragraphs are continued by the open step (lazy continuation).
+    if (block->IsParagraphBlock()) break;
+
+    UpdateLastBlockAndContainer(i);
+    const BlockState result =
+        block->Parser != nullptr ? block->Parser->TryContinue(*this, *block) : BlockState::None;
+    if (result == BlockState::Skip) continue;
+    if (result == BlockState::None) break;
+
+    RestartIndent();
+    const int size = static_cast<int>(OpenedBlocks.size());
+    if (i >= size) i = size - 1;
+    if (i < size - 1 && !NewBlocks.empty()) {
+      ThrowHelper::InvalidOperationException(
+          "A pending parser cannot add a new block when it is not the last pending block");
+    }
+
+    if (block->IsLeafBlock() && NewBlocks.empty()) {
+      ContinueProcessingLine = false;
+      if (!IsDiscard(result)) {
+        if (TrackTrivia && dynamic_cast<Syntax::FencedCodeBlock*>(block) != nullptr &&
+            dynamic_cast<Syntax::ListItemBlock*>(block->Parent()) != nullptr) {
+          UnwindAllIndents();
+        }
+        AppendLineTo(*static_cast<LeafBlock*>(block));
+      }
+    }
+
+    block->IsOpen = KeepsOpen(result);
+
+    if (result == BlockState::BreakDiscard) {
+      if (TrackTrivia && IsBlankLine()) AddLinesBeforeUpToCursor();
+      ContinueProcessingLine = false;
+      break;
+    }
+
+    const int sizeBefore = static_cast<int>(OpenedBlocks.size());
+    if (ContinueProcessingLine) ProcessNewBlocks(result, false);
+    if (i == sizeBefore - 1 || !ContinueProcessingLine) break;
+  }
+}
+
+void BlockProcessor::TryOpenBlocks() {
+  int previousStart = -1;
+  while (ContinueProcessingLine) {
+    if (Line.Start == previousStart) {
+      ThrowHelper::InvalidOperationException(
+          "The parser is in an invalid infinite loop while trying to parse blocks at line [" +
+          std::to_string(LineIndex) + "] with line [" + Line.ToString() + "]");
+    }
+    const int passStart = Line.Start;
+
+    ParseIndent();
+    const char c = CurrentChar();
+    const char32_t codePoint =
+        static_cast<unsigned char>(c) < 0x80
+            ? static_cast<char32_t>(c)
+            : Helpers::CharHelper::DecodeUtf8(Line.Text, static_cast<std::size_t>(Line.Start))
+                  .CodePoint;
+    const BlockParserList::ParserSpan parsers = Parsers->ParsersByChar()[codePoint];
+
+    bool opened = !parsers.empty() && TryOpenBlocks(parsers);
+    if (!opened) {
+      const BlockParserList::ParserSpan globals = Parsers->GlobalParsers();
+      if (globals.empty() || !ContinueProcessingLine) break;
+      if (!TryOpenBlocks(globals)) break;
+    }
+
+    RestartIndent();
+    previousStart = passStart;
+  }
+}
+
+bool BlockProcessor::TryOpenBlocks(BlockParserList::ParserSpan parsers) {
+  for (BlockParser* parser : parsers) {
+    IsLazy = false;
+    if (IsBlankLine()) {
+      if (TrackTrivia) AddLinesBeforeUpToCursor();
+      ContinueProcessingLine = false;
+      return false;
+    }
+
+    UpdateLastBlockAndContainer(-1);
+    if (!parser->CanInterrupt(*this, *CurrentBlock)) continue;
+
+    IsLazy = CurrentBlock->IsParagraphBlock() && parser->IsParagraphParser();
+    const BlockState result =
+        IsLazy ? parser->TryContinue(*this, *CurrentBlock) : parser->TryOpen(*this);
+
+    if (result == BlockState::None) {
+      if (IsLazy && IsBlankLine()) {
+        ContinueProcessingLine = false;
+        IsLazy = false;
+        return false;
+      }
+      continue;
+    }
+
+    UpdateLastBlockAndContainer(-1);
+    if (IsLazy && CurrentBlock->IsParagraphBlock()) {
+      // The paragraph took the line. Containers that did not match it stay open: this is the
+      // lazy continuation.
+      if (!IsDiscard(result)) {
+        if (TrackTrivia) {
+          UnwindAllIndents();
+          if (auto* quote = dynamic_cast<Syntax::QuoteBlock*>(CurrentBlock->Parent())) {
+            auto& quoteLines = quote->QuoteLines();
+            if (!quoteLines.empty()) quoteLines.back().TriviaAfter = UseTrivia(Line.Start - 1);
+          }
+        }
+        AppendLineTo(*static_cast<LeafBlock*>(CurrentBlock));
+      }
+      OpenAll();
+      ContinueProcessingLine = false;
+      IsLazy = false;
+      return false;
+    }
+
+    if (!NewBlocks.empty() || result != BlockState::BreakDiscard) {
+      ProcessNewBlocks(result, true);
+      return ContinueProcessingLine;
+    }
+
+    ContinueProcessingLine = false;
+    IsLazy = false;
+    return false;
+  }
+  IsLazy = false;
+  return false;
+}
+
+void BlockProcessor::ProcessNewBlocks(BlockState result, bool allowClosing) {
+  while (!NewBlocks.empty()) {
+    Block* block = NewBlocks.back();
+    NewBlocks.pop_back();
+    if (block->Parser == nullptr) {
+      ThrowHelper::InvalidOperationException("The new block [" + Syntax::GetTypeName(*block) +
+                                             "] must have a valid Parser property");
+    }
+    block->SetLine(LineIndex);
+
+    if (block->IsLeafBlock()) {
+      if (!IsDiscard(result)) {
+        if (TrackTrivia &&
+            (block->IsParagraphBlock() || dynamic_cast<Syntax::HtmlBlock*>(block) != nullptr)) {
+          UnwindAllIndents();
+        }
+        AppendLineTo(*static_cast<LeafBlock*>(block));
+      }
+      if (!NewBlocks.empty()) {
+        ThrowHelper::InvalidOperationException(
+            "The NewBlocks is not empty. This is happening if a LeafBlock is not the last to be "
+            "pushed");
+      }
+    }
+
+    if (allowClosing) CloseAll(false);
+
+    // A parser may have placed the block itself; then it is not moved.
+    if (block->Parent() == nullptr) {
+      UpdateLastBlockAndContainer(-1);
+      CurrentContainer->Add(block);
+    }
+
+    block->IsOpen = KeepsOpen(result);
+    OpenedBlocks.emplace_back(block);
+
+    if (block->IsLeafBlock()) {
+      ContinueProcessingLine = false;
+      return;
+    }
+  }
+  ContinueProcessingLine = !IsDiscard(result);
+}
+
+void BlockProcessor::CloseAll(bool force) {
+  for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 1; --i) {
+    if (i >= static_cast<int>(OpenedBlocks.size())) continue;
+    Block* block = OpenedBlocks[static_cast<std::size_t>(i)].Block;
+    if (!force && block->IsOpen) break;
+
+    if (TrackTrivia && LinesBefore != nullptr && !LinesBefore->empty()) {
+      // A single pending blank line belongs after this block; several go after its outermost
+      // container below the document.
+      Block* owner = LinesBefore->size() == 1 ? block : block->FindRootMostContainerParent();
+      auto& trivia = owner->GetOrSetBlockTrivia();
+      if (trivia.LinesAfter == nullptr) {
+        trivia.LinesAfter = std::make_unique<std::vector<StringSlice>>();
+      }
+      trivia.LinesAfter->insert(trivia.LinesAfter->end(), LinesBefore->begin(), LinesBefore->end());
+      LinesBefore.reset();
+    }
+    CloseAt(i);
+  }
+  UpdateLastBlockAndContainer(-1);
+}
+
+void BlockProcessor::OpenAll() noexcept {
+  for (std::size_t i = 1; i < OpenedBlocks.size(); ++i) OpenedBlocks[i].Block->IsOpen = true;
+}
+
+}  // namespace Zarodor::Parsers

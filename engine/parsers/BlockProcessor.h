@@ -1,0 +1,222 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/helpers/BlockWrapper.h"
+#include "engine/helpers/ObjectCache.h"
+#include "engine/helpers/StringSlice.h"
+#include "engine/parsers/BlockParser.h"
+#include "engine/parsers/BlockParserList.h"
+#include "engine/parsers/BlockState.h"
+#include "engine/syntax/MarkdownDocument.h"
+
+namespace Zarodor {
+class MarkdownParserContext;
+}  // namespace Zarodor
+
+namespace Zarodor::Syntax {
+class Block;
+class ContainerBlock;
+class LeafBlock;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Parsers {
+
+/// The per-parse state of the block phase: the current line with its cursor and columns, the
+/// stack of open blocks, and the blocks parsers push while handling a line.
+///
+/// Columns count code points with tab stops every 4; the cursor (`Line.Start`) is a byte index.
+/// A cursor resting on a tab at a column that is not a multiple of 4 stands for the part of the
+/// tab still to be read (a marker took the first columns of it): reading on from there goes to
+/// the tab's stop, so a tab is never worth more columns than it spans.
+///
+/// Processors are pooled: `Rent` takes one from the static cache and the returned rental gives
+/// it back (reset) when it goes out of scope.
+class BlockProcessor {
+ public:
+  /// The pool of processors shared by all parses.
+  class BlockProcessorCache final : public Helpers::ObjectCache<BlockProcessor> {
+   protected:
+    std::unique_ptr<BlockProcessor> NewInstance() override {
+      return std::make_unique<BlockProcessor>();
+    }
+    void Reset(BlockProcessor& instance) override { instance.Reset(); }
+  };
+
+  /// A rented processor; returns it to the cache when destroyed.
+  using Rental = Helpers::ObjectCache<BlockProcessor>::Rental;
+
+  /// A fresh, empty processor (the cache makes them; parses rent them).
+  BlockProcessor() = default;
+  BlockProcessor(const BlockProcessor&) = delete;
+  BlockProcessor& operator=(const BlockProcessor&) = delete;
+
+  /// The static cache.
+  static BlockProcessorCache& Cache();
+
+  /// Takes a processor from the cache and calls `Setup`.
+  static Rental Rent(Syntax::MarkdownDocument* document, BlockParserList* parsers,
+                     MarkdownParserContext* context, bool trackTrivia);
+
+  /// Binds the processor to a parse. Null `document` or `parsers` raise ArgumentNullException
+  /// ("document", "parsers").
+  void Setup(Syntax::MarkdownDocument* document, BlockParserList* parsers,
+             MarkdownParserContext* context, bool trackTrivia);
+
+  /// Rents another processor for the same document, parsers, context and trivia switch (grid
+  /// table cells parse their content with one).
+  Rental CreateChild();
+
+  /// Back to the initial state (the collections are kept, emptied, for the next parse).
+  void Reset();
+
+  // --- State -----------------------------------------------------------------------------------
+
+  /// Blocks pushed by parsers while handling the current line (a stack: the last pushed is
+  /// `back()` and is attached first).
+  std::vector<Syntax::Block*> NewBlocks;
+  BlockParserList* Parsers = nullptr;
+  MarkdownParserContext* Context = nullptr;
+  /// Innermost container on the open-block stack.
+  Syntax::ContainerBlock* CurrentContainer = nullptr;
+  /// Topmost block of the open-block stack.
+  Syntax::Block* CurrentBlock = nullptr;
+  /// Last child of `CurrentContainer`, or null.
+  Syntax::Block* LastBlock = nullptr;
+  Syntax::MarkdownDocument* Document = nullptr;
+  /// The open-block stack; index 0 is the document.
+  std::vector<Helpers::BlockWrapper> OpenedBlocks;
+  /// Trivia only: blank or consumed line parts waiting for the next block; null when none.
+  std::unique_ptr<std::vector<Helpers::StringSlice>> LinesBefore;
+  /// The stack index given to the last `UpdateLastBlockAndContainer`.
+  int CurrentStackIndex = 0;
+  /// Text index that column 0 of the current line corresponds to.
+  int LineOrigin = 0;
+  /// Source offset of the start of the current line.
+  int CurrentLinePosition = 0;
+  /// Zero-based number of the current line.
+  int LineIndex = 0;
+  /// Column of the cursor.
+  int Column = 0;
+  /// Column where the last parsed indent began.
+  int ColumnBeforeIndent = 0;
+  /// Text index where the last parsed indent began.
+  int StartBeforeIndent = 0;
+  /// Trivia only: where the next trivia slice of the line begins.
+  int TriviaStart = 0;
+  /// A block-quote marker was followed by a space (read only with trivia).
+  bool QuoteSpaceSkipped = false;
+  /// True while the paragraph parser continues the current paragraph from the open step.
+  bool IsLazy = false;
+  /// Whether the rest of the line may still open blocks.
+  bool ContinueProcessingLine = false;
+  bool TrackTrivia = false;
+  /// The current line: `Start` is the cursor, `End` the last character before the line ending.
+  Helpers::StringSlice Line;
+
+  // --- Derived values --------------------------------------------------------------------------
+
+  /// The cursor (`Line.Start`).
+  int Start() const noexcept { return Line.Start; }
+  /// The character at the cursor; '\0' past the end of the line.
+  char CurrentChar() const { return Line.CurrentChar(); }
+  /// `Column` - `ColumnBeforeIndent`.
+  int Indent() const noexcept { return Column - ColumnBeforeIndent; }
+  /// An indent of 4 or more columns.
+  bool IsCodeIndent() const noexcept { return Indent() >= 4; }
+  /// The cursor is past the end: only white space or nothing remained.
+  bool IsBlankLine() const noexcept { return Line.Start > Line.End; }
+
+  /// Constructs a node owned by the document.
+  template <class T, class... A>
+  T* New(A&&... args) {
+    return Document->New<T>(std::forward<A>(args)...);
+  }
+
+  // --- Line and cursor -------------------------------------------------------------------------
+
+  /// Starts a line at `column` (0 for a source line; a child processor gets the column of a
+  /// table cell's text, which then counts as the start of the indent).
+  void ResetLine(const Helpers::StringSlice& slice, int column = 0);
+
+  /// Moves the cursor one character; a tab moves `Column` to the next tab stop. Returns the new
+  /// current character ('\0' at the end).
+  char NextChar();
+
+  /// Moves one column: inside a tab only `Column` moves, until the tab's stop is reached.
+  void NextColumn();
+
+  /// Skips spaces and tabs at the cursor, remembering where the indent began.
+  void ParseIndent();
+
+  /// Makes the indent start at the cursor (indent 0).
+  void RestartIndent();
+
+  /// Moves the cursor to `column`; a tab spanning the target is split (the cursor stays on it).
+  void GoToColumn(int column);
+
+  /// Moves the cursor back over the spaces and tabs before it and recomputes the columns.
+  void UnwindAllIndents();
+
+  /// The line's text from `TriviaStart` to `end` (inclusive); `TriviaStart` moves after it.
+  /// A line without text raises ArgumentNullException "text".
+  Helpers::StringSlice UseTrivia(int end);
+
+  // --- Open-block stack ------------------------------------------------------------------------
+
+  /// Pushes an open block on the stack. Null raises ArgumentNullException "block"; a block
+  /// that is not open raises ArgumentException "The block must be opened".
+  void Open(Syntax::Block* block);
+
+  /// Closes `block` and every block above it on the stack, topmost first; nothing when it is not
+  /// on the stack.
+  void Close(Syntax::Block* block);
+
+  /// Removes `block` from the stack and from its parent without closing it (no parser call, no
+  /// event, lines kept).
+  void Discard(Syntax::Block* block);
+
+  /// Whether `block` is on the stack.
+  bool IsOpen(const Syntax::Block* block) const noexcept;
+
+  /// `CurrentContainer`, or its nearest ancestor whose `IsOpen` flag is set, or null.
+  Syntax::ContainerBlock* GetCurrentContainerOpened() const noexcept;
+
+  // --- Line algorithm --------------------------------------------------------------------------
+
+  /// Processes one source line: continue, open, close.
+  void ProcessLine(const Helpers::StringSlice& slice);
+
+  /// Lets the open blocks claim the line.
+  void TryContinueBlocks();
+
+  /// Lets the parsers open new blocks in what is left of the line. A pass that makes no
+  /// progress raises InvalidOperationException (a parser broke the contract).
+  void TryOpenBlocks();
+
+  /// Closes, from the top down, the blocks this line did not keep open (all but the document
+  /// with `force`).
+  void CloseAll(bool force);
+
+  /// Marks every stacked block above the document open.
+  void OpenAll() noexcept;
+
+  /// Recomputes `CurrentBlock`, `CurrentContainer` and `LastBlock` from the top of the stack
+  /// and stores `stackIndex` (the topmost index when negative) in `CurrentStackIndex`.
+  void UpdateLastBlockAndContainer(int stackIndex = -1);
+
+  /// Attaches the blocks of `NewBlocks` (last pushed first), appends the line to a leaf among
+  /// them and stacks them.
+  void ProcessNewBlocks(BlockState result, bool allowClosing);
+
+ private:
+  void CloseAt(int index);
+  bool TryOpenBlocks(BlockParserList::ParserSpan parsers);
+  void AppendLineTo(Syntax::LeafBlock& leaf);
+  void AddLinesBeforeUpToCursor();
+  void StepOverCodePoint(int& column);
+};
+
+}  // namespace Zarodor::Parsers

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+namespace Zarodor::Parsers {
+
+/// What every parser of a pipeline list has: the characters it can start at and its position in
+/// the list. `TProcessor` is the processor the parser works with (block or inline).
+template <class TProcessor>
+class ParserBase {
+ public:
+  using ProcessorType = TProcessor;
+
+  virtual ~ParserBase() = default;
+
+  /// Characters (code points) that can start what the parser recognises. Empty makes the
+  /// parser a global parser, tried after the character-specific ones.
+  std::vector<char32_t> OpeningCharacters;
+
+  /// Position of the parser in its pipeline list; set when the list is built.
+  int Index = 0;
+
+  /// Called once when the pipeline's list is built, before `Index` is set and before the
+  /// opening characters are read.
+  virtual void Initialize() {}
+
+ protected:
+  ParserBase() = default;
+  ParserBase(const ParserBase&) = default;
+  ParserBase& operator=(const ParserBase&) = default;
+};
+
+}  // namespace Zarodor::Parsers

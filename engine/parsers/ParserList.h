@@ -1,0 +1,104 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/helpers/CharacterMap.h"
+#include "engine/helpers/OrderedList.h"
+#include "engine/helpers/ThrowHelper.h"
+
+namespace Zarodor::Parsers {
+
+/// A pipeline's parser list, indexed by opening character.
+///
+/// Built once from an ordered list of parsers, whose ownership it takes: each parser is
+/// initialised and numbered (`Index`), `ParsersByChar` maps each opening character to the
+/// parsers that declare it (in list order) and `GlobalParsers` holds those that declare none.
+/// The list is then only read, by any number of parses at once. (The list operations inherited
+/// from `OrderedList` stay available, but an edit after construction leaves the maps stale.)
+template <class TParser, class TProcessor>
+class ParserList : public Helpers::OrderedList<TParser> {
+ public:
+  /// The parsers of one opening character, or none (empty).
+  using ParserSpan = std::span<TParser* const>;
+
+  /// A null parser raises InvalidOperationException "Unexpected null parser found".
+  explicit ParserList(Helpers::OrderedList<TParser> parsers)
+      : Helpers::OrderedList<TParser>(std::move(parsers)) {
+    Build();
+  }
+
+  ParserList(const ParserList&) = delete;
+  ParserList& operator=(const ParserList&) = delete;
+
+  /// Opening character to the parsers that declare it, in list order.
+  const Helpers::CharacterMap<ParserSpan>& ParsersByChar() const noexcept { return *byChar_; }
+
+  /// The parsers without opening characters, in list order (empty when there is none).
+  ParserSpan GlobalParsers() const noexcept { return globalParsers_; }
+
+ private:
+  void Build() {
+    const int count = this->Count();
+    // First pass: initialise, number, and count the parsers of each character.
+    std::vector<std::pair<char32_t, int>> charCounts;
+    int globalCount = 0;
+    for (int i = 0; i < count; ++i) {
+      TParser* parser = (*this)[i];
+      if (parser == nullptr) {
+        Helpers::ThrowHelper::InvalidOperationException("Unexpected null parser found");
+      }
+      parser->Initialize();
+      parser->Index = i;
+      if (parser->OpeningCharacters.empty()) {
+        ++globalCount;
+        continue;
+      }
+      for (char32_t c : parser->OpeningCharacters) {
+        auto found = std::find_if(charCounts.begin(), charCounts.end(),
+                                  [c](const auto& entry) { return entry.first == c; });
+        if (found == charCounts.end()) {
+          charCounts.emplace_back(c, 1);
+        } else {
+          ++found->second;
+        }
+      }
+    }
+
+    // Second pass: fill the arrays in list order. Their storage is reserved up front so the
+    // spans handed to the map stay valid.
+    globalParsers_.reserve(static_cast<std::size_t>(globalCount));
+    arrays_.resize(charCounts.size());
+    for (std::size_t k = 0; k < charCounts.size(); ++k) {
+      arrays_[k].reserve(static_cast<std::size_t>(charCounts[k].second));
+    }
+    for (int i = 0; i < count; ++i) {
+      TParser* parser = (*this)[i];
+      if (parser->OpeningCharacters.empty()) {
+        globalParsers_.push_back(parser);
+        continue;
+      }
+      for (char32_t c : parser->OpeningCharacters) {
+        auto found = std::find_if(charCounts.begin(), charCounts.end(),
+                                  [c](const auto& entry) { return entry.first == c; });
+        arrays_[static_cast<std::size_t>(found - charCounts.begin())].push_back(parser);
+      }
+    }
+
+    std::vector<std::pair<char32_t, ParserSpan>> pairs;
+    pairs.reserve(charCounts.size());
+    for (std::size_t k = 0; k < charCounts.size(); ++k) {
+      pairs.emplace_back(charCounts[k].first, ParserSpan(arrays_[k]));
+    }
+    byChar_.emplace(pairs);
+  }
+
+  std::vector<std::vector<TParser*>> arrays_;
+  std::vector<TParser*> globalParsers_;
+  std::optional<Helpers::CharacterMap<ParserSpan>> byChar_;
+};
+
+}  // namespace Zarodor::Parsers

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <charconv>
+#include <concepts>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/syntax/MarkdownObject.h"
+
+namespace Zarodor::Syntax {
+class MarkdownDocument;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Renderers::Html {
+
+/// The id, class list and other attributes that parsers and extensions attach to a node and
+/// renderers write into its start tag. It is a `MarkdownObject` so it can carry a position.
+///
+/// The class and property lists are shared pointers because `CopyTo` may hand the very same list
+/// to another attribute set (a change through one is then seen by both), as a table taking over
+/// a paragraph's attributes does.
+class HtmlAttributes : public Syntax::MarkdownObject {
+ public:
+  /// One attribute: its name and its value (absent: written as an empty value).
+  using Property = std::pair<std::string, std::optional<std::string>>;
+  using ClassList = std::vector<std::string>;
+  using PropertyList = std::vector<Property>;
+
+  HtmlAttributes() = default;
+
+  /// The id attribute, or absent.
+  std::optional<std::string> Id;
+  /// Class names in order, or null.
+  std::shared_ptr<ClassList> Classes;
+  /// Other attributes in order, or null.
+  std::shared_ptr<PropertyList> Properties;
+
+  /// Appends a class unless an equal name (ordinal, case-sensitive) is present.
+  void AddClass(std::string_view name);
+
+  /// Appends a property unless one of the same name (ordinal, case-sensitive) exists.
+  void AddPropertyIfNotExist(std::string_view name, std::optional<std::string_view> value);
+
+  /// The same for a number or a character, converted to text as the invariant culture writes it
+  /// (a bool as "True" or "False").
+  template <class T>
+  requires(std::is_arithmetic_v<T>) void AddPropertyIfNotExist(std::string_view name, T value) {
+    AddPropertyIfNotExist(name, std::optional<std::string_view>(ToInvariantText(value)));
+  }
+
+  /// Copies id, classes and properties to `htmlAttributes`:
+  /// - id: replaced (absent included), or with `mergeIdAndProperties` only a present id;
+  /// - classes: appended to the target's list (duplicates included); a target without a list
+  ///   gets this list itself when `shared`, else a copy;
+  /// - properties: appended (with merging, only names the target lacks); a target without a
+  ///   list gets this list itself when `shared`, else a copy.
+  void CopyTo(HtmlAttributes& htmlAttributes, bool mergeIdAndProperties = false,
+              bool shared = true) const;
+
+ private:
+  template <class T>
+  static std::string ToInvariantText(T value) {
+    if constexpr (std::is_same_v<T, bool>) {
+      return value ? "True" : "False";
+    } else if constexpr (std::is_same_v<T, char>) {
+      return std::string(1, value);
+    } else {
+      char buffer[64];
+      auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+      return error == std::errc() ? std::string(buffer, end) : std::string();
+    }
+  }
+};
+
+/// The attribute set attached to a node.
+class HtmlAttributesExtensions {
+ public:
+  HtmlAttributesExtensions() = delete;
+
+  /// The data key of the attribute set (the `HtmlAttributes` type).
+  static Syntax::DataKey Key() noexcept { return Syntax::TypeKey<HtmlAttributes>(); }
+
+  /// The node's attribute set, or null.
+  static HtmlAttributes* TryGetAttributes(const Syntax::MarkdownObject& node) {
+    return node.GetData<HtmlAttributes>(Key());
+  }
+
+  /// The node's attribute set; a new empty one, made in `document` and attached, when it has
+  /// none.
+  static HtmlAttributes& GetAttributes(Syntax::MarkdownObject& node,
+                                       Syntax::MarkdownDocument& document);
+};
+
+}  // namespace Zarodor::Renderers::Html

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/helpers/StringSlice.h"
+#include "engine/syntax/LeafBlock.h"
+
+namespace Zarodor::Syntax {
+
+/// An indented code block, and the base of fenced ones.
+class CodeBlock : public LeafBlock {
+ public:
+  /// The indentation taken from one line of an indented code block.
+  struct CodeBlockLine {
+    Helpers::StringSlice TriviaBefore;
+  };
+
+  explicit CodeBlock(Parsers::BlockParser* parser = nullptr) noexcept : LeafBlock(parser) {
+    SetNodeType(Syntax::NodeType::CodeBlock);
+  }
+
+  /// Filled by the indented-code parser (with trivia tracking).
+  std::vector<CodeBlockLine> CodeBlockLines;
+};
+
+}  // namespace Zarodor::Syntax

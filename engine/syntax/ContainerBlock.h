@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+#include <iterator>
+#include <span>
+#include <vector>
+
+#include "engine/syntax/Block.h"
+
+namespace Zarodor::Syntax {
+
+/// A block holding an ordered list of child blocks.
+///
+/// The list is walked by index: `Count()` is read afresh at every step (also by the range-for
+/// iterator), so children added while a walk runs are visited, as the block phase and the
+/// extensions expect. Children are not owned: the document owns every block.
+class ContainerBlock : public Block {
+ public:
+  /// Iterator of a range-for over the children. It compares against the live `Count()`.
+  class Enumerator {
+   public:
+    using value_type = Block*;
+    using difference_type = std::ptrdiff_t;
+
+    Enumerator() = default;
+    Enumerator(const ContainerBlock* container, int index) noexcept
+        : container_(container), index_(index) {}
+
+    Block* operator*() const noexcept { return container_->children_[index_]; }
+    Enumerator& operator++() noexcept {
+      ++index_;
+      return *this;
+    }
+    Enumerator operator++(int) noexcept {
+      Enumerator copy = *this;
+      ++index_;
+      return copy;
+    }
+    /// The end test of a range-for: past the current last child.
+    friend bool operator==(const Enumerator& it, std::default_sentinel_t) noexcept {
+      return it.index_ >= it.container_->Count();
+    }
+
+   private:
+    const ContainerBlock* container_ = nullptr;
+    int index_ = 0;
+  };
+
+  /// Number of children.
+  int Count() const noexcept { return static_cast<int>(children_.size()); }
+  /// Always false.
+  bool IsReadOnly() const noexcept { return false; }
+
+  /// The child at `index`; IndexOutOfRangeException outside 0..Count-1.
+  Block* operator[](int index) const;
+
+  /// Replaces the child at `index` (IndexOutOfRangeException outside 0..Count-1). A null item
+  /// raises ArgumentNullException "item", an item that already has a parent the "block.Parent"
+  /// ArgumentException (so storing a child again at its own index fails). No span is updated.
+  void Set(int index, Block* item);
+
+  /// Appends `item`, sets its parent and raises the span ends of this container and its
+  /// ancestors to the item's span end. Null gives ArgumentNullException "item"; an item that
+  /// already has a parent gives ArgumentException.
+  void Add(Block* item);
+
+  /// Inserts `item` before the child at `index` (index == Count appends). The checks of `Add`,
+  /// then ArgumentOutOfRangeException "index" when index > Count. No span update.
+  void Insert(int index, Block* item);
+
+  /// Removes the child at `index` and clears its parent; ArgumentOutOfRangeException "index"
+  /// unless 0 <= index < Count.
+  void RemoveAt(int index);
+
+  /// Removes `item` when it is a child; false when it is not.
+  bool Remove(Block* item);
+
+  /// Index of the child identical to `item`, or -1. Null gives ArgumentNullException "item".
+  int IndexOf(const Block* item) const;
+  bool Contains(const Block* item) const { return IndexOf(item) >= 0; }
+
+  /// Removes every child, clearing their parents.
+  void Clear() noexcept;
+
+  /// Copies the children in order into `array` from `arrayIndex` on.
+  void CopyTo(std::span<Block*> array, int arrayIndex) const;
+
+  /// Sorts the children in place with a comparison returning <0, 0 or >0 (not necessarily
+  /// stable). An empty function gives ArgumentNullException "comparison".
+  void Sort(const std::function<int(Block*, Block*)>& comparison);
+
+  /// The last child, or null.
+  Block* LastChild() const noexcept { return children_.empty() ? nullptr : children_.back(); }
+
+  /// The children in order (a view that is invalidated when the list changes).
+  std::span<Block* const> Children() const noexcept { return children_; }
+
+  Enumerator begin() const noexcept { return Enumerator(this, 0); }
+  std::default_sentinel_t end() const noexcept { return std::default_sentinel; }
+
+ protected:
+  /// Sets the container-block kind bits.
+  explicit ContainerBlock(Parsers::BlockParser* parser);
+
+ private:
+  void CheckItem(Block* item) const;
+  void GrowIfFull();
+
+  std::vector<Block*> children_;
+};
+
+}  // namespace Zarodor::Syntax

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/helpers/NewLine.h"
+#include "engine/helpers/StringSlice.h"
+#include "engine/syntax/LeafBlock.h"
+
+namespace Zarodor::Syntax {
+
+/// An ATX ('#') or setext (underlined) heading; its inlines are parsed.
+class HeadingBlock : public LeafBlock {
+ public:
+  /// Trivia of a heading.
+  struct TriviaProperties {
+    /// The white space after the run of '#'.
+    Helpers::StringSlice TriviaAfterAtxHeaderChar;
+    /// The line ending of the paragraph a setext heading was made from.
+    Helpers::NewLine SetextNewline = Helpers::NewLine::None;
+  };
+
+  explicit HeadingBlock(Parsers::BlockParser* parser = nullptr) noexcept : LeafBlock(parser) {
+    ProcessInlines = true;
+    SetNodeType(Syntax::NodeType::HeadingBlock);
+  }
+
+  /// 1 to 6.
+  int Level = 0;
+  /// Length of a setext underline.
+  int HeaderCharCount = 0;
+  /// '#' for ATX headings; '\0' for setext headings.
+  char HeaderChar = '\0';
+  bool IsSetext = false;
+
+  /// Empty without a trivia record.
+  Helpers::StringSlice TriviaAfterAtxHeaderChar() const {
+    const auto* trivia = TryGetDerivedTrivia<TriviaProperties>();
+    return trivia == nullptr ? Helpers::StringSlice::Empty : trivia->TriviaAfterAtxHeaderChar;
+  }
+};
+
+}  // namespace Zarodor::Syntax

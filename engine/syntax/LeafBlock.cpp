@@ -1,0 +1,60 @@
+#include "engine/syntax/LeafBlock.h"
+
+#include <cstring>
+
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/inlines/ContainerInline.h"
+
+namespace Zarodor::Syntax {
+
+using Helpers::StringSlice;
+using Helpers::ThrowHelper;
+
+LeafBlock::~LeafBlock() = default;
+
+void LeafBlock::SetInline(Inlines::ContainerInline* value) {
+  if (value != nullptr) {
+    if (value->Parent() != nullptr) {
+      ThrowHelper::ArgumentException(
+          "Cannot add this inline as it as already attached to another container "
+          "(inline.Parent != null)");
+    }
+    if (value->parentBlock_ != nullptr) {
+      ThrowHelper::ArgumentException(
+          "Cannot add this inline as it as already attached to another container "
+          "(inline.ParentBlock != null)");
+    }
+    value->parentBlock_ = this;
+  }
+  if (inline_ != nullptr) inline_->parentBlock_ = nullptr;
+  inline_ = value;
+}
+
+void LeafBlock::AppendLine(MarkdownDocument& document, const StringSlice& slice, int column,
+                           int line, int sourceLinePosition, bool trackTrivia) {
+  if (Lines.Capacity() == 0 && Lines.Count() == 0) {
+    Lines = Helpers::StringLineGroup(4, ProcessInlines);
+  }
+
+  StringSlice stored = slice;
+  if (!trackTrivia && !slice.IsEmpty() && slice.CurrentChar() == '\t' && (column & 3) != 0) {
+    // The tab is only partly inside the block: keep the columns it still spans, as spaces, so
+    // the text lines up whatever column it is later written at.
+    const int spaces = 4 - (column & 3);
+    const std::string_view rest =
+        slice.Text.substr(static_cast<std::size_t>(slice.Start) + 1,
+                          static_cast<std::size_t>(slice.End - slice.Start));
+    const int length = spaces + static_cast<int>(rest.size());
+    char* chars = document.GetArena().AllocateChars(static_cast<std::size_t>(length));
+    std::memset(chars, ' ', static_cast<std::size_t>(spaces));
+    if (!rest.empty()) std::memcpy(chars + spaces, rest.data(), rest.size());
+    stored = StringSlice(std::string_view(chars, static_cast<std::size_t>(length)), 0, length - 1,
+                         slice.NewLine);
+  }
+
+  Lines.Add(Helpers::StringLine(line, sourceLinePosition, column, slice.NewLine, stored));
+  NewLine = slice.NewLine;
+}
+
+}  // namespace Zarodor::Syntax

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/helpers/StringLineGroup.h"
+#include "engine/helpers/StringSlice.h"
+#include "engine/syntax/Block.h"
+
+namespace Zarodor::Syntax {
+
+class MarkdownDocument;
+
+namespace Inlines {
+class ContainerInline;
+}  // namespace Inlines
+
+/// A block holding source lines and, after the inline phase, the root of its inline tree.
+class LeafBlock : public Block {
+ public:
+  ~LeafBlock() override;
+
+  /// The root of the inline tree (a plain `ContainerInline`), or null.
+  Inlines::ContainerInline* Inline() const noexcept { return inline_; }
+
+  /// Makes `value` the inline root (null allowed). A value that has a parent, or is already
+  /// the root of a leaf, gives ArgumentException. The previous root loses its `ParentBlock`.
+  void SetInline(Inlines::ContainerInline* value);
+
+  /// The block's lines; empty (no array) until the first `AppendLine`, released (Count -1)
+  /// once the inlines are parsed or the block is dropped.
+  Helpers::StringLineGroup Lines;
+
+  /// Appends the slice from its start to its end as a line. The line group is created on the
+  /// first line (capacity 4, at least 8 when `ProcessInlines` is set). Without trivia tracking,
+  /// a leading tab at a column that is not a tab stop is replaced by the spaces up to the stop,
+  /// in a string made in `document`'s arena.
+  void AppendLine(MarkdownDocument& document, const Helpers::StringSlice& slice, int column,
+                  int line, int sourceLinePosition, bool trackTrivia);
+
+ protected:
+  /// Sets the leaf flag.
+  explicit LeafBlock(Parsers::BlockParser* parser) noexcept : Block(parser) {
+    isLeafBlock_ = true;
+    SetNodeType(Syntax::NodeType::LeafBlock);
+  }
+
+ private:
+  Inlines::ContainerInline* inline_ = nullptr;
+};
+
+}  // namespace Zarodor::Syntax

@@ -1,0 +1,121 @@
+#include "engine/syntax/LinkReferenceDefinitionGroup.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/LinkReferenceDefinition.h"
+
+namespace Zarodor::Syntax {
+
+namespace {
+
+// One collator is configured once; each thread works on its own clone, since collators are not
+// meant to be shared by concurrent parses.
+const icu::Collator* PrototypeCollator() {
+  static const std::unique_ptr<icu::Collator> prototype = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(
+        icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || collator == nullptr) return std::unique_ptr<icu::Collator>();
+    collator->setStrength(icu::Collator::PRIMARY);
+    collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
+    if (U_FAILURE(status)) return std::unique_ptr<icu::Collator>();
+    return collator;
+  }();
+  return prototype.get();
+}
+
+const icu::Collator* ThreadCollator() {
+  thread_local const std::unique_ptr<icu::Collator> collator(
+      PrototypeCollator() == nullptr ? nullptr : PrototypeCollator()->clone());
+  return collator.get();
+}
+
+// Appends the marks of the distinctions that primary strength drops but labels keep: width
+// variants and the two kana scripts. Case (also of full-width letters) stays ignored.
+void AppendWidthAndKana(const icu::UnicodeString& text, std::string& key) {
+  bool any = false;
+  for (int32_t i = 0; i < text.length();) {
+    const UChar32 c = text.char32At(i);
+    i += U16_LENGTH(c);
+    const auto decomposition =
+        static_cast<UDecompositionType>(u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE));
+    char width = decomposition == U_DT_WIDE ? 'W' : decomposition == U_DT_NARROW ? 'N' : '\0';
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &status);
+    char kana = script == USCRIPT_HIRAGANA ? 'H' : script == USCRIPT_KATAKANA ? 'K' : '\0';
+    if (width == '\0' && kana == '\0') continue;
+    if (!any) {
+      // Sort keys never hold 0x01 at primary strength, so the record cannot be confused with
+      // weights.
+      key.push_back('\x01');
+      any = true;
+    }
+    if (width != '\0') key.push_back(width);
+    if (kana != '\0') key.push_back(kana);
+  }
+}
+
+}  // namespace
+
+std::string LinkReferenceDefinitionGroup::LabelDictionary::MakeKey(std::string_view label) {
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(label.data(), static_cast<int32_t>(label.size())));
+  std::string key;
+  const icu::Collator* collator = ThreadCollator();
+  if (collator != nullptr) {
+    uint8_t buffer[256];
+    int32_t length = collator->getSortKey(text, buffer, static_cast<int32_t>(sizeof buffer));
+    if (length > static_cast<int32_t>(sizeof buffer)) {
+      std::vector<uint8_t> large(static_cast<std::size_t>(length));
+      length = collator->getSortKey(text, large.data(), length);
+      key.assign(reinterpret_cast<const char*>(large.data()), static_cast<std::size_t>(length));
+    } else {
+      key.assign(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+    }
+    if (!key.empty() && key.back() == '\0') key.pop_back();  // the terminator
+  } else {
+    // Without collation data: full case folding, ordinal comparison.
+    icu::UnicodeString folded(text);
+    folded.foldCase();
+    folded.toUTF8String(key);
+  }
+  bool ascii = true;
+  for (char c : label) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (!ascii) AppendWidthAndKana(text, key);
+  return key;
+}
+
+LinkReferenceDefinition* LinkReferenceDefinitionGroup::LabelDictionary::Find(
+    std::string_view label) const {
+  if (map_.empty()) return nullptr;
+  auto found = map_.find(MakeKey(label));
+  return found == map_.end() ? nullptr : found->second;
+}
+
+bool LinkReferenceDefinitionGroup::LabelDictionary::TryAdd(std::string_view label,
+                                                           LinkReferenceDefinition* definition) {
+  return map_.try_emplace(MakeKey(label), definition).second;
+}
+
+LinkReferenceDefinitionGroup::LinkReferenceDefinitionGroup() : ContainerBlock(nullptr) {
+  SetNodeType(Syntax::NodeType::LinkReferenceDefinitionGroup);
+}
+
+void LinkReferenceDefinitionGroup::Set(std::string_view label, LinkReferenceDefinition* link) {
+  if (link == nullptr) Helpers::ThrowHelper::ArgumentNullException("link");
+  // A child of the group has the group as its parent: no need to scan the children.
+  if (link->Parent() == this) return;
+  Add(link);
+  Links.TryAdd(label, link);
+}
+
+}  // namespace Zarodor::Syntax

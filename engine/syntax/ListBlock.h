@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/syntax/ContainerBlock.h"
+
+namespace Zarodor::Syntax {
+
+/// A bullet or ordered list; its children are `ListItemBlock`s.
+class ListBlock : public ContainerBlock {
+ public:
+  explicit ListBlock(Parsers::BlockParser* parser = nullptr) : ContainerBlock(parser) {
+    SetNodeType(Syntax::NodeType::ListBlock);
+  }
+
+  /// Blank-line markers held by the items.
+  int CountAllBlankLines = 0;
+  /// Number of an ordered list's first item (without leading zeros); absent for bullets.
+  std::optional<std::string_view> OrderedStart;
+  /// The number that counts as the default start ("1" for decimal lists).
+  std::optional<std::string_view> DefaultOrderedStart;
+  /// Consecutive blank lines since the last non-blank line.
+  int CountBlankLinesReset = 0;
+  /// The bullet character; '1' for decimal lists.
+  char BulletType = '\0';
+  /// '.' or ')' for ordered lists, '\0' for bullets.
+  char OrderedDelimiter = '\0';
+  bool IsOrdered = false;
+  bool IsLoose = false;
+};
+
+}  // namespace Zarodor::Syntax

@@ -1,0 +1,13 @@
+#include "engine/syntax/MarkdownDocument.h"
+
+namespace Zarodor::Syntax {
+
+MarkdownDocument::MarkdownDocument() : ContainerBlock(nullptr) {
+  SetNodeType(Syntax::NodeType::MarkdownDocument);
+}
+
+// The arena member runs every node's destructor here; nodes release only what they hold
+// themselves, so this is one flat loop.
+MarkdownDocument::~MarkdownDocument() = default;
+
+}  // namespace Zarodor::Syntax

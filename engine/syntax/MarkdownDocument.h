@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/helpers/Arena.h"
+#include "engine/syntax/ContainerBlock.h"
+
+namespace Zarodor::Syntax {
+
+/// The root of a parsed document, and the owner of everything in its tree.
+///
+/// Every node (blocks, inlines, attribute sets, attached data) and every string made during the
+/// parse lives in the document's arena and goes when the document is destroyed, in one flat pass
+/// that never recurses, whatever the depth of the tree. Create nodes with `New`:
+/// `document.New<ParagraphBlock>(parser)`. The document also keeps the source text alive
+/// (`SetSourceText`), so slices of the source stay valid as long as the tree.
+///
+/// A document is neither copyable nor movable: its children point to it as their parent.
+class MarkdownDocument : public ContainerBlock {
+ public:
+  /// Created open, without parser, with an empty child list.
+  MarkdownDocument();
+  ~MarkdownDocument() override;
+
+  /// Constructs a node (or any object) owned by this document.
+  template <class T, class... A>
+  T* New(A&&... args) {
+    return arena_.New<T>(std::forward<A>(args)...);
+  }
+
+  /// Copies `text` into the document (followed by a '\0').
+  std::string_view CopyString(std::string_view text) { return arena_.CopyString(text); }
+
+  /// The document's allocator, for strings built in place.
+  Helpers::Arena& GetArena() noexcept { return arena_; }
+
+  /// Takes ownership of the source text and returns a view of it that lives as long as the
+  /// document. Replaces an earlier source; views of that one then dangle.
+  std::string_view SetSourceText(std::string text) {
+    sourceText_ = std::move(text);
+    return sourceText_;
+  }
+  /// The source text given to `SetSourceText` (empty before).
+  std::string_view SourceText() const noexcept { return sourceText_; }
+
+  /// Number of lines read by the block phase.
+  int LineCount = 0;
+
+  /// Source offsets of the line starts; present only when precise source locations are on.
+  std::optional<std::vector<std::int32_t>> LineStartIndexes;
+
+ private:
+  // The arena goes first (members are destroyed in reverse order): node destructors never
+  // read the source or their links.
+  std::string sourceText_;
+  Helpers::Arena arena_;
+};
+
+}  // namespace Zarodor::Syntax

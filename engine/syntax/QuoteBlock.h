@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/helpers/NewLine.h"
+#include "engine/helpers/StringSlice.h"
+#include "engine/syntax/ContainerBlock.h"
+
+namespace Zarodor::Syntax {
+
+/// Trivia of one line a block quote saw.
+struct QuoteBlockLine {
+  /// The line carried the quote marker.
+  bool HasQuoteChar = false;
+  /// A space followed the marker.
+  bool HasSpaceAfterQuoteChar = false;
+  Helpers::NewLine NewLine = Helpers::NewLine::None;
+  /// White space before the marker.
+  Helpers::StringSlice TriviaBefore;
+  /// The rest of the line when it is only white space, else empty.
+  Helpers::StringSlice TriviaAfter;
+};
+
+/// A block quote.
+class QuoteBlock : public ContainerBlock {
+ public:
+  explicit QuoteBlock(Parsers::BlockParser* parser = nullptr) : ContainerBlock(parser) {
+    SetNodeType(Syntax::NodeType::QuoteBlock);
+  }
+
+  /// The marker character ('>').
+  char QuoteChar = '\0';
+
+  /// The per-line trivia (the quote's derived trivia record), created on first use.
+  std::vector<QuoteBlockLine>& QuoteLines() {
+    return GetOrSetDerivedTrivia<std::vector<QuoteBlockLine>>();
+  }
+};
+
+}  // namespace Zarodor::Syntax

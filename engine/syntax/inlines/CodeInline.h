@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/helpers/StringSlice.h"
+#include "engine/syntax/inlines/LeafInline.h"
+
+namespace Zarodor::Syntax::Inlines {
+
+/// A code span.
+class CodeInline : public LeafInline {
+ public:
+  /// Trivia of a code span.
+  struct TriviaProperties {
+    /// The content with its surrounding spaces.
+    Helpers::StringSlice ContentWithTrivia;
+  };
+
+  CodeInline() noexcept { SetNodeType(Syntax::NodeType::CodeInline); }
+
+  /// Length of the backtick run.
+  int DelimiterCount = 0;
+  char Delimiter = '\0';
+  /// The content's window of text (the source or a string of the document).
+  std::string_view ContentSpan;
+
+  /// The content as text.
+  std::string_view Content() const noexcept { return ContentSpan; }
+};
+
+}  // namespace Zarodor::Syntax::Inlines

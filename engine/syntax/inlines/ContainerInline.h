@@ -1,0 +1,175 @@
+#pragma once
+
+#include <iterator>
+#include <vector>
+
+#include "engine/syntax/inlines/Inline.h"
+
+namespace Zarodor::Syntax {
+class LeafBlock;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Syntax::Inlines {
+
+/// A lazy pre-order walk over the inlines below a container inline, keeping those that are a T
+/// (`ContainerInline::FindDescendants`). The container itself is not part of it. Each `begin()`
+/// starts a fresh walk with its own explicit stack, so deep trees never recurse and several
+/// threads may walk one range at once. The tree must not change during a walk, except that
+/// children added to an inline before the walk moves past it are visited.
+template <class T>
+class InlineDescendants {
+ public:
+  class Iterator {
+   public:
+    using value_type = T*;
+    using difference_type = std::ptrdiff_t;
+
+    Iterator() = default;
+    explicit Iterator(const ContainerInline* root);
+
+    T* operator*() const noexcept { return current_; }
+    Iterator& operator++() {
+      Advance();
+      return *this;
+    }
+    void operator++(int) { Advance(); }
+    friend bool operator==(const Iterator& it, std::default_sentinel_t) noexcept {
+      return it.current_ == nullptr;
+    }
+
+   private:
+    void PushChildren(const ContainerInline* container);
+    void Advance();
+
+    std::vector<Inline*> stack_;
+    Inline* expand_ = nullptr;  // reported last; its children are pushed on the next step
+    T* current_ = nullptr;
+  };
+
+  InlineDescendants() = default;
+  explicit InlineDescendants(const ContainerInline* root) noexcept : root_(root) {}
+
+  Iterator begin() const { return root_ == nullptr ? Iterator() : Iterator(root_); }
+  std::default_sentinel_t end() const noexcept { return std::default_sentinel; }
+  bool empty() const { return begin() == end(); }
+
+ private:
+  const ContainerInline* root_ = nullptr;
+};
+
+/// An inline holding a doubly linked list of child inlines. The root of every leaf block's inline
+/// tree is a plain `ContainerInline` that knows its leaf (`ParentBlock`).
+class ContainerInline : public Inline {
+ public:
+  /// Iterator of a range-for over the children: it moves to the current child's next sibling.
+  class Enumerator {
+   public:
+    using value_type = Inline*;
+    using difference_type = std::ptrdiff_t;
+
+    Enumerator() = default;
+    explicit Enumerator(Inline* first) noexcept : current_(first) {}
+
+    Inline* operator*() const noexcept { return current_; }
+    Enumerator& operator++() noexcept {
+      current_ = current_->NextSibling();
+      return *this;
+    }
+    Enumerator operator++(int) noexcept {
+      Enumerator copy = *this;
+      current_ = current_->NextSibling();
+      return copy;
+    }
+    friend bool operator==(const Enumerator& it, std::default_sentinel_t) noexcept {
+      return it.current_ == nullptr;
+    }
+
+   private:
+    Inline* current_ = nullptr;
+  };
+
+  ContainerInline() noexcept : Inline(KindContainerInline) {
+    SetNodeType(Syntax::NodeType::ContainerInline);
+  }
+  ~ContainerInline() override;
+
+  /// The leaf block whose inline root this is; null for every other container.
+  Syntax::LeafBlock* ParentBlock() const noexcept { return parentBlock_; }
+  Inline* FirstChild() const noexcept { return firstChild_; }
+  Inline* LastChild() const noexcept { return lastChild_; }
+
+  /// Appends `child` as the last child and returns this container. Null gives
+  /// ArgumentNullException "child"; a child that has a parent gives ArgumentException
+  /// "Inline has already a parent" for "child".
+  virtual ContainerInline& AppendChild(Inline* child);
+
+  void OnChildRemove(Inline* child) override;
+  void OnChildInsert(Inline* child) override;
+
+  /// Moves every child, in order, to follow `parent` as its siblings. Null gives
+  /// ArgumentNullException "parent".
+  void MoveChildrenAfter(Inline* parent);
+
+  /// Moves every child, in order, into `container` and makes `container` the only child. Null
+  /// gives ArgumentNullException "container"; a container that already has a parent gives
+  /// ArgumentException "Inline has already a parent" before anything is moved.
+  void EmbraceChildrenBy(ContainerInline* container);
+
+  Enumerator begin() const noexcept { return Enumerator(firstChild_); }
+  std::default_sentinel_t end() const noexcept { return std::default_sentinel; }
+
+  /// The inlines below this container that are a T, in document order (pre-order), lazily.
+  template <class T>
+  InlineDescendants<T> FindDescendants() const noexcept {
+    return InlineDescendants<T>(this);
+  }
+
+ private:
+  friend class Syntax::LeafBlock;
+
+  Syntax::LeafBlock* parentBlock_ = nullptr;
+  Inline* firstChild_ = nullptr;
+  Inline* lastChild_ = nullptr;
+};
+
+template <class T>
+T* Inline::FirstParentOfType() noexcept {
+  for (Inline* inl = this; inl != nullptr; inl = inl->Parent()) {
+    if (auto* found = dynamic_cast<T*>(inl)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+InlineDescendants<T>::Iterator::Iterator(const ContainerInline* root) {
+  PushChildren(root);
+  Advance();
+}
+
+template <class T>
+void InlineDescendants<T>::Iterator::PushChildren(const ContainerInline* container) {
+  for (Inline* child = container->LastChild(); child != nullptr; child = child->PreviousSibling()) {
+    stack_.push_back(child);
+  }
+}
+
+template <class T>
+void InlineDescendants<T>::Iterator::Advance() {
+  current_ = nullptr;
+  for (;;) {
+    if (expand_ != nullptr) {
+      if (expand_->IsContainerInline()) PushChildren(static_cast<const ContainerInline*>(expand_));
+      expand_ = nullptr;
+    }
+    if (stack_.empty()) return;
+    Inline* inl = stack_.back();
+    stack_.pop_back();
+    expand_ = inl;
+    if (auto* found = dynamic_cast<T*>(inl)) {
+      current_ = found;
+      return;
+    }
+  }
+}
+
+}  // namespace Zarodor::Syntax::Inlines

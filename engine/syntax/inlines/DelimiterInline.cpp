@@ -1,0 +1,23 @@
+#include "engine/syntax/inlines/DelimiterInline.h"
+
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/inlines/LiteralInline.h"
+
+namespace Zarodor::Syntax::Inlines {
+
+DelimiterInline::DelimiterInline(Parsers::InlineParser* parser) : Parser(parser) {
+  if (parser == nullptr) Helpers::ThrowHelper::ArgumentNullException("parser");
+  SetNodeType(Syntax::NodeType::DelimiterInline);
+}
+
+Inline* DelimiterInline::ReplaceByLiteral(MarkdownDocument& document) {
+  auto* literal = document.New<LiteralInline>(document.CopyString(ToLiteral()));
+  literal->Span = Span;
+  literal->SetLine(Line());
+  literal->SetColumn(Column());
+  literal->MarkClosed();
+  return ReplaceBy(literal, true);
+}
+
+}  // namespace Zarodor::Syntax::Inlines

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/helpers/StringSlice.h"
+#include "engine/syntax/inlines/LeafInline.h"
+
+namespace Zarodor::Syntax::Inlines {
+
+/// A character reference ("&amp;", "&#35;").
+class HtmlEntityInline : public LeafInline {
+ public:
+  HtmlEntityInline() noexcept { SetNodeType(Syntax::NodeType::HtmlEntityInline); }
+
+  /// The reference as written.
+  Helpers::StringSlice Raw;
+  /// The decoded characters.
+  Helpers::StringSlice Transcoded;
+};
+
+}  // namespace Zarodor::Syntax::Inlines

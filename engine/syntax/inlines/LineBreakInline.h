@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/helpers/NewLine.h"
+#include "engine/syntax/inlines/LeafInline.h"
+
+namespace Zarodor::Syntax::Inlines {
+
+/// A soft or hard line break.
+class LineBreakInline : public LeafInline {
+ public:
+  LineBreakInline() noexcept { SetNodeType(Syntax::NodeType::LineBreakInline); }
+
+  bool IsHard = false;
+  /// A hard break written with a backslash.
+  bool IsBackslash = false;
+  /// The line ending the break stands for.
+  Helpers::NewLine NewLine = Helpers::NewLine::None;
+};
+
+}  // namespace Zarodor::Syntax::Inlines

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/helpers/StringSlice.h"
+#include "engine/syntax/SourceSpan.h"
+#include "engine/syntax/inlines/ContainerInline.h"
+
+namespace Zarodor::Syntax {
+class LinkReferenceDefinition;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Syntax::Inlines {
+
+/// How a reference link named its label.
+enum class LinkReferenceKind : int {
+  Full = 0,       // [text][label]
+  Collapsed = 1,  // [label][]
+  Shortcut = 2,   // [label]
+};
+
+/// A link or an image; its children are the link text (the image description).
+class LinkInline : public ContainerInline {
+ public:
+  /// Returns the URL to use instead of `Url`; an empty optional means "use `Url`".
+  using GetUrlDelegate = std::function<std::optional<std::string>()>;
+
+  /// Trivia of a link: the white space and raw forms of label, destination and title.
+  struct TriviaProperties {
+    /// The label as written at the reference, with its white space.
+    Helpers::StringSlice LabelWithTrivia;
+    /// The definition's label, and as written.
+    std::optional<std::string_view> LinkRefDefLabel;
+    Helpers::StringSlice LinkRefDefLabelWithTrivia;
+    LinkReferenceKind ReferenceKind = LinkReferenceKind::Full;
+    Helpers::StringSlice TriviaBeforeUrl;
+    /// The destination as written, without angle brackets.
+    Helpers::StringSlice UnescapedUrl;
+    bool UrlHasPointyBrackets = false;
+    Helpers::StringSlice TriviaAfterUrl;
+    /// The title as written, without its enclosing characters.
+    Helpers::StringSlice UnescapedTitle;
+    char TitleEnclosingCharacter = '\0';
+    Helpers::StringSlice TriviaAfterTitle;
+  };
+
+  LinkInline() noexcept { SetNodeType(Syntax::NodeType::LinkInline); }
+  LinkInline(std::string_view url, std::optional<std::string_view> title) noexcept
+      : Url(url), Title(title) {
+    SetNodeType(Syntax::NodeType::LinkInline);
+  }
+
+  /// The label of a reference link, or absent.
+  std::optional<std::string_view> Label;
+  /// The definition a reference link used, or null.
+  LinkReferenceDefinition* Reference = nullptr;
+  std::string_view Url;
+  /// When set and returning a value, renderers use it instead of `Url`.
+  GetUrlDelegate GetDynamicUrl;
+  /// The title, or absent (an empty title is present and empty).
+  std::optional<std::string_view> Title;
+  bool IsImage = false;
+  bool IsShortcut = false;
+  bool IsAutoLink = false;
+  SourceSpan LabelSpan;
+  SourceSpan UrlSpan;
+  SourceSpan TitleSpan;
+};
+
+}  // namespace Zarodor::Syntax::Inlines

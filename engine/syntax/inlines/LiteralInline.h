@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/helpers/StringSlice.h"
+#include "engine/syntax/inlines/LeafInline.h"
+
+namespace Zarodor::Syntax::Inlines {
+
+/// Plain text. The content is a slice of a text that must live as long as the document (the
+/// source, or a string in the document's arena).
+class LiteralInline : public LeafInline {
+ public:
+  LiteralInline() noexcept { SetNodeType(Syntax::NodeType::LiteralInline); }
+  explicit LiteralInline(const Helpers::StringSlice& content) noexcept : Content(content) {
+    SetNodeType(Syntax::NodeType::LiteralInline);
+  }
+  /// Content spans the whole text (start 0, end length - 1, no line ending).
+  explicit LiteralInline(std::string_view text) noexcept : Content(text) {
+    SetNodeType(Syntax::NodeType::LiteralInline);
+  }
+
+  Helpers::StringSlice Content;
+
+  std::string ToString() const { return Content.ToString(); }
+};
+
+}  // namespace Zarodor::Syntax::Inlines

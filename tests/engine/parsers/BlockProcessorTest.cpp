@@ -1,0 +1,688 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/helpers/Exceptions.h"
+#include "engine/helpers/LineReader.h"
+#include "engine/parsers/BlockParserList.h"
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/syntax/CodeBlock.h"
+#include "engine/syntax/ListBlock.h"
+#include "engine/syntax/ListItemBlock.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/ParagraphBlock.h"
+#include "engine/syntax/QuoteBlock.h"
+
+namespace Zarodor::Parsers {
+namespace {
+
+using Helpers::InvalidOperationException;
+using Helpers::StringSlice;
+using Syntax::Block;
+using Syntax::CodeBlock;
+using Syntax::ContainerBlock;
+using Syntax::ListBlock;
+using Syntax::ListItemBlock;
+using Syntax::MarkdownDocument;
+using Syntax::ParagraphBlock;
+using Syntax::QuoteBlock;
+
+// --- Small parsers standing in for the real ones ---------------------------------------------
+
+// Any non-blank line starts a paragraph; an open paragraph takes every line offered to it.
+class TestParagraphParser final : public BlockParser {
+ public:
+  TestParagraphParser() { SetParagraphParserType(typeid(TestParagraphParser)); }
+
+  BlockState TryOpen(BlockProcessor& processor) override {
+    if (processor.IsBlankLine()) return BlockState::None;
+    auto* paragraph = processor.New<ParagraphBlock>(this);
+    paragraph->SetColumn(processor.Column);
+    paragraph->Span = Syntax::SourceSpan(processor.Start(), processor.Line.End);
+    processor.NewBlocks.push_back(paragraph);
+    return BlockState::Continue;
+  }
+  BlockState TryContinue(BlockProcessor& processor, Block& block) override {
+    if (processor.IsBlankLine()) return BlockState::BreakDiscard;
+    block.UpdateSpanEnd(processor.Line.End);
+    return BlockState::Continue;
+  }
+};
+
+// '>' quotes, with the optional space after the marker.
+class TestQuoteParser final : public BlockParser {
+ public:
+  TestQuoteParser() { OpeningCharacters = {U'>'}; }
+
+  BlockState TryOpen(BlockProcessor& processor) override {
+    if (processor.Indent() > 3) return BlockState::None;
+    auto* quote = processor.New<QuoteBlock>(this);
+    quote->QuoteChar = processor.CurrentChar();
+    quote->SetColumn(processor.Column);
+    quote->Span = Syntax::SourceSpan(processor.Start(), processor.Line.End);
+    processor.NextChar();
+    SkipOptionalSpace(processor);
+    processor.NewBlocks.push_back(quote);
+    return BlockState::Continue;
+  }
+  BlockState TryContinue(BlockProcessor& processor, Block& block) override {
+    if (processor.IsCodeIndent()) return BlockState::None;
+    if (processor.CurrentChar() != '>') {
+      return processor.IsBlankLine() ? BlockState::BreakDiscard : BlockState::None;
+    }
+    processor.NextChar();
+    SkipOptionalSpace(processor);
+    block.UpdateSpanEnd(processor.Line.End);
+    return BlockState::Continue;
+  }
+
+ private:
+  static void SkipOptionalSpace(BlockProcessor& processor) {
+    const char c = processor.CurrentChar();
+    if (c == ' ' || c == '\t') processor.NextColumn();
+  }
+};
+
+// Indented code: four columns of indent, never interrupting a paragraph.
+class TestCodeParser final : public BlockParser {
+ public:
+  bool CanInterrupt(BlockProcessor&, Block& block) override { return !block.IsParagraphBlock(); }
+  BlockState TryOpen(BlockProcessor& processor) override {
+    if (!processor.IsCodeIndent() || processor.IsBlankLine()) return BlockState::None;
+    const int column = processor.ColumnBeforeIndent + 4;
+    processor.GoToColumn(column);
+    auto* code = processor.New<CodeBlock>(this);
+    code->SetColumn(column);
+    processor.NewBlocks.push_back(code);
+    return BlockState::Continue;
+  }
+  BlockState TryContinue(BlockProcessor& processor, Block&) override {
+    if (!processor.IsCodeIndent()) return BlockState::None;
+    processor.GoToColumn(processor.ColumnBeforeIndent + 4);
+    return BlockState::Continue;
+  }
+};
+
+// "- " items: the list answers Skip while its item is open; the item continues on lines
+// indented to its content.
+class TestListParser final : public BlockParser {
+ public:
+  TestListParser() { OpeningCharacters = {U'-'}; }
+
+  BlockState TryOpen(BlockProcessor& processor) override {
+    if (processor.IsCodeIndent() || processor.Line.PeekChar(1) != ' ') return BlockState::None;
+    const int columnBefore = processor.ColumnBeforeIndent;
+    processor.NextChar();
+    processor.NextChar();
+    auto* item = processor.New<ListItemBlock>(this);
+    item->ColumnWidth = processor.Column - columnBefore;
+    processor.NewBlocks.push_back(item);
+    if (dynamic_cast<ListBlock*>(processor.CurrentContainer) == nullptr) {
+      processor.NewBlocks.push_back(processor.New<ListBlock>(this));
+    }
+    return BlockState::Continue;
+  }
+  BlockState TryContinue(BlockProcessor& processor, Block& block) override {
+    if (dynamic_cast<ListBlock*>(&block) != nullptr) {
+      const auto next = static_cast<std::size_t>(processor.CurrentStackIndex + 1);
+      if (next < processor.OpenedBlocks.size() &&
+          dynamic_cast<ListItemBlock*>(processor.OpenedBlocks[next].Block) != nullptr) {
+        return BlockState::Skip;
+      }
+      return processor.CurrentChar() == '-' ? BlockState::Continue : BlockState::None;
+    }
+    auto& item = static_cast<ListItemBlock&>(block);
+    if (processor.IsBlankLine()) return BlockState::Continue;
+    return processor.Indent() >= item.ColumnWidth ? BlockState::Continue : BlockState::None;
+  }
+};
+
+// A parser whose behaviour a test supplies.
+class LambdaParser final : public BlockParser {
+ public:
+  LambdaParser(std::vector<char32_t> openers, std::function<BlockState(BlockProcessor&)> open,
+               std::function<BlockState(BlockProcessor&, Block&)> resume = nullptr,
+               std::function<bool(BlockProcessor&, Block&)> close = nullptr)
+      : open_(std::move(open)), continue_(std::move(resume)), close_(std::move(close)) {
+    OpeningCharacters = std::move(openers);
+  }
+  BlockState TryOpen(BlockProcessor& processor) override { return open_(processor); }
+  BlockState TryContinue(BlockProcessor& processor, Block& block) override {
+    return continue_ ? continue_(processor, block) : BlockState::None;
+  }
+  bool Close(BlockProcessor& processor, Block& block) override {
+    return close_ ? close_(processor, block) : true;
+  }
+
+ private:
+  std::function<BlockState(BlockProcessor&)> open_;
+  std::function<BlockState(BlockProcessor&, Block&)> continue_;
+  std::function<bool(BlockProcessor&, Block&)> close_;
+};
+
+// --- Harness -----------------------------------------------------------------------------------
+
+class BlockPhase {
+ public:
+  explicit BlockPhase(Helpers::OrderedList<BlockParser> parsers)
+      : parsers_(std::move(parsers)),
+        processor_(BlockProcessor::Rent(&document_, &parsers_, nullptr, false)) {
+    processor_->Open(&document_);
+  }
+
+  static BlockPhase Default() {
+    Helpers::OrderedList<BlockParser> parsers;
+    parsers.Add(std::make_unique<TestQuoteParser>());
+    parsers.Add(std::make_unique<TestListParser>());
+    parsers.Add(std::make_unique<TestCodeParser>());
+    parsers.Add(std::make_unique<TestParagraphParser>());
+    return BlockPhase(std::move(parsers));
+  }
+
+  // Feeds the lines of `text` without closing what is still open.
+  void Lines(std::string text) {
+    std::string_view source =
+        texts_.emplace_back(std::make_unique<std::string>(std::move(text)))->c_str();
+    Helpers::LineReader reader(source);
+    for (StringSlice line = reader.ReadLine(); line.Text.data() != nullptr;
+         line = reader.ReadLine()) {
+      processor_->ProcessLine(line);
+    }
+  }
+  // Feeds the text and closes everything but the document.
+  void Parse(std::string text) {
+    Lines(std::move(text));
+    processor_->CloseAll(true);
+  }
+
+  MarkdownDocument& Document() { return document_; }
+  BlockProcessor& Processor() { return *processor_; }
+  BlockParserList& Parsers() { return parsers_; }
+
+ private:
+  MarkdownDocument document_;
+  BlockParserList parsers_;
+  BlockProcessor::Rental processor_;
+  std::vector<std::unique_ptr<std::string>> texts_;
+};
+
+// The tree as text: "quote(paragraph[a|b])".
+std::string Describe(const Block& block);
+
+std::string Children(const ContainerBlock& container) {
+  std::string text;
+  for (Block* child : container) {
+    if (!text.empty()) text += ",";
+    text += Describe(*child);
+  }
+  return text;
+}
+
+std::string Describe(const Block& block) {
+  if (auto* quote = dynamic_cast<const QuoteBlock*>(&block))
+    return "quote(" + Children(*quote) + ")";
+  if (auto* list = dynamic_cast<const ListBlock*>(&block)) return "list(" + Children(*list) + ")";
+  if (auto* item = dynamic_cast<const ListItemBlock*>(&block))
+    return "item(" + Children(*item) + ")";
+  std::string name = dynamic_cast<const ParagraphBlock*>(&block) ? "paragraph"
+                     : dynamic_cast<const CodeBlock*>(&block)    ? "code"
+                                                                 : "block";
+  if (!block.IsLeafBlock()) return name;
+  const auto& leaf = static_cast<const Syntax::LeafBlock&>(block);
+  std::string lines;
+  for (const auto& line : leaf.Lines) {
+    if (!lines.empty()) lines += "|";
+    lines += line.ToString();
+  }
+  return name + "[" + lines + "]";
+}
+
+template <class F>
+std::string InvalidOperationMessage(F&& action) {
+  try {
+    action();
+  } catch (const InvalidOperationException& error) {
+    return error.what();
+  }
+  ADD_FAILURE() << "no InvalidOperationException";
+  return {};
+}
+
+// --- Cursor and columns ------------------------------------------------------------------------
+
+class CursorTest : public ::testing::Test {
+ protected:
+  CursorTest() : phase(BlockPhase::Default()) {}
+
+  BlockProcessor& Start(const std::string& text) {
+    text_ = text;
+    BlockProcessor& processor = phase.Processor();
+    processor.ResetLine(StringSlice(text_), 0);
+    return processor;
+  }
+
+  BlockPhase phase;
+  std::string text_;
+};
+
+TEST_F(CursorTest, ParseIndentOverTabsAndSpaces) {
+  BlockProcessor& processor = Start("\tx");
+  processor.ParseIndent();
+  EXPECT_EQ(processor.Column, 4);
+  EXPECT_EQ(processor.ColumnBeforeIndent, 0);
+  EXPECT_EQ(processor.Indent(), 4);
+  EXPECT_TRUE(processor.IsCodeIndent());
+  EXPECT_EQ(processor.CurrentChar(), 'x');
+
+  Start(" \tx").ParseIndent();
+  EXPECT_EQ(processor.Column, 4);  // the space gives 1, the tab jumps to 4
+  EXPECT_EQ(processor.Start(), 2);
+
+  Start("x").ParseIndent();  // nothing skipped: the indent start is kept
+  EXPECT_EQ(processor.Indent(), 0);
+  EXPECT_EQ(processor.StartBeforeIndent, 0);
+
+  Start("   ").ParseIndent();
+  EXPECT_TRUE(processor.IsBlankLine());
+  EXPECT_EQ(processor.CurrentChar(), '\0');
+}
+
+TEST_F(CursorTest, GoToColumnSplitsATab) {
+  BlockProcessor& processor = Start(" \tx");
+  processor.GoToColumn(2);
+  EXPECT_EQ(processor.Column, 2);
+  EXPECT_EQ(processor.CurrentChar(), '\t');  // the rest of the tab is still there
+  processor.NextChar();
+  EXPECT_EQ(processor.Column, 4);
+  EXPECT_EQ(processor.CurrentChar(), 'x');
+
+  // Left of the indent start: walk again from the line origin.
+  Start("ab  c");
+  processor.GoToColumn(3);
+  EXPECT_EQ(processor.Start(), 3);
+  EXPECT_EQ(processor.ColumnBeforeIndent, 2);  // after the last non-space character
+  processor.GoToColumn(1);
+  EXPECT_EQ(processor.Start(), 1);
+  EXPECT_EQ(processor.Column, 1);
+
+  // Columns count code points, and the cursor never stops inside one.
+  Start("\xC3\xA9\xC3\xA9x");
+  processor.GoToColumn(1);
+  EXPECT_EQ(processor.Start(), 2);
+  EXPECT_EQ(processor.Column, 1);
+  processor.NextChar();
+  processor.NextChar();
+  EXPECT_EQ(processor.Column, 2);
+  EXPECT_EQ(processor.CurrentChar(), 'x');
+}
+
+TEST_F(CursorTest, NextColumnUsesUpATabColumnByColumn) {
+  // A tab met at column 1 spans columns 1 to 3: three calls use it up.
+  BlockProcessor& processor = Start("x\ty");
+  processor.NextChar();
+  std::vector<std::pair<int, char>> steps;
+  for (int i = 0; i < 4; ++i) {
+    processor.NextColumn();
+    steps.emplace_back(processor.Column, processor.CurrentChar());
+  }
+  EXPECT_EQ(steps, (std::vector<std::pair<int, char>>{{2, '\t'}, {3, '\t'}, {4, 'y'}, {5, '\0'}}));
+
+  // A tab met at a tab stop still spans four columns: the first call keeps the cursor on it.
+  Start("abcd\ty");
+  for (int i = 0; i < 4; ++i) processor.NextChar();
+  processor.NextColumn();
+  EXPECT_EQ(processor.Column, 5);
+  EXPECT_EQ(processor.CurrentChar(), '\t');
+  processor.ParseIndent();
+  EXPECT_EQ(processor.Column, 8);
+  EXPECT_EQ(processor.CurrentChar(), 'y');
+}
+
+TEST_F(CursorTest, UnwindAllIndentsAndUseTrivia) {
+  BlockProcessor& processor = Start("> \t x");
+  processor.NextChar();
+  processor.ParseIndent();
+  EXPECT_EQ(processor.Column, 5);
+  processor.UnwindAllIndents();
+  EXPECT_EQ(processor.Start(), 1);
+  EXPECT_EQ(processor.Column, 1);
+  EXPECT_EQ(processor.ColumnBeforeIndent, 1);
+  EXPECT_EQ(processor.StartBeforeIndent, 1);
+
+  EXPECT_EQ(processor.UseTrivia(0).ToString(), ">");
+  EXPECT_EQ(processor.TriviaStart, 1);
+  processor.Line = StringSlice();
+  EXPECT_THROW(processor.UseTrivia(0), Helpers::ArgumentNullException);
+}
+
+TEST_F(CursorTest, AChildLineStartsItsIndentAtItsColumn) {
+  // A cell's text at column 6 that starts without white space has no indent.
+  BlockProcessor& processor = Start("| ab |cd");
+  processor.ResetLine(StringSlice(text_, 6, 7), 6);
+  processor.ParseIndent();
+  EXPECT_EQ(processor.Indent(), 0);
+  EXPECT_EQ(processor.LineOrigin, 0);
+  processor.ResetLine(StringSlice(text_, 1, 4), 1);
+  processor.ParseIndent();
+  EXPECT_EQ(processor.Indent(), 1);
+  EXPECT_EQ(processor.Column, 2);
+}
+
+// --- Line algorithm ----------------------------------------------------------------------------
+
+TEST(BlockLineTest, TabAfterAQuoteMarkerAtATabStop) {
+  // The tab after '>' starts at column 4 and runs to 8: the marker's optional space takes one
+  // column, the other three and the next tab indent the content by 7 columns, a code block
+  // keeping three of them.
+  auto phase = BlockPhase::Default();
+  phase.Parse("   >\t\tfoo");
+  EXPECT_EQ(Children(phase.Document()), "quote(code[   foo])");
+
+  auto other = BlockPhase::Default();
+  other.Parse(">\t\tfoo");
+  EXPECT_EQ(Children(other.Document()), "quote(code[  foo])");
+}
+
+TEST(BlockLineTest, LazyContinuationKeepsTheQuoteOpen) {
+  auto phase = BlockPhase::Default();
+  phase.Lines("> a\nb");
+  EXPECT_EQ(Children(phase.Document()), "quote(paragraph[a|b])");
+  // Both are still open: a further quoted line joins the same paragraph.
+  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 3u);
+  phase.Parse("> c");
+  EXPECT_EQ(Children(phase.Document()), "quote(paragraph[a|b|c])");
+}
+
+TEST(BlockLineTest, BlankLineEndsTheQuote) {
+  auto phase = BlockPhase::Default();
+  phase.Lines("> a\n\nb");
+  EXPECT_EQ(Children(phase.Document()), "quote(paragraph[a]),paragraph[b]");
+  auto* quote = phase.Document()[0];
+  EXPECT_FALSE(quote->IsOpen);
+  EXPECT_FALSE(static_cast<QuoteBlock*>(quote)->LastChild()->IsOpen);
+}
+
+TEST(BlockLineTest, ListItemParagraphContinuesOnAnIndentedLine) {
+  auto phase = BlockPhase::Default();
+  phase.Lines("- a\n  b");
+  EXPECT_EQ(Children(phase.Document()), "list(item(paragraph[a|b]))");
+  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 4u);  // nothing was closed
+  for (const auto& open : phase.Processor().OpenedBlocks) EXPECT_TRUE(open.Block->IsOpen);
+}
+
+TEST(BlockLineTest, IndentedLineAfterAParagraphIsParagraphText) {
+  auto phase = BlockPhase::Default();
+  phase.Parse("a\n    b\n\n    c");
+  EXPECT_EQ(Children(phase.Document()), "paragraph[a|b],code[c]");
+  EXPECT_EQ(phase.Document().LastChild()->Line(), 3);
+}
+
+TEST(BlockLineTest, BlocksAreClosedTopmostFirst) {
+  std::vector<std::string> closed;
+  Helpers::OrderedList<BlockParser> parsers;
+  auto* quotes = parsers.Add(std::make_unique<TestQuoteParser>());
+  auto* paragraphs = parsers.Add(std::make_unique<TestParagraphParser>());
+  quotes->Closed.Subscribe([&closed](BlockProcessor&, Block&) { closed.push_back("quote"); });
+  paragraphs->Closed.Subscribe(
+      [&closed](BlockProcessor&, Block&) { closed.push_back("paragraph"); });
+  BlockPhase phase(std::move(parsers));
+  phase.Lines("> > a");
+  EXPECT_TRUE(closed.empty());
+  phase.Lines("\n");
+  EXPECT_EQ(closed, (std::vector<std::string>{"paragraph", "quote", "quote"}));
+  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 1u);
+  EXPECT_EQ(phase.Processor().CurrentContainer, &phase.Document());
+}
+
+TEST(BlockLineTest, CloseInTheMiddleOfTheStackClosesTheBlocksAboveFirst) {
+  std::vector<std::string> closed;
+  Helpers::OrderedList<BlockParser> parsers;
+  auto* quotes = parsers.Add(std::make_unique<TestQuoteParser>());
+  parsers.Add(std::make_unique<TestParagraphParser>());
+  quotes->Closed.Subscribe([&closed](BlockProcessor&, Block& block) {
+    closed.push_back("quote@" + std::to_string(block.Column()));
+  });
+  BlockPhase phase(std::move(parsers));
+  phase.Lines("> > > a");
+  BlockProcessor& processor = phase.Processor();
+  ASSERT_EQ(processor.OpenedBlocks.size(), 5u);
+  Block* middle = processor.OpenedBlocks[2].Block;
+  processor.Close(middle);
+  EXPECT_EQ(closed, (std::vector<std::string>{"quote@4", "quote@2"}));
+  EXPECT_EQ(processor.OpenedBlocks.size(), 2u);
+  EXPECT_FALSE(middle->IsOpen);
+  EXPECT_FALSE(processor.IsOpen(middle));
+  processor.Close(middle);  // no longer on the stack: nothing
+  EXPECT_EQ(processor.OpenedBlocks.size(), 2u);
+}
+
+TEST(BlockLineTest, ABlockWhoseParserDeclinesToCloseIsDropped) {
+  int events = 0;
+  Helpers::OrderedList<BlockParser> parsers;
+  auto* dropper = parsers.Add(std::make_unique<LambdaParser>(
+      std::vector<char32_t>{U'!'}, [](BlockProcessor&) { return BlockState::None; }, nullptr,
+      [](BlockProcessor&, Block&) { return false; }));
+  dropper->Closed.Subscribe([&events](BlockProcessor&, Block&) { ++events; });
+  BlockPhase phase(std::move(parsers));
+
+  auto* block = phase.Document().New<ParagraphBlock>(dropper);
+  const std::string text = "line";
+  block->AppendLine(phase.Document(), StringSlice(text), 0, 0, 0, false);
+  phase.Document().Add(block);
+  phase.Processor().Open(block);
+  phase.Processor().Close(block);
+  EXPECT_EQ(phase.Document().Count(), 0);
+  EXPECT_EQ(block->Parent(), nullptr);
+  EXPECT_EQ(block->Lines.Count(), -1);  // the lines went back to the pool
+  EXPECT_EQ(events, 0);
+}
+
+TEST(BlockLineTest, DiscardRemovesWithoutClosing) {
+  int closes = 0;
+  Helpers::OrderedList<BlockParser> parsers;
+  auto* parser = parsers.Add(std::make_unique<LambdaParser>(
+      std::vector<char32_t>{}, [](BlockProcessor&) { return BlockState::None; }, nullptr,
+      [&closes](BlockProcessor&, Block&) {
+        ++closes;
+        return true;
+      }));
+  BlockPhase phase(std::move(parsers));
+  auto* block = phase.Document().New<ParagraphBlock>(parser);
+  phase.Document().Add(block);
+  phase.Processor().Open(block);
+  phase.Processor().Discard(block);
+  phase.Processor().Discard(&phase.Document());  // the document is never discarded
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(phase.Document().Count(), 0);
+  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 1u);
+}
+
+TEST(BlockLineTest, OpenChecksItsArgument) {
+  auto phase = BlockPhase::Default();
+  BlockProcessor& processor = phase.Processor();
+  EXPECT_THROW(processor.Open(nullptr), Helpers::ArgumentNullException);
+  auto* closed = phase.Document().New<ParagraphBlock>();
+  closed->IsOpen = false;
+  try {
+    processor.Open(closed);
+    ADD_FAILURE();
+  } catch (const Helpers::ArgumentException& error) {
+    EXPECT_STREQ(error.what(), "The block must be opened (Parameter 'block')");
+  }
+}
+
+// --- Contract errors ---------------------------------------------------------------------------
+
+TEST(BlockContractTest, InfiniteLoopGuard) {
+  Helpers::OrderedList<BlockParser> parsers;
+  // Claims the line without moving the cursor or pushing anything.
+  parsers.Add(std::make_unique<LambdaParser>(std::vector<char32_t>{U'x'},
+                                             [](BlockProcessor&) { return BlockState::Continue; }));
+  BlockPhase phase(std::move(parsers));
+  EXPECT_EQ(InvalidOperationMessage([&] { phase.Lines("a\nx y"); }),
+            "The parser is in an invalid infinite loop while trying to parse blocks at line [1] "
+            "with line [x y]");
+}
+
+TEST(BlockContractTest, TwoLeavesForOneLine) {
+  Helpers::OrderedList<BlockParser> parsers;
+  parsers.Add(
+      std::make_unique<LambdaParser>(std::vector<char32_t>{U'x'}, [](BlockProcessor& processor) {
+        BlockParser* self = (*processor.Parsers)[0];
+        processor.NewBlocks.push_back(processor.New<ParagraphBlock>(self));
+        processor.NewBlocks.push_back(processor.New<ParagraphBlock>(self));
+        return BlockState::Continue;
+      }));
+  BlockPhase phase(std::move(parsers));
+  EXPECT_EQ(InvalidOperationMessage([&] { phase.Lines("x"); }),
+            "The NewBlocks is not empty. This is happening if a LeafBlock is not the last to be "
+            "pushed");
+}
+
+TEST(BlockContractTest, NewBlockWithoutParser) {
+  Helpers::OrderedList<BlockParser> parsers;
+  parsers.Add(
+      std::make_unique<LambdaParser>(std::vector<char32_t>{U'x'}, [](BlockProcessor& processor) {
+        processor.NewBlocks.push_back(processor.New<ParagraphBlock>(nullptr));
+        return BlockState::Continue;
+      }));
+  BlockPhase phase(std::move(parsers));
+  EXPECT_EQ(InvalidOperationMessage([&] { phase.Lines("x"); }),
+            "The new block [ParagraphBlock] must have a valid Parser property");
+}
+
+TEST(BlockContractTest, APendingParserBelowTheTopCannotAddBlocks) {
+  Helpers::OrderedList<BlockParser> parsers;
+  parsers.Add(std::make_unique<LambdaParser>(
+      std::vector<char32_t>{U'['},
+      [](BlockProcessor& processor) {
+        processor.NextChar();
+        processor.NewBlocks.push_back(processor.New<QuoteBlock>((*processor.Parsers)[0]));
+        return BlockState::Continue;
+      },
+      [](BlockProcessor& processor, Block&) {
+        processor.NewBlocks.push_back(processor.New<QuoteBlock>((*processor.Parsers)[0]));
+        return BlockState::Continue;
+      }));
+  BlockPhase phase(std::move(parsers));
+  phase.Lines("[[");
+  ASSERT_EQ(phase.Processor().OpenedBlocks.size(), 3u);
+  EXPECT_EQ(InvalidOperationMessage([&] { phase.Lines("x"); }),
+            "A pending parser cannot add a new block when it is not the last pending block");
+}
+
+// --- Parser lists ------------------------------------------------------------------------------
+
+TEST(BlockParserListTest, ParsersByCharacterKeepTheListOrder) {
+  std::vector<std::string> initialised;
+  auto make = [&initialised](std::string name, std::vector<char32_t> openers) {
+    auto parser = std::make_unique<LambdaParser>(std::move(openers),
+                                                 [](BlockProcessor&) { return BlockState::None; });
+    initialised.push_back(name);  // constructed in list order
+    return parser;
+  };
+  Helpers::OrderedList<BlockParser> list;
+  auto* first = list.Add(make("first", {U'*', U'-'}));
+  auto* global = list.Add(make("global", {}));
+  auto* second = list.Add(make("second", {U'*'}));
+  auto* bullet = list.Add(make("bullet", {U'\u2022'}));
+  BlockParserList parsers(std::move(list));
+
+  EXPECT_EQ(first->Index, 0);
+  EXPECT_EQ(global->Index, 1);
+  EXPECT_EQ(second->Index, 2);
+  const auto star = parsers.ParsersByChar()[U'*'];
+  ASSERT_EQ(star.size(), 2u);
+  EXPECT_EQ(star[0], first);
+  EXPECT_EQ(star[1], second);
+  EXPECT_EQ(parsers.ParsersByChar()[U'-'].size(), 1u);
+  EXPECT_TRUE(parsers.ParsersByChar()[U'#'].empty());
+  ASSERT_EQ(parsers.ParsersByChar()[U'\u2022'].size(), 1u);
+  EXPECT_EQ(parsers.ParsersByChar()[U'\u2022'][0], bullet);
+  ASSERT_EQ(parsers.GlobalParsers().size(), 1u);
+  EXPECT_EQ(parsers.GlobalParsers()[0], global);
+  EXPECT_TRUE(first->HasOpeningCharacter(U'-'));
+  EXPECT_FALSE(global->HasOpeningCharacter(U'-'));
+}
+
+TEST(BlockParserListTest, NullParserIsRefused) {
+  Helpers::OrderedList<BlockParser> list;
+  list.Add(std::unique_ptr<BlockParser>());
+  EXPECT_EQ(InvalidOperationMessage([&] { BlockParserList parsers(std::move(list)); }),
+            "Unexpected null parser found");
+}
+
+TEST(BlockParserListTest, ExactParagraphParserOnly) {
+  class DerivedParagraphParser final : public BlockParser {
+   public:
+    DerivedParagraphParser() { SetParagraphParserType(typeid(TestParagraphParser)); }
+    BlockState TryOpen(BlockProcessor&) override { return BlockState::None; }
+  };
+  TestParagraphParser paragraph;
+  DerivedParagraphParser derived;
+  TestQuoteParser quote;
+  EXPECT_TRUE(paragraph.IsParagraphParser());
+  EXPECT_FALSE(derived.IsParagraphParser());
+  EXPECT_FALSE(quote.IsParagraphParser());
+}
+
+// --- Pooling -----------------------------------------------------------------------------------
+
+TEST(BlockProcessorPoolTest, ReleasedProcessorsComeBackReset) {
+  MarkdownDocument document;
+  Helpers::OrderedList<BlockParser> list;
+  list.Add(std::make_unique<TestParagraphParser>());
+  BlockParserList parsers(std::move(list));
+
+  BlockProcessor* used = nullptr;
+  {
+    auto processor = BlockProcessor::Rent(&document, &parsers, nullptr, true);
+    used = processor.Get();
+    processor->Open(&document);
+    const std::string text = "  a";
+    processor->ProcessLine(StringSlice(text));
+    processor->LinesBefore = std::make_unique<std::vector<StringSlice>>();
+    processor->NewBlocks.push_back(&document);
+    {
+      auto child = processor->CreateChild();
+      EXPECT_NE(child.Get(), used);
+      EXPECT_EQ(child->Document, &document);
+      EXPECT_EQ(child->Parsers, &parsers);
+      EXPECT_TRUE(child->TrackTrivia);
+    }
+  }
+
+  // Take processors from the pool until the one used above comes back.
+  std::vector<std::unique_ptr<BlockProcessor>> taken;
+  bool found = false;
+  for (int i = 0; i < 64 && !found; ++i) {
+    taken.push_back(BlockProcessor::Cache().Get());
+    BlockProcessor& processor = *taken.back();
+    found = &processor == used;
+    EXPECT_EQ(processor.Document, nullptr);
+    EXPECT_EQ(processor.Parsers, nullptr);
+    EXPECT_EQ(processor.CurrentContainer, nullptr);
+    EXPECT_EQ(processor.CurrentBlock, nullptr);
+    EXPECT_TRUE(processor.OpenedBlocks.empty());
+    EXPECT_TRUE(processor.NewBlocks.empty());
+    EXPECT_EQ(processor.LinesBefore, nullptr);
+    EXPECT_EQ(processor.LineIndex, 0);
+    EXPECT_EQ(processor.Column, 0);
+    EXPECT_FALSE(processor.TrackTrivia);
+    EXPECT_FALSE(processor.ContinueProcessingLine);
+    EXPECT_TRUE(processor.Line.IsEmpty());
+  }
+  EXPECT_TRUE(found);
+  for (auto& processor : taken) BlockProcessor::Cache().Release(std::move(processor));
+
+  EXPECT_THROW(BlockProcessor::Rent(nullptr, &parsers, nullptr, false),
+               Helpers::ArgumentNullException);
+  EXPECT_THROW(BlockProcessor::Rent(&document, nullptr, nullptr, false),
+               Helpers::ArgumentNullException);
+}
+
+}  // namespace
+}  // namespace Zarodor::Parsers

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "engine/syntax/Event.h"
+
+namespace Zarodor::Syntax {
+namespace {
+
+TEST(EventTest, HandlersRunInSubscriptionOrderAndUnsubscribeByToken) {
+  Event<std::vector<int>&> event;
+  std::vector<int> calls;
+  event.Invoke(calls);  // no subscribers: nothing
+  const EventToken first = event.Subscribe([](std::vector<int>& out) { out.push_back(1); });
+  const EventToken second = event.Subscribe([](std::vector<int>& out) { out.push_back(2); });
+  event.Subscribe([](std::vector<int>& out) { out.push_back(3); });
+  EXPECT_NE(first, second);
+  EXPECT_EQ(event.Subscribe(nullptr), 0u);
+  EXPECT_EQ(event.Count(), 3);
+
+  event.Invoke(calls);
+  EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+
+  EXPECT_TRUE(event.Unsubscribe(second));
+  EXPECT_FALSE(event.Unsubscribe(second));
+  calls.clear();
+  event(calls);
+  EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+}
+
+TEST(EventTest, ChangesDuringARaiseTakeEffectAtTheNextRaise) {
+  Event<int> event;
+  std::vector<int> calls;
+  EventToken self = 0;
+  self = event.Subscribe([&](int value) {
+    calls.push_back(value);
+    event.Unsubscribe(self);  // a handler that runs once
+    event.Subscribe([&calls](int v) { calls.push_back(v * 10); });
+  });
+  event.Subscribe([&calls](int value) { calls.push_back(value + 100); });
+
+  event.Invoke(1);  // over the snapshot taken before the handler changed the list
+  EXPECT_EQ(calls, (std::vector<int>{1, 101}));
+  calls.clear();
+  event.Invoke(2);
+  EXPECT_EQ(calls, (std::vector<int>{102, 20}));
+}
+
+TEST(EventTest, ConcurrentSubscriptionsAreNotLost) {
+  Event<int&> event;
+  constexpr int kThreads = 8;
+  constexpr int kPerThread = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&event] {
+      for (int i = 0; i < kPerThread; ++i) {
+        const EventToken extra = event.Subscribe([](int&) {});
+        event.Subscribe([](int& total) { ++total; });
+        event.Unsubscribe(extra);
+        int ignored = 0;
+        event.Invoke(ignored);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  int total = 0;
+  event.Invoke(total);
+  EXPECT_EQ(total, kThreads * kPerThread);
+  EXPECT_EQ(event.Count(), kThreads * kPerThread);
+}
+
+}  // namespace
+}  // namespace Zarodor::Syntax
