@@ -1,14 +1,23 @@
 #include "app/MyInit.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <system_error>
 
 #include "app/MyConsole.h"
+#include "app/MyLog.h"
 #include "app/STRINGHE.h"
 #include "app/platform/ConsoleStreams.h"
+#include "app/platform/CultureText.h"
+#include "app/platform/EmbeddedFiles.h"
 #include "app/platform/ErrorDescription.h"
 #include "app/platform/ProgramIdentity.h"
 #include "app/platform/SystemLocale.h"
+#include "app/platform/TextFile.h"
 #include "app/platform/UserFolders.h"
 
 namespace pelvar::MyInit {
@@ -28,6 +37,25 @@ std::string InitialAppDir(const std::string& appName) {
     return DocumentsAppDir(appName);
   } catch (const std::exception&) {
     return {};
+  }
+}
+
+// Creates target, failing when anything is there already, and writes bytes into it.
+void WriteNewFile(const std::string& target, std::string_view bytes) {
+  const int file = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (file < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + target);
+  for (std::size_t written = 0; written < bytes.size();) {
+    const ssize_t count = write(file, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      const int error = count < 0 ? errno : EIO;
+      close(file);
+      throw std::system_error(error, std::generic_category(), "cannot write " + target);
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (close(file) != 0) {
+    throw std::system_error(errno, std::generic_category(), "cannot write " + target);
   }
 }
 
@@ -68,6 +96,58 @@ void InitVars() {
   LeggimiPath = Join(AppDir, "LEGGIMI.html");
   LicenzaPath = Join(AppDir, "licenza.txt");
   LicensePath = Join(AppDir, "license.txt");
+}
+
+std::optional<std::string> GetEmbeddedCss(std::string_view theme) {
+  try {
+    const std::string name = Platform::LowerCurrentCulture(theme);
+    const std::string* resource = nullptr;
+    if (name == "light") {
+      resource = &LightCssResource;
+    } else if (name == "dark") {
+      resource = &DarkCssResource;
+    } else {
+      return std::nullopt;
+    }
+    const std::optional<std::string_view> bytes = Platform::FindEmbeddedFile(*resource);
+    if (!bytes) {
+      MyConsole::WriteError(STRINGHE::CssReadError + *resource);
+      return std::nullopt;
+    }
+    std::string css = Platform::DecodeText(*bytes);
+    MyConsole::WriteLine(STRINGHE::LoadedCss + std::string(theme));
+    return css;
+  } catch (const std::exception& error) {
+    MyConsole::WriteError(error.what());
+    return std::nullopt;
+  }
+}
+
+bool InitEmbeddedFiles() {
+  // Every copy runs, whatever the ones before it answered.
+  const bool readme = CopyResourceStreamToFileIfNeeded(ReadmePath, ReadmeResource);
+  const bool leggimi = CopyResourceStreamToFileIfNeeded(LeggimiPath, LeggimiResource);
+  const bool license = CopyResourceStreamToFileIfNeeded(LicensePath, LicenseResource);
+  const bool licenza = CopyResourceStreamToFileIfNeeded(LicenzaPath, LicenzaResource);
+  return readme || leggimi || license || licenza;
+}
+
+bool CopyResourceStreamToFileIfNeeded(const std::string& target, const std::string& resource) {
+  try {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(target, error)) return true;
+    const std::optional<std::string_view> bytes = Platform::FindEmbeddedFile(resource);
+    if (!bytes) {
+      MyLog::Error(STRINGHE::FileInaccessible + target);
+      return true;
+    }
+    WriteNewFile(target, *bytes);
+    MyLog::Error("OK copy " + target);
+    return true;
+  } catch (const std::exception& error) {
+    MyLog::Error(STRINGHE::FileInaccessible + target + "\n" + Platform::DescribeError(error));
+    return false;
+  }
 }
 
 }  // namespace pelvar::MyInit

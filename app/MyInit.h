@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,18 @@ void InitLanguage();
 // cannot be created is reported (then, on a terminal, the user's Enter is awaited) and the run
 // goes on without it.
 void InitVars();
+
+// The text of the embedded "light" or "dark" theme (the name compared after lower-casing), or
+// none for any other name or when it cannot be read (reported).
+std::optional<std::string> GetEmbeddedCss(std::string_view theme);
+
+// Copies the four embedded documents into the program folder where they are missing. True when
+// any copy step answered true.
+bool InitEmbeddedFiles();
+
+// Copies the embedded file named resource to target unless a file exists there; an existing
+// file is never touched. True when target exists afterwards or there is no such resource; false
+// after a failure. Reports to the log only.
+bool CopyResourceStreamToFileIfNeeded(const std::string& target, const std::string& resource);
 
 }  // namespace pelvar::MyInit

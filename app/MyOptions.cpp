@@ -1,8 +1,6 @@
 #include "app/MyOptions.h"
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <exception>
@@ -15,8 +13,8 @@
 #include "app/MyInit.h"
 #include "app/STRINGHE.h"
 #include "app/platform/ConsoleStreams.h"
+#include "app/platform/CultureText.h"
 #include "app/platform/ErrorDescription.h"
-#include "app/platform/SystemLocale.h"
 #include "app/platform/TextFile.h"
 
 namespace pelvar::MyOptions {
@@ -82,15 +80,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     text += lines[i];
   }
   return text;
-}
-
-std::string LowerCase(const std::string& text) {
-  const std::string culture = Platform::CurrentCultureName();
-  const icu::Locale locale =
-      culture.empty() ? icu::Locale::getRoot() : icu::Locale(culture.c_str());
-  std::string lower;
-  icu::UnicodeString::fromUTF8(text).toLower(locale).toUTF8String(lower);
-  return lower;
 }
 
 }  // namespace
@@ -167,13 +156,46 @@ void AddOrUpdateAppSettings(std::string_view key, std::string_view value) {
 std::string GetAutoSilentState() { return ValueOr("Silent", "0") == "1" ? "ON" : "OFF"; }
 
 std::string GetCssThemeState() {
-  const std::string theme = LowerCase(CssTheme);
+  const std::string theme = Platform::LowerCurrentCulture(CssTheme);
   if (theme == "light") return "Light";
   if (theme == "dark") return "Dark";
   if (theme == "custom") {
     return "Custom (" + std::filesystem::path(CustomCssPath).filename().string() + ")";
   }
   return "Default (embedded)";
+}
+
+std::optional<std::string> GetCssContent() {
+  try {
+    MyConsole::WriteLine(STRINGHE::SearchingCss + "embedded resources/filesystem");
+    const std::string theme = Platform::LowerCurrentCulture(CssTheme);
+    if (theme == "light") {
+      MyConsole::WriteLine(STRINGHE::UsingCss + " light.css");
+      return MyInit::GetEmbeddedCss("light");
+    }
+    if (theme == "dark") {
+      MyConsole::WriteLine(STRINGHE::UsingCss + " dark.css");
+      return MyInit::GetEmbeddedCss("dark");
+    }
+    if (theme == "custom") {
+      MyConsole::WriteLine(STRINGHE::CheckingCss + CustomCssPath);
+      std::error_code error;
+      if (!CustomCssPath.empty() && std::filesystem::is_regular_file(CustomCssPath, error)) {
+        std::string css = Platform::ReadAllText(CustomCssPath);
+        MyConsole::WriteLine(STRINGHE::CssFileFound + CustomCssPath);
+        return css;
+      }
+      MyConsole::WriteError(STRINGHE::CustomCssInvalid + CustomCssPath);
+      MyConsole::WriteLine(STRINGHE::UsingDefaultCss);
+      return std::nullopt;
+    }
+    MyConsole::WriteLine(STRINGHE::UsingDefaultCss);
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    MyConsole::WriteError(STRINGHE::CssReadError + error.what());
+    MyConsole::WriteLine(STRINGHE::UsingDefaultCss);
+    return std::nullopt;
+  }
 }
 
 }  // namespace pelvar::MyOptions

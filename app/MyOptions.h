@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,9 @@ std::string GetAutoSilentState();
 
 // The theme's display name: "Light", "Dark", "Custom (file name)" or "Default (embedded)".
 std::string GetCssThemeState();
+
+// The style sheet of this run, chosen by CssTheme: an embedded theme, the custom file's text, or
+// none when the pages are to get the built-in default (also after any failure, reported).
+std::optional<std::string> GetCssContent();
 
 }  // namespace pelvar::MyOptions

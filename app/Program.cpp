@@ -2,27 +2,33 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "app/MyArgsSwitches.h"
 #include "app/MyConsole.h"
 #include "app/MyInit.h"
 #include "app/MyLog.h"
 #include "app/MyOptions.h"
+#include "app/MyShell.h"
+#include "app/MyUpdate.h"
 #include "app/STRINGHE.h"
 
 namespace pelvar::Program {
 namespace {
 
-// Message language, program folder, log and settings.
+// Message language, program folder, log, settings and the documents in the folder.
 void PrepareProgramState() {
   MyInit::InitLanguage();
   MyInit::InitVars();
   MyLog::InitLog();
   MyOptions::InitConfig();
+  MyInit::InitEmbeddedFiles();
 }
 
-// The title, then an empty line (also logged).
+// The title, the update check, then an empty line (also logged).
 void Greet() {
   MyConsole::ShowTitle();
+  MyUpdate::CheckUpdate();
   MyConsole::WriteLine("");
 }
 
@@ -32,13 +38,18 @@ void RequireArguments(const std::vector<std::string>& arguments) {
   EndProcess(-1);
 }
 
-// The files the arguments name. None yet: arguments are not expanded into files.
-std::vector<std::string> FindFiles(const std::vector<std::string>& /*arguments*/) { return {}; }
-
 void RequireFiles(const std::vector<std::string>& files) {
   if (!files.empty()) return;
   MyConsole::WriteLine(STRINGHE::NoArgumentsOrFiles);
   EndProcess(0);
+}
+
+// The style sheet for every page of the run, and a line saying which it is.
+std::optional<std::string> ChooseCss() {
+  std::optional<std::string> css = MyOptions::GetCssContent();
+  MyConsole::WriteLine(
+      "CSS: " + (css ? " load <- " + MyOptions::CssTheme : std::string("(default embedded)")));
+  return css;
 }
 
 }  // namespace
@@ -47,8 +58,12 @@ void Main(const std::vector<std::string>& arguments) {
   PrepareProgramState();
   Greet();
   RequireArguments(arguments);
-  const std::vector<std::string> files = FindFiles(arguments);
+  MyArgsSwitches::ProcessSwitches(arguments);
+  // Every argument, switches and their parameters too, is tried as a file pattern.
+  const std::vector<std::string> files = MyShell::ExpandFilePaths(arguments);
   RequireFiles(files);
+  // The pages of the run are written with this style sheet once the page converter is in.
+  [[maybe_unused]] const std::optional<std::string> css = ChooseCss();
   EndProcess(0);
 }
 

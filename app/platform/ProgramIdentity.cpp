@@ -1,5 +1,7 @@
 #include "app/platform/ProgramIdentity.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -9,17 +11,31 @@
 namespace pelvar::Platform {
 
 std::string ProgramName() {
-  std::error_code error;
-  std::string exe = std::filesystem::read_symlink("/proc/self/exe", error).string();
-  if (error || exe.empty()) return "pelvar";
-  // The kernel marks an executable replaced on disk while it runs.
-  constexpr std::string_view deleted = " (deleted)";
-  if (exe.size() > deleted.size() && exe.ends_with(deleted))
-    exe.resize(exe.size() - deleted.size());
+  std::string exe = ExecutablePath();
+  if (exe.empty()) return "pelvar";
   std::string name = std::filesystem::path(exe).stem().string();
   return name.empty() ? "pelvar" : name;
 }
 
 std::string ProgramVersion() { return BuildInfo::Version; }
+
+std::string ExecutablePath() {
+  std::error_code error;
+  std::string exe = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) return {};
+  // The kernel marks an executable replaced on disk while it runs.
+  constexpr std::string_view deleted = " (deleted)";
+  if (exe.size() > deleted.size() && exe.ends_with(deleted))
+    exe.resize(exe.size() - deleted.size());
+  return exe;
+}
+
+std::string CodeModulePath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&CodeModulePath), &info) == 0 || info.dli_fname == nullptr) {
+    return {};
+  }
+  return info.dli_fname;
+}
 
 }  // namespace pelvar::Platform

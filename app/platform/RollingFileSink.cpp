@@ -108,7 +108,8 @@ void RollingFileSink::flush_() {
 bool RollingFileSink::Open() {
   std::error_code ignored;
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ignored);
-  file_ = std::fopen(path_.c_str(), "ab");
+  // Not inherited by the programs the converter starts (the desktop opener).
+  file_ = std::fopen(path_.c_str(), "abe");
   if (file_ == nullptr) return false;
   struct stat status {};
   if (fstat(fileno(file_), &status) == 0) {

@@ -77,6 +77,14 @@ std::string ReadAllText(const std::filesystem::path& path) {
   return ToUtf8(std::string_view(bytes).substr(encoding.markLength), encoding.name);
 }
 
+std::string DecodeText(std::string_view bytes) {
+  Encoding encoding = DetectEncoding(bytes);
+  if (std::string_view(encoding.name) == "UTF-8") {
+    return std::string(bytes.substr(encoding.markLength));
+  }
+  return ToUtf8(bytes.substr(encoding.markLength), encoding.name);
+}
+
 void WriteAllText(const std::filesystem::path& path, std::string_view text) {
   FileHandle file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) Fail("cannot create the file", path, errno);

@@ -11,6 +11,10 @@ namespace pelvar::Platform {
 // std::filesystem::filesystem_error when the file cannot be read.
 std::string ReadAllText(const std::filesystem::path& path);
 
+// Bytes read from elsewhere (an embedded file, a web answer) decoded as ReadAllText decodes a
+// file's bytes. Throws std::runtime_error when a marked encoding cannot be decoded.
+std::string DecodeText(std::string_view bytes);
+
 // Replaces the file's content with text, as UTF-8 without byte-order mark. Throws
 // std::filesystem::filesystem_error when the file cannot be written.
 void WriteAllText(const std::filesystem::path& path, std::string_view text);

@@ -243,5 +243,69 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+struct CssCase {
+  const char* name;
+  const char* theme;
+  std::optional<std::string> file;  // the custom style sheet's bytes; none: no file
+  bool pathEmpty;
+  std::string out;  // after the searching line; {} stands for the custom path
+  std::string err;
+  std::optional<std::string> css;  // "<light>" and "<dark>" stand for the embedded themes
+};
+
+class MyOptionsCss : public testing::TestWithParam<CssCase> {};
+
+TEST_P(MyOptionsCss, ChoosesTheStyleSheetOfTheRun) {
+  AppStateGuard state;
+  const CssCase& c = GetParam();
+  const std::string path = (state.Home().Root() / "my style.css").string();
+  if (c.file) WriteFile(path, *c.file);
+  CssTheme = c.theme;
+  CustomCssPath = c.pathEmpty ? "" : path;
+  auto withPath = [&](std::string text) {
+    for (std::size_t at = text.find("{}"); at != std::string::npos; at = text.find("{}", at)) {
+      text.replace(at, 2, CustomCssPath);
+    }
+    return text;
+  };
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  std::optional<std::string> css = GetCssContent();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Searching CSS files in: embedded resources/filesystem\n" + withPath(c.out));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), withPath(c.err));
+  std::optional<std::string> expected = c.css;
+  if (expected == "<light>")
+    expected = ReadFile(PELVAR_TEST_DATA_DIR "/../../app/resources/light.css");
+  if (expected == "<dark>")
+    expected = ReadFile(PELVAR_TEST_DATA_DIR "/../../app/resources/dark.css");
+  EXPECT_EQ(css, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, MyOptionsCss,
+    testing::Values(CssCase{"Light", "light", std::nullopt, true,
+                            "Using CSS:  light.css\nLoaded CSS: light\n", "", "<light>"},
+                    CssCase{"DarkCapitals", "DARK", std::nullopt, true,
+                            "Using CSS:  dark.css\nLoaded CSS: dark\n", "", "<dark>"},
+                    CssCase{"Custom", "custom", "p { margin: 0; }\n", false,
+                            "Checking CSS: {}\nCSS file found: {}\n", "", "p { margin: 0; }\n"},
+                    CssCase{"CustomUtf16", "Custom", std::string("\xFF\xFEp\0{\0}\0", 8), false,
+                            "Checking CSS: {}\nCSS file found: {}\n", "", "p{}"},
+                    // An empty style sheet is still a style sheet for the run's "CSS: " line.
+                    CssCase{"CustomEmpty", "custom", "", false,
+                            "Checking CSS: {}\nCSS file found: {}\n", "", ""},
+                    CssCase{"CustomMissing", "custom", std::nullopt, false,
+                            "Checking CSS: {}\nUsing default embedded CSS\n",
+                            "! Error Custom CSS path is invalid or empty: {}\n", std::nullopt},
+                    CssCase{"CustomWithoutPath", "custom", std::nullopt, true,
+                            "Checking CSS: \nUsing default embedded CSS\n",
+                            "! Error Custom CSS path is invalid or empty: \n", std::nullopt},
+                    CssCase{"Default", "default", std::nullopt, true,
+                            "Using default embedded CSS\n", "", std::nullopt},
+                    CssCase{"Unknown", "neon", "p {}", false, "Using default embedded CSS\n", "",
+                            std::nullopt}),
+    [](const testing::TestParamInfo<CssCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace pelvar::MyOptions

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "LoopbackHttpServer.h"
 
 extern char** environ;
 
@@ -44,6 +47,15 @@ void CloseBoth(int pipe[2]) {
     if (pipe[i] >= 0) close(pipe[i]);
     pipe[i] = -1;
   }
+}
+
+// Records what the converter asked to open instead of opening it.
+void InstallFakeOpener(const TempHome& home) {
+  const std::filesystem::path opener = home.OpenerFolder() / "xdg-open";
+  if (std::filesystem::exists(opener)) return;
+  WriteFile(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                        home.OpenedLog().string() + "'; done\n");
+  chmod(opener.c_str(), 0755);
 }
 
 }  // namespace
@@ -172,9 +184,20 @@ ProcessResult RunProcess(const std::filesystem::path& program,
 ProcessResult RunPelvar(const TempHome& home, const std::vector<std::string>& arguments,
                         const RunOptions& options) {
   RunOptions effective = options;
-  Environment environment = {{"LC_ALL", std::nullopt},   {"LC_MESSAGES", std::nullopt},
-                             {"LC_CTYPE", std::nullopt}, {"LANG", std::nullopt},
-                             {"LANGUAGE", std::nullopt}, {"PELVAR_UPDATE_URL", std::nullopt}};
+  Environment environment = {{"LC_ALL", std::nullopt},
+                             {"LC_MESSAGES", std::nullopt},
+                             {"LC_CTYPE", std::nullopt},
+                             {"LANG", std::nullopt},
+                             {"LANGUAGE", std::nullopt}};
+  for (const char* proxy : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                            "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
+    environment[proxy] = std::nullopt;
+  }
+  environment["PELVAR_UPDATE_URL"] = DefaultUpdateServer().Url();
+  InstallFakeOpener(home);
+  const char* path = std::getenv("PATH");
+  environment["PATH"] =
+      home.OpenerFolder().string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
   for (const auto& [name, value] : home.Variables()) environment[name] = value;
   for (const auto& [name, value] : options.environment) environment[name] = value;
   effective.environment = environment;

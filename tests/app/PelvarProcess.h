@@ -45,6 +45,10 @@ class TempHome {
   std::filesystem::path AppDir() const { return Documents() / "pelvar"; }
   std::filesystem::path SettingsFile() const { return AppDir() / "appsettings.json"; }
   std::filesystem::path LogFile() const { return AppDir() / "pelvar_log.txt"; }
+  // Where the stand-in for xdg-open that RunPelvar puts on PATH lives, and the file it appends
+  // each of its arguments to, one a line.
+  std::filesystem::path OpenerFolder() const { return root_ / "bin"; }
+  std::filesystem::path OpenedLog() const { return root_ / "opened.txt"; }
 
   // HOME, XDG_CONFIG_HOME, XDG_DOCUMENTS_DIR, XDG_DESKTOP_DIR pointing into Root().
   Environment Variables() const;
@@ -57,8 +61,10 @@ class TempHome {
 ProcessResult RunProcess(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments, const RunOptions& options);
 
-// Runs the built converter in home. The locale variables and PELVAR_UPDATE_URL are removed
-// from the inherited environment first, so a test sets exactly what it needs.
+// Runs the built converter in home. The locale and proxy variables are removed from the
+// inherited environment, PELVAR_UPDATE_URL points at DefaultUpdateServer() (answering "0.0.0")
+// and PATH starts with home.OpenerFolder(), which holds a stand-in for xdg-open; the options'
+// environment is applied last, so a test sets exactly what it needs.
 ProcessResult RunPelvar(const TempHome& home, const std::vector<std::string>& arguments,
                         const RunOptions& options = {});
 

@@ -188,10 +188,16 @@ TEST(ProgramFolder, ThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
     ExpectTitle(Lines(run.out), kBannerEnglish);
     EXPECT_EQ(run.exitCode, arguments.empty() ? 255 : 0);
   }
-  // No folder, settings file or log appeared anywhere in the home.
+  // No folder, settings file or log appeared anywhere in the home (the test's own stand-in for
+  // the desktop's opener aside).
   std::vector<std::string> created;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Root())) {
-    created.push_back(entry.path().filename().string());
+  for (auto it = std::filesystem::recursive_directory_iterator(home.Root());
+       it != std::filesystem::recursive_directory_iterator(); ++it) {
+    if (it->path() == home.OpenerFolder()) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    created.push_back(it->path().filename().string());
   }
   EXPECT_EQ(created, std::vector<std::string>{"blocker"});
 }
@@ -208,28 +214,121 @@ bool HasLogLayout(const std::string& line, const std::string& level) {
   return line.compare(stamp.size(), fields.size(), fields) == 0;
 }
 
+// The first run copies the four documents (logged at Error level, though nothing failed).
 TEST(ProgramLog, LinesHaveTheLayout) {
   TempHome home;
   RunPelvar(home, {});
   std::vector<std::string> lines = Lines(ReadFile(home.LogFile()));
-  ASSERT_GE(lines.size(), 6u);
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+  ASSERT_GE(lines.size(), 10u);
+  const char* documents[] = {"README.html", "LEGGIMI.html", "license.txt", "licenza.txt"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(HasLogLayout(lines[i], "ERROR")) << lines[i];
+    EXPECT_TRUE(lines[i].ends_with("|OK copy " + (home.AppDir() / documents[i]).string()))
+        << lines[i];
+  }
+  for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
     EXPECT_TRUE(HasLogLayout(lines[i], "INFO")) << lines[i];
   }
   EXPECT_TRUE(HasLogLayout(lines.back(), "ERROR")) << lines.back();
   EXPECT_TRUE(
-      lines[1].ends_with("|INFO|pelvar.MyLog|*** pelvar - " + std::string(BuildInfo::Version)))
-      << lines[1];
-  EXPECT_TRUE(lines[4].ends_with("|INFO|pelvar.MyLog|")) << lines[4];
+      lines[5].ends_with("|INFO|pelvar.MyLog|*** pelvar - " + std::string(BuildInfo::Version)))
+      << lines[5];
+  EXPECT_TRUE(lines[8].ends_with("|INFO|pelvar.MyLog|")) << lines[8];
   EXPECT_TRUE(lines.back().ends_with("|ERROR|pelvar.MyLog|" + kNoArgumentsEnglish)) << lines.back();
 }
 
+// The second run finds the documents in place and copies nothing.
 TEST(ProgramLog, RunsAppendToTheSameFile) {
   TempHome home;
   RunPelvar(home, {});
   const std::size_t first = Lines(ReadFile(home.LogFile())).size();
   RunPelvar(home, {});
-  EXPECT_EQ(Lines(ReadFile(home.LogFile())).size(), 2 * first);
+  EXPECT_EQ(Lines(ReadFile(home.LogFile())).size(), 2 * first - 4);
+}
+
+// What a run printed after the title and the empty line that follows it.
+std::string AfterGreeting(const std::string& out) {
+  std::size_t at = 0;
+  for (int line = 0; line < 5 && at != std::string::npos; ++line) {
+    at = out.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  return at == std::string::npos ? out : out.substr(at);
+}
+
+const std::string kSearching = "Searching CSS files in: embedded resources/filesystem\n";
+
+struct CssRunCase {
+  const char* name;
+  const char* settings;
+  std::vector<std::string> arguments;
+  std::string out;
+  std::string err;
+};
+
+class ProgramCss : public testing::TestWithParam<CssRunCase> {};
+
+// Once files are found, the run's style sheet is chosen and named.
+TEST_P(ProgramCss, IsChosenOnceFilesAreFound) {
+  TempHome home;
+  WriteFile(home.SettingsFile(), GetParam().settings);
+  WriteFile(home.Root() / "a.md", "# A\n");
+  RunOptions options;
+  options.workingDirectory = home.Root();
+  ProcessResult run = RunPelvar(home, GetParam().arguments, options);
+  EXPECT_EQ(AfterGreeting(run.out), GetParam().out);
+  EXPECT_EQ(run.err, GetParam().err);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, ProgramCss,
+    testing::Values(
+        CssRunCase{"Default",
+                   "{}",
+                   {"a.md"},
+                   kSearching + "Using default embedded CSS\nCSS: (default embedded)\n",
+                   ""},
+        // The theme is compared lower-cased and shown as saved.
+        CssRunCase{"LightAsSaved",
+                   R"({"CssTheme": "Light"})",
+                   {"a.md"},
+                   kSearching + "Using CSS:  light.css\nLoaded CSS: light\nCSS:  load <- Light\n",
+                   ""},
+        CssRunCase{"DarkBySwitch",
+                   "{}",
+                   {"-d", "a.md"},
+                   "CSS Theme => Dark\n" + kSearching +
+                       "Using CSS:  dark.css\nLoaded CSS: dark\nCSS:  load <- dark\n",
+                   ""},
+        CssRunCase{
+            "CustomWithoutPath",
+            R"({"CssTheme": "custom"})",
+            {"a.md"},
+            kSearching + "Checking CSS: \nUsing default embedded CSS\nCSS: (default embedded)\n",
+            "! Error Custom CSS path is invalid or empty: \n"},
+        CssRunCase{
+            "NoFileNoChoice", R"({"CssTheme": "dark"})", {"b.md"}, kNoArgumentsEnglish + "\n", ""}),
+    [](const testing::TestParamInfo<CssRunCase>& info) { return info.param.name; });
+
+TEST(ProgramPatterns, EnvironmentVariablesAndWildcardsNameTheFiles) {
+  TempHome home;
+  WriteFile(home.Root() / "notes" / "One.MD", "one\n");
+  RunOptions options;
+  options.workingDirectory = home.Root();
+  options.environment = {{"NOTES", (home.Root() / "notes").string()}};
+  const std::string found = kSearching + "Using default embedded CSS\nCSS: (default embedded)\n";
+  const std::string none = kNoArgumentsEnglish + "\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"%NOTES%/*.md", found}, {"notes/o?e.md", found},   {"%NOTES%/*.txt", none},
+      {"%NOPE%/*.md", none},   {"notes/missing/*", none}, {"*.md", none},
+  };
+  for (const auto& [pattern, out] : cases) {
+    ProcessResult run = RunPelvar(home, {pattern}, options);
+    EXPECT_EQ(AfterGreeting(run.out), out) << pattern;
+    EXPECT_EQ(run.err, "") << pattern;
+    EXPECT_EQ(run.exitCode, 0) << pattern;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+#include "app/MyArgsSwitches.h"
+
+#include <exception>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <system_error>
+
+#include "app/MyAssociation.h"
+#include "app/MyConsole.h"
+#include "app/MyDesktopLink.h"
+#include "app/MyInit.h"
+#include "app/MyLog.h"
+#include "app/MyOptions.h"
+#include "app/MyShell.h"
+#include "app/Program.h"
+#include "app/STRINGHE.h"
+#include "app/platform/CultureText.h"
+#include "app/platform/SystemLocale.h"
+
+namespace pelvar::MyArgsSwitches {
+namespace {
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+bool Italian() { return Platform::InstalledUiLanguage() == "it"; }
+
+// Shows the file with the desktop's program and ends the run.
+[[noreturn]] void OpenAndEnd(const std::string& path) {
+  if (!IsFile(path)) {
+    MyConsole::WriteError(STRINGHE::FileNotFound + path);
+    Program::EndProcess(-1);
+  }
+  try {
+    MyShell::ShellOpen(path);
+  } catch (const std::exception& error) {
+    // Nothing was opened: the run must not end as if it had been.
+    MyConsole::WriteError(STRINGHE::FileInaccessible + path + " - " + error.what());
+    Program::EndProcess(-1);
+  }
+  Program::EndProcess(0);
+}
+
+void SetSilent(bool silent) {
+  MyOptions::SilentMode = silent;
+  MyOptions::AddOrUpdateAppSettings("Silent", silent ? "1" : "0");
+  MyConsole::WriteLine(STRINGHE::AutoSilentLabel + MyOptions::GetAutoSilentState());
+}
+
+void SetTheme(const char* theme) {
+  MyOptions::CssTheme = theme;
+  MyOptions::CustomCssPath.clear();
+  MyOptions::AddOrUpdateAppSettings("CssTheme", "\"" + std::string(theme) + "\"");
+  MyOptions::AddOrUpdateAppSettings("CustomCssPath", "\"\"");
+  MyConsole::WriteLine(STRINGHE::CssThemeLabel + MyOptions::GetCssThemeState());
+}
+
+// A JSON string literal, so that quotes, backslashes and control characters in a path survive
+// the settings file and come back as typed.
+std::string JsonString(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void SetCustomCss(const std::string& path) {
+  if (!IsFile(path)) {
+    MyConsole::WriteError(STRINGHE::FileNotFound + path);
+    MyConsole::WriteLine(STRINGHE::CssThemeLabel + "using default (embedded)");
+    return;
+  }
+  MyOptions::CssTheme = "custom";
+  MyOptions::CustomCssPath = path;
+  MyOptions::AddOrUpdateAppSettings("CssTheme", "\"custom\"");
+  MyOptions::AddOrUpdateAppSettings("CustomCssPath", JsonString(path));
+  MyConsole::WriteLine(STRINGHE::CssThemeLabel + MyOptions::GetCssThemeState());
+}
+
+[[noreturn]] void Associate() {
+  const std::string exe = MyShell::GetExePath();
+  MyAssociation::AssociateToFiles(std::filesystem::path(exe).filename().string(), exe,
+                                  MyInit::ProgId, MyInit::FileExtension);
+  Program::EndProcess(0);
+}
+
+}  // namespace
+
+void ProcessSwitches(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string key = Platform::LowerCurrentCulture(arguments[i]);
+    if (key == "-h" || key == "--help") {
+      MyConsole::ShowHelp();
+      Program::EndProcess(0);
+    } else if (key == "--log") {
+      OpenAndEnd(MyLog::LogFile);
+    } else if (key == "--license") {
+      OpenAndEnd(Italian() ? MyInit::LicenzaPath : MyInit::LicensePath);
+    } else if (key == "-r" || key == "--readme") {
+      OpenAndEnd(Italian() ? MyInit::LeggimiPath : MyInit::ReadmePath);
+    } else if (key == "-oo" || key == "--openopt") {
+      OpenAndEnd(MyOptions::SettingsPath);
+    } else if (key == "-s" || key == "--silent") {
+      SetSilent(true);
+    } else if (key == "-v" || key == "--verbose") {
+      SetSilent(false);
+    } else if (key == "-dl" || key == "--desklink") {
+      MyDesktopLink::AppShortcutToDesktop();
+    } else if (key == "-l" || key == "--light") {
+      SetTheme("light");
+    } else if (key == "-d" || key == "--dark") {
+      SetTheme("dark");
+    } else if (key == "--css") {
+      if (i + 1 >= arguments.size()) {
+        MyConsole::WriteError("--css requires a file path parameter");
+      } else {
+        // The path is taken here and never read as a switch.
+        SetCustomCss(arguments[++i]);
+      }
+    } else if (key == "--default") {
+      SetTheme("default");
+    } else if (key == "-a" || key == "--associate") {
+      Associate();
+    }
+  }
+}
+
+}  // namespace pelvar::MyArgsSwitches

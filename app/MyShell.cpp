@@ -1,0 +1,99 @@
+#include "app/MyShell.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/MyConsole.h"
+#include "app/platform/FolderListing.h"
+#include "app/platform/ProcessStart.h"
+#include "app/platform/ProgramIdentity.h"
+
+namespace pelvar::MyShell {
+namespace {
+
+#if defined(__APPLE__)
+constexpr const char* kOpener = "open";
+#else
+constexpr const char* kOpener = "xdg-open";
+#endif
+
+struct FilePattern {
+  std::string folder;  // as written: a relative folder stays relative
+  std::string pattern;
+  bool valid = true;  // false: there is no folder part to list (a bare root)
+};
+
+// Splits at the last '/': "notes/*.md" -> {"notes", "*.md"}, "/x.md" -> {"/", "x.md"}.
+FilePattern Split(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    std::error_code error;
+    return {std::filesystem::current_path(error).string(), path};
+  }
+  std::string folder = path.substr(0, slash);
+  std::string pattern = path.substr(slash + 1);
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) {
+    // A root: listable when a name follows it, nothing to list when it stands alone.
+    return {"/", pattern, !pattern.empty()};
+  }
+  return {folder, pattern};
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+std::string ExpandEnvironmentVariables(std::string_view text) {
+  std::string expanded;
+  expanded.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find('%', at);
+    if (open == std::string_view::npos) break;
+    const std::size_t close = text.find('%', open + 1);
+    if (close == std::string_view::npos) break;
+    expanded.append(text.substr(at, open - at));
+    const std::string name(text.substr(open + 1, close - open - 1));
+    const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+    if (value != nullptr) {
+      expanded.append(value);
+      at = close + 1;
+    } else {
+      // Not a variable: its text stays, and the closing '%' may open the next one.
+      expanded.append(text.substr(open, close - open));
+      at = close;
+    }
+  }
+  expanded.append(text.substr(at));
+  return expanded;
+}
+
+std::vector<std::string> ExpandFilePaths(const std::vector<std::string>& arguments) {
+  std::vector<std::string> files;
+  for (const std::string& argument : arguments) {
+    const FilePattern split = Split(ExpandEnvironmentVariables(argument));
+    if (!split.valid || split.folder.empty()) continue;
+    for (const std::string& name : Platform::ListMatchingFiles(split.folder, split.pattern)) {
+      std::string path = Join(split.folder, name);
+      std::error_code error;
+      if (std::filesystem::is_regular_file(path, error)) files.push_back(std::move(path));
+    }
+  }
+  return files;
+}
+
+void ShellOpen(const std::string& path) {
+  MyConsole::WriteLine(std::string("Starting ") + kOpener);
+  Platform::StartProcess(kOpener, {path});
+}
+
+std::string GetExePath() {
+  std::string exe = Platform::ExecutablePath();
+  return exe.empty() ? Platform::CodeModulePath() : exe;
+}
+
+}  // namespace pelvar::MyShell

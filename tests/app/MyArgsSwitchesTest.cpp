@@ -1,0 +1,292 @@
+// The command-line switches, run as a child process with a temporary home.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PelvarProcess.h"
+#include "app/platform/JsonConfiguration.h"
+
+namespace pelvar::Testing {
+namespace {
+
+const std::string kNoFiles = "No arguments or file to process. Use --help or -h to get help";
+
+// What a run printed after the title and the empty line that follows it.
+std::string AfterGreeting(const std::string& out) {
+  std::size_t at = 0;
+  for (int line = 0; line < 5 && at != std::string::npos; ++line) {
+    at = out.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  return at == std::string::npos ? out : out.substr(at);
+}
+
+std::optional<std::string> Setting(const TempHome& home, const char* key) {
+  return Platform::JsonConfiguration::Load(home.AppDir(), "appsettings.json").Get(key);
+}
+
+struct Folder {
+  TempHome home;
+  std::filesystem::path Work() const { return home.Root() / "work"; }
+  Folder() { std::filesystem::create_directories(Work()); }
+
+  ProcessResult Run(const std::vector<std::string>& arguments, Environment environment = {}) {
+    RunOptions options;
+    options.workingDirectory = Work();
+    options.environment = std::move(environment);
+    ProcessResult run = RunPelvar(home, arguments, options);
+    EXPECT_FALSE(run.timedOut);
+    return run;
+  }
+};
+
+struct SwitchCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string out;  // after the greeting
+  std::string err;
+  const char* silent;  // saved values afterwards
+  const char* theme;
+};
+
+class MyArgsSwitchesTable : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(MyArgsSwitchesTable, PrintsSavesAndEnds) {
+  const SwitchCase& c = GetParam();
+  Folder folder;
+  ProcessResult run = folder.Run(c.arguments);
+  EXPECT_EQ(AfterGreeting(run.out), c.out);
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(run.exitCode, c.exitCode);
+  EXPECT_EQ(Setting(folder.home, "Silent"), c.silent);
+  EXPECT_EQ(Setting(folder.home, "CssTheme"), c.theme);
+  EXPECT_EQ(Setting(folder.home, "CustomCssPath"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, MyArgsSwitchesTable,
+    testing::Values(
+        // Silent mode hides its own line; it is only logged.
+        SwitchCase{"Silent", {"-s"}, 0, "", "", "1", "default"},
+        SwitchCase{"SilentCapitals", {"-S"}, 0, "", "", "1", "default"},
+        SwitchCase{"SilentLong", {"--Silent"}, 0, "", "", "1", "default"},
+        SwitchCase{
+            "Verbose", {"-v"}, 0, "Auto silent => OFF\n" + kNoFiles + "\n", "", "0", "default"},
+        SwitchCase{"VerboseLong",
+                   {"--VERBOSE"},
+                   0,
+                   "Auto silent => OFF\n" + kNoFiles + "\n",
+                   "",
+                   "0",
+                   "default"},
+        SwitchCase{"Light", {"-l"}, 0, "CSS Theme => Light\n" + kNoFiles + "\n", "", "0", "light"},
+        SwitchCase{"Dark", {"--dark"}, 0, "CSS Theme => Dark\n" + kNoFiles + "\n", "", "0", "dark"},
+        SwitchCase{"Default",
+                   {"--default"},
+                   0,
+                   "CSS Theme => Default (embedded)\n" + kNoFiles + "\n",
+                   "",
+                   "0",
+                   "default"},
+        SwitchCase{"LightThenDark",
+                   {"-l", "-d"},
+                   0,
+                   "CSS Theme => Light\nCSS Theme => Dark\n" + kNoFiles + "\n",
+                   "",
+                   "0",
+                   "dark"},
+        SwitchCase{
+            "NotSwitches", {"/s", "-silent", "--", "-x"}, 0, kNoFiles + "\n", "", "0", "default"},
+        SwitchCase{"CssLast",
+                   {"-l", "--css"},
+                   0,
+                   "CSS Theme => Light\n" + kNoFiles + "\n",
+                   "! Error --css requires a file path parameter\n",
+                   "0",
+                   "light"},
+        SwitchCase{"CssMissingFile",
+                   {"-d", "--css", "missing.css"},
+                   0,
+                   "CSS Theme => Dark\nCSS Theme => using default (embedded)\n" + kNoFiles + "\n",
+                   "! Error The file not exists: missing.css\n",
+                   "0",
+                   "dark"},
+        // The path after --css is never read as a switch.
+        SwitchCase{"CssTakesTheNextArgument",
+                   {"--css", "-l"},
+                   0,
+                   "CSS Theme => using default (embedded)\n" + kNoFiles + "\n",
+                   "! Error The file not exists: -l\n",
+                   "0",
+                   "default"},
+        SwitchCase{"AssociateEndsTheRun",
+                   {"-a", "-l"},
+                   0,
+                   "",
+                   "! Error File association is only available on Windows.\n",
+                   "0",
+                   "default"},
+        SwitchCase{"DeskLinkGoesOn",
+                   {"--DeskLink", "-l"},
+                   0,
+                   "CSS Theme => Light\n" + kNoFiles + "\n",
+                   "! Error Desktop shortcuts are only supported on Windows\n",
+                   "0",
+                   "light"}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+
+TEST(MyArgsSwitches, VerboseAfterSavedSilenceSpeaksAgain) {
+  Folder folder;
+  folder.Run({"-s"});
+  ProcessResult run = folder.Run({"-v"});
+  // The start was silent: no title, then the switch turns the console back on.
+  EXPECT_EQ(run.out, "Auto silent => OFF\n" + kNoFiles + "\n");
+  EXPECT_EQ(Setting(folder.home, "Silent"), "0");
+  EXPECT_NE(ReadFile(folder.home.LogFile()).find("|INFO|pelvar.MyLog|Auto silent => ON\n"),
+            std::string::npos);
+}
+
+TEST(MyArgsSwitches, HelpWinsOverFilesAndEndsTheRun) {
+  Folder folder;
+  WriteFile(folder.Work() / "file.md", "# Title\n");
+  for (const char* help : {"-h", "--HELP"}) {
+    ProcessResult run = folder.Run({"file.md", help, "-l"});
+    const std::string out = AfterGreeting(run.out);
+    EXPECT_TRUE(
+        out.starts_with("*** Converts Markdown files into self-contained HTML pages\n\n"
+                        "*** Syntax:\r\npelvar [SWITCHES]"))
+        << out;
+    EXPECT_TRUE(
+        out.ends_with("Current language: EN\nAuto silent => OFF\n"
+                      "CSS Theme => Default (embedded)\n"))
+        << out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Setting(folder.home, "CssTheme"), "default");
+  }
+}
+
+TEST(MyArgsSwitches, SilentWithAFileSavesAndShowsNothing) {
+  Folder folder;
+  WriteFile(folder.Work() / "file.md", "text\n");
+  ProcessResult run = folder.Run({"-s", "file.md"});
+  EXPECT_EQ(AfterGreeting(run.out), "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Setting(folder.home, "Silent"), "1");
+}
+
+TEST(MyArgsSwitches, CssWithAFileSavesTheCustomThemeAndTheFileIsAlsoAnInput) {
+  Folder folder;
+  WriteFile(folder.Work() / "style.css", "body { color: red; }\n");
+  ProcessResult run = folder.Run({"--css", "style.css"});
+  EXPECT_EQ(AfterGreeting(run.out),
+            "CSS Theme => Custom (style.css)\n"
+            "Searching CSS files in: embedded resources/filesystem\n"
+            "Checking CSS: style.css\n"
+            "CSS file found: style.css\n"
+            "CSS:  load <- custom\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Setting(folder.home, "CssTheme"), "custom");
+  EXPECT_EQ(Setting(folder.home, "CustomCssPath"), "style.css");
+  // A later theme switch takes the path away again.
+  folder.Run({"-l"});
+  EXPECT_EQ(Setting(folder.home, "CustomCssPath"), "");
+}
+
+// The path is saved as a JSON string, so the settings file stays readable and gives the path
+// back as typed.
+TEST(MyArgsSwitches, CssPathWithQuotesBackslashesAndControlCharactersSurvives) {
+  Folder folder;
+  const std::string name = "my \"odd\"\\style\t\x01\xC3\xA9.css";
+  const std::string path = (folder.Work() / name).string();
+  WriteFile(path, "p { margin: 0; }\n");
+  ProcessResult run = folder.Run({"--css", path});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Setting(folder.home, "CssTheme"), "custom");
+  EXPECT_EQ(Setting(folder.home, "CustomCssPath"), path);
+  // The next run reads the settings without complaint and finds the style sheet.
+  WriteFile(folder.Work() / "a.md", "text\n");
+  ProcessResult next = folder.Run({"a.md"});
+  EXPECT_EQ(next.err, "");
+  EXPECT_NE(next.out.find("CSS file found: " + path + "\n"), std::string::npos) << next.out;
+}
+
+struct OpenCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  Environment environment;
+  const char* file;  // in the program folder
+};
+
+class MyArgsSwitchesOpen : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(MyArgsSwitchesOpen, OpensTheFileAndEndsTheRun) {
+  Folder folder;
+  ProcessResult run = folder.Run(GetParam().arguments, GetParam().environment);
+  const std::string file = (folder.home.AppDir() / GetParam().file).string();
+  EXPECT_EQ(AfterGreeting(run.out), "Starting xdg-open\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ReadFile(folder.home.OpenedLog()), file + "\n");
+  EXPECT_EQ(Setting(folder.home, "CssTheme"), "default") << "the run ended at the switch";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, MyArgsSwitchesOpen,
+    testing::Values(
+        OpenCase{"Log", {"--log", "-l"}, {}, "pelvar_log.txt"},
+        OpenCase{"License", {"--license", "-l"}, {}, "license.txt"},
+        OpenCase{
+            "LicenseCapitals", {"--LICENSE", "-l"}, {{"LC_ALL", "en_US.UTF-8"}}, "license.txt"},
+        OpenCase{"LicenseItalian", {"--license", "-l"}, {{"LANG", "it_IT.UTF-8"}}, "licenza.txt"},
+        OpenCase{"Readme", {"-r", "-l"}, {}, "README.html"},
+        OpenCase{"ReadmeItalian", {"--README", "-l"}, {{"LANG", "it_IT.UTF-8"}}, "LEGGIMI.html"},
+        OpenCase{"Settings", {"-oo", "-l"}, {}, "appsettings.json"},
+        OpenCase{"SettingsLong", {"--openopt", "-l"}, {}, "appsettings.json"}),
+    [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
+
+// Turkish lower-cases "I" to a dotless "ı", so "--LICENSE" is no switch there.
+TEST(MyArgsSwitches, TurkishCasingDoesNotRecogniseCapitalI) {
+  Folder folder;
+  ProcessResult run = folder.Run({"--LICENSE"}, {{"LC_ALL", "tr_TR.UTF-8"}});
+  EXPECT_EQ(AfterGreeting(run.out), kNoFiles + "\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.home.OpenedLog()));
+  ProcessResult lower = folder.Run({"--license"}, {{"LC_ALL", "tr_TR.UTF-8"}});
+  EXPECT_EQ(AfterGreeting(lower.out), "Starting xdg-open\n");
+}
+
+TEST(MyArgsSwitches, OpenSwitchWithoutItsFileEndsWithAnError) {
+  Folder folder;
+  // A folder where the Italian read-me should be: it cannot be copied there, nor opened.
+  std::filesystem::create_directories(folder.home.AppDir() / "LEGGIMI.html");
+  ProcessResult run = folder.Run({"--readme"}, {{"LANG", "it_IT.UTF-8"}});
+  EXPECT_EQ(run.err, "! Errore Il file non esiste: " +
+                         (folder.home.AppDir() / "LEGGIMI.html").string() + "\n");
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_FALSE(std::filesystem::exists(folder.home.OpenedLog()));
+}
+
+TEST(MyArgsSwitches, OpenSwitchWithoutAnOpenerEndsWithAnError) {
+  Folder folder;
+  const std::filesystem::path empty = folder.home.Root() / "empty";
+  std::filesystem::create_directories(empty);
+  ProcessResult run = folder.Run({"-r", "-l"}, {{"PATH", empty.string()}});
+  EXPECT_EQ(AfterGreeting(run.out), "Starting xdg-open\n");
+  const std::string expected =
+      "! Error The file is corrupted, not accessible or of wrong format: " +
+      (folder.home.AppDir() / "README.html").string() + " - cannot start xdg-open: ";
+  EXPECT_EQ(run.err.substr(0, expected.size()), expected) << run.err;
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(Setting(folder.home, "CssTheme"), "default");
+}
+
+}  // namespace
+}  // namespace pelvar::Testing
