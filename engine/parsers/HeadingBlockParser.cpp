@@ -1,0 +1,95 @@
+#include "engine/parsers/HeadingBlockParser.h"
+
+#include <utility>
+
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/syntax/HeadingBlock.h"
+
+namespace Zarodor::Parsers {
+
+using Helpers::StringSlice;
+using Syntax::Block;
+using Syntax::HeadingBlock;
+using Syntax::SourceSpan;
+
+namespace {
+
+constexpr bool IsSpaceOrTab(char c) noexcept { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+HeadingBlockParser::HeadingBlockParser() { OpeningCharacters = {U'#'}; }
+
+BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
+  if (processor.IsCodeIndent()) return BlockState::None;
+
+  const int column = processor.Column;
+  const int sourcePosition = processor.Start();
+  const char matchingChar = processor.CurrentChar();
+  int leadingCount = 0;
+  char c = matchingChar;
+  while (c == matchingChar && leadingCount <= MaxLeadingCount) {
+    ++leadingCount;
+    c = processor.NextChar();
+  }
+  if (leadingCount > MaxLeadingCount || (c != '\0' && !IsSpaceOrTab(c))) {
+    processor.Line.Start = sourcePosition;
+    processor.Column = column;
+    return BlockState::None;
+  }
+
+  auto* heading = processor.New<HeadingBlock>(this);
+  heading->HeaderChar = matchingChar;
+  heading->Level = leadingCount;
+  heading->SetColumn(column);
+  heading->Span.Start = sourcePosition;
+
+  if (processor.TrackTrivia) {
+    auto& trivia = heading->GetOrSetBlockTrivia();
+    auto& headingTrivia = heading->GetOrSetDerivedTrivia<HeadingBlock::TriviaProperties>();
+    if (IsSpaceOrTab(c)) {
+      headingTrivia.TriviaAfterAtxHeaderChar =
+          StringSlice(processor.Line.Text, processor.Start(), processor.Start());
+      processor.NextChar();
+    }
+    trivia.TriviaBefore = processor.UseTrivia(sourcePosition - 1);
+    trivia.LinesBefore = std::move(processor.LinesBefore);
+    heading->NewLine = processor.Line.NewLine;
+  } else {
+    // Exactly one column after the run is skipped: a tab there is split.
+    processor.GoToColumn(column + leadingCount + 1);
+  }
+
+  processor.NewBlocks.push_back(heading);
+  if (TryParseAttributes) TryParseAttributes(processor, processor.Line, *heading);
+
+  // Strip a closing run of '#' preceded by a space or a tab (trailing spaces ignored).
+  StringSlice& line = processor.Line;
+  const int endBeforeStrip = line.End;
+  const int stop = line.Start - 1;
+  int i = line.End;
+  while (i > stop && IsSpaceOrTab(line.Text[static_cast<std::size_t>(i)])) --i;
+  const int runEnd = i;
+  while (i > stop && line.Text[static_cast<std::size_t>(i)] == matchingChar) --i;
+  if (runEnd - i > 0 && i >= 0 && IsSpaceOrTab(line.Text[static_cast<std::size_t>(i)])) {
+    line.End = i - 1;
+  }
+
+  heading->Span.End = line.End;
+  if (processor.TrackTrivia) {
+    const StringSlice triviaAfter(line.Text, line.End + 1, endBeforeStrip);
+    heading->GetOrSetBlockTrivia().TriviaAfter = triviaAfter;
+    auto& headingTrivia = heading->GetOrSetDerivedTrivia<HeadingBlock::TriviaProperties>();
+    if (triviaAfter.Overlaps(headingTrivia.TriviaAfterAtxHeaderChar)) {
+      headingTrivia.TriviaAfterAtxHeaderChar = StringSlice::Empty;
+    }
+  }
+  return BlockState::Break;
+}
+
+bool HeadingBlockParser::Close(BlockProcessor& processor, Block& block) {
+  if (!processor.TrackTrivia) static_cast<HeadingBlock&>(block).Lines.Trim();
+  return true;
+}
+
+}  // namespace Zarodor::Parsers

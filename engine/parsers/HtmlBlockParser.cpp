@@ -1,0 +1,226 @@
+#include "engine/parsers/HtmlBlockParser.h"
+
+#include <cstdint>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+
+#include "engine/helpers/CharHelper.h"
+#include "engine/helpers/CompactPrefixTree.h"
+#include "engine/helpers/HtmlHelper.h"
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/syntax/ParagraphBlock.h"
+
+namespace Zarodor::Parsers {
+
+using Helpers::CharHelper;
+using Helpers::StringSlice;
+using Syntax::HtmlBlock;
+using Syntax::HtmlBlockType;
+
+namespace {
+
+using TagTree = Helpers::CompactPrefixTree<std::int32_t, std::string_view>;
+
+// The tag names that open a block of kind 4 (pre, script, style, textarea) or 5 (the others),
+// with their index.
+const TagTree& BlockTags() {
+  static const TagTree tags = [] {
+    constexpr std::string_view names[] = {
+        "address",  "article",  "aside",   "base",     "basefont", "blockquote", "body",
+        "caption",  "center",   "col",     "colgroup", "dd",       "details",    "dialog",
+        "dir",      "div",      "dl",      "dt",       "fieldset", "figcaption", "figure",
+        "footer",   "form",     "frame",   "frameset", "h1",       "h2",         "h3",
+        "h4",       "h5",       "h6",      "head",     "header",   "hr",         "html",
+        "iframe",   "legend",   "li",      "link",     "main",     "menu",       "menuitem",
+        "nav",      "noframes", "ol",      "optgroup", "option",   "p",          "param",
+        "pre",      "script",   "section", "source",   "style",    "summary",    "table",
+        "textarea", "tbody",    "td",      "tfoot",    "th",       "thead",      "title",
+        "tr",       "track",    "ul",      "search"};
+    static_assert(std::size(names) == 67);
+    TagTree tree(67, 96, 86);
+    for (std::int32_t i = 0; i < 67; ++i) tree.Add(names[i], i);
+    return tree;
+  }();
+  return tags;
+}
+
+constexpr std::int32_t PreIndex = 49;
+constexpr std::int32_t ScriptIndex = 50;
+constexpr std::int32_t StyleIndex = 53;
+constexpr std::int32_t TextareaIndex = 56;
+
+constexpr int MaxTagNameLength = 10;
+
+// A space, a tab, a line feed, a form feed, a carriage return or another Unicode white space
+// at the slice's cursor.
+bool IsWhitespaceAt(const StringSlice& line) noexcept {
+  if (line.IsEmpty()) return false;
+  return CharHelper::WhitespaceLengthAt(line.Text.substr(0, static_cast<std::size_t>(line.End) + 1),
+                                        static_cast<std::size_t>(line.Start)) > 0;
+}
+
+}  // namespace
+
+HtmlBlockParser::HtmlBlockParser() { OpeningCharacters = {U'<'}; }
+
+BlockState HtmlBlockParser::TryOpen(BlockProcessor& processor) {
+  const BlockState state = MatchStart(processor);
+  if (state != BlockState::Continue) return state;
+  // A construct that ends on its first line is closed at once.
+  return MatchEnd(processor, *static_cast<HtmlBlock*>(processor.NewBlocks.back()));
+}
+
+BlockState HtmlBlockParser::TryContinue(BlockProcessor& processor, Syntax::Block& block) {
+  return MatchEnd(processor, static_cast<HtmlBlock&>(block));
+}
+
+BlockState HtmlBlockParser::MatchStart(BlockProcessor& processor) {
+  if (processor.Indent() > 3) return BlockState::None;
+
+  StringSlice line = processor.Line;
+  const int startPosition = line.Start;
+  const int startColumn = processor.ColumnBeforeIndent;
+  if (!line.IsEmpty()) line.NextChar();
+
+  const BlockState state = TryParseTagType16(processor, line, startColumn, startPosition);
+  if (state != BlockState::None) return state;
+
+  // Kind 6 cannot interrupt a paragraph.
+  const Syntax::Block* current = processor.CurrentBlock;
+  if (current != nullptr && typeid(*current) == typeid(Syntax::ParagraphBlock)) {
+    return BlockState::None;
+  }
+  return TryParseTagType7(processor, line, startColumn, startPosition);
+}
+
+BlockState HtmlBlockParser::TryParseTagType16(BlockProcessor& processor, StringSlice line,
+                                              int startColumn, int startPosition) {
+  char c = line.CurrentChar();
+  if (c == '!') {
+    c = line.NextChar();
+    if (c == '-' && line.PeekChar(1) == '-') {
+      return CreateHtmlBlock(processor, HtmlBlockType::Comment, startColumn, startPosition);
+    }
+    if (c >= 'A' && c <= 'Z') {
+      return CreateHtmlBlock(processor, HtmlBlockType::DocumentType, startColumn, startPosition);
+    }
+    if (c == '[' && line.Match("CDATA[", 1)) {
+      return CreateHtmlBlock(processor, HtmlBlockType::CData, startColumn, startPosition);
+    }
+    return BlockState::None;
+  }
+  if (c == '?') {
+    return CreateHtmlBlock(processor, HtmlBlockType::ProcessingInstruction, startColumn,
+                           startPosition);
+  }
+
+  const bool isClosingTag = c == '/';
+  if (isClosingTag) c = line.NextChar();
+
+  char name[MaxTagNameLength];
+  int length = 0;
+  for (; length < MaxTagNameLength; ++length) {
+    if (CharHelper::IsAsciiLetter(c)) {
+      name[length] = static_cast<char>(c | 0x20);
+    } else if (CharHelper::IsAsciiDigit(c)) {
+      name[length] = c;
+    } else {
+      break;
+    }
+    c = line.NextChar();
+  }
+
+  const bool isSelfClosing = !isClosingTag && c == '/' && line.PeekChar(1) == '>';
+  if (!(c == '>' || c == '\0' || isSelfClosing || IsWhitespaceAt(line)) || length == 0) {
+    return BlockState::None;
+  }
+
+  const TagTree::KeyValuePair* match = nullptr;
+  if (!BlockTags().TryMatchExact(std::string_view(name, static_cast<std::size_t>(length)), match)) {
+    return BlockState::None;
+  }
+  const std::int32_t index = match->second;
+  if (index == PreIndex || index == ScriptIndex || index == StyleIndex || index == TextareaIndex) {
+    if (isClosingTag || isSelfClosing) return BlockState::None;
+    return CreateHtmlBlock(processor, HtmlBlockType::ScriptPreOrStyle, startColumn, startPosition);
+  }
+  return CreateHtmlBlock(processor, HtmlBlockType::InterruptingBlock, startColumn, startPosition);
+}
+
+BlockState HtmlBlockParser::TryParseTagType7(BlockProcessor& processor, StringSlice line,
+                                             int startColumn, int startPosition) {
+  const bool parsed = line.CurrentChar() == '/' ? Helpers::HtmlHelper::TryParseHtmlCloseTag(line)
+                                                : Helpers::HtmlHelper::TryParseHtmlTagOpenTag(line);
+  if (!parsed) return BlockState::None;
+  // Only white space may follow the tag.
+  line.TrimStart();
+  if (!line.IsEmpty()) return BlockState::None;
+  return CreateHtmlBlock(processor, HtmlBlockType::NonInterruptingBlock, startColumn,
+                         startPosition);
+}
+
+BlockState HtmlBlockParser::MatchEnd(BlockProcessor& processor, HtmlBlock& block) {
+  // The line is appended with its indentation.
+  processor.GoToColumn(processor.ColumnBeforeIndent);
+  const StringSlice& line = processor.Line;
+
+  int index = -1;
+  int length = 0;
+  auto find = [&](std::string_view end, bool ignoreCase) {
+    if (index >= 0) return;
+    index = line.IndexOf(end, 0, ignoreCase);
+    length = static_cast<int>(end.size());
+  };
+  switch (block.Type) {
+    case HtmlBlockType::DocumentType:
+      find(">", false);
+      break;
+    case HtmlBlockType::CData:
+      find("]]>", false);
+      break;
+    case HtmlBlockType::Comment:
+      find("-->", false);
+      break;
+    case HtmlBlockType::ProcessingInstruction:
+      find("?>", false);
+      break;
+    case HtmlBlockType::ScriptPreOrStyle:
+      find("</script>", true);
+      find("</pre>", true);
+      find("</style>", true);
+      find("</textarea>", true);
+      break;
+    case HtmlBlockType::InterruptingBlock:
+    case HtmlBlockType::NonInterruptingBlock:
+      // Only a line with nothing left after the container markers ends these; a line of
+      // spaces is content.
+      if (processor.IsBlankLine()) return BlockState::BreakDiscard;
+      break;
+  }
+
+  BlockState state = BlockState::Continue;
+  if (index >= 0) {
+    block.UpdateSpanEnd(index + length);
+    state = BlockState::Break;
+  }
+  block.Span.End = line.End;
+  block.NewLine = line.NewLine;
+  return state;
+}
+
+BlockState HtmlBlockParser::CreateHtmlBlock(BlockProcessor& processor, HtmlBlockType type,
+                                            int startColumn, int startPosition) {
+  auto* block = processor.New<HtmlBlock>(this);
+  block->Type = type;
+  block->SetColumn(startColumn);
+  block->Span.Start = startPosition;
+  if (processor.TrackTrivia) {
+    block->GetOrSetBlockTrivia().LinesBefore = std::move(processor.LinesBefore);
+    block->NewLine = processor.Line.NewLine;
+  }
+  processor.NewBlocks.push_back(block);
+  return BlockState::Continue;
+}
+
+}  // namespace Zarodor::Parsers

@@ -1,0 +1,344 @@
+#include "engine/parsers/ListBlockParser.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/helpers/CharHelper.h"
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/parsers/NumberedListItemParser.h"
+#include "engine/parsers/OrderedListItemParser.h"
+#include "engine/parsers/ThematicBreakParser.h"
+#include "engine/parsers/UnorderedListItemParser.h"
+#include "engine/syntax/BlankLineBlock.h"
+#include "engine/syntax/ListBlock.h"
+#include "engine/syntax/ListItemBlock.h"
+#include "engine/syntax/TypeName.h"
+
+namespace Zarodor::Parsers {
+
+using Helpers::CharHelper;
+using Helpers::StringSlice;
+using Syntax::Block;
+using Syntax::ListBlock;
+using Syntax::ListItemBlock;
+using Syntax::NodeType;
+
+namespace {
+
+// Node kinds are fixed at construction; a subclass reports the core class it is made from.
+bool IsList(const Block* block) noexcept {
+  return block != nullptr && block->GetNodeType() == NodeType::ListBlock;
+}
+bool IsListItem(const Block* block) noexcept {
+  return block != nullptr && block->GetNodeType() == NodeType::ListItemBlock;
+}
+bool IsBlankLineMarker(const Block* block) noexcept {
+  return block != nullptr && block->GetNodeType() == NodeType::BlankLineBlock;
+}
+
+// The code point at the cursor ('\0' at the end).
+char32_t CurrentCodePoint(const BlockProcessor& processor) {
+  const char c = processor.CurrentChar();
+  if (static_cast<unsigned char>(c) < 0x80) return static_cast<char32_t>(c);
+  return CharHelper::DecodeUtf8(processor.Line.Text, static_cast<std::size_t>(processor.Start()))
+      .CodePoint;
+}
+
+// Whether the shared thematic-break parser opens a break at the cursor; the break it made is
+// left on NewBlocks.
+bool OpensThematicBreak(BlockProcessor& processor, BlockState& state) {
+  ThematicBreakParser& parser = ThematicBreakParser::Default();
+  if (!parser.HasOpeningCharacter(CurrentCodePoint(processor))) return false;
+  state = parser.TryOpen(processor);
+  return state == BlockState::Break || state == BlockState::BreakDiscard;
+}
+
+int ParseOrder(const std::optional<std::string_view>& orderedStart) noexcept {
+  if (!orderedStart) return 0;
+  int value = 0;
+  const std::string_view text = *orderedStart;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() ? value : 0;
+}
+
+// The cursor state a refused marker puts back.
+struct CursorState {
+  int Start;
+  int Column;
+  int ColumnBeforeIndent;
+  int StartBeforeIndent;
+  int TriviaStart;
+
+  explicit CursorState(const BlockProcessor& processor) noexcept
+      : Start(processor.Start()),
+        Column(processor.Column),
+        ColumnBeforeIndent(processor.ColumnBeforeIndent),
+        StartBeforeIndent(processor.StartBeforeIndent),
+        TriviaStart(processor.TriviaStart) {}
+
+  void Restore(BlockProcessor& processor) const noexcept {
+    processor.Line.Start = Start;
+    processor.Column = Column;
+    processor.ColumnBeforeIndent = ColumnBeforeIndent;
+    processor.StartBeforeIndent = StartBeforeIndent;
+    processor.TriviaStart = TriviaStart;
+  }
+};
+
+}  // namespace
+
+ListBlockParser::ListBlockParser() {
+  ItemParsers.Add(std::make_unique<UnorderedListItemParser>());
+  ItemParsers.Add(std::make_unique<NumberedListItemParser>());
+}
+
+void ListBlockParser::Initialize() {
+  std::vector<std::pair<char32_t, ListItemParser*>> pairs;
+  for (const auto& itemParser : ItemParsers) {
+    if (itemParser->OpeningCharacters.empty()) {
+      Helpers::ThrowHelper::InvalidOperationException(
+          "The list item parser of type [" + Syntax::GetTypeName(*itemParser) +
+          "] cannot have OpeningCharacters to null. It must define a list of valid opening "
+          "characters");
+    }
+    for (char32_t c : itemParser->OpeningCharacters) {
+      for (const auto& pair : pairs) {
+        if (pair.first != c) continue;
+        std::string message = "A list item parser with the same opening character `";
+        CharHelper::AppendUtf8(message, c);
+        message += "` is already registered";
+        Helpers::ThrowHelper::InvalidOperationException(message);
+      }
+      pairs.emplace_back(c, itemParser.get());
+    }
+  }
+  ItemParsersByChar.emplace(pairs);
+}
+
+BlockState ListBlockParser::TryOpen(BlockProcessor& processor) {
+  // A line like "* * *" is a thematic break, not an item.
+  BlockState state = BlockState::None;
+  if (OpensThematicBreak(processor, state)) return state;
+  return TryParseListItem(processor, nullptr);
+}
+
+BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block) {
+  if (IsList(&block)) {
+    const auto above = static_cast<std::size_t>(processor.CurrentStackIndex) + 1;
+    if (above < processor.OpenedBlocks.size() && IsListItem(processor.OpenedBlocks[above].Block)) {
+      return BlockState::Skip;  // the item decides
+    }
+  }
+
+  // A thematic break ends the list, unless the line may be the content of an open fence.
+  if (processor.LastBlock == nullptr ||
+      processor.LastBlock->GetNodeType() != NodeType::FencedCodeBlock) {
+    BlockState state = BlockState::None;
+    if (OpensThematicBreak(processor, state)) {
+      Block* thematicBreak = processor.NewBlocks.back();
+      processor.NewBlocks.pop_back();
+      if (processor.TrackTrivia) {
+        if (auto* trivia = thematicBreak->TryGetBlockTrivia()) {
+          processor.LinesBefore = std::move(trivia->LinesBefore);
+        }
+      }
+      return BlockState::None;
+    }
+  }
+
+  if (IsListItem(&block)) {
+    const BlockState state = TryContinueListItem(processor, static_cast<ListItemBlock&>(block));
+    if (state != BlockState::None) return state;
+  }
+  return TryParseListItem(processor, &block);
+}
+
+BlockState ListBlockParser::TryContinueListItem(BlockProcessor& processor, ListItemBlock& item) {
+  auto& list = static_cast<ListBlock&>(*item.Parent());
+
+  if (processor.IsBlankLine()) {
+    const Block* current = processor.CurrentBlock;
+    if (current != nullptr && current->IsBreakable) {
+      const auto above = static_cast<std::size_t>(processor.CurrentStackIndex) + 1;
+      const bool nestedListAbove =
+          above < processor.OpenedBlocks.size() && IsList(processor.OpenedBlocks[above].Block);
+      // A nested list counts the blank line in its own item.
+      if (!nestedListAbove) {
+        ++list.CountAllBlankLines;
+        if (!processor.TrackTrivia) item.Add(processor.New<Syntax::BlankLineBlock>());
+      }
+      ++list.CountBlankLinesReset;
+    }
+
+    // An item whose marker line was empty ends at its first blank line.
+    if (list.CountBlankLinesReset == 1 && item.ColumnWidth < 0) {
+      processor.Close(&item);
+      list.CountBlankLinesReset = 0;
+      list.IsOpen = true;
+    } else {
+      item.Span.End = processor.Line.End;
+    }
+    return BlockState::Continue;
+  }
+
+  list.CountBlankLinesReset = 0;
+  const int columnWidth = std::abs(item.ColumnWidth);
+  const int indent = processor.Indent();
+  if (indent < columnWidth) return BlockState::None;
+
+  // Indentation beyond the content column stays for the content (an indented code block).
+  if (indent > columnWidth && indent > 3) {
+    processor.GoToColumn(processor.ColumnBeforeIndent + columnWidth);
+  }
+  item.Span.End = processor.Line.End;
+  item.NewLine = processor.Line.NewLine;
+  return BlockState::Continue;
+}
+
+BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* block) {
+  ListItemBlock* previousItem = IsListItem(block) ? static_cast<ListItemBlock*>(block) : nullptr;
+  ListBlock* list = nullptr;
+  if (IsList(block)) {
+    list = static_cast<ListBlock*>(block);
+  } else if (previousItem != nullptr && IsList(previousItem->Parent())) {
+    list = static_cast<ListBlock*>(previousItem->Parent());
+  }
+
+  // A wide number may push an item of an ordered list to 4 or more columns of indent.
+  if (processor.Indent() > 3 && !(previousItem != nullptr && list != nullptr && list->IsOrdered &&
+                                  !IsBlankLineMarker(previousItem->LastChild()))) {
+    return BlockState::None;
+  }
+
+  if (!ItemParsersByChar) return BlockState::None;
+  ListItemParser* itemParser = (*ItemParsersByChar)[CurrentCodePoint(processor)];
+  if (itemParser == nullptr) return BlockState::None;
+
+  const CursorState before(processor);
+  const int initColumnBeforeIndent = processor.ColumnBeforeIndent;
+  const int initColumn = processor.Column;
+  const int sourcePosition = processor.Start();
+
+  ListInfo info;
+  if (!itemParser->TryParse(processor, list != nullptr ? list->BulletType : '\0', info)) {
+    before.Restore(processor);
+    return BlockState::None;
+  }
+
+  const StringSlice triviaBefore = processor.UseTrivia(sourcePosition - 1);
+  processor.TriviaStart = processor.Start();
+  const bool isOrdered = dynamic_cast<OrderedListItemParser*>(itemParser) != nullptr;
+
+  // The content column.
+  int columnWidth;
+  bool contentFollows;
+  const char c = processor.CurrentChar();
+  if (processor.IsBlankLine()) {
+    columnWidth = -(processor.Column - initColumnBeforeIndent + 1);
+    contentFollows = false;
+  } else if (c == ' ' || c == '\t') {
+    processor.RestartIndent();
+    const int columnAfterMarker = processor.Column;
+    processor.ParseIndent();
+    contentFollows = !processor.IsBlankLine();
+    // More than 4 columns: the content starts one column after the marker and the rest is
+    // indentation of the content.
+    if (processor.Column - columnAfterMarker > 4) processor.GoToColumn(columnAfterMarker + 1);
+    columnWidth = (contentFollows ? processor.Column : columnAfterMarker) - initColumnBeforeIndent;
+  } else {
+    before.Restore(processor);
+    return BlockState::None;
+  }
+
+  // An empty item never interrupts a paragraph, and an ordered one only when it starts at 1.
+  const Block* considered = block != nullptr ? block : processor.LastBlock;
+  if (considered != nullptr && considered->IsParagraphBlock()) {
+    const bool accepted =
+        contentFollows && (!processor.IsOpen(considered) || info.BulletType != '1' ||
+                           (info.OrderedStart && *info.OrderedStart == "1"));
+    if (!accepted) {
+      before.Restore(processor);
+      return BlockState::None;
+    }
+  }
+
+  auto* newItem = processor.New<ListItemBlock>(this);
+  newItem->SetColumn(initColumn);
+  newItem->ColumnWidth = columnWidth;
+  newItem->Order = ParseOrder(info.OrderedStart);
+  newItem->Span = Syntax::SourceSpan(sourcePosition, processor.Line.End);
+  if (processor.TrackTrivia) {
+    auto& trivia = newItem->GetOrSetBlockTrivia();
+    trivia.TriviaBefore = triviaBefore;
+    trivia.LinesBefore = std::move(processor.LinesBefore);
+    newItem->NewLine = processor.Line.NewLine;
+    newItem->GetOrSetDerivedTrivia<ListItemBlock::TriviaProperties>().SourceBullet =
+        info.SourceBullet;
+  }
+  processor.NewBlocks.push_back(newItem);
+
+  if (list != nullptr) {
+    if (previousItem != nullptr) processor.Close(previousItem);
+    if (list->IsOrdered == isOrdered && list->OrderedDelimiter == info.OrderedDelimiter &&
+        list->BulletType == info.BulletType) {
+      return BlockState::Continue;  // the item joins the list
+    }
+    processor.Close(list);
+  }
+
+  // Pushed after the item, so it is attached first and the item goes into it.
+  auto* newList = processor.New<ListBlock>(this);
+  newList->SetColumn(initColumn);
+  newList->Span = Syntax::SourceSpan(sourcePosition, processor.Line.End);
+  newList->IsOrdered = isOrdered;
+  newList->BulletType = info.BulletType;
+  newList->OrderedDelimiter = info.OrderedDelimiter;
+  newList->DefaultOrderedStart = info.DefaultOrderedStart;
+  newList->OrderedStart = info.OrderedStart;
+  if (processor.TrackTrivia) {
+    newList->GetOrSetBlockTrivia().LinesBefore = std::move(processor.LinesBefore);
+  }
+  processor.NewBlocks.push_back(newList);
+  return BlockState::Continue;
+}
+
+bool ListBlockParser::Close(BlockProcessor& processor, Block& block) {
+  if (!IsList(&block)) return true;
+  auto& list = static_cast<ListBlock&>(block);
+  if (list.CountAllBlankLines <= 0 || processor.TrackTrivia) return true;
+
+  // A blank line at the end of a nested list belongs to the enclosing item as well.
+  if (IsListItem(list.Parent())) {
+    auto* lastItem = dynamic_cast<Syntax::ContainerBlock*>(list.LastChild());
+    if (lastItem != nullptr && IsBlankLineMarker(lastItem->LastChild())) {
+      auto* parentItem = static_cast<ListItemBlock*>(list.Parent());
+      if (IsList(parentItem->Parent())) {
+        ++static_cast<ListBlock*>(parentItem->Parent())->CountAllBlankLines;
+      }
+      parentItem->Add(processor.New<Syntax::BlankLineBlock>());
+    }
+  }
+
+  // A blank line between two items, or between two blocks of an item, makes the list loose.
+  for (int i = list.Count() - 1; i >= 0; --i) {
+    auto* item = dynamic_cast<Syntax::ContainerBlock*>(list[i]);
+    if (item == nullptr) continue;
+    for (int j = item->Count() - 1; j >= 0; --j) {
+      if (!IsBlankLineMarker((*item)[j])) continue;
+      const int count = item->Count();
+      if ((j == count - 1 && i < list.Count() - 1) || (j != 0 && j != count - 1)) {
+        list.IsLoose = true;
+      }
+      item->RemoveAt(j);
+      if (--list.CountAllBlankLines == 0) return true;
+    }
+  }
+  return true;
+}
+
+}  // namespace Zarodor::Parsers

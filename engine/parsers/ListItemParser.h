@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/parsers/ListInfo.h"
+
+namespace Zarodor::Parsers {
+
+class BlockProcessor;
+
+/// Recognises one kind of list item marker for the list parser, which looks the item parsers up
+/// by the character at the cursor.
+class ListItemParser {
+ public:
+  virtual ~ListItemParser() = default;
+
+  /// The characters a marker of this kind starts with; each belongs to one item parser only.
+  std::vector<char32_t> OpeningCharacters;
+
+  /// Reads a marker at the cursor. True leaves the cursor after the marker; false leaves it
+  /// anywhere (the caller puts it back). `pendingBulletType` is the `BulletType` of the list
+  /// being continued, '\0' when there is none.
+  virtual bool TryParse(BlockProcessor& state, char pendingBulletType, ListInfo& result) = 0;
+
+ protected:
+  ListItemParser() = default;
+  ListItemParser(const ListItemParser&) = default;
+  ListItemParser& operator=(const ListItemParser&) = default;
+};
+
+}  // namespace Zarodor::Parsers

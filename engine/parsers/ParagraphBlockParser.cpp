@@ -1,0 +1,329 @@
+#include "engine/parsers/ParagraphBlockParser.h"
+
+#include <memory>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/helpers/CharHelper.h"
+#include "engine/helpers/LinkHelper.h"
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/syntax/HeadingBlock.h"
+#include "engine/syntax/LinkReferenceDefinition.h"
+#include "engine/syntax/LinkReferenceDefinitionExtensions.h"
+#include "engine/syntax/LinkReferenceDefinitionGroup.h"
+#include "engine/syntax/ListItemBlock.h"
+#include "engine/syntax/ParagraphBlock.h"
+#include "engine/syntax/QuoteBlock.h"
+
+namespace Zarodor::Parsers {
+
+using Helpers::StringLine;
+using Helpers::StringLineGroup;
+using Helpers::StringSlice;
+using Syntax::Block;
+using Syntax::HeadingBlock;
+using Syntax::LinkReferenceDefinition;
+using Syntax::LinkReferenceDefinitionExtensions;
+using Syntax::LinkReferenceDefinitionGroup;
+using Syntax::ParagraphBlock;
+using Syntax::SourceSpan;
+
+namespace {
+
+SourceSpan Shift(SourceSpan span, int delta) noexcept {
+  return span.IsEmpty() ? span : SourceSpan(span.Start + delta, span.End + delta);
+}
+
+StringSlice SliceOf(std::string_view text, SourceSpan span, int delta) noexcept {
+  return span.IsEmpty() ? StringSlice::Empty
+                        : StringSlice(text, span.Start + delta, span.End + delta);
+}
+
+// The trivia form of one definition: its white space and raw pieces as slices of the text of
+// the line it starts on, it takes the paragraph's pending lines and stands in the paragraph's
+// parent just before the paragraph.
+void PlaceDefinitionTrivia(LinkReferenceDefinition& definition,
+                           const Helpers::LinkReferenceDefinitionTrivia& trivia,
+                           std::string_view text, int delta, LinkReferenceDefinitionGroup& group,
+                           ParagraphBlock& paragraph) {
+  auto& record = definition.GetOrSetDerivedTrivia<LinkReferenceDefinition::TriviaProperties>();
+  record.LabelWithTrivia = SliceOf(text, trivia.LabelWithTrivia, delta);
+  record.TriviaBeforeUrl = SliceOf(text, trivia.TriviaBeforeUrl, delta);
+  record.UnescapedUrl = SliceOf(text, trivia.RawUrl, delta);
+  record.TriviaBeforeTitle = SliceOf(text, trivia.TriviaBeforeTitle, delta);
+  record.UnescapedTitle = SliceOf(text, trivia.RawTitle, delta);
+  auto& blockTrivia = definition.GetOrSetBlockTrivia();
+  blockTrivia.TriviaBefore = SliceOf(text, trivia.TriviaBeforeLabel, delta);
+  blockTrivia.TriviaAfter = SliceOf(text, trivia.TriviaAfterTitle, delta);
+  if (auto* paragraphTrivia = paragraph.TryGetBlockTrivia()) {
+    blockTrivia.LinesBefore = std::move(paragraphTrivia->LinesBefore);
+  }
+  group.Remove(&definition);
+  if (Syntax::ContainerBlock* parent = paragraph.Parent()) {
+    parent->Insert(parent->IndexOf(&paragraph), &definition);
+  }
+}
+
+// Takes definition after definition off the start of the lines. One cursor runs over the lines
+// for the whole loop and the consumed part is cut off once at the end, so a paragraph of many
+// definitions costs time in proportion to its length. Each scan runs on a copy of the cursor
+// and sees exactly what a fresh cursor over the remaining lines would see; its positions are
+// turned into text indexes of the line where the remaining part begins.
+template <bool WithTrivia>
+bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor,
+                      ParagraphBlock* paragraph) {
+  if (lines.Count() <= 0) return false;
+  if constexpr (!WithTrivia) {
+    // The common case, a paragraph of text, is settled without walking its lines.
+    const StringSlice& firstSlice = lines[0].Slice;
+    if (!firstSlice.IsEmpty() && firstSlice.CurrentChar() != '[') return false;
+  }
+  StringLineGroup::Iterator cursor(lines);
+  // Without trivia a definition begins with the '[' of its label.
+  if (!WithTrivia && cursor.CurrentChar() != '[') return false;
+
+  Syntax::MarkdownDocument& document = *processor.Document;
+  LinkReferenceDefinitionGroup* group = nullptr;
+  bool taken = false;
+  int firstLine = 0;    // the line where the remaining part begins
+  int firstOffset = 0;  // bytes of that line already consumed
+  int base = cursor.Start;
+  for (;;) {
+    if (firstLine >= lines.Count() || (!WithTrivia && cursor.CurrentChar() != '[')) break;
+    StringLineGroup::Iterator scan = cursor;
+    LinkReferenceDefinition* definition = nullptr;
+    Helpers::LinkReferenceDefinitionTrivia trivia;
+    bool parsed;
+    if constexpr (WithTrivia) {
+      parsed = LinkReferenceDefinition::TryParseTrivia(scan, document, definition, trivia);
+    } else {
+      parsed = LinkReferenceDefinition::TryParse(scan, document, definition);
+    }
+    if (!parsed) break;
+
+    if (group == nullptr) {
+      group =
+          &LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(document, !WithTrivia);
+    }
+    group->Set(definition->Label, definition);
+
+    const StringLine& first = lines[firstLine];
+    const int delta = first.Slice.Start + firstOffset - base;
+    definition->SetLine(first.Line);
+    definition->Span = Shift(definition->Span, delta);
+    definition->LabelSpan = Shift(definition->LabelSpan, delta);
+    definition->UrlSpan = Shift(definition->UrlSpan, delta);
+    definition->TitleSpan = Shift(definition->TitleSpan, delta);
+    if constexpr (WithTrivia) {
+      PlaceDefinitionTrivia(*definition, trivia, first.Slice.Text, delta, *group, *paragraph);
+    }
+    taken = true;
+
+    // A definition whose title was dropped ends right after its destination; the rest of that
+    // line is white space and belongs to the definition, line ending included (a "\r\n"
+    // ending as much as a "\n"), so the paragraph text does not begin with an empty line.
+    // (Round-trip output keeps that white space with the paragraph.)
+    if constexpr (!WithTrivia) {
+      for (char c = scan.CurrentChar(); (c == ' ' || c == '\t') && scan.Offset >= 0;) {
+        c = scan.NextChar();
+      }
+      if (scan.CurrentChar() == '\r' && scan.Offset >= 0) scan.NextChar();
+    }
+
+    if (scan.IsEmpty()) {
+      firstLine = lines.Count();
+      firstOffset = 0;
+      break;
+    }
+    firstLine = scan.SliceIndex;
+    if (scan.Offset > 0) {
+      firstOffset = scan.Offset;
+    } else {
+      firstOffset = 0;
+      // Standing on the ending of the previous line: a fresh cursor would stand on the first
+      // character of the next one.
+      if (scan.Offset < 0) scan.NextChar();
+    }
+    cursor = scan;
+    base = cursor.Start;
+  }
+  if (!taken) return false;
+
+  if (firstLine >= lines.Count()) {
+    lines.RemoveStartRange(lines.Count());
+  } else {
+    lines.RemoveStartRange(firstLine);
+    if (firstOffset > 0) {
+      StringLine& first = lines[0];
+      const std::string_view consumed = first.Slice.Text.substr(
+          static_cast<std::size_t>(first.Slice.Start), static_cast<std::size_t>(firstOffset));
+      first.Slice.Start += firstOffset;
+      // Columns count code points.
+      first.Column += static_cast<int>(Helpers::CharHelper::CountCodePoints(consumed));
+    }
+  }
+
+  if constexpr (WithTrivia) {
+    // What followed the paragraph now waits for the next block.
+    if (auto* paragraphTrivia = paragraph->TryGetBlockTrivia();
+        paragraphTrivia != nullptr && paragraphTrivia->LinesAfter != nullptr) {
+      if (processor.LinesBefore == nullptr) {
+        processor.LinesBefore = std::move(paragraphTrivia->LinesAfter);
+      } else {
+        processor.LinesBefore->insert(processor.LinesBefore->end(),
+                                      paragraphTrivia->LinesAfter->begin(),
+                                      paragraphTrivia->LinesAfter->end());
+        paragraphTrivia->LinesAfter.reset();
+      }
+    }
+  }
+  return true;
+}
+
+bool IsQuoteOrListItem(const Block* block) noexcept {
+  return dynamic_cast<const Syntax::QuoteBlock*>(block) != nullptr ||
+         dynamic_cast<const Syntax::ListItemBlock*>(block) != nullptr;
+}
+
+}  // namespace
+
+ParagraphBlockParser::ParagraphBlockParser() {
+  SetParagraphParserType(typeid(ParagraphBlockParser));
+}
+
+BlockState ParagraphBlockParser::TryOpen(BlockProcessor& processor) {
+  if (processor.IsBlankLine()) return BlockState::None;
+
+  auto* paragraph = processor.New<ParagraphBlock>(this);
+  paragraph->SetColumn(processor.Column);
+  paragraph->Span = SourceSpan(processor.Start(), processor.Line.End);
+  if (processor.TrackTrivia) {
+    paragraph->GetOrSetBlockTrivia().LinesBefore = std::move(processor.LinesBefore);
+    paragraph->NewLine = processor.Line.NewLine;
+  }
+  processor.NewBlocks.push_back(paragraph);
+  return BlockState::Continue;
+}
+
+BlockState ParagraphBlockParser::TryContinue(BlockProcessor& processor, Block& block) {
+  if (processor.IsBlankLine()) return BlockState::BreakDiscard;
+
+  auto& paragraph = static_cast<ParagraphBlock&>(block);
+  if (ParseSetexHeadings && processor.Indent() < 4) {
+    return TryParseSetexHeading(processor, paragraph);
+  }
+  // A code-indented line never interrupts a paragraph: it is paragraph text.
+  paragraph.NewLine = processor.Line.NewLine;
+  paragraph.Span.End = processor.Line.End;
+  return BlockState::Continue;
+}
+
+char ParagraphBlockParser::GetHeadingChar(StringSlice& line, int& count) {
+  count = 0;
+  const char headingChar = line.CurrentChar();
+  if (headingChar != '=' && headingChar != '-') return '\0';
+  char c = headingChar;
+  while (c == headingChar) {
+    ++count;
+    c = line.NextChar();
+  }
+  while (c != '\0') {
+    if (c != ' ' && c != '\t') return '\0';
+    c = line.NextChar();
+  }
+  return headingChar;
+}
+
+BlockState ParagraphBlockParser::TryParseSetexHeading(BlockProcessor& processor,
+                                                      ParagraphBlock& paragraph) {
+  StringSlice line = processor.Line;
+  int count = 0;
+  const char headingChar = GetHeadingChar(line, count);
+  if (headingChar == '\0') {
+    paragraph.Span.End = processor.Line.End;
+    return BlockState::Continue;
+  }
+
+  // A lazy line inside a quote or a list item is paragraph text, not an underline. This is
+  // decided before the definitions are looked at: the line then simply continues the
+  // paragraph, whose definitions are taken when it closes, as for any other text line.
+  if (processor.IsLazy && paragraph.Column() != processor.Column &&
+      IsQuoteOrListItem(paragraph.Parent())) {
+    paragraph.Span.End = processor.Line.End;
+    return BlockState::Continue;
+  }
+
+  const bool foundDefinitions =
+      processor.TrackTrivia
+          ? TryMatchLinkReferenceDefinitionTrivia(paragraph.Lines, processor, paragraph)
+          : TryMatchLinkReferenceDefinition(paragraph.Lines, processor);
+  if (foundDefinitions && paragraph.Lines.Count() <= 0) {
+    // Nothing is left to be a heading: the underline is text of its own.
+    paragraph.Span.End = processor.Line.End;
+    return BlockState::Continue;
+  }
+
+  processor.Discard(&paragraph);
+
+  StringSlice triviaBefore;
+  if (processor.TrackTrivia) triviaBefore = processor.UseTrivia(processor.Start() - 1);
+  while (processor.CurrentChar() == headingChar) processor.NextChar();
+
+  auto* heading = processor.New<HeadingBlock>(this);
+  heading->SetColumn(paragraph.Column());
+  heading->Span = SourceSpan(paragraph.Span.Start, processor.Line.End);
+  heading->Level = headingChar == '=' ? 1 : 2;
+  heading->HeaderCharCount = count;
+  heading->IsSetext = true;
+  heading->Lines = std::move(paragraph.Lines);
+  if (processor.TrackTrivia) {
+    auto& trivia = heading->GetOrSetBlockTrivia();
+    if (auto* paragraphTrivia = paragraph.TryGetBlockTrivia()) {
+      trivia.LinesBefore = std::move(paragraphTrivia->LinesBefore);
+    }
+    trivia.TriviaBefore = triviaBefore;
+    trivia.TriviaAfter = StringSlice(processor.Line.Text, processor.Start(), processor.Line.End);
+    heading->NewLine = processor.Line.NewLine;
+    heading->GetOrSetDerivedTrivia<HeadingBlock::TriviaProperties>().SetextNewline =
+        paragraph.NewLine;
+  } else {
+    heading->Lines.Trim();
+  }
+  processor.NewBlocks.push_back(heading);
+  return BlockState::BreakDiscard;
+}
+
+bool ParagraphBlockParser::Close(BlockProcessor& processor, Block& block) {
+  // The setext headings made from paragraphs come here too.
+  if (typeid(block) != typeid(ParagraphBlock)) return true;
+
+  auto& paragraph = static_cast<ParagraphBlock&>(block);
+  if (processor.TrackTrivia) {
+    TryMatchLinkReferenceDefinitionTrivia(paragraph.Lines, processor, paragraph);
+  } else {
+    TryMatchLinkReferenceDefinition(paragraph.Lines, processor);
+  }
+  const int count = paragraph.Lines.Count();
+  if (count <= 0) return false;
+
+  if (!processor.TrackTrivia) {
+    for (StringLine& line : paragraph.Lines) line.Slice.TrimStart();
+    paragraph.Lines[count - 1].Slice.TrimEnd();
+  }
+  return true;
+}
+
+bool ParagraphBlockParser::TryMatchLinkReferenceDefinition(StringLineGroup& lines,
+                                                           BlockProcessor& processor) {
+  return MatchDefinitions<false>(lines, processor, nullptr);
+}
+
+bool ParagraphBlockParser::TryMatchLinkReferenceDefinitionTrivia(StringLineGroup& lines,
+                                                                 BlockProcessor& processor,
+                                                                 ParagraphBlock& paragraph) {
+  return MatchDefinitions<true>(lines, processor, &paragraph);
+}
+
+}  // namespace Zarodor::Parsers

@@ -1,0 +1,72 @@
+#include "engine/parsers/ThematicBreakParser.h"
+
+#include <typeinfo>
+#include <utility>
+
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/syntax/ListItemBlock.h"
+#include "engine/syntax/ParagraphBlock.h"
+#include "engine/syntax/QuoteBlock.h"
+#include "engine/syntax/ThematicBreakBlock.h"
+
+namespace Zarodor::Parsers {
+
+using Helpers::StringSlice;
+using Syntax::SourceSpan;
+
+ThematicBreakParser::ThematicBreakParser() { OpeningCharacters = {U'-', U'_', U'*'}; }
+
+ThematicBreakParser& ThematicBreakParser::Default() {
+  static ThematicBreakParser instance;
+  return instance;
+}
+
+BlockState ThematicBreakParser::TryOpen(BlockProcessor& processor) {
+  if (processor.IsCodeIndent()) return BlockState::None;
+
+  const StringSlice& line = processor.Line;
+  const char breakChar = line.CurrentChar();
+  int breakCharCount = 0;
+  bool hasSpacesSinceLastMatch = false;
+  bool hasInnerSpaces = false;
+  for (int i = line.Start; i <= line.End; ++i) {
+    const char c = line.Text[static_cast<std::size_t>(i)];
+    if (c == breakChar) {
+      ++breakCharCount;
+      if (hasSpacesSinceLastMatch) hasInnerSpaces = true;
+      hasSpacesSinceLastMatch = false;
+    } else if (c == ' ' || c == '\t') {
+      hasSpacesSinceLastMatch = true;
+    } else {
+      return BlockState::None;
+    }
+  }
+
+  // A run of '-' right after a paragraph is its setext underline, unless the paragraph is a
+  // lazy one of a quote or list item (the line does not continue it).
+  Syntax::Block* current = processor.CurrentBlock;
+  if (current != nullptr && typeid(*current) == typeid(Syntax::ParagraphBlock) &&
+      breakChar == '-' && !hasInnerSpaces) {
+    const Syntax::ContainerBlock* parent = current->Parent();
+    const bool breaksOut = current->Column() != processor.Column &&
+                           (dynamic_cast<const Syntax::QuoteBlock*>(parent) != nullptr ||
+                            dynamic_cast<const Syntax::ListItemBlock*>(parent) != nullptr);
+    if (!breaksOut) return BlockState::None;
+  }
+  if (breakCharCount < 3) return BlockState::None;
+
+  auto* thematicBreak = processor.New<Syntax::ThematicBreakBlock>(this);
+  thematicBreak->SetColumn(processor.Column);
+  thematicBreak->Span = SourceSpan(processor.Start(), line.End);
+  thematicBreak->ThematicChar = breakChar;
+  thematicBreak->ThematicCharCount = breakCharCount;
+  thematicBreak->Content = StringSlice(line.Text, processor.TriviaStart, line.End, line.NewLine);
+  if (processor.TrackTrivia) {
+    thematicBreak->GetOrSetBlockTrivia().LinesBefore = std::move(processor.LinesBefore);
+    thematicBreak->NewLine = line.NewLine;
+  }
+  processor.NewBlocks.push_back(thematicBreak);
+  return BlockState::BreakDiscard;
+}
+
+}  // namespace Zarodor::Parsers

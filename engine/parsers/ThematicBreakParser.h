@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/parsers/BlockParser.h"
+
+namespace Zarodor::Parsers {
+
+/// Recognises thematic breaks: three or more '-', '_' or '*' (the same one), spaces and tabs
+/// allowed between them, nothing else on the line.
+class ThematicBreakParser : public BlockParser {
+ public:
+  ThematicBreakParser();
+
+  /// The shared instance the list parser asks before it takes a '-' or '*' as a bullet.
+  static ThematicBreakParser& Default();
+
+  BlockState TryOpen(BlockProcessor& processor) override;
+};
+
+}  // namespace Zarodor::Parsers
