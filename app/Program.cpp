@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "app/MarkdownConverter.h"
 #include "app/MyArgsSwitches.h"
 #include "app/MyConsole.h"
 #include "app/MyInit.h"
@@ -12,6 +15,7 @@
 #include "app/MyShell.h"
 #include "app/MyUpdate.h"
 #include "app/STRINGHE.h"
+#include "app/platform/ConsoleStreams.h"
 
 namespace pelvar::Program {
 namespace {
@@ -52,6 +56,21 @@ std::optional<std::string> ChooseCss() {
   return css;
 }
 
+// Every file in turn, each line begun by its place in the run; a failed file is reported by the
+// converter and the run goes on. The totals follow unless silent.
+void ConvertAll(const std::vector<std::string>& files, const std::optional<std::string>& css) {
+  const std::string count = std::to_string(files.size());
+  std::size_t converted = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    // Shown even when silent, and never logged.
+    Platform::WriteStandardOutput(std::to_string(i + 1) + "/" + count + " - ");
+    converted += static_cast<std::size_t>(MarkdownConverter::LoadMarkdownAndConvert(files[i], css));
+  }
+  if (MyOptions::SilentMode) return;
+  MyConsole::WriteLine(STRINGHE::ProcessedFilesCount + count);
+  MyConsole::WriteLine(STRINGHE::ExtractedFilesCount + std::to_string(converted));
+}
+
 }  // namespace
 
 void Main(const std::vector<std::string>& arguments) {
@@ -62,8 +81,7 @@ void Main(const std::vector<std::string>& arguments) {
   // Every argument, switches and their parameters too, is tried as a file pattern.
   const std::vector<std::string> files = MyShell::ExpandFilePaths(arguments);
   RequireFiles(files);
-  // The pages of the run are written with this style sheet once the page converter is in.
-  [[maybe_unused]] const std::optional<std::string> css = ChooseCss();
+  ConvertAll(files, ChooseCss());
   EndProcess(0);
 }
 

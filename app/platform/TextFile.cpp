@@ -1,12 +1,14 @@
 #include "app/platform/TextFile.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf8.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace pelvar::Platform {
 namespace {
@@ -68,19 +70,58 @@ std::string ToUtf8(std::string_view bytes, const char* encoding) {
   return text;
 }
 
+// Each maximal ill-formed subsequence becomes one U+FFFD, as the Unicode standard recommends
+// (ICU's U8_NEXT consumes exactly such a subsequence). Well-formed text is moved through
+// untouched, without a copy.
+std::string ReplaceIllFormedUtf8(std::string&& bytes) {
+  const auto length = static_cast<int32_t>(bytes.size());
+  int32_t at = 0;
+  while (at < length) {
+    if (static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]) < 0x80) {
+      ++at;
+      continue;
+    }
+    int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(bytes.data(), at, length, c);
+    if (c < 0) {
+      at = start;
+      break;
+    }
+  }
+  if (at >= length) return std::move(bytes);
+
+  std::string text;
+  text.reserve(bytes.size() + 16);
+  text.append(bytes, 0, static_cast<std::size_t>(at));
+  while (at < length) {
+    int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(bytes.data(), at, length, c);
+    if (c < 0) {
+      text.append("\xEF\xBF\xBD");
+    } else {
+      text.append(bytes, static_cast<std::size_t>(start), static_cast<std::size_t>(at - start));
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string ReadAllText(const std::filesystem::path& path) {
   std::string bytes = ReadBytes(path);
   Encoding encoding = DetectEncoding(bytes);
-  if (std::string_view(encoding.name) == "UTF-8") return bytes.erase(0, encoding.markLength);
+  if (std::string_view(encoding.name) == "UTF-8") {
+    return ReplaceIllFormedUtf8(std::move(bytes.erase(0, encoding.markLength)));
+  }
   return ToUtf8(std::string_view(bytes).substr(encoding.markLength), encoding.name);
 }
 
 std::string DecodeText(std::string_view bytes) {
   Encoding encoding = DetectEncoding(bytes);
   if (std::string_view(encoding.name) == "UTF-8") {
-    return std::string(bytes.substr(encoding.markLength));
+    return ReplaceIllFormedUtf8(std::string(bytes.substr(encoding.markLength)));
   }
   return ToUtf8(bytes.substr(encoding.markLength), encoding.name);
 }

@@ -7,7 +7,8 @@
 namespace pelvar::Platform {
 
 // The whole file as UTF-8 text. A byte-order mark selects UTF-8, UTF-16 or UTF-32 and is
-// dropped; without one the bytes are taken as UTF-8, unchanged. Throws
+// dropped; without one the bytes are taken as UTF-8. Whatever is not well-formed in the source
+// encoding (each maximal ill-formed UTF-8 sequence, an unpaired surrogate) becomes U+FFFD. Throws
 // std::filesystem::filesystem_error when the file cannot be read.
 std::string ReadAllText(const std::filesystem::path& path);
 

@@ -175,7 +175,8 @@ TEST(MyArgsSwitches, SilentWithAFileSavesAndShowsNothing) {
   Folder folder;
   WriteFile(folder.Work() / "file.md", "text\n");
   ProcessResult run = folder.Run({"-s", "file.md"});
-  EXPECT_EQ(AfterGreeting(run.out), "");
+  // Only the file's progress prefix, which silence does not hide.
+  EXPECT_EQ(AfterGreeting(run.out), "1/1 - ");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(Setting(folder.home, "Silent"), "1");
@@ -190,7 +191,13 @@ TEST(MyArgsSwitches, CssWithAFileSavesTheCustomThemeAndTheFileIsAlsoAnInput) {
             "Searching CSS files in: embedded resources/filesystem\n"
             "Checking CSS: style.css\n"
             "CSS file found: style.css\n"
-            "CSS:  load <- custom\n");
+            "CSS:  load <- custom\n"
+            "1/1 - Processing file " +
+                (folder.Work() / "style.css").string() +
+                "\n"
+                " - HTML generated: style.html\n"
+                "Processed files are n. 1\n"
+                "Extracted files are n. 1\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Setting(folder.home, "CssTheme"), "custom");
   EXPECT_EQ(Setting(folder.home, "CustomCssPath"), "style.css");

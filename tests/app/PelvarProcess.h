@@ -3,7 +3,10 @@
 // Runs the built converter as a child process with a throw-away home folder, so that no test
 // touches the real user folders. End-to-end tests of every module share these helpers.
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -27,6 +30,10 @@ struct RunOptions {
   std::string standardInput;               // empty: standard input is /dev/null
   std::filesystem::path workingDirectory;  // empty: the test's own
   std::chrono::milliseconds timeout{30000};
+  std::optional<mode_t> umask;  // none: the test's own
+  // The largest file the child may write, in bytes (a full disk for that file: writes past it
+  // fail with EFBIG instead of raising SIGXFSZ). None: no limit.
+  std::optional<std::uint64_t> fileSizeLimit;
 };
 
 // A fresh temporary folder used as HOME, with the XDG folders inside it; removed at the end.

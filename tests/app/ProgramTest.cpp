@@ -258,6 +258,11 @@ std::string AfterGreeting(const std::string& out) {
 
 const std::string kSearching = "Searching CSS files in: embedded resources/filesystem\n";
 
+// What the run then prints for the one file "a.md".
+const std::string kConvertA =
+    "1/1 - Processing file a.md\n - HTML generated: a.html\n"
+    "Processed files are n. 1\nExtracted files are n. 1\n";
+
 struct CssRunCase {
   const char* name;
   const char* settings;
@@ -276,7 +281,13 @@ TEST_P(ProgramCss, IsChosenOnceFilesAreFound) {
   RunOptions options;
   options.workingDirectory = home.Root();
   ProcessResult run = RunPelvar(home, GetParam().arguments, options);
-  EXPECT_EQ(AfterGreeting(run.out), GetParam().out);
+  std::string out = GetParam().out;
+  // The file is named with its folder.
+  const std::string relative = "Processing file a.md";
+  if (std::size_t at = out.find(relative); at != std::string::npos) {
+    out.replace(at, relative.size(), "Processing file " + (home.Root() / "a.md").string());
+  }
+  EXPECT_EQ(AfterGreeting(run.out), out);
   EXPECT_EQ(run.err, GetParam().err);
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -287,26 +298,28 @@ INSTANTIATE_TEST_SUITE_P(
         CssRunCase{"Default",
                    "{}",
                    {"a.md"},
-                   kSearching + "Using default embedded CSS\nCSS: (default embedded)\n",
+                   kSearching + "Using default embedded CSS\nCSS: (default embedded)\n" + kConvertA,
                    ""},
         // The theme is compared lower-cased and shown as saved.
         CssRunCase{"LightAsSaved",
                    R"({"CssTheme": "Light"})",
                    {"a.md"},
-                   kSearching + "Using CSS:  light.css\nLoaded CSS: light\nCSS:  load <- Light\n",
+                   kSearching + "Using CSS:  light.css\nLoaded CSS: light\nCSS:  load <- Light\n" +
+                       kConvertA,
                    ""},
         CssRunCase{"DarkBySwitch",
                    "{}",
                    {"-d", "a.md"},
                    "CSS Theme => Dark\n" + kSearching +
-                       "Using CSS:  dark.css\nLoaded CSS: dark\nCSS:  load <- dark\n",
+                       "Using CSS:  dark.css\nLoaded CSS: dark\nCSS:  load <- dark\n" + kConvertA,
                    ""},
-        CssRunCase{
-            "CustomWithoutPath",
-            R"({"CssTheme": "custom"})",
-            {"a.md"},
-            kSearching + "Checking CSS: \nUsing default embedded CSS\nCSS: (default embedded)\n",
-            "! Error Custom CSS path is invalid or empty: \n"},
+        CssRunCase{"CustomWithoutPath",
+                   R"({"CssTheme": "custom"})",
+                   {"a.md"},
+                   kSearching +
+                       "Checking CSS: \nUsing default embedded CSS\nCSS: (default embedded)\n" +
+                       kConvertA,
+                   "! Error Custom CSS path is invalid or empty: \n"},
         CssRunCase{
             "NoFileNoChoice", R"({"CssTheme": "dark"})", {"b.md"}, kNoArgumentsEnglish + "\n", ""}),
     [](const testing::TestParamInfo<CssRunCase>& info) { return info.param.name; });
@@ -317,11 +330,20 @@ TEST(ProgramPatterns, EnvironmentVariablesAndWildcardsNameTheFiles) {
   RunOptions options;
   options.workingDirectory = home.Root();
   options.environment = {{"NOTES", (home.Root() / "notes").string()}};
-  const std::string found = kSearching + "Using default embedded CSS\nCSS: (default embedded)\n";
+  // The file as the pattern named it, and the page it got (the second run finds the first's).
+  const auto found = [](const std::string& file, const std::string& page) {
+    return kSearching + "Using default embedded CSS\nCSS: (default embedded)\n" +
+           "1/1 - Processing file " + file + "\n - HTML generated: " + page +
+           "\nProcessed files are n. 1\nExtracted files are n. 1\n";
+  };
   const std::string none = kNoArgumentsEnglish + "\n";
   const std::pair<const char*, std::string> cases[] = {
-      {"%NOTES%/*.md", found}, {"notes/o?e.md", found},   {"%NOTES%/*.txt", none},
-      {"%NOPE%/*.md", none},   {"notes/missing/*", none}, {"*.md", none},
+      {"%NOTES%/*.md", found((home.Root() / "notes" / "One.MD").string(), "One.html")},
+      {"notes/o?e.md", found("notes/One.MD", "One_1.html")},
+      {"%NOTES%/*.txt", none},
+      {"%NOPE%/*.md", none},
+      {"notes/missing/*", none},
+      {"*.md", none},
   };
   for (const auto& [pattern, out] : cases) {
     ProcessResult run = RunPelvar(home, {pattern}, options);
@@ -329,6 +351,80 @@ TEST(ProgramPatterns, EnvironmentVariablesAndWildcardsNameTheFiles) {
     EXPECT_EQ(run.err, "") << pattern;
     EXPECT_EQ(run.exitCode, 0) << pattern;
   }
+}
+
+// The conversion loop: each file's line begins with its place in the run, a failed file does
+// not end the run, and the totals close it.
+TEST(ProgramConversion, EveryFileIsTriedAndCounted) {
+  TempHome home;
+  WriteFile(home.Root() / "a.md", "# A\n");
+  WriteFile(home.Root() / "c.md", "c\n");
+  // A file that opens but cannot be read (the tests may run as root, who reads any mode).
+  std::filesystem::create_symlink("/proc/self/mem", home.Root() / "b.md");
+  RunOptions options;
+  options.workingDirectory = home.Root();
+  ProcessResult run = RunPelvar(home, {"?.md"}, options);
+  const std::string a = (home.Root() / "a.md").string(), b = (home.Root() / "b.md").string(),
+                    c = (home.Root() / "c.md").string();
+  EXPECT_EQ(AfterGreeting(run.out), kSearching +
+                                        "Using default embedded CSS\n"
+                                        "CSS: (default embedded)\n"
+                                        "1/3 - Processing file " +
+                                        a +
+                                        "\n"
+                                        " - HTML generated: a.html\n"
+                                        "2/3 - Processing file " +
+                                        b +
+                                        "\n"
+                                        "3/3 - Processing file " +
+                                        c +
+                                        "\n"
+                                        " - HTML generated: c.html\n"
+                                        "Processed files are n. 3\n"
+                                        "Extracted files are n. 2\n");
+  EXPECT_TRUE(run.err.starts_with("! Error The file has wrong format: " + b + " - ")) << run.err;
+  EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(home.Root() / "a.html"));
+  EXPECT_FALSE(std::filesystem::exists(home.Root() / "b.html"));
+  EXPECT_TRUE(std::filesystem::exists(home.Root() / "c.html"));
+  const std::string log = ReadFile(home.LogFile());
+  EXPECT_NE(log.find("|INFO|pelvar.MyLog|Extracted files are n. 2\n"), std::string::npos);
+  EXPECT_EQ(log.find("1/3 - "), std::string::npos) << "the progress prefix is not logged";
+}
+
+TEST(ProgramConversion, SilentRunShowsOnlyTheProgress) {
+  TempHome home;
+  WriteFile(home.SettingsFile(), "{ \"Silent\": 1 }");
+  WriteFile(home.Root() / "a.md", "a\n");
+  WriteFile(home.Root() / "b.md", "b\n");
+  RunOptions options;
+  options.workingDirectory = home.Root();
+  ProcessResult run = RunPelvar(home, {"a.md", "b.md"}, options);
+  EXPECT_EQ(run.out, "1/2 - 2/2 - ");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(home.Root() / "a.html"));
+  EXPECT_TRUE(std::filesystem::exists(home.Root() / "b.html"));
+  const std::string log = ReadFile(home.LogFile());
+  EXPECT_NE(log.find("|INFO|pelvar.MyLog| - HTML generated: b.html\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Processing file "), std::string::npos) << "not even logged when silent";
+  EXPECT_EQ(log.find("Processed files are n. "), std::string::npos);
+}
+
+// A file named twice is converted twice, the second time beside the first page.
+TEST(ProgramConversion, FileNamedTwiceGivesTwoPages) {
+  TempHome home;
+  WriteFile(home.Root() / "a.md", "a\n");
+  RunOptions options;
+  options.workingDirectory = home.Root();
+  ProcessResult run = RunPelvar(home, {"a.md", "A.MD"}, options);
+  EXPECT_NE(run.out.find("1/2 - Processing file "), std::string::npos);
+  EXPECT_NE(run.out.find(" - HTML generated: a.html\n2/2 - "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" - HTML generated: a_1.html\nProcessed files are n. 2\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(ReadFile(home.Root() / "a.html"), ReadFile(home.Root() / "a_1.html"));
 }
 
 }  // namespace

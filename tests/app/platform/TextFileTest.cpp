@@ -36,6 +36,46 @@ TEST(TextFileRead, ByteOrderMarksChooseTheEncoding) {
   }
 }
 
+TEST(TextFileRead, IllFormedTextBecomesReplacementCharacters) {
+  using namespace std::string_literals;
+  const std::string r = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> cases[] = {
+      // Each maximal ill-formed UTF-8 subsequence is one U+FFFD.
+      {"a\x80z", "a" + r + "z"},
+      {"a\xC3z", "a" + r + "z"},
+      {"a\xE4\xB8z", "a" + r + "z"},
+      {"a\xF0\x9F\x98z", "a" + r + "z"},
+      {"a\xED\xA0\x80z", "a" + r + r + r + "z"},
+      {"a\xC0\xAFz", "a" + r + r + "z"},
+      {"a\xF5\x80z", "a" + r + r + "z"},
+      {"\xEF\xBB\xBF\xFFz", r + "z"},
+      {"end\xE4", "end" + r},
+      // An unpaired surrogate, a lone odd byte and a value past U+10FFFF in the marked forms.
+      {"\xFF\xFE"
+       "a\0\x00\xD8z\0"s,
+       "a" + r + "z"},
+      {"\xFE\xFF\0a\xDC\x00\0z"s, "a" + r + "z"},
+      {"\xFF\xFE"
+       "a\0z"s,
+       "a" + r},
+      {"\xFF\xFE\0\0"
+       "a\0\0\0\0\0\x11\0z\0\0\0"s,
+       "a" + r + "z"},
+  };
+  TempHome home;
+  int i = 0;
+  for (const auto& [bytes, text] : cases) {
+    const std::filesystem::path path = home.Root() / std::to_string(i++);
+    WriteFile(path, bytes);
+    EXPECT_EQ(ReadAllText(path), text) << i;
+    EXPECT_EQ(DecodeText(bytes), text) << i;
+  }
+  // Well-formed text comes through as it is, U+0000 and U+FFFD included.
+  const std::string wellFormed = "a\0b\xEF\xBF\xBD\xF4\x8F\xBF\xBF"s;
+  WriteFile(home.Root() / "ok", wellFormed);
+  EXPECT_EQ(ReadAllText(home.Root() / "ok"), wellFormed);
+}
+
 TEST(TextFileRead, FailuresThrow) {
   TempHome home;
   EXPECT_THROW(ReadAllText(home.Root() / "missing"), std::filesystem::filesystem_error);

@@ -1,0 +1,234 @@
+#include "app/MarkdownConverter.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "app/MyConsole.h"
+#include "app/MyOptions.h"
+#include "app/STRINGHE.h"
+#include "app/StringExt.h"
+#include "app/platform/HtmlEncoding.h"
+#include "app/platform/NewFile.h"
+#include "app/platform/TextFile.h"
+#include "engine/Markdown.h"
+#include "engine/MarkdownPipeline.h"
+#include "engine/MarkdownPipelineBuilder.h"
+
+namespace pelvar::MarkdownConverter {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kLastNumber = 9999;
+constexpr int kShownPathLength = 60;
+
+// An existing file is anything but a folder (a link counts as what it points to).
+bool FileExists(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+// Candidate 0 is baseName & ".html", candidate n is baseName & "_" & n & ".html".
+std::string CandidateName(std::string_view baseName, int number) {
+  std::string name(baseName);
+  if (number > 0) name += "_" + std::to_string(number);
+  return name + ".html";
+}
+
+// The first candidate from number on that no file has: its number and name.
+std::optional<std::pair<int, std::string>> FindFreeName(const std::filesystem::path& folder,
+                                                        std::string_view baseName, int number) {
+  for (; number <= kLastNumber; ++number) {
+    std::string name = CandidateName(baseName, number);
+    if (!FileExists(folder / name)) return std::pair{number, std::move(name)};
+  }
+  return std::nullopt;
+}
+
+[[noreturn]] void NoFreeName(std::string_view baseName) {
+  throw std::runtime_error("no free name for the page: " + CandidateName(baseName, 0) + " and " +
+                           CandidateName(baseName, 1) + " to " +
+                           CandidateName(baseName, kLastNumber) + " are all taken");
+}
+
+// The page goes in under the first free name. When the name turns out to be taken as the page is
+// put in place (by a file made since the search, or by a folder, which the search does not
+// count), the next free one is taken: nothing that exists is ever replaced.
+std::string WritePage(const std::filesystem::path& folder, std::string_view baseName,
+                      std::string_view page) {
+  std::optional<std::pair<int, std::string>> name = FindFreeName(folder, baseName, 0);
+  if (!name) NoFreeName(baseName);
+  Platform::NewFile file(folder);
+  file.Write(kByteOrderMark);
+  file.Write(page);
+  while (!file.Publish(name->second)) {
+    name = FindFreeName(folder, baseName, name->first + 1);
+    if (!name) NoFreeName(baseName);
+  }
+  return name->second;
+}
+
+// The name without folder and without the text from its last '.' on.
+std::string BaseNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return std::string(name.substr(0, name.rfind('.')));
+}
+
+std::filesystem::path FolderOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return std::filesystem::current_path();
+  // "/notes.md" lies in the root folder.
+  return slash == 0 ? std::filesystem::path("/") : std::filesystem::path(path.substr(0, slash));
+}
+
+}  // namespace
+
+const std::string_view DefaultCss =
+    "\r\n"
+    "        body {\r\n"
+    "            font-family: -apple-system, BlinkMacSystemFont, 'Segoe UI', Roboto, 'Helvetica "
+    "Neue', Arial, sans-serif;\r\n"
+    "            line-height: 1.6;\r\n"
+    "            max-width: 900px;\r\n"
+    "            margin: 0 auto;\r\n"
+    "            padding: 20px;\r\n"
+    "            color: #333;\r\n"
+    "        }\r\n"
+    "        h1, h2, h3, h4, h5, h6 {\r\n"
+    "            margin-top: 24px;\r\n"
+    "            margin-bottom: 16px;\r\n"
+    "            font-weight: 600;\r\n"
+    "            line-height: 1.25;\r\n"
+    "        }\r\n"
+    "        h1 { font-size: 2em; border-bottom: 1px solid #eaecef; padding-bottom: 0.3em; }\r\n"
+    "        h2 { font-size: 1.5em; border-bottom: 1px solid #eaecef; padding-bottom: 0.3em; }\r\n"
+    "        code {\r\n"
+    "            background-color: #f6f8fa;\r\n"
+    "            border-radius: 3px;\r\n"
+    "            padding: 0.2em 0.4em;\r\n"
+    "            font-family: 'Courier New', Courier, monospace;\r\n"
+    "        }\r\n"
+    "        pre {\r\n"
+    "            background-color: #f6f8fa;\r\n"
+    "            border-radius: 6px;\r\n"
+    "            padding: 16px;\r\n"
+    "            overflow: auto;\r\n"
+    "        }\r\n"
+    "        pre code {\r\n"
+    "            background-color: transparent;\r\n"
+    "            padding: 0;\r\n"
+    "        }\r\n"
+    "        blockquote {\r\n"
+    "            border-left: 4px solid #dfe2e5;\r\n"
+    "            color: #6a737d;\r\n"
+    "            padding-left: 16px;\r\n"
+    "            margin-left: 0;\r\n"
+    "        }\r\n"
+    "        table {\r\n"
+    "            border-collapse: collapse;\r\n"
+    "            width: 100%;\r\n"
+    "            margin: 16px 0;\r\n"
+    "        }\r\n"
+    "        table th, table td {\r\n"
+    "            border: 1px solid #dfe2e5;\r\n"
+    "            padding: 8px 13px;\r\n"
+    "        }\r\n"
+    "        table th {\r\n"
+    "            background-color: #f6f8fa;\r\n"
+    "            font-weight: 600;\r\n"
+    "        }\r\n"
+    "        img {\r\n"
+    "            max-width: 100%;\r\n"
+    "            height: auto;\r\n"
+    "        }\r\n"
+    "        a {\r\n"
+    "            color: #0366d6;\r\n"
+    "            text-decoration: none;\r\n"
+    "        }\r\n"
+    "        a:hover {\r\n"
+    "            text-decoration: underline;\r\n"
+    "        }\r\n"
+    "        ul.contains-task-list {\r\n"
+    "            list-style-type: none;\r\n"
+    "            padding-left: 0;\r\n"
+    "        }\r\n"
+    "        ul.contains-task-list li {\r\n"
+    "            padding-left: 24px;\r\n"
+    "        }\r\n"
+    "        ";
+
+int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::string>& css) {
+  if (!FileExists(path)) {
+    MyConsole::WriteError(STRINGHE::FileNotFound + path);
+    return 0;
+  }
+  if (!MyOptions::SilentMode) {
+    MyConsole::WriteLine(STRINGHE::ProcessingFile + StringExt::HeadAndTail(path, kShownPathLength));
+  }
+  try {
+    const std::string baseName = BaseNameOf(path);
+    const std::filesystem::path folder = FolderOf(path);
+    const std::string text = Platform::ReadAllText(path);
+    const std::string body = Zarodor::Markdown::ToHtml(text, BuildPipeline());
+    const std::string page = GenerateCompleteHtml(body, baseName, GetFinalCssContent(css));
+    const std::string name = WritePage(folder, baseName, page);
+    MyConsole::WriteLine(" - HTML generated: " + name);
+    return 1;
+  } catch (const std::exception& error) {
+    MyConsole::WriteError(STRINGHE::FileWrongFormat + path + " - " + error.what());
+  } catch (...) {
+    MyConsole::WriteError(STRINGHE::FileWrongFormat + path + " - unknown error");
+  }
+  return 0;
+}
+
+std::string GetFinalCssContent(const std::optional<std::string>& css) {
+  return css && !css->empty() ? *css : std::string(DefaultCss);
+}
+
+std::string GenerateCompleteHtml(std::string_view body, std::string_view title,
+                                 std::string_view css) {
+  const std::string titleLine = "    <title>" + Platform::HtmlEncode(title) + "</title>";
+  const std::string_view parts[] = {
+      "<!DOCTYPE html>",
+      "<html lang=\"it\">",
+      "<head>",
+      "    <meta charset=\"UTF-8\">",
+      "    <meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">",
+      titleLine,
+      "    <style>",
+      css,
+      "    </style>",
+      "</head>",
+      "<body>",
+      body,
+      "</body>",
+      "</html>"};
+  std::string page;
+  page.reserve(body.size() + css.size() + titleLine.size() + 256);
+  for (std::string_view part : parts) page.append(part).append("\r\n");
+  return page;
+}
+
+std::optional<std::string> GetUniqueHtmlFileName(const std::string& folder,
+                                                 std::string_view baseName) {
+  std::optional<std::pair<int, std::string>> name = FindFreeName(folder, baseName, 0);
+  if (!name) return std::nullopt;
+  return std::move(name->second);
+}
+
+std::shared_ptr<Zarodor::MarkdownPipeline> BuildPipeline() {
+  Zarodor::MarkdownPipelineBuilder builder;
+  // The converter's extension set is switched on here, in its fixed order, as the engine gains
+  // each family; until then the core CommonMark parsers and renderers are the whole pipeline.
+  return builder.Build();
+}
+
+}  // namespace pelvar::MarkdownConverter

@@ -1,0 +1,102 @@
+#include "app/platform/NewFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <system_error>
+#include <utility>
+
+namespace pelvar::Platform {
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& path, int error) {
+  throw std::filesystem::filesystem_error(what, path,
+                                          std::error_code(error, std::generic_category()));
+}
+
+// A name no listing shows and no page can have (pages end in ".html").
+std::string TemporaryName() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::uniform_int_distribution<int> digit(0, static_cast<int>(sizeof kDigits) - 2);
+  std::string name = ".pelvar-";
+  for (int i = 0; i < 12; ++i) name += kDigits[digit(generator)];
+  return name + ".tmp";
+}
+
+}  // namespace
+
+NewFile::NewFile(std::filesystem::path folder) : folder_(std::move(folder)) {
+  if (folder_.empty()) folder_ = ".";
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::filesystem::path candidate = folder_ / TemporaryName();
+    // O_EXCL with mode 0666: the kernel applies the umask (or the folder's default ACL), as for
+    // any new file; mkstemp would give 0600.
+    descriptor_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor_ >= 0) {
+      temporary_ = std::move(candidate);
+      return;
+    }
+    if (errno != EEXIST) Fail("cannot create the file", folder_, errno);
+  }
+  Fail("cannot create the file", folder_, EEXIST);
+}
+
+NewFile::~NewFile() {
+  if (descriptor_ >= 0) close(descriptor_);
+  if (!published_ && !temporary_.empty()) unlink(temporary_.c_str());
+}
+
+void NewFile::Write(std::string_view bytes) {
+  if (descriptor_ < 0) Fail("cannot write the file", folder_, EBADF);
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot write the file", folder_, errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void NewFile::Close() {
+  if (descriptor_ < 0) return;
+  const int descriptor = std::exchange(descriptor_, -1);
+  // Some file systems (network ones above all) report a failed write only here.
+  if (close(descriptor) != 0 && errno != EINTR) Fail("cannot write the file", folder_, errno);
+}
+
+bool NewFile::Publish(const std::string& name) {
+  if (published_) Fail("cannot name the file", folder_ / name, EINVAL);
+  Close();
+  if (!MoveWithoutReplacing(temporary_, folder_ / name)) return false;
+  published_ = true;
+  temporary_.clear();
+  return true;
+}
+
+bool MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  const int error = errno;
+  if (error == EEXIST) return false;
+  // The file system (or the kernel) has no rename that refuses to replace.
+  if (error == EINVAL || error == ENOSYS || error == ENOTSUP) return MoveByLink(from, to);
+  Fail("cannot name the file", to, error);
+}
+
+bool MoveByLink(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    Fail("cannot name the file", to, errno);
+  }
+  // The file is in place under its new name whatever happens to the old one.
+  unlink(from.c_str());
+  return true;
+}
+
+}  // namespace pelvar::Platform

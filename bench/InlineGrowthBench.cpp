@@ -1,0 +1,100 @@
+// Growth of Markdown::ToHtml on inputs that defeat naive inline parsing: each pattern repeated
+// 10 000 and 100 000 times. Parsing is linear when the time per repetition (the "per_rep"
+// counter) stays about the same between the two sizes, i.e. the larger input takes about ten
+// times as long.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Markdown.h"
+
+namespace {
+
+std::string Repeat(std::string_view pattern, std::int64_t count) {
+  std::string text;
+  text.reserve(pattern.size() * static_cast<std::size_t>(count) + 1);
+  for (std::int64_t i = 0; i < count; ++i) text.append(pattern);
+  text.push_back('\n');
+  return text;
+}
+
+void Convert(benchmark::State& state, const std::string& input) {
+  for (auto _ : state) {
+    const std::string html = Zarodor::Markdown::ToHtml(input);
+    benchmark::DoNotOptimize(html.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(input.size()));
+  state.counters["per_rep"] =
+      benchmark::Counter(static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
+}
+
+// One paragraph of the pattern repeated.
+void Repeated(benchmark::State& state, std::string_view pattern) {
+  Convert(state, Repeat(pattern, state.range(0)));
+}
+
+// "[[[...a]]]": brackets nested as deep as the input is long.
+void NestedBrackets(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  Convert(state, std::string(n, '[') + "a" + std::string(n, ']') + "\n");
+}
+
+// One bracket around many open emphasis runs, then many closing brackets.
+void BracketsAroundEmphasis(benchmark::State& state) {
+  const auto n = state.range(0);
+  std::string text(1, '[');
+  text += Repeat("*a ", n);
+  text.append(static_cast<std::size_t>(n), ']');
+  text += '\n';
+  Convert(state, text);
+}
+
+// Many definitions and as many references to them.
+void ReferenceDefinitions(benchmark::State& state) {
+  std::string text;
+  const auto n = state.range(0);
+  for (std::int64_t i = 0; i < n; ++i) text += "[l" + std::to_string(i) + "]: /u\n";
+  text += "\n";
+  for (std::int64_t i = 0; i < n; ++i) text += "[l" + std::to_string(i) + "] ";
+  text += "\n";
+  Convert(state, text);
+}
+
+// One backtick run as long as the input, never closed, over text with shorter runs.
+void LongBacktickRun(benchmark::State& state) {
+  const auto n = state.range(0);
+  Convert(state, std::string(static_cast<std::size_t>(n), '`') + Repeat("a`` ", n));
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Repeated, UnmatchedEmphasis, "*a ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnmatchedMixedEmphasis, "*a __b ***c _d ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnclosedBrackets, "[a ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnclosedImages, "![a ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, LinksInUnclosedBrackets, "[a [b](c) ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, ClosingBracketsOnly, "a] ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnclosedDestinations, "[a](b(")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnclosedTitles, "[a](b (")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnclosedAngleDestinations, "[a](<\\<")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UndefinedFullReferences, "[a][b] ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnmatchedBackticks, "`a ``b ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnterminatedComments, "<!-- a ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnterminatedProcessingInstructions, "<?a ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnterminatedDeclarations, "<!A a ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnterminatedCData, "<![CDATA[a ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, EntitiesAndEscapes, "&amp; \\* &#35; &nope; ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, MatchedEmphasisAndLinks, "*a* **b** [c](d) `e` ")->Apply(Sizes);
+BENCHMARK(NestedBrackets)->Apply(Sizes);
+BENCHMARK(BracketsAroundEmphasis)->Apply(Sizes);
+BENCHMARK(ReferenceDefinitions)->Apply(Sizes);
+BENCHMARK(LongBacktickRun)->Apply(Sizes);

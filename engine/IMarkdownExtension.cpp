@@ -1,0 +1,7 @@
+#include "engine/IMarkdownExtension.h"
+
+namespace Zarodor {
+
+IMarkdownExtension::~IMarkdownExtension() = default;
+
+}  // namespace Zarodor

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace Zarodor::Renderers {
+class IMarkdownRenderer;
+}  // namespace Zarodor::Renderers
+
+namespace Zarodor {
+
+class MarkdownPipeline;
+class MarkdownPipelineBuilder;
+
+/// An extension of the engine. It plugs in at two moments: when a pipeline is built (it edits
+/// the builder's parser lists) and when the pipeline prepares a renderer (it edits the
+/// renderer's object-renderer list). Set-up is idempotent: an extension inserts a parser or
+/// renderer only when none of its type is present.
+class IMarkdownExtension {
+ public:
+  virtual ~IMarkdownExtension();
+
+  /// Runs once per builder, inside `Build`, before the pipeline exists.
+  virtual void Setup(MarkdownPipelineBuilder& pipeline) = 0;
+
+  /// Runs once for every renderer the pipeline creates for its pools (and for any renderer
+  /// passed to `MarkdownPipeline::Setup`).
+  virtual void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) = 0;
+};
+
+}  // namespace Zarodor

@@ -1,0 +1,7 @@
+#include "engine/MarkdownParserContext.h"
+
+namespace Zarodor {
+
+MarkdownParserContext::~MarkdownParserContext() = default;
+
+}  // namespace Zarodor

@@ -1,0 +1,141 @@
+#include "engine/MarkdownPipeline.h"
+
+#include <string_view>
+
+#include "engine/helpers/ThrowHelper.h"
+
+namespace Zarodor {
+
+using Helpers::ThrowHelper;
+using Renderers::HtmlRenderer;
+
+namespace {
+
+// Checks that an extension list is left as it was while it is walked.
+class ExtensionListGuard {
+ public:
+  explicit ExtensionListGuard(const Helpers::OrderedList<IMarkdownExtension>& list) : list_(list) {
+    for (const auto& item : list) items_.push_back(item.get());
+  }
+
+  void Check() const {
+    bool same = static_cast<std::size_t>(list_.Count()) == items_.size();
+    for (std::size_t i = 0; same && i < items_.size(); ++i) {
+      same = list_[static_cast<int>(i)] == items_[i];
+    }
+    if (!same) {
+      ThrowHelper::InvalidOperationException(
+          "Collection was modified; enumeration operation may not execute.");
+    }
+  }
+
+  const std::vector<IMarkdownExtension*>& Items() const noexcept { return items_; }
+
+ private:
+  const Helpers::OrderedList<IMarkdownExtension>& list_;
+  std::vector<IMarkdownExtension*> items_;
+};
+
+}  // namespace
+
+RentedHtmlRenderer::~RentedHtmlRenderer() {
+  if (instance_ == nullptr) return;
+  try {
+    cache_->Release(std::move(instance_));
+  } catch (...) {
+    // A renderer whose reset fails is dropped instead of pooled.
+  }
+}
+
+Helpers::FastStringWriter& MarkdownPipeline::HtmlRendererCache::DummyWriter() {
+  static Helpers::FastStringWriter* const writer = [] {
+    static Helpers::FastStringWriter instance;
+    // Set once, so that renderers attaching it never change it (they share it across threads).
+    instance.SetNewLine(std::string_view("\n"));
+    return &instance;
+  }();
+  return *writer;
+}
+
+std::unique_ptr<HtmlRenderer> MarkdownPipeline::HtmlRendererCache::NewInstance() {
+  if (CustomWriter) {
+    auto renderer = std::make_unique<HtmlRenderer>(&DummyWriter());
+    Pipeline.Setup(renderer.get());
+    return renderer;
+  }
+  auto writer = std::make_unique<Helpers::FastStringWriter>();
+  auto renderer = std::make_unique<HtmlRenderer>(writer.get());
+  {
+    std::lock_guard<std::mutex> guard(writersMutex_);
+    writers_.push_back(OwnWriter{renderer.get(), std::move(writer)});
+  }
+  Pipeline.Setup(renderer.get());
+  return renderer;
+}
+
+Helpers::FastStringWriter* MarkdownPipeline::HtmlRendererCache::OwnWriterOf(
+    const HtmlRenderer& renderer) {
+  std::lock_guard<std::mutex> guard(writersMutex_);
+  // Newest first: an address may come back after a renderer was dropped.
+  for (auto own = writers_.rbegin(); own != writers_.rend(); ++own) {
+    if (own->Renderer == &renderer) return own->Writer.get();
+  }
+  return nullptr;
+}
+
+void MarkdownPipeline::HtmlRendererCache::Reset(HtmlRenderer& renderer) {
+  renderer.Reset();
+  if (CustomWriter) {
+    renderer.SetWriter(&DummyWriter());
+  } else if (Helpers::FastStringWriter* own = OwnWriterOf(renderer)) {
+    // The renderer may have been pointed at another writer meanwhile: it goes back to its own.
+    own->Reset();
+    if (&renderer.Writer() != own) renderer.SetWriter(own);
+  }
+}
+
+MarkdownPipeline::MarkdownPipeline(Helpers::OrderedList<IMarkdownExtension> extensions,
+                                   std::unique_ptr<Parsers::BlockParserList> blockParsers,
+                                   std::unique_ptr<Parsers::InlineParserList> inlineParsers,
+                                   Helpers::TextWriter* debugLog,
+                                   ProcessDocumentHandlers documentProcessed)
+    : Extensions(std::move(extensions)),
+      DebugLog(debugLog),
+      DocumentProcessed(std::move(documentProcessed)),
+      blockParsers_(std::move(blockParsers)),
+      inlineParsers_(std::move(inlineParsers)) {
+  if (blockParsers_ == nullptr) ThrowHelper::ArgumentNullException("blockParsers");
+  if (inlineParsers_ == nullptr) ThrowHelper::ArgumentNullException("inlineParsers");
+}
+
+MarkdownPipeline::~MarkdownPipeline() = default;
+
+void MarkdownPipeline::Setup(Renderers::IMarkdownRenderer* renderer) {
+  if (renderer == nullptr) ThrowHelper::ArgumentNullException("renderer");
+  const ExtensionListGuard guard(Extensions);
+  for (IMarkdownExtension* extension : guard.Items()) {
+    extension->Setup(*this, *renderer);
+    guard.Check();
+  }
+}
+
+MarkdownPipeline::HtmlRendererCache& MarkdownPipeline::GetCache(bool customWriter) {
+  if (customWriter) {
+    std::call_once(customWriterCacheOnce_, [this] {
+      customWriterCache_ = std::make_unique<HtmlRendererCache>(*this, true);
+    });
+    return *customWriterCache_;
+  }
+  std::call_once(ownWriterCacheOnce_,
+                 [this] { ownWriterCache_ = std::make_unique<HtmlRendererCache>(*this, false); });
+  return *ownWriterCache_;
+}
+
+RentedHtmlRenderer MarkdownPipeline::RentHtmlRenderer(Helpers::TextWriter* writer) {
+  HtmlRendererCache& cache = GetCache(writer != nullptr);
+  RentedHtmlRenderer rented(cache, cache.Get());
+  if (writer != nullptr) rented->SetWriter(writer);
+  return rented;
+}
+
+}  // namespace Zarodor

@@ -1,0 +1,121 @@
+#include "engine/MarkdownPipelineBuilder.h"
+
+#include <atomic>
+#include <utility>
+#include <vector>
+
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/FencedCodeBlockParser.h"
+#include "engine/parsers/HeadingBlockParser.h"
+#include "engine/parsers/HtmlBlockParser.h"
+#include "engine/parsers/IndentedCodeBlockParser.h"
+#include "engine/parsers/ListBlockParser.h"
+#include "engine/parsers/ParagraphBlockParser.h"
+#include "engine/parsers/QuoteBlockParser.h"
+#include "engine/parsers/ThematicBreakParser.h"
+#include "engine/parsers/inlines/AutolinkInlineParser.h"
+#include "engine/parsers/inlines/CodeInlineParser.h"
+#include "engine/parsers/inlines/EmphasisInlineParser.h"
+#include "engine/parsers/inlines/EscapeInlineParser.h"
+#include "engine/parsers/inlines/HtmlEntityParser.h"
+#include "engine/parsers/inlines/LineBreakInlineParser.h"
+#include "engine/parsers/inlines/LinkInlineParser.h"
+
+namespace Zarodor {
+
+using Helpers::ThrowHelper;
+
+MarkdownPipelineBuilder::MarkdownPipelineBuilder() {
+  BlockParsers.Add(std::make_unique<Parsers::ThematicBreakParser>());
+  BlockParsers.Add(std::make_unique<Parsers::HeadingBlockParser>());
+  BlockParsers.Add(std::make_unique<Parsers::QuoteBlockParser>());
+  BlockParsers.Add(std::make_unique<Parsers::ListBlockParser>());
+  BlockParsers.Add(std::make_unique<Parsers::HtmlBlockParser>());
+  BlockParsers.Add(std::make_unique<Parsers::FencedCodeBlockParser>());
+  BlockParsers.Add(std::make_unique<Parsers::IndentedCodeBlockParser>());
+  auto paragraphs = std::make_unique<Parsers::ParagraphBlockParser>();
+  paragraphs->ParseSetexHeadings = true;
+  BlockParsers.Add(std::move(paragraphs));
+
+  InlineParsers.Add(std::make_unique<Parsers::Inlines::HtmlEntityParser>());
+  InlineParsers.Add(std::make_unique<Parsers::Inlines::LinkInlineParser>());
+  InlineParsers.Add(std::make_unique<Parsers::Inlines::EscapeInlineParser>());
+  InlineParsers.Add(std::make_unique<Parsers::Inlines::EmphasisInlineParser>());
+  InlineParsers.Add(std::make_unique<Parsers::Inlines::CodeInlineParser>());
+  InlineParsers.Add(std::make_unique<Parsers::Inlines::AutolinkInlineParser>());
+  InlineParsers.Add(std::make_unique<Parsers::Inlines::LineBreakInlineParser>());
+}
+
+MarkdownPipelineBuilder::~MarkdownPipelineBuilder() = default;
+
+std::uint64_t MarkdownPipelineBuilder::AddDocumentProcessed(ProcessDocumentDelegate handler) {
+  if (!handler) return 0;
+  static std::atomic<std::uint64_t> nextToken{0};
+  const std::uint64_t token = nextToken.fetch_add(1, std::memory_order_relaxed) + 1;
+  // Copy on write: a pipeline built meanwhile keeps the list it took.
+  std::lock_guard<std::mutex> guard(documentProcessedMutex_);
+  auto next = documentProcessed_
+                  ? std::make_shared<std::vector<ProcessDocumentSubscription>>(*documentProcessed_)
+                  : std::make_shared<std::vector<ProcessDocumentSubscription>>();
+  next->push_back(ProcessDocumentSubscription{token, std::move(handler)});
+  documentProcessed_ = std::move(next);
+  return token;
+}
+
+bool MarkdownPipelineBuilder::RemoveDocumentProcessed(std::uint64_t token) {
+  std::lock_guard<std::mutex> guard(documentProcessedMutex_);
+  if (!documentProcessed_) return false;
+  auto next = std::make_shared<std::vector<ProcessDocumentSubscription>>();
+  bool found = false;
+  for (const ProcessDocumentSubscription& subscription : *documentProcessed_) {
+    if (!found && subscription.Token == token) {
+      found = true;
+    } else {
+      next->push_back(subscription);
+    }
+  }
+  if (!found) return false;
+  documentProcessed_ = next->empty() ? nullptr : ProcessDocumentHandlers(std::move(next));
+  return true;
+}
+
+ProcessDocumentHandlers MarkdownPipelineBuilder::DocumentProcessed() const {
+  std::lock_guard<std::mutex> guard(documentProcessedMutex_);
+  return documentProcessed_;
+}
+
+std::shared_ptr<MarkdownPipeline> MarkdownPipelineBuilder::Build() {
+  if (pipeline_ != nullptr) return pipeline_;
+
+  // The list must stay as it is while the extensions set up the builder.
+  std::vector<IMarkdownExtension*> extensions;
+  for (const auto& extension : Extensions) extensions.push_back(extension.get());
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    if (extensions[i] == nullptr)
+      ThrowHelper::InvalidOperationException("An extension cannot be null");
+    extensions[i]->Setup(*this);
+    bool unchanged = static_cast<std::size_t>(Extensions.Count()) == extensions.size();
+    for (std::size_t k = 0; unchanged && k < extensions.size(); ++k) {
+      unchanged = Extensions[static_cast<int>(k)] == extensions[k];
+    }
+    if (!unchanged) {
+      ThrowHelper::InvalidOperationException(
+          "Collection was modified; enumeration operation may not execute.");
+    }
+  }
+
+  auto blockParsers = std::make_unique<Parsers::BlockParserList>(std::move(BlockParsers));
+  auto inlineParsers = std::make_unique<Parsers::InlineParserList>(std::move(InlineParsers));
+  auto pipeline =
+      std::make_shared<MarkdownPipeline>(std::move(Extensions), std::move(blockParsers),
+                                         std::move(inlineParsers), DebugLog, DocumentProcessed());
+  pipeline->PreciseSourceLocation = PreciseSourceLocation;
+  pipeline->TrackTrivia = TrackTrivia;
+  BlockParsers = {};
+  InlineParsers = {};
+  Extensions = {};
+  pipeline_ = std::move(pipeline);
+  return pipeline_;
+}
+
+}  // namespace Zarodor

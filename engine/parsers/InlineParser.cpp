@@ -1,0 +1,7 @@
+#include "engine/parsers/InlineParser.h"
+
+namespace Zarodor::Parsers {
+
+InlineParser::~InlineParser() = default;
+
+}  // namespace Zarodor::Parsers

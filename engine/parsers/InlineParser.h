@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/helpers/StringSlice.h"
+#include "engine/parsers/ParserBase.h"
+
+namespace Zarodor::Parsers {
+
+class InlineProcessor;
+
+/// An inline parser of a pipeline.
+///
+/// One parser instance serves every parse of its pipeline, possibly on several threads at once,
+/// so it keeps per-leaf state only in the processor's `ParserStates` slot (`Index`), in the
+/// processor, or in the tree, never in its own fields.
+class InlineParser : public ParserBase<InlineProcessor> {
+ public:
+  ~InlineParser() override;
+
+  /// Tries to recognise a construct at the slice's start; the slice runs from the current
+  /// character to the end of the leaf's joined text. On success the parser advances the slice
+  /// past what it consumed, normally sets `processor.Inline` to the node it made, and returns
+  /// true. A parser that returns false may leave the slice changed: the processor restores it.
+  virtual bool Match(InlineProcessor& processor, Helpers::StringSlice& slice) = 0;
+
+ protected:
+  InlineParser() = default;
+};
+
+}  // namespace Zarodor::Parsers

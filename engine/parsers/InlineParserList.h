@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <string_view>
+#include <vector>
+
+#include "engine/helpers/OrderedList.h"
+#include "engine/parsers/IPostInlineProcessor.h"
+#include "engine/parsers/InlineParser.h"
+#include "engine/parsers/ParserList.h"
+
+namespace Zarodor::Parsers {
+
+/// The inline parsers of a pipeline, indexed by opening character, with the ones that rework
+/// finished trees listed apart.
+class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
+ public:
+  /// Takes ownership of the parsers (see `ParserList`).
+  explicit InlineParserList(Helpers::OrderedList<InlineParser> parsers);
+
+  /// The parsers of the list that are also post-inline processors, in list order.
+  std::span<IPostInlineProcessor* const> PostInlineProcessors() const noexcept {
+    return postInlineProcessors_;
+  }
+
+  /// The absolute index of the first character of text[start..end] (end inclusive, clamped to
+  /// the text) at which some parser of the list may start, or -1: the answer of
+  /// `ParsersByChar().IndexOfOpeningCharacter`, found many bytes at a time when every opening
+  /// character is ASCII.
+  int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept;
+
+ private:
+  static constexpr std::size_t MaxWideSearchCharacters = 16;
+
+  std::vector<IPostInlineProcessor*> postInlineProcessors_;
+  // Every opening character is ASCII: the bytes themselves are the answer.
+  bool asciiOpeningsOnly_ = true;
+  std::array<bool, 256> openingBytes_{};
+  std::size_t wideSearchCount_ = 0;  // opening characters of the wide search; 0: none
+#if defined(__SSE2__)
+  __m128i needles_[MaxWideSearchCharacters] = {};  // each character in every lane
+#endif
+};
+
+}  // namespace Zarodor::Parsers

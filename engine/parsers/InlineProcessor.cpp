@@ -1,0 +1,247 @@
+#include "engine/parsers/InlineProcessor.h"
+
+#include <string>
+#include <typeinfo>
+
+#include "engine/helpers/CharHelper.h"
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/ContainerBlock.h"
+#include "engine/syntax/HeadingBlock.h"
+#include "engine/syntax/LeafBlock.h"
+#include "engine/syntax/TypeName.h"
+#include "engine/syntax/inlines/ContainerInline.h"
+#include "engine/syntax/inlines/LineBreakInline.h"
+
+namespace Zarodor::Parsers {
+
+using Helpers::StringSlice;
+using Helpers::ThrowHelper;
+using Syntax::Inlines::ContainerInline;
+
+InlineProcessor::InlineProcessorCache& InlineProcessor::Cache() {
+  static InlineProcessorCache cache;
+  return cache;
+}
+
+InlineProcessor::Rental InlineProcessor::Rent(Syntax::MarkdownDocument* document,
+                                              InlineParserList* parsers, bool preciseSourceLocation,
+                                              MarkdownParserContext* context, bool trackTrivia) {
+  Rental rental = Cache().Rent();
+  rental->Setup(document, parsers, preciseSourceLocation, context, trackTrivia);
+  return rental;
+}
+
+void InlineProcessor::Setup(Syntax::MarkdownDocument* document, InlineParserList* parsers,
+                            bool preciseSourceLocation, MarkdownParserContext* context,
+                            bool trackTrivia) {
+  if (document == nullptr) ThrowHelper::ArgumentNullException("document");
+  if (parsers == nullptr) ThrowHelper::ArgumentNullException("parsers");
+  Document = document;
+  Parsers = parsers;
+  PreciseSourceLocation = preciseSourceLocation;
+  Context = context;
+  TrackTrivia = trackTrivia;
+  if (ParserStates.size() < parsers->size()) ParserStates.resize(parsers->size());
+}
+
+void InlineProcessor::Reset() {
+  Block = nullptr;
+  BlockNew = nullptr;
+  Inline = nullptr;
+  Root = nullptr;
+  Parsers = nullptr;
+  Context = nullptr;
+  Document = nullptr;
+  DebugLog = nullptr;
+  PreciseSourceLocation = false;
+  TrackTrivia = false;
+  LineIndex = 0;
+  previousSliceOffset_ = 0;
+  previousLineIndexForSliceOffset_ = 0;
+  LiteralInlineParser.PostMatch = nullptr;
+  ContainerToReplace = nullptr;
+  ReplacementContainer = nullptr;
+  lineOffsets_.clear();
+  for (std::any& state : ParserStates) state.reset();
+}
+
+void InlineProcessor::ReplaceParentContainer(Syntax::ContainerBlock* container,
+                                             Syntax::ContainerBlock* newContainer) {
+  if (ContainerToReplace != nullptr) {
+    ThrowHelper::InvalidOperationException("A block is already being replaced");
+  }
+  ContainerToReplace = container;
+  ReplacementContainer = newContainer;
+}
+
+// The scan of the line offsets from the cached line on; `lineIndex` comes in as the line to
+// start from.
+int InlineProcessor::FindSourcePosition(int sliceOffset, int& lineIndex, int& column) {
+  const int lineCount = static_cast<int>(lineOffsets_.size());
+  for (; lineIndex < lineCount; ++lineIndex) {
+    const Helpers::StringLineGroup::LineOffset& line =
+        lineOffsets_[static_cast<std::size_t>(lineIndex)];
+    if (line.End >= sliceOffset) {
+      previousSliceOffset_ = line.Start;
+      previousLineIndexForSliceOffset_ = lineIndex;
+      column = sliceOffset - line.Start + line.Column;
+      const int position = sliceOffset - line.Start + line.LinePosition + line.Offset;
+      lineIndex += LineIndex;
+      return position;
+    }
+  }
+  return 0;
+}
+
+Syntax::SourceSpan InlineProcessor::GetSourcePositionFromLocalSpan(Syntax::SourceSpan span) {
+  if (span.IsEmpty()) return Syntax::SourceSpan::Empty();
+  const int start = GetSourcePosition(span.Start);
+  return Syntax::SourceSpan(start, GetSourcePosition(span.End));
+}
+
+ContainerInline* InlineProcessor::FindLastContainer() {
+  ContainerInline* container = Root;
+  int depth = 0;
+  for (;;) {
+    Syntax::Inlines::Inline* last = container->LastChild();
+    if (last == nullptr || !last->IsContainerInline() || last->IsClosed()) break;
+    container = static_cast<ContainerInline*>(last);
+    ++depth;
+  }
+  ThrowHelper::CheckDepthLimit(depth, true);
+  return container;
+}
+
+void InlineProcessor::ThrowNoProgress() const {
+  std::string message =
+      "The parser is in an invalid infinite loop while trying to parse inlines for block [";
+  message += Syntax::GetTypeName(*Block);
+  message += "] at position (";
+  message += Block->ToPositionText();
+  ThrowHelper::InvalidOperationException(message);
+}
+
+void InlineProcessor::AttachInline() {
+  if (Inline == nullptr) {
+    // The parser changed the tree itself: continue after what is now last.
+    ContainerInline* container = FindLastContainer();
+    Syntax::Inlines::Inline* last = container->LastChild();
+    if (last != nullptr && !last->IsContainerInline()) {
+      Inline = last;
+    } else {
+      Inline = container;
+    }
+    if (Inline == Root) Inline = nullptr;
+    return;
+  }
+  if (Inline->Parent() != nullptr) return;
+  ContainerInline* container = FindLastContainer();
+  if (container == Inline) return;
+  container->AppendChild(Inline);
+  if (container == Root) {
+    if (Root->Span.IsEmpty()) Root->Span.Start = Inline->Span.Start;
+    Root->Span.End = Inline->Span.End;
+  }
+}
+
+void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {
+  // Round-trip output needs the paragraph's own line ending back; a heading writes its own.
+  if (!TrackTrivia || typeid(*Block) == typeid(Syntax::HeadingBlock) ||
+      Block->NewLine == Helpers::NewLine::None) {
+    return;
+  }
+  auto* lineBreak = New<Syntax::Inlines::LineBreakInline>();
+  lineBreak->IsHard = false;
+  lineBreak->NewLine = Block->NewLine;
+  int line = 0;
+  int column = 0;
+  const int position = GetSourcePosition(joinedEnd + 1, line, column);
+  lineBreak->SetLine(line);
+  lineBreak->SetColumn(column);
+  lineBreak->Span = Syntax::SourceSpan(
+      position, position + (Block->NewLine == Helpers::NewLine::CarriageReturnLineFeed ? 1 : 0));
+  Root->AppendChild(lineBreak);
+}
+
+void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
+  if (leafBlock == nullptr) ThrowHelper::ArgumentNullException_leafBlock();
+
+  ContainerToReplace = nullptr;
+  ReplacementContainer = nullptr;
+  for (std::any& state : ParserStates) state.reset();
+
+  Root = New<ContainerInline>();
+  leafBlock->SetInline(Root);
+
+  Inline = nullptr;
+  Block = leafBlock;
+  BlockNew = nullptr;
+  LineIndex = leafBlock->Line();
+  previousSliceOffset_ = 0;
+  previousLineIndexForSliceOffset_ = 0;
+  lineOffsets_.clear();
+
+  StringSlice slice;
+  if (leafBlock->Lines.Count() > 0) {
+    slice = leafBlock->Lines.ToSlice(Document->GetArena(), &lineOffsets_);
+  }
+  const int joinedEnd = slice.End;
+  if (leafBlock->Lines.Count() >= 0) leafBlock->Lines.Release();
+
+  const auto& parsersByChar = Parsers->ParsersByChar();
+  const auto globalParsers = Parsers->GlobalParsers();
+  int previousStart = -1;
+  while (!slice.IsEmpty()) {
+    if (slice.Start == previousStart) ThrowNoProgress();
+    previousStart = slice.Start;
+
+    const StringSlice saved = slice;
+    const auto lead = static_cast<unsigned char>(slice.Text[static_cast<std::size_t>(slice.Start)]);
+    char32_t current = lead;
+    if (lead >= 0x80) {
+      current = Helpers::CharHelper::DecodeUtf8(
+                    slice.Text.substr(0, static_cast<std::size_t>(slice.End) + 1),
+                    static_cast<std::size_t>(slice.Start))
+                    .CodePoint;
+    }
+
+    bool matched = false;
+    for (InlineParser* parser : parsersByChar[current]) {
+      slice = saved;
+      if (parser->Match(*this, slice)) {
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) {
+      for (InlineParser* parser : globalParsers) {
+        slice = saved;
+        if (parser->Match(*this, slice)) {
+          matched = true;
+          break;
+        }
+      }
+    }
+    if (!matched) {
+      slice = saved;
+      LiteralInlineParser.Match(*this, slice);
+    }
+
+    AttachInline();
+  }
+
+  AppendTriviaLineEnd(joinedEnd);
+
+  Inline = nullptr;
+  const auto postProcessors = Parsers->PostInlineProcessors();
+  for (std::size_t i = 0; i < postProcessors.size(); ++i) {
+    if (!postProcessors[i]->PostProcess(*this, Root, nullptr, static_cast<int>(i), true)) break;
+  }
+
+  if (Syntax::Inlines::Inline* last = Root->LastChild()) {
+    Root->Span.End = last->Span.End;
+    leafBlock->UpdateSpanEnd(last->Span.End);
+  }
+}
+
+}  // namespace Zarodor::Parsers

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/helpers/ObjectCache.h"
+#include "engine/helpers/StringLineGroup.h"
+#include "engine/helpers/TextWriter.h"
+#include "engine/parsers/InlineParserList.h"
+#include "engine/parsers/inlines/LiteralInlineParser.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/SourceSpan.h"
+
+namespace Zarodor {
+class MarkdownParserContext;
+}  // namespace Zarodor
+
+namespace Zarodor::Syntax {
+class Block;
+class ContainerBlock;
+class LeafBlock;
+namespace Inlines {
+class ContainerInline;
+class Inline;
+}  // namespace Inlines
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Parsers {
+
+/// The per-parse state of the inline phase. For each leaf block it joins the lines into one
+/// slice, asks the parsers to match at the current character (those registered for that
+/// character, then the global ones, then the literal parser), attaches what they make to the
+/// deepest open container inline, and finally runs the post-inline processors.
+///
+/// Processors are pooled: `Rent` takes one from the static cache and the returned rental gives
+/// it back (reset) when it goes out of scope.
+class InlineProcessor {
+ public:
+  /// The pool of processors shared by all parses.
+  class InlineProcessorCache final : public Helpers::ObjectCache<InlineProcessor> {
+   protected:
+    std::unique_ptr<InlineProcessor> NewInstance() override {
+      return std::make_unique<InlineProcessor>();
+    }
+    void Reset(InlineProcessor& instance) override { instance.Reset(); }
+  };
+
+  /// A rented processor; returns it to the cache when destroyed.
+  using Rental = Helpers::ObjectCache<InlineProcessor>::Rental;
+
+  InlineProcessor() = default;
+  InlineProcessor(const InlineProcessor&) = delete;
+  InlineProcessor& operator=(const InlineProcessor&) = delete;
+
+  /// The static cache.
+  static InlineProcessorCache& Cache();
+
+  /// Takes a processor from the cache and calls `Setup`.
+  static Rental Rent(Syntax::MarkdownDocument* document, InlineParserList* parsers,
+                     bool preciseSourceLocation, MarkdownParserContext* context, bool trackTrivia);
+
+  /// Binds the processor to a parse. Null `document` or `parsers` raise ArgumentNullException
+  /// ("document", "parsers"). `ParserStates` grows to one slot per parser when it is shorter.
+  void Setup(Syntax::MarkdownDocument* document, InlineParserList* parsers,
+             bool preciseSourceLocation, MarkdownParserContext* context, bool trackTrivia);
+
+  /// Back to the initial state (the line-offset list and `ParserStates` are kept, emptied).
+  void Reset();
+
+  /// Parses the lines of `leafBlock` into its inline tree and releases its lines. Null raises
+  /// ArgumentNullException "leafBlock".
+  void ProcessInlineLeaf(Syntax::LeafBlock* leafBlock);
+
+  /// The source offset of the character at `sliceOffset` in the joined leaf text, with its
+  /// (absolute) line and its column. All 0 when precise source locations are off.
+  int GetSourcePosition(int sliceOffset, int& lineIndex, int& column) {
+    column = 0;
+    lineIndex = sliceOffset >= previousSliceOffset_ ? previousLineIndexForSliceOffset_ : 0;
+    if (!PreciseSourceLocation) return 0;
+    return FindSourcePosition(sliceOffset, lineIndex, column);
+  }
+  /// The source offset only.
+  int GetSourcePosition(int sliceOffset) {
+    if (!PreciseSourceLocation) return 0;
+    int lineIndex = 0;
+    int column = 0;
+    return GetSourcePosition(sliceOffset, lineIndex, column);
+  }
+  /// Both ends of a span of the joined text; the empty span stays (0, -1).
+  Syntax::SourceSpan GetSourcePositionFromLocalSpan(Syntax::SourceSpan span);
+
+  /// Registers that an inline parser replaced `container` by `newContainer` in the block
+  /// tree, so that the parser driver continues its walk in the new one. A second registration
+  /// before the driver took the first raises InvalidOperationException.
+  void ReplaceParentContainer(Syntax::ContainerBlock* container,
+                              Syntax::ContainerBlock* newContainer);
+
+  /// The deepest open container inline of the current leaf: from the root, descend into the
+  /// last child while it is a container inline that is not closed.
+  Syntax::Inlines::ContainerInline* FindLastContainer();
+
+  /// Constructs a node (or any object) owned by the document.
+  template <class T, class... A>
+  T* New(A&&... args) {
+    return Document->New<T>(std::forward<A>(args)...);
+  }
+
+  // --- State shared with the parsers -----------------------------------------------------------
+
+  /// The leaf block being processed.
+  Syntax::LeafBlock* Block = nullptr;
+  /// The inline of the last successful match; after the attach step the last inline appended
+  /// (or null). Parsers read it for their left neighbour and set it to hand over their result.
+  Syntax::Inlines::Inline* Inline = nullptr;
+  /// The root container inline of the current leaf.
+  Syntax::Inlines::ContainerInline* Root = nullptr;
+  InlineParserList* Parsers = nullptr;
+  Syntax::MarkdownDocument* Document = nullptr;
+  MarkdownParserContext* Context = nullptr;
+  /// One slot per parser of the list (by `Index`), cleared when each leaf begins.
+  std::vector<std::any> ParserStates;
+  /// Line number of the first line of the current leaf.
+  int LineIndex = 0;
+  /// When false, every position the processor computes is 0.
+  bool PreciseSourceLocation = false;
+  /// The pipeline's trivia switch.
+  bool TrackTrivia = false;
+  /// A block to stand in for the current leaf once it is done (read by the parser driver).
+  Syntax::Block* BlockNew = nullptr;
+  /// Set from the pipeline; the inline phase writes nothing to it.
+  Helpers::TextWriter* DebugLog = nullptr;
+  /// The processor's own fallback parser.
+  Inlines::LiteralInlineParser LiteralInlineParser;
+
+  /// The container block an inline parser replaced, and its replacement (see
+  /// `ReplaceParentContainer`); the parser driver takes and clears them.
+  Syntax::ContainerBlock* ContainerToReplace = nullptr;
+  Syntax::ContainerBlock* ReplacementContainer = nullptr;
+
+ private:
+  int FindSourcePosition(int sliceOffset, int& lineIndex, int& column);
+  void AttachInline();
+  void AppendTriviaLineEnd(int joinedEnd);
+  [[noreturn]] void ThrowNoProgress() const;
+
+  std::vector<Helpers::StringLineGroup::LineOffset> lineOffsets_;
+  int previousSliceOffset_ = 0;
+  int previousLineIndexForSliceOffset_ = 0;
+};
+
+}  // namespace Zarodor::Parsers

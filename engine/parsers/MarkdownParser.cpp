@@ -1,0 +1,215 @@
+#include "engine/parsers/MarkdownParser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Markdown.h"
+#include "engine/MarkdownPipeline.h"
+#include "engine/helpers/LineReader.h"
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/syntax/ContainerBlock.h"
+#include "engine/syntax/EmptyBlock.h"
+#include "engine/syntax/LeafBlock.h"
+#include "engine/syntax/MarkdownDocument.h"
+
+namespace Zarodor::Parsers {
+
+using Helpers::StringSlice;
+using Helpers::ThrowHelper;
+using Syntax::Block;
+using Syntax::ContainerBlock;
+using Syntax::MarkdownDocument;
+
+namespace {
+
+// The source as the parsers see it: every U+0000 becomes U+FFFD (so the text grows by two bytes
+// for each one).
+std::string PrepareSource(std::string_view text) {
+  if (std::memchr(text.data(), '\0', text.size()) == nullptr) return std::string(text);
+  std::string source;
+  source.reserve(text.size() + 16);
+  for (char c : text) {
+    if (c == '\0') {
+      source.append("\xEF\xBF\xBD");
+    } else {
+      source.push_back(c);
+    }
+  }
+  return source;
+}
+
+void ProcessBlocks(BlockProcessor& processor, std::string_view text) {
+  Helpers::LineReader reader(text);
+  for (;;) {
+    const StringSlice line = reader.ReadLine();
+    if (line.Text.data() == nullptr) break;
+    processor.ProcessLine(line);
+  }
+  processor.CloseAll(true);
+}
+
+void ProcessBlocksTrivia(BlockProcessor& processor, MarkdownDocument& document) {
+  Block* lastBlock = processor.LastBlock;
+  if (lastBlock != nullptr) {
+    if (processor.LinesBefore != nullptr) {
+      Block* owner = lastBlock->FindRootMostContainerParent();
+      auto& trivia = owner->GetOrSetBlockTrivia();
+      if (trivia.LinesAfter == nullptr) {
+        trivia.LinesAfter = std::make_unique<std::vector<StringSlice>>();
+      }
+      trivia.LinesAfter->insert(trivia.LinesAfter->end(), processor.LinesBefore->begin(),
+                                processor.LinesBefore->end());
+      processor.LinesBefore.reset();
+    }
+  } else if (document.Count() == 0) {
+    // The blank lines of an empty text need a block to carry them.
+    auto* empty = document.New<Syntax::EmptyBlock>(nullptr);
+    auto& trivia = empty->GetOrSetBlockTrivia();
+    trivia.LinesAfter = processor.LinesBefore != nullptr
+                            ? std::move(processor.LinesBefore)
+                            : std::make_unique<std::vector<StringSlice>>();
+    processor.LinesBefore.reset();
+    document.Add(empty);
+  }
+}
+
+struct ContainerItem {
+  ContainerBlock* Container;
+  int Index;
+};
+
+void RaiseBegin(Block& block, InlineProcessor& processor) {
+  block.ProcessInlinesBegin.Invoke(processor, nullptr);
+}
+
+void RaiseEnd(Block& block, InlineProcessor& processor) {
+  block.ProcessInlinesEnd.Invoke(processor, nullptr);
+}
+
+void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document) {
+  // An explicit stack instead of recursion; it doubles from 4 items and may not pass 128.
+  std::size_t capacity = 4;
+  std::vector<ContainerItem> stack;
+  stack.reserve(capacity);
+  stack.push_back(ContainerItem{&document, 0});
+  RaiseBegin(document, processor);
+
+  while (!stack.empty()) {
+    ContainerItem& item = stack.back();
+    ContainerBlock* container = item.Container;
+    if (item.Index >= container->Count()) {
+      RaiseEnd(*container, processor);
+      stack.pop_back();
+      continue;
+    }
+
+    Block* block = (*container)[item.Index];
+    if (block->IsLeafBlock()) {
+      auto* leaf = static_cast<Syntax::LeafBlock*>(block);
+      RaiseBegin(*leaf, processor);
+      if (leaf->ProcessInlines) {
+        processor.ProcessInlineLeaf(leaf);
+
+        if (processor.ContainerToReplace != nullptr) {
+          ContainerBlock* toReplace = processor.ContainerToReplace;
+          ContainerBlock* replacement = processor.ReplacementContainer;
+          if (toReplace == item.Container) {
+            item.Container = replacement;
+          } else {
+            bool found = false;
+            for (std::size_t k = stack.size() - 1; k-- > 0;) {
+              if (stack[k].Container == toReplace) {
+                stack[k].Container = replacement;
+                found = true;
+                break;
+              }
+            }
+            if (!found) {
+              ThrowHelper::InvalidOperationException("Cannot find the parent block to replace");
+            }
+          }
+          processor.ContainerToReplace = nullptr;
+          processor.ReplacementContainer = nullptr;
+        }
+
+        ContainerBlock* current = item.Container;
+        if (leaf->RemoveAfterProcessInlines) {
+          current->RemoveAt(item.Index);
+          --item.Index;
+        } else if (processor.BlockNew != nullptr) {
+          current->Set(item.Index, processor.BlockNew);
+        }
+      }
+      RaiseEnd(*leaf, processor);
+      ++item.Index;
+      continue;
+    }
+
+    if (block->IsContainerBlock()) {
+      auto* child = static_cast<ContainerBlock*>(block);
+      if (child->RemoveAfterProcessInlines) {
+        container->RemoveAt(item.Index);
+      } else {
+        ++item.Index;
+      }
+      if (stack.size() == capacity) {
+        capacity *= 2;
+        ThrowHelper::CheckDepthLimit(static_cast<int>(capacity));
+        stack.reserve(capacity);
+      }
+      stack.push_back(ContainerItem{child, 0});
+      RaiseBegin(*child, processor);
+      continue;
+    }
+
+    // A blank-line marker: nothing to parse.
+    ++item.Index;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
+    std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
+    MarkdownParserContext* context) {
+  MarkdownPipeline& used = pipeline != nullptr ? *pipeline : *Markdown::DefaultPipeline();
+
+  auto document = std::make_unique<MarkdownDocument>();
+  const std::string_view source = document->SetSourceText(PrepareSource(text));
+
+  if (used.PreciseSourceLocation) {
+    document->LineStartIndexes.emplace();
+    document->LineStartIndexes->reserve(
+        static_cast<std::size_t>(std::clamp<std::size_t>(source.size() / 32, 4, 512)));
+  }
+
+  {
+    BlockProcessor::Rental blocks =
+        BlockProcessor::Rent(document.get(), &used.BlockParsers(), context, used.TrackTrivia);
+    blocks->Open(document.get());
+    ProcessBlocks(*blocks, source);
+    if (used.TrackTrivia) ProcessBlocksTrivia(*blocks, *document);
+    document->LineCount = blocks->LineIndex;
+  }
+
+  {
+    InlineProcessor::Rental inlines =
+        InlineProcessor::Rent(document.get(), &used.InlineParsers(), used.PreciseSourceLocation,
+                              context, used.TrackTrivia);
+    inlines->DebugLog = used.DebugLog;
+    ProcessInlines(*inlines, *document);
+  }
+
+  if (used.DocumentProcessed != nullptr) {
+    for (const ProcessDocumentSubscription& subscription : *used.DocumentProcessed) {
+      subscription.Handler(*document);
+    }
+  }
+  return document;
+}
+
+}  // namespace Zarodor::Parsers

@@ -1,0 +1,141 @@
+#include "engine/parsers/inlines/CodeInlineParser.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/InlineParserHelpers.h"
+#include "engine/syntax/inlines/CodeInline.h"
+
+namespace Zarodor::Parsers::Inlines {
+
+using Helpers::StringSlice;
+using Syntax::Inlines::CodeInline;
+
+namespace {
+
+// What the leaf's earlier failed scans have learnt. A scan that finds no closing run has seen
+// every backtick run up to the end of the leaf; after that, an opener whose length has no run
+// after it fails without scanning again, so a leaf full of unmatched runs costs one pass, not
+// one pass per run.
+struct CodeSpanState {
+  // Whether some scan reached the end of the leaf.
+  bool ScannedToEnd = false;
+  // By run length: the start of the last run of that length seen (-1: none).
+  std::vector<int> LastRunStart;
+
+  void ResetForLeaf() {
+    ScannedToEnd = false;
+    LastRunStart.clear();
+  }
+
+  void Record(int length, int start) {
+    const auto index = static_cast<std::size_t>(length);
+    if (index >= LastRunStart.size()) LastRunStart.resize(index + 1, -1);
+    // Successful scans pass runs again after a failed one recorded later runs.
+    LastRunStart[index] = std::max(LastRunStart[index], start);
+  }
+
+  // Whether a run of `length` starts at or after `position`; meaningful once ScannedToEnd.
+  bool HasRunFrom(int length, int position) const {
+    const auto index = static_cast<std::size_t>(length);
+    return index < LastRunStart.size() && LastRunStart[index] >= position;
+  }
+};
+
+constexpr bool IsCodeSpanStop(char c) noexcept { return c == '`' || c == '\n' || c == '\r'; }
+
+// The content with every line ending (CR LF, LF or a lone CR) turned into one space, in a
+// string of the document.
+std::string_view JoinLines(Syntax::MarkdownDocument& document, std::string_view content) {
+  char* buffer = document.GetArena().AllocateChars(content.size());
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    const char c = content[i];
+    if (c == '\r') {
+      if (i + 1 < content.size() && content[i + 1] == '\n') ++i;
+      buffer[length++] = ' ';
+    } else if (c == '\n') {
+      buffer[length++] = ' ';
+    } else {
+      buffer[length++] = c;
+    }
+  }
+  buffer[length] = '\0';
+  return std::string_view(buffer, length);
+}
+
+}  // namespace
+
+CodeInlineParser::CodeInlineParser() { OpeningCharacters = {U'`'}; }
+
+bool CodeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
+  // A code span never starts inside a backtick run.
+  if (slice.PeekCharExtra(-1) == '`') return false;
+
+  const std::string_view text = slice.Text;
+  const int openStart = slice.Start;
+  const int end = slice.End;
+  const int openCount = slice.CountAndSkipChar('`');
+  const int contentStart = slice.Start;
+
+  CodeSpanState& state = GetLeafState<CodeSpanState>(processor, *this);
+  if (rememberRuns_ && state.ScannedToEnd && !state.HasRunFrom(openCount, contentStart)) {
+    return false;
+  }
+
+  bool hasLineEnding = false;
+  int closeStart = -1;
+  int position = contentStart;
+  while (position <= end) {
+    const char c = text[static_cast<std::size_t>(position)];
+    if (!IsCodeSpanStop(c)) {
+      ++position;
+      continue;
+    }
+    if (c != '`') {
+      hasLineEnding = true;
+      ++position;
+      continue;
+    }
+    const int runStart = position;
+    while (position <= end && text[static_cast<std::size_t>(position)] == '`') ++position;
+    const int runLength = position - runStart;
+    state.Record(runLength, runStart);
+    if (runLength == openCount) {
+      closeStart = runStart;
+      break;
+    }
+  }
+  if (closeStart < 0) {
+    state.ScannedToEnd = true;
+    return false;
+  }
+
+  const std::string_view written = text.substr(static_cast<std::size_t>(contentStart),
+                                               static_cast<std::size_t>(closeStart - contentStart));
+  std::string_view content =
+      hasLineEnding ? JoinLines(*processor.Document, written) : written;
+  // One space is stripped from each side when both sides have one and the content is not only
+  // spaces. Line endings count as spaces here, whatever their kind.
+  if (content.size() > 2 && content.front() == ' ' && content.back() == ' ' &&
+      content.find_first_not_of(' ') != std::string_view::npos) {
+    content = content.substr(1, content.size() - 2);
+  }
+
+  auto* code = processor.New<CodeInline>();
+  code->Delimiter = '`';
+  code->DelimiterCount = openCount;
+  code->ContentSpan = content;
+  SetSourceSpan(processor, *code, openStart, closeStart + openCount - 1);
+  if (processor.TrackTrivia) {
+    code->GetOrSetTrivia<CodeInline::TriviaProperties>().ContentWithTrivia =
+        StringSlice(text, contentStart, closeStart - 1);
+  }
+  slice.Start = closeStart + openCount;
+  processor.Inline = code;
+  return true;
+}
+
+}  // namespace Zarodor::Parsers::Inlines

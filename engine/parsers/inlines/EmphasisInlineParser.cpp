@@ -1,0 +1,368 @@
+#include "engine/parsers/inlines/EmphasisInlineParser.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <typeinfo>
+#include <utility>
+
+#include "engine/helpers/CharHelper.h"
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/HtmlEntityParser.h"
+#include "engine/parsers/inlines/InlineParserHelpers.h"
+#include "engine/parsers/inlines/UnresolvedDelimiters.h"
+#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/inlines/EmphasisDelimiterInline.h"
+#include "engine/syntax/inlines/EmphasisInline.h"
+#include "engine/syntax/inlines/HtmlEntityInline.h"
+#include "engine/syntax/inlines/LiteralInline.h"
+
+namespace Zarodor::Parsers::Inlines {
+
+using Helpers::CharHelper;
+using Helpers::StringSlice;
+using Syntax::Inlines::ContainerInline;
+using Syntax::Inlines::DelimiterType;
+using Syntax::Inlines::EmphasisDelimiterInline;
+using Syntax::Inlines::EmphasisInline;
+using Syntax::Inlines::Inline;
+
+namespace {
+
+bool IsExactly(const Inline& inl, Syntax::NodeType type, const std::type_info& info) {
+  return inl.GetNodeType() == type && typeid(inl) == info;
+}
+
+// The pairing the rule of three forbids: one of the two runs can both open and close, and
+// their (current) lengths add up to a multiple of three without both being one.
+bool IsOddMatch(const EmphasisDelimiterInline& closer, const EmphasisDelimiterInline& opener) {
+  if (!HasFlag(closer.Type, DelimiterType::Open) && !HasFlag(opener.Type, DelimiterType::Close)) {
+    return false;
+  }
+  const int closerCount = closer.DelimiterCount;
+  const int openerCount = opener.DelimiterCount;
+  return closerCount != openerCount && (closerCount + openerCount) % 3 == 0 &&
+         !(closerCount % 3 == 0 && openerCount % 3 == 0);
+}
+
+// Replaces a delimiter by its text, what it holds following the text.
+void ReplaceByLiteral(Syntax::MarkdownDocument& document, EmphasisDelimiterInline& delimiter) {
+  delimiter.ReplaceBy(delimiter.AsLiteralInline(document), true);
+}
+
+// Lower bounds of the opener search, one per kind of closer.
+//
+// Whether a delimiter can serve as the opener of a closer depends on the closer only through
+// its character, whether it can also open, and its current count modulo 3 (the rule of three
+// needs no more: equal counts with a sum divisible by three are both multiples of three). So
+// when the search for a closer of one kind fails, every delimiter before that closer is useless
+// to later closers of the same kind, and their searches can stop there. That stays true while
+// those delimiters do not change; the only change a delimiter below a bound undergoes is losing
+// characters as the opener of a pairing, and then the bounds of its character are lowered to it
+// (everything between it and its closer leaves the list). Bounds are list indexes, so they are
+// moved down when entries below them are removed.
+class OpenerBounds {
+ public:
+  explicit OpenerBounds(std::size_t descriptorCount) {
+    const std::size_t count = descriptorCount * KindsPerDescriptor;
+    if (count <= local_.size()) {
+      bounds_ = local_.data();
+      local_.fill(0);
+    } else {
+      heap_.assign(count, 0);
+      bounds_ = heap_.data();
+    }
+    count_ = count;
+  }
+
+  static std::size_t Kind(std::size_t descriptor, const EmphasisDelimiterInline& closer) {
+    const std::size_t canOpen = HasFlag(closer.Type, DelimiterType::Open) ? 3 : 0;
+    return descriptor * KindsPerDescriptor + canOpen +
+           static_cast<std::size_t>(closer.DelimiterCount % 3);
+  }
+
+  int Get(std::size_t kind) const noexcept { return bounds_[kind]; }
+  void Set(std::size_t kind, int index) noexcept { bounds_[kind] = index; }
+
+  // The delimiter at `index`, of the given descriptor, changed its count.
+  void Reopen(std::size_t descriptor, int index) noexcept {
+    int* bounds = bounds_ + descriptor * KindsPerDescriptor;
+    for (std::size_t k = 0; k < KindsPerDescriptor; ++k) bounds[k] = std::min(bounds[k], index);
+  }
+
+  // The list entry at `index` was removed.
+  void Removed(int index) noexcept {
+    for (std::size_t k = 0; k < count_; ++k) {
+      if (bounds_[k] > index) --bounds_[k];
+    }
+  }
+
+ private:
+  static constexpr std::size_t KindsPerDescriptor = 6;
+  std::array<int, 8 * KindsPerDescriptor> local_;
+  std::vector<int> heap_;
+  int* bounds_ = nullptr;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
+EmphasisInlineParser::EmphasisInlineParser() {
+  EmphasisDescriptors.emplace_back('*', 1, 2, true);
+  EmphasisDescriptors.emplace_back('_', 1, 2, false);
+}
+
+void EmphasisInlineParser::Initialize() {
+  OpeningCharacters.clear();
+  std::vector<std::pair<char32_t, EmphasisDescriptor*>> pairs;
+  for (EmphasisDescriptor& descriptor : EmphasisDescriptors) {
+    const char32_t c = static_cast<unsigned char>(descriptor.Character);
+    if (std::find(OpeningCharacters.begin(), OpeningCharacters.end(), c) !=
+        OpeningCharacters.end()) {
+      std::string message = "The character `";
+      message += descriptor.Character;
+      message += "` is already used by another emphasis descriptor";
+      Helpers::ThrowHelper::InvalidOperationException(message);
+    }
+    OpeningCharacters.push_back(c);
+    pairs.emplace_back(c, &descriptor);
+  }
+  descriptorsByChar_.emplace(pairs);
+}
+
+bool EmphasisInlineParser::HasEmphasisChar(char c) const noexcept {
+  return std::any_of(EmphasisDescriptors.begin(), EmphasisDescriptors.end(),
+                     [c](const EmphasisDescriptor& descriptor) { return descriptor.Character == c; });
+}
+
+EmphasisDescriptor* EmphasisInlineParser::FindDescriptor(char c) const noexcept {
+  if (!descriptorsByChar_) return nullptr;
+  return (*descriptorsByChar_)[static_cast<unsigned char>(c)];
+}
+
+bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
+  const char c = slice.CurrentChar();
+  EmphasisDescriptor* descriptor = FindDescriptor(c);
+  if (descriptor == nullptr) return false;
+
+  const std::string_view text = slice.Text;
+  const int start = slice.Start;
+
+  // The character before the run: the end of a decoded entity just before it, else the text's.
+  char32_t previous = 0;
+  const Inline* left = processor.Inline;
+  const bool afterEntity =
+      left != nullptr && IsExactly(*left, Syntax::NodeType::HtmlEntityInline,
+                                   typeid(Syntax::Inlines::HtmlEntityInline)) &&
+      !static_cast<const Syntax::Inlines::HtmlEntityInline*>(left)->Transcoded.IsEmpty();
+  if (afterEntity) {
+    const std::string_view decoded =
+        static_cast<const Syntax::Inlines::HtmlEntityInline*>(left)->Transcoded.AsSpan();
+    previous = CharHelper::DecodeUtf8Before(decoded, decoded.size()).CodePoint;
+  } else {
+    previous = CharHelper::DecodeUtf8Before(text, static_cast<std::size_t>(start)).CodePoint;
+    // A run never begins inside a run, except right after an escaped delimiter.
+    if (previous == static_cast<unsigned char>(c) && slice.PeekCharExtra(-2) != '\\') {
+      return false;
+    }
+  }
+
+  const int count = slice.CountAndSkipChar(c);
+  if (count < descriptor->MinimumCount) return false;
+
+  // The character after the run: the start of a decoded entity right after it, else the text's.
+  char32_t next = 0;
+  if (!slice.IsEmpty()) {
+    std::string_view decoded;
+    std::string storage;
+    int length = 0;
+    if (slice.CurrentChar() == '&' && HtmlEntityParser::TryParse(slice, decoded, length, storage) &&
+        !decoded.empty()) {
+      next = CharHelper::DecodeUtf8(decoded, 0).CodePoint;
+    } else {
+      next = CharHelper::DecodeUtf8(text.substr(0, static_cast<std::size_t>(slice.End) + 1),
+                                    static_cast<std::size_t>(slice.Start))
+                 .CodePoint;
+    }
+  }
+
+  bool canOpen = false;
+  bool canClose = false;
+  CharHelper::CheckOpenCloseDelimiter(previous, next, descriptor->EnableWithinWord, canOpen,
+                                      canClose);
+  if (!canOpen && !canClose) return false;
+
+  auto* delimiter = processor.New<EmphasisDelimiterInline>(this, descriptor);
+  delimiter->DelimiterChar = c;
+  delimiter->DelimiterCount = count;
+  delimiter->Type = (canOpen ? DelimiterType::Open : DelimiterType::None) |
+                    (canClose ? DelimiterType::Close : DelimiterType::None);
+  delimiter->Content = StringSlice(text, start, start + count - 1);
+  SetSourceSpan(processor, *delimiter, start, start + count - 1);
+  processor.Inline = delimiter;
+  return true;
+}
+
+bool EmphasisInlineParser::PostProcess(InlineProcessor& processor, Inline* root, Inline* lastChild,
+                                       int /*index*/, bool /*isFinalProcessing*/) {
+  if (root == nullptr || !root->IsContainerInline()) return true;
+
+  auto rental = delimitersObjectCache_.Rent();
+  DelimiterList& delimiters = *rental;
+  if (IsExactly(*root, Syntax::NodeType::EmphasisDelimiterInline,
+                typeid(EmphasisDelimiterInline))) {
+    delimiters.push_back(static_cast<EmphasisDelimiterInline*>(root));
+  }
+
+  // Every open delimiter holds what follows it, so following the delimiters' first children
+  // visits all the delimiters in text order.
+  Inline* child = static_cast<ContainerInline*>(root)->FirstChild();
+  while (child != nullptr && child != lastChild) {
+    if (child->IsContainerInline() && UnresolvedDelimiters::IsDelimiter(*child)) {
+      if (IsExactly(*child, Syntax::NodeType::EmphasisDelimiterInline,
+                    typeid(EmphasisDelimiterInline))) {
+        delimiters.push_back(static_cast<EmphasisDelimiterInline*>(child));
+      }
+      child = static_cast<ContainerInline*>(child)->FirstChild();
+    } else {
+      child = child->NextSibling();
+    }
+  }
+
+  if (!delimiters.empty()) ProcessEmphasis(processor, delimiters);
+  return true;
+}
+
+EmphasisInline* EmphasisInlineParser::CreateEmphasisInline(InlineProcessor& processor,
+                                                           char delimiterChar, int delimiterCount) {
+  for (auto hook = TryCreateEmphasisInlineList.rbegin(); hook != TryCreateEmphasisInlineList.rend();
+       ++hook) {
+    if (!*hook) continue;
+    if (EmphasisInline* created = (*hook)(processor, delimiterChar, delimiterCount)) return created;
+  }
+  auto* emphasis = processor.New<EmphasisInline>();
+  emphasis->DelimiterChar = delimiterChar;
+  emphasis->DelimiterCount = delimiterCount;
+  return emphasis;
+}
+
+void EmphasisInlineParser::ProcessEmphasis(InlineProcessor& processor, DelimiterList& delimiters) {
+  Syntax::MarkdownDocument& document = *processor.Document;
+  OpenerBounds bounds(EmphasisDescriptors.size());
+  const bool bounded = boundOpenerSearch_;
+
+  auto removeAt = [&](int index) {
+    delimiters.erase(delimiters.begin() + index);
+    bounds.Removed(index);
+  };
+
+  for (int i = 0; i < static_cast<int>(delimiters.size()); ++i) {
+    EmphasisDelimiterInline* closer = delimiters[static_cast<std::size_t>(i)];
+    EmphasisDescriptor* descriptor = FindDescriptor(closer->DelimiterChar);
+    if (descriptor == nullptr || !HasFlag(closer->Type, DelimiterType::Close) ||
+        closer->DelimiterCount < descriptor->MinimumCount) {
+      continue;
+    }
+    const auto descriptorIndex = static_cast<std::size_t>(descriptor - EmphasisDescriptors.data());
+
+    for (;;) {
+      // The nearest usable opener before the closer.
+      const std::size_t kind = OpenerBounds::Kind(descriptorIndex, *closer);
+      const int lowest = bounded ? bounds.Get(kind) : 0;
+      int openerIndex = -1;
+      for (int j = i - 1; j >= lowest; --j) {
+        const EmphasisDelimiterInline* candidate = delimiters[static_cast<std::size_t>(j)];
+        if (candidate->DelimiterChar == closer->DelimiterChar &&
+            HasFlag(candidate->Type, DelimiterType::Open) &&
+            candidate->DelimiterCount >= descriptor->MinimumCount &&
+            !IsOddMatch(*closer, *candidate)) {
+          openerIndex = j;
+          break;
+        }
+      }
+
+      if (openerIndex < 0) {
+        bounds.Set(kind, i);
+        // A closer that can also open stays as a possible opener.
+        if (!HasFlag(closer->Type, DelimiterType::Open)) {
+          ReplaceByLiteral(document, *closer);
+          removeAt(i);
+          --i;
+        }
+        break;
+      }
+
+      EmphasisDelimiterInline* opener = delimiters[static_cast<std::size_t>(openerIndex)];
+      bool closerDone = false;
+      for (;;) {
+        const int openerCount = opener->DelimiterCount;
+        const int closerCount = closer->DelimiterCount;
+        const int d = std::min({openerCount, closerCount, descriptor->MaximumCount});
+
+        EmphasisInline* emphasis = CreateEmphasisInline(processor, closer->DelimiterChar, d);
+        emphasis->Span.Start = opener->Span.Start + openerCount - d;
+        emphasis->Span.End = closer->Span.End - closerCount + d;
+        emphasis->SetLine(opener->Line());
+        emphasis->SetColumn(opener->Column() + openerCount - d);
+
+        opener->Span.End -= d;
+        opener->Content.End -= d;
+        opener->DelimiterCount -= d;
+        closer->Content.Start += d;
+        closer->Span.Start += d;
+        closer->SetColumn(closer->Column() + d);
+        closer->DelimiterCount -= d;
+        if (auto* attributes = Renderers::Html::HtmlAttributesExtensions::TryGetAttributes(*closer)) {
+          emphasis->SetData(Renderers::Html::HtmlAttributesExtensions::Key(), attributes);
+        }
+
+        opener->EmbraceChildrenBy(emphasis);
+        // Delimiters between the two can no longer pair with anything outside.
+        for (int k = i - 1; k > openerIndex; --k) {
+          ReplaceByLiteral(document, *delimiters[static_cast<std::size_t>(k)]);
+          removeAt(k);
+          --i;
+        }
+        bounds.Reopen(descriptorIndex, openerIndex);
+
+        if (closer->DelimiterCount > 0) {
+          if (opener->DelimiterCount >= descriptor->MinimumCount) continue;
+          // The opener is spent: the closer looks further back.
+          if (opener->DelimiterCount == 0) {
+            emphasis->Remove();
+            opener->ReplaceBy(emphasis, true);
+            emphasis->MarkClosed();
+            closer->Remove();
+            emphasis->InsertAfter(closer);
+          } else {
+            ReplaceByLiteral(document, *opener);
+          }
+          removeAt(openerIndex);
+          --i;
+          break;
+        }
+
+        closer->MoveChildrenAfter(opener->DelimiterCount > 0 ? static_cast<Inline*>(emphasis)
+                                                              : static_cast<Inline*>(opener));
+        closer->Remove();
+        removeAt(i);
+        --i;
+        if (opener->DelimiterCount == 0) {
+          opener->MoveChildrenAfter(opener);
+          opener->Remove();
+          removeAt(openerIndex);
+          --i;
+        }
+        closerDone = true;
+        break;
+      }
+      if (closerDone) break;
+    }
+  }
+
+  for (EmphasisDelimiterInline* delimiter : delimiters) ReplaceByLiteral(document, *delimiter);
+  delimiters.clear();
+}
+
+}  // namespace Zarodor::Parsers::Inlines

@@ -1,0 +1,52 @@
+#pragma once
+
+// Small pieces shared by the core inline parsers: giving a node its source position, and the
+// per-leaf scratch state a parser keeps between matches.
+
+#include <any>
+
+#include "engine/parsers/InlineParser.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/MarkdownObject.h"
+
+namespace Zarodor::Parsers::Inlines {
+
+/// Gives `node` the span from the source position of the joined-text offset `start` to that of
+/// `end`, with the line and column of `start`.
+inline void SetSourceSpan(InlineProcessor& processor, Syntax::MarkdownObject& node, int start,
+                          int end) {
+  int line = 0;
+  int column = 0;
+  node.Span.Start = processor.GetSourcePosition(start, line, column);
+  node.SetLine(line);
+  node.SetColumn(column);
+  node.Span.End = processor.GetSourcePosition(end);
+}
+
+/// The scratch state `parser` keeps for the leaf being processed. `TState` has a
+/// `ResetForLeaf()` that brings it back to its initial state.
+///
+/// Parsers are shared by every parse of a pipeline, so the state cannot live in the parser. One
+/// object per document and parser is made in the document's arena (found again through the
+/// document's data, keyed by the parser) and reused for every leaf, so a leaf costs no
+/// allocation; the processor's `ParserStates` slot, cleared when a leaf begins, tells when to
+/// reset it.
+template <class TState>
+TState& GetLeafState(InlineProcessor& processor, const InlineParser& parser) {
+  const auto index = static_cast<std::size_t>(parser.Index);
+  if (index >= processor.ParserStates.size()) processor.ParserStates.resize(index + 1);
+  std::any& slot = processor.ParserStates[index];
+  if (TState** current = std::any_cast<TState*>(&slot)) return **current;
+  Syntax::MarkdownDocument& document = *processor.Document;
+  TState* state = document.GetData<TState>(&parser);
+  if (state == nullptr) {
+    state = document.New<TState>();
+    document.SetData(&parser, state);
+  }
+  state->ResetForLeaf();
+  slot = state;
+  return *state;
+}
+
+}  // namespace Zarodor::Parsers::Inlines

@@ -1,0 +1,541 @@
+#include "engine/parsers/inlines/LinkInlineParser.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/helpers/CharHelper.h"
+#include "engine/helpers/HtmlHelper.h"
+#include "engine/helpers/LinkHelper.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/InlineParserHelpers.h"
+#include "engine/syntax/LinkReferenceDefinition.h"
+#include "engine/syntax/LinkReferenceDefinitionExtensions.h"
+#include "engine/syntax/inlines/LinkDelimiterInline.h"
+#include "engine/syntax/inlines/LiteralInline.h"
+
+namespace Zarodor::Parsers::Inlines {
+
+using Helpers::CharHelper;
+using Helpers::HtmlHelper;
+using Helpers::LinkHelper;
+using Helpers::StringSlice;
+using Syntax::LinkReferenceDefinition;
+using Syntax::LinkReferenceDefinitionExtensions;
+using Syntax::SourceSpan;
+using Syntax::Inlines::ContainerInline;
+using Syntax::Inlines::Inline;
+using Syntax::Inlines::LinkDelimiterInline;
+using Syntax::Inlines::LinkInline;
+using Syntax::Inlines::LinkReferenceKind;
+using Syntax::Inlines::LiteralInline;
+
+namespace {
+
+// The first character of a leaf's text, at or after a position, that ends a scan, where a
+// backslash escapes the character after it. Remembered across the matches of one leaf (which
+// come with increasing positions), so repeated scans over the same stretch cost one pass.
+// Each query starts just after a character that is not a backslash, so its escapes line up with
+// those of any earlier scan that went through that stretch.
+class EscapedSearch {
+ public:
+  using StopTest = bool (*)(char c, bool escaped);
+
+  explicit EscapedSearch(StopTest stop) noexcept : stop_(stop) {}
+
+  void Reset() noexcept { from_ = -1; }
+
+  int Find(std::string_view text, int from, int end) {
+    if (from_ < 0 || from < from_ || (found_ >= 0 && found_ < from)) {
+      from_ = from;
+      found_ = Scan(text, from, end);
+    }
+    return found_;
+  }
+
+ private:
+  int Scan(std::string_view text, int from, int end) const {
+    bool escaped = false;
+    for (int k = from; k <= end; ++k) {
+      const char c = text[static_cast<std::size_t>(k)];
+      if (stop_(c, escaped)) return k;
+      escaped = !escaped && c == '\\';
+    }
+    return -1;
+  }
+
+  StopTest stop_;
+  int from_ = -1;
+  int found_ = -1;
+};
+
+// Ends of a bracketed destination: '>' closes it; '<' and line endings make it fail.
+bool IsAngleDestinationStop(char c, bool escaped) {
+  return c == '\n' || c == '\r' || (!escaped && (c == '<' || c == '>'));
+}
+bool IsDoubleQuoteTitleEnd(char c, bool escaped) { return !escaped && c == '"'; }
+bool IsSingleQuoteTitleEnd(char c, bool escaped) { return !escaped && c == '\''; }
+bool IsParenthesisTitleEnd(char c, bool escaped) { return !escaped && c == ')'; }
+
+// The bare destination scan of an inline link, run ahead of the grammar to learn its outcome.
+//
+// A bare destination runs to the first space or control character (the segment's stop), unless
+// an unescaped ')' closes more parentheses than it opened; it fails when parentheses stay open.
+// One pass over a segment records the running parenthesis balance and its suffix minima; a
+// destination starting anywhere inside the segment is then decided without scanning: it closes
+// early when the balance later drops below its starting value, else it reaches the stop, and
+// fails when the balance there is higher. Without this, text such as "[a](b(" repeated would
+// rescan the rest of the segment at every "](".
+class DestinationScan {
+ public:
+  enum class Outcome { ClosedByParenthesis, ReachesStop, Unbalanced };
+
+  void Reset() noexcept { start_ = -1; }
+
+  Outcome Scan(std::string_view text, int position, int end, int& stop) {
+    if (start_ < 0 || position <= start_ || position > stop_) Record(text, position, end);
+    const auto x = static_cast<std::size_t>(position - start_);
+    stop = stop_;
+    if (suffixMin_[x + 1] < balance_[x]) return Outcome::ClosedByParenthesis;
+    return balance_.back() > balance_[x] ? Outcome::Unbalanced : Outcome::ReachesStop;
+  }
+
+ private:
+  static bool IsStop(std::string_view text, int k, int end) {
+    if (k > end) return true;
+    const char c = text[static_cast<std::size_t>(k)];
+    if (c == '\0' || c == ' ' || CharHelper::IsControl(c)) return true;
+    // A C1 control character (U+0080-U+009F).
+    return static_cast<unsigned char>(c) == 0xC2 && k + 1 <= end &&
+           (static_cast<unsigned char>(text[static_cast<std::size_t>(k) + 1]) & 0xE0) == 0x80;
+  }
+
+  void Record(std::string_view text, int position, int end) {
+    balance_.clear();
+    balance_.push_back(0);
+    bool escaped = false;
+    int k = position;
+    for (; !IsStop(text, k, end); ++k) {
+      const char c = text[static_cast<std::size_t>(k)];
+      int delta = 0;
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '(') {
+        delta = 1;
+      } else if (c == ')') {
+        delta = -1;
+      }
+      balance_.push_back(balance_.back() + delta);
+    }
+    start_ = position;
+    stop_ = k;
+    suffixMin_.resize(balance_.size() + 1);
+    suffixMin_.back() = INT_MAX;
+    for (std::size_t i = balance_.size(); i-- > 0;) {
+      suffixMin_[i] = std::min(balance_[i], suffixMin_[i + 1]);
+    }
+  }
+
+  int start_ = -1;
+  int stop_ = -1;
+  // balance_[i]: parentheses open after the first i characters of the segment.
+  std::vector<int> balance_;
+  // suffixMin_[i]: the least of balance_[i..]; one extra entry stands for "none".
+  std::vector<int> suffixMin_;
+};
+
+struct LinkState {
+  // The openers of the leaf that are still open, outermost first. Each is inside all those
+  // before it, and the last is the nearest opener around whatever is parsed next, so closing
+  // brackets and deactivation never walk the tree.
+  std::vector<LinkDelimiterInline*> Openers;
+  DestinationScan Destination;
+  EscapedSearch AngleDestinationEnd{&IsAngleDestinationStop};
+  EscapedSearch TitleEnd[3] = {EscapedSearch(&IsDoubleQuoteTitleEnd),
+                               EscapedSearch(&IsSingleQuoteTitleEnd),
+                               EscapedSearch(&IsParenthesisTitleEnd)};
+
+  void ResetForLeaf() noexcept {
+    Openers.clear();
+    Destination.Reset();
+    AngleDestinationEnd.Reset();
+    for (EscapedSearch& search : TitleEnd) search.Reset();
+  }
+
+  // The innermost opener still in the tree.
+  LinkDelimiterInline* Top() {
+    while (!Openers.empty()) {
+      LinkDelimiterInline* opener = Openers.back();
+      if (opener->Parent() != nullptr && !opener->IsClosed()) return opener;
+      Openers.pop_back();
+    }
+    return nullptr;
+  }
+
+  // The deactivation of enclosing link openers after a link was made: the open openers are
+  // exactly the ancestors that are link delimiters. An opener that is already inactive was
+  // deactivated with every link opener above it, so the walk stops there.
+  void DeactivateOpeners() {
+    for (auto it = Openers.rbegin(); it != Openers.rend(); ++it) {
+      LinkDelimiterInline* opener = *it;
+      if (opener->Parent() == nullptr) continue;
+      if (opener->IsImage || !opener->IsActive) break;
+      opener->IsActive = false;
+    }
+  }
+};
+
+// Whether the inline-link grammar can succeed at the slice's '('. False only when it surely
+// fails; this keeps unterminated destinations and titles from being rescanned at every "](".
+bool MayBeInlineLink(LinkState& state, const StringSlice& slice) {
+  const std::string_view text = slice.Text;
+  const int end = slice.End;
+  StringSlice cursor(text, slice.Start + 1, end);
+  cursor.TrimStart();
+
+  int afterDestination = 0;
+  if (cursor.CurrentChar() == '<') {
+    const int close = state.AngleDestinationEnd.Find(text, cursor.Start + 1, end);
+    if (close < 0 || text[static_cast<std::size_t>(close)] != '>') return false;
+    afterDestination = close + 1;
+  } else {
+    switch (state.Destination.Scan(text, cursor.Start, end, afterDestination)) {
+      case DestinationScan::Outcome::ClosedByParenthesis:
+        return true;  // the ')' that ends the destination ends the link
+      case DestinationScan::Outcome::Unbalanced:
+        return false;
+      case DestinationScan::Outcome::ReachesStop:
+        break;
+    }
+  }
+
+  StringSlice rest(text, afterDestination, end);
+  rest.TrimStart();
+  const char c = rest.CurrentChar();
+  if (c == ')') return true;
+  if (rest.Start == afterDestination) return false;  // a title needs white space before it
+  const int kind = c == '"' ? 0 : c == '\'' ? 1 : c == '(' ? 2 : -1;
+  if (kind < 0) return false;
+  const int close = state.TitleEnd[kind].Find(text, rest.Start + 1, end);
+  if (close < 0) return false;
+  StringSlice tail(text, close + 1, end);
+  tail.TrimStart();
+  return tail.CurrentChar() == ')';
+}
+
+void RunPostProcessors(InlineProcessor& processor, Inline* root) {
+  const auto postProcessors = processor.Parsers->PostInlineProcessors();
+  for (std::size_t i = 0; i < postProcessors.size(); ++i) {
+    if (!postProcessors[i]->PostProcess(processor, root, nullptr, static_cast<int>(i), false)) {
+      break;
+    }
+  }
+}
+
+// `text` as a string of the document, with its character references decoded.
+std::string_view DecodeReferences(Syntax::MarkdownDocument& document, std::string_view text) {
+  std::string storage;
+  return document.CopyString(HtmlHelper::Unescape(text, storage, false));
+}
+
+StringSlice OpenerLabelWithTrivia(const LinkDelimiterInline& opener) {
+  const auto* trivia = opener.TryGetTrivia<LinkDelimiterInline::TriviaProperties>();
+  return trivia == nullptr ? StringSlice() : trivia->LabelWithTrivia;
+}
+
+// The slice of the text between a label's brackets, the cursor just after the ']'.
+StringSlice LabelAsWritten(std::string_view text, int bracket, int afterLabel) {
+  return StringSlice(text, bracket + 1, afterLabel - 2);
+}
+
+bool ParseLabel(InlineProcessor& processor, StringSlice& slice, bool allowEmpty,
+                std::string& label, SourceSpan& span) {
+  return processor.TrackTrivia ? LinkHelper::TryParseLabelTrivia(slice, allowEmpty, label, span)
+                               : LinkHelper::TryParseLabel(slice, allowEmpty, label, span);
+}
+
+}  // namespace
+
+LinkInlineParser::LinkInlineParser() { OpeningCharacters = {U'[', U']', U'!'}; }
+
+bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
+  int line = 0;
+  int column = 0;
+  const int startPosition = processor.GetSourcePosition(slice.Start, line, column);
+
+  char c = slice.CurrentChar();
+  bool isImage = false;
+  if (c == '!') {
+    c = slice.NextChar();
+    if (c != '[') return false;
+    isImage = true;
+  }
+  if (c == ']') {
+    slice.NextChar();
+    if (processor.Inline == nullptr) return false;
+    return TryProcessLinkOrImage(processor, slice);
+  }
+  if (c != '[') return false;
+
+  // The label is kept only when the document defines it (a later collapsed or shortcut
+  // reference uses it).
+  Syntax::MarkdownDocument& document = *processor.Document;
+  const std::string_view text = slice.Text;
+  const int bracket = slice.Start;
+  std::optional<std::string_view> label;
+  SourceSpan localLabelSpan = SourceSpan::Empty();
+  StringSlice labelWithTrivia;
+  {
+    StringSlice probe = slice;
+    std::string parsed;
+    if (ParseLabel(processor, probe, false, parsed, localLabelSpan)) {
+      if (LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(document, parsed)) {
+        label = document.CopyString(parsed);
+      }
+      labelWithTrivia = LabelAsWritten(text, bracket, probe.Start);
+    } else {
+      localLabelSpan = SourceSpan::Empty();
+    }
+  }
+  slice.Start = bracket + 1;
+
+  auto* opener = processor.New<LinkDelimiterInline>(this);
+  opener->Type = Syntax::Inlines::DelimiterType::Open;
+  opener->IsActive = true;
+  opener->IsImage = isImage;
+  opener->Label = label;
+  opener->Span = SourceSpan(startPosition, processor.GetSourcePosition(bracket));
+  opener->LabelSpan = processor.GetSourcePositionFromLocalSpan(localLabelSpan);
+  opener->SetLine(line);
+  opener->SetColumn(column);
+  if (processor.TrackTrivia) {
+    opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
+        labelWithTrivia;
+  }
+  GetLeafState<LinkState>(processor, *this).Openers.push_back(opener);
+  processor.Inline = opener;
+  return true;
+}
+
+bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringSlice& slice) {
+  LinkState& state = GetLeafState<LinkState>(processor, *this);
+  LinkDelimiterInline* opener =
+      trackOpeners_ ? state.Top()
+                    : processor.Inline->FirstParentOfType<LinkDelimiterInline>();
+  if (opener == nullptr) return false;
+  ContainerInline* formerParent = opener->Parent();
+  auto deactivateOpeners = [&]() {
+    if (trackOpeners_) {
+      state.DeactivateOpeners();
+    } else {
+      MarkParentAsInactive(formerParent);
+    }
+  };
+  // The opener leaves the tree: off the stack (it is its top when the stack is used).
+  auto dropOpener = [&]() {
+    if (!state.Openers.empty() && state.Openers.back() == opener) state.Openers.pop_back();
+  };
+  Syntax::MarkdownDocument& document = *processor.Document;
+  const std::string_view text = slice.Text;
+
+  if (!opener->IsActive) {
+    // Inside a link: the brackets of an outer link are text.
+    auto* literal = processor.New<LiteralInline>(std::string_view("["));
+    literal->Span = opener->Span;
+    literal->SetLine(opener->Line());
+    literal->SetColumn(opener->Column());
+    opener->ReplaceBy(literal, true);
+    dropOpener();
+    processor.Inline = literal;
+    return false;
+  }
+
+  // Inline form: "(destination title)".
+  if (slice.CurrentChar() == '(' && (!trackOpeners_ || MayBeInlineLink(state, slice))) {
+    StringSlice tail = slice;
+    std::string url;
+    std::optional<std::string> title;
+    SourceSpan urlSpan;
+    SourceSpan titleSpan;
+    Helpers::InlineLinkTrivia trivia;
+    const bool parsed =
+        processor.TrackTrivia
+            ? LinkHelper::TryParseInlineLinkTrivia(tail, url, title, urlSpan, titleSpan, trivia)
+            : LinkHelper::TryParseInlineLink(tail, url, title, urlSpan, titleSpan);
+    if (parsed) {
+      auto* link = processor.New<LinkInline>();
+      link->Url = DecodeReferences(document, url);
+      if (title) link->Title = DecodeReferences(document, *title);
+      link->IsImage = opener->IsImage;
+      link->LabelSpan = opener->LabelSpan;
+      link->UrlSpan = processor.GetSourcePositionFromLocalSpan(urlSpan);
+      link->TitleSpan = processor.GetSourcePositionFromLocalSpan(titleSpan);
+      link->Span = SourceSpan(opener->Span.Start, processor.GetSourcePosition(tail.Start - 1));
+      link->SetLine(opener->Line());
+      link->SetColumn(opener->Column());
+      if (processor.TrackTrivia) {
+        auto toSlice = [text](SourceSpan span) {
+          return span.IsEmpty() ? StringSlice(text, 0, -1)
+                                : StringSlice(text, span.Start, span.End);
+        };
+        auto& record = link->GetOrSetTrivia<LinkInline::TriviaProperties>();
+        record.LabelWithTrivia = OpenerLabelWithTrivia(*opener);
+        record.TriviaBeforeUrl = toSlice(trivia.TriviaBeforeUrl);
+        record.UnescapedUrl = toSlice(trivia.RawUrl);
+        record.UrlHasPointyBrackets = trivia.UrlHasPointyBrackets;
+        record.TriviaAfterUrl = toSlice(trivia.TriviaAfterUrl);
+        record.UnescapedTitle = toSlice(trivia.RawTitle);
+        record.TitleEnclosingCharacter = trivia.TitleEnclosingCharacter;
+        record.TriviaAfterTitle = toSlice(trivia.TriviaAfterTitle);
+      }
+
+      opener->ReplaceBy(link, true);
+      dropOpener();
+      slice = tail;
+      processor.Inline = link;
+      RunPostProcessors(processor, link);
+      if (!opener->IsImage) deactivateOpeners();
+      link->MarkClosed();
+      return true;
+    }
+  }
+
+  // Reference forms.
+  std::optional<std::string_view> label;
+  SourceSpan labelSpan = SourceSpan::Empty();
+  StringSlice labelWithTrivia;
+  bool isShortcut = false;
+  LinkReferenceKind kind = LinkReferenceKind::Full;
+  bool giveBack = false;
+  std::string parsedLabel;
+  const char current = slice.CurrentChar();
+  if (current == '[' && slice.PeekChar(1) == ']') {
+    // "[label][]": the label is the first bracket's, and nothing else.
+    label = opener->Label;
+    labelSpan = opener->LabelSpan;
+    labelWithTrivia = OpenerLabelWithTrivia(*opener);
+    kind = LinkReferenceKind::Collapsed;
+    slice.Start += 2;
+    giveBack = !label.has_value();
+  } else if (current != '[') {
+    label = opener->Label;
+    labelWithTrivia = OpenerLabelWithTrivia(*opener);
+    isShortcut = true;
+    kind = LinkReferenceKind::Shortcut;
+  }
+  if (!label && !giveBack) {
+    StringSlice probe = slice;
+    SourceSpan localSpan;
+    if (ParseLabel(processor, probe, true, parsedLabel, localSpan)) {
+      labelWithTrivia = LabelAsWritten(text, slice.Start, probe.Start);
+      labelSpan = processor.GetSourcePositionFromLocalSpan(localSpan);
+      label = parsedLabel;
+      slice = probe;
+    } else {
+      giveBack = true;
+    }
+  }
+
+  if (!giveBack) {
+    const int endPosition = processor.GetSourcePosition(slice.Start - 1);
+    if (ProcessLinkReference(processor, *label, labelSpan, isShortcut, opener, endPosition, kind,
+                             labelWithTrivia)) {
+      opener->Remove();
+      dropOpener();
+      if (!opener->IsImage) deactivateOpeners();
+      return true;
+    }
+    // An undefined label followed by text leaves the opener open: its text renders as written.
+    const char next = slice.CurrentChar();
+    if (next != ']' && next != '[') return false;
+  }
+
+  // Give the brackets back as text.
+  auto* literal = processor.New<LiteralInline>(std::string_view(opener->IsImage ? "![" : "["));
+  literal->Span = opener->Span;
+  Inline* last = opener->ReplaceBy(literal, true);
+  dropOpener();
+  processor.Inline = last;
+  return false;
+}
+
+bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::string_view label,
+                                            SourceSpan labelSpan, bool isShortcut,
+                                            LinkDelimiterInline* opener, int endPosition,
+                                            LinkReferenceKind kind, StringSlice labelWithTrivia) {
+  Syntax::MarkdownDocument& document = *processor.Document;
+  LinkReferenceDefinition* definition = nullptr;
+  if (!LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, label,
+                                                                         definition)) {
+    return false;
+  }
+
+  Inline* result = nullptr;
+  if (definition->CreateLinkInline) {
+    result = definition->CreateLinkInline(processor, *definition, opener->FirstChild());
+    if (result == nullptr) return false;
+  } else {
+    auto* link = processor.New<LinkInline>();
+    link->Url = DecodeReferences(document, definition->Url);
+    if (definition->Title) link->Title = DecodeReferences(document, *definition->Title);
+    link->Label = document.CopyString(label);
+    link->LabelSpan = labelSpan;
+    link->UrlSpan = definition->UrlSpan;
+    link->IsImage = opener->IsImage;
+    link->IsShortcut = isShortcut;
+    link->Reference = definition;
+    if (processor.TrackTrivia) {
+      auto& record = link->GetOrSetTrivia<LinkInline::TriviaProperties>();
+      record.LabelWithTrivia = labelWithTrivia;
+      record.LinkRefDefLabel = definition->Label;
+      record.LinkRefDefLabelWithTrivia = definition->LabelWithTrivia();
+      record.ReferenceKind = kind;
+    }
+    result = link;
+  }
+  result->Span = SourceSpan(opener->Span.Start, endPosition);
+  result->SetLine(opener->Line());
+  result->SetColumn(opener->Column());
+
+  if (result->IsContainerInline()) {
+    auto* container = static_cast<ContainerInline*>(result);
+    if (opener->FirstChild() == nullptr) {
+      auto* empty = processor.New<LiteralInline>(std::string_view());
+      empty->Span = opener->Span;
+      empty->SetLine(opener->Line());
+      empty->SetColumn(opener->Column());
+      empty->MarkClosed();
+      container->AppendChild(empty);
+    }
+    for (Inline* child = opener->FirstChild(); child != nullptr;) {
+      Inline* next = child->NextSibling();
+      child->Remove();
+      container->AppendChild(child);
+      child = next;
+    }
+  }
+
+  result->MarkClosed();
+  RunPostProcessors(processor, result);
+  processor.Inline = result;
+  return true;
+}
+
+void LinkInlineParser::MarkParentAsInactive(Inline* inl) {
+  for (; inl != nullptr; inl = inl->Parent()) {
+    if (inl->GetNodeType() != Syntax::NodeType::LinkDelimiterInline ||
+        typeid(*inl) != typeid(LinkDelimiterInline)) {
+      continue;
+    }
+    auto* opener = static_cast<LinkDelimiterInline*>(inl);
+    if (opener->IsImage) break;
+    opener->IsActive = false;
+  }
+}
+
+}  // namespace Zarodor::Parsers::Inlines

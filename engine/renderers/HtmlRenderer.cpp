@@ -1,0 +1,401 @@
+#include "engine/renderers/HtmlRenderer.h"
+
+#include <unicode/uidna.h>
+#include <uriparser/Uri.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/helpers/HtmlHelper.h"
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/renderers/html/CodeBlockRenderer.h"
+#include "engine/renderers/html/HeadingRenderer.h"
+#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/renderers/html/HtmlBlockRenderer.h"
+#include "engine/renderers/html/ListRenderer.h"
+#include "engine/renderers/html/ParagraphRenderer.h"
+#include "engine/renderers/html/QuoteBlockRenderer.h"
+#include "engine/renderers/html/ThematicBreakRenderer.h"
+#include "engine/renderers/html/inlines/AutolinkInlineRenderer.h"
+#include "engine/renderers/html/inlines/CodeInlineRenderer.h"
+#include "engine/renderers/html/inlines/DelimiterInlineRenderer.h"
+#include "engine/renderers/html/inlines/EmphasisInlineRenderer.h"
+#include "engine/renderers/html/inlines/HtmlEntityInlineRenderer.h"
+#include "engine/renderers/html/inlines/HtmlInlineRenderer.h"
+#include "engine/renderers/html/inlines/LineBreakInlineRenderer.h"
+#include "engine/renderers/html/inlines/LinkInlineRenderer.h"
+#include "engine/renderers/html/inlines/LiteralInlineRenderer.h"
+#include "engine/syntax/LeafBlock.h"
+#include "engine/syntax/inlines/ContainerInline.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Zarodor::Renderers {
+
+using Helpers::HtmlHelper;
+using Helpers::ThrowHelper;
+
+namespace {
+
+// The characters a URL keeps as they are: letters, digits and !#$%()*+,-./:;=?@_ ('%' is safe, so
+// existing percent escapes pass through).
+constexpr std::array<bool, 256> BuildUrlSafe(bool nonAsciiSafe) {
+  std::array<bool, 256> safe{};
+  for (char c : std::string_view("!#$%()*+,-./0123456789:;=?@ABCDEFGHIJKLMNOPQRSTUVWXYZ_"
+                                 "abcdefghijklmnopqrstuvwxyz")) {
+    safe[static_cast<unsigned char>(c)] = true;
+  }
+  if (nonAsciiSafe) {
+    for (int c = 0x80; c < 0x100; ++c) safe[static_cast<std::size_t>(c)] = true;
+  }
+  return safe;
+}
+
+constexpr std::array<bool, 256> kUrlSafe = BuildUrlSafe(false);
+constexpr std::array<bool, 256> kUrlSafeNonAscii = BuildUrlSafe(true);
+
+constexpr std::string_view EntityOf(char c) noexcept {
+  switch (c) {
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '&':
+      return "&amp;";
+    default:
+      return "&quot;";
+  }
+}
+
+// Bytes that text escaping replaces: [0] '<', '>', '&' and '"'; [1] (soft) '<' and '&' only.
+constexpr std::array<std::array<bool, 256>, 2> BuildHtmlSpecials() {
+  std::array<std::array<bool, 256>, 2> specials{};
+  specials[0]['<'] = specials[0]['>'] = specials[0]['&'] = specials[0]['"'] = true;
+  specials[1]['<'] = specials[1]['&'] = true;
+  return specials;
+}
+
+constexpr std::array<std::array<bool, 256>, 2> kHtmlSpecials = BuildHtmlSpecials();
+
+// The first of '<', '&' (and, unless soft, '>' and '"') in [p, end), or end.
+inline const char* FindHtmlSpecial(const char* p, const char* end, bool soft) noexcept {
+#if defined(__SSE2__)
+  if (end - p >= 8) {
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i gt = _mm_set1_epi8(soft ? '<' : '>');
+    const __m128i quote = _mm_set1_epi8(soft ? '&' : '"');
+    auto hits = [&](__m128i chunk) {
+      return _mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lt), _mm_cmpeq_epi8(chunk, amp)),
+                       _mm_or_si128(_mm_cmpeq_epi8(chunk, gt), _mm_cmpeq_epi8(chunk, quote))));
+    };
+    auto hits16 = [&](const char* at) {
+      return hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    };
+    // Eight bytes in the low half; the zero high half matches none of the characters.
+    auto hits8 = [&](const char* at) {
+      return hits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+    };
+    // The last bytes are checked with one more block that ends at `end`: it overlaps bytes
+    // already seen, whose bits are shifted out.
+    if (end - p >= 16) {
+      for (; end - p >= 16; p += 16) {
+        if (const int mask = hits16(p)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      }
+      if (p == end) return end;
+      const char* last = end - 16;
+      const int mask = hits16(last) >> (p - last);
+      return mask != 0 ? p + __builtin_ctz(static_cast<unsigned>(mask)) : end;
+    }
+    if (const int mask = hits8(p)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 8;
+    if (p == end) return end;
+    const char* last = end - 8;
+    const int mask = hits8(last) >> (p - last);
+    return mask != 0 ? p + __builtin_ctz(static_cast<unsigned>(mask)) : end;
+  }
+#endif
+  const std::array<bool, 256>& specials = kHtmlSpecials[soft ? 1 : 0];
+  while (p < end && !specials[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
+
+// The host-name mapper (UTS #46, non-transitional): made once, immutable and shareable.
+const UIDNA* IdnMapper() {
+  static const UIDNA* const mapper = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const UIDNA* idna = uidna_openUTS46(
+        UIDNA_CHECK_BIDI | UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
+        &status);
+    return U_SUCCESS(status) ? idna : nullptr;
+  }();
+  return mapper;
+}
+
+// The ASCII form of an international host name; false when the mapper rejects the name.
+bool HostToAscii(std::string_view host, std::string& ascii) {
+  const UIDNA* mapper = IdnMapper();
+  if (mapper == nullptr || host.empty()) return false;
+  ascii.resize(host.size() * 4 + 16);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    const int32_t length =
+        uidna_nameToASCII_UTF8(mapper, host.data(), static_cast<int32_t>(host.size()), ascii.data(),
+                               static_cast<int32_t>(ascii.size()), &info, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      ascii.resize(static_cast<std::size_t>(length));
+      continue;
+    }
+    if (U_FAILURE(status) || info.errors != 0) return false;
+    ascii.resize(static_cast<std::size_t>(length));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The parsed base URL. uriparser's structure points into `Text`, so both live together.
+struct HtmlRenderer::BaseUri {
+  std::string Text;
+  UriUriA Uri{};
+
+  BaseUri() = default;
+  BaseUri(const BaseUri&) = delete;
+  BaseUri& operator=(const BaseUri&) = delete;
+  ~BaseUri() { uriFreeUriMembersA(&Uri); }
+
+  // `content` resolved against this base when it parses as a relative reference.
+  bool TryResolve(std::string_view content, std::string& resolved) const {
+    UriUriA relative{};
+    const char* errorPos = nullptr;
+    const char* first = content.data() == nullptr ? "" : content.data();
+    if (uriParseSingleUriExA(&relative, first, first + content.size(), &errorPos) != URI_SUCCESS) {
+      return false;
+    }
+    bool ok = false;
+    if (relative.scheme.first == nullptr) {
+      UriUriA absolute{};
+      if (uriAddBaseUriExA(&absolute, &relative, &Uri, URI_RESOLVE_STRICTLY) == URI_SUCCESS) {
+        uriNormalizeSyntaxExA(&absolute, URI_NORMALIZE_SCHEME | URI_NORMALIZE_HOST);
+        int required = 0;
+        if (uriToStringCharsRequiredA(&absolute, &required) == URI_SUCCESS) {
+          resolved.resize(static_cast<std::size_t>(required) + 1);
+          int written = 0;
+          if (uriToStringA(resolved.data(), &absolute, required + 1, &written) == URI_SUCCESS) {
+            resolved.resize(static_cast<std::size_t>(written > 0 ? written - 1 : 0));
+            ok = true;
+          }
+        }
+      }
+      uriFreeUriMembersA(&absolute);
+    }
+    uriFreeUriMembersA(&relative);
+    return ok;
+  }
+};
+
+HtmlRenderer::HtmlRenderer(Helpers::TextWriter* writer) : TextRendererBase<HtmlRenderer>(writer) {
+  ObjectRendererCollection& renderers = ObjectRenderers();
+  renderers.Add(std::make_unique<Html::CodeBlockRenderer>());
+  renderers.Add(std::make_unique<Html::ListRenderer>());
+  renderers.Add(std::make_unique<Html::HeadingRenderer>());
+  renderers.Add(std::make_unique<Html::HtmlBlockRenderer>());
+  renderers.Add(std::make_unique<Html::ParagraphRenderer>());
+  renderers.Add(std::make_unique<Html::QuoteBlockRenderer>());
+  renderers.Add(std::make_unique<Html::ThematicBreakRenderer>());
+  renderers.Add(std::make_unique<Html::Inlines::AutolinkInlineRenderer>());
+  renderers.Add(std::make_unique<Html::Inlines::CodeInlineRenderer>());
+  renderers.Add(std::make_unique<Html::Inlines::DelimiterInlineRenderer>());
+  renderers.Add(std::make_unique<Html::Inlines::EmphasisInlineRenderer>());
+  renderers.Add(std::make_unique<Html::Inlines::LineBreakInlineRenderer>());
+  renderers.Add(std::make_unique<Html::Inlines::HtmlInlineRenderer>());
+  renderers.Add(std::make_unique<Html::Inlines::HtmlEntityInlineRenderer>());
+  renderers.Add(std::make_unique<Html::Inlines::LinkInlineRenderer>());
+  renderers.Add(std::make_unique<Html::Inlines::LiteralInlineRenderer>());
+  EnableHtmlForBlock = true;
+  EnableHtmlForInline = true;
+  EnableHtmlEscape = true;
+}
+
+HtmlRenderer::~HtmlRenderer() = default;
+
+const std::string& HtmlRenderer::BaseUrl() const noexcept {
+  static const std::string none;
+  return baseUri_ == nullptr ? none : baseUri_->Text;
+}
+
+void HtmlRenderer::SetBaseUrl(std::string_view url) {
+  if (url.empty()) {
+    baseUri_.reset();
+    return;
+  }
+  auto base = std::make_unique<BaseUri>();
+  base->Text.assign(url);
+  const char* errorPos = nullptr;
+  const char* first = base->Text.c_str();
+  if (uriParseSingleUriExA(&base->Uri, first, first + base->Text.size(), &errorPos) !=
+          URI_SUCCESS ||
+      base->Uri.scheme.first == nullptr) {
+    ThrowHelper::ArgumentException("The base URL must be an absolute URI.", "value");
+  }
+  baseUri_ = std::move(base);
+}
+
+void HtmlRenderer::WriteEscapeRuns(std::string_view content, bool softEscape) {
+  const char* p = content.data();
+  const char* const end = p + content.size();
+  for (;;) {
+    const char* special = FindHtmlSpecial(p, end, softEscape);
+    if (special != p) Emit(std::string_view(p, static_cast<std::size_t>(special - p)));
+    if (special == end) return;
+    // With escaping off the special characters are left out, not written raw.
+    if (EnableHtmlEscape) Emit(EntityOf(*special));
+    p = special + 1;
+  }
+}
+
+HtmlRenderer& HtmlRenderer::WriteEscape(std::string_view content, bool softEscape) {
+  if (content.empty()) return *this;
+  WriteIndent();
+  WriteEscapeRuns(content, softEscape);
+  return *this;
+}
+
+void HtmlRenderer::WriteEscapeUrlCore(std::string_view content) {
+  WriteIndent();
+  const std::array<bool, 256>& safe = UseNonAsciiNoEscape ? kUrlSafeNonAscii : kUrlSafe;
+  const char* p = content.data();
+  const char* const end = p + content.size();
+  const char* run = p;
+  for (; p < end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (safe[c]) continue;
+    if (p != run) Emit(std::string_view(run, static_cast<std::size_t>(p - run)));
+    if (c >= 0x80) {
+      // The text is UTF-8 already: each byte of the character is one percent escape.
+      constexpr char hex[] = "0123456789ABCDEF";
+      const char escaped[3] = {'%', hex[c >> 4], hex[c & 0xF]};
+      Emit(std::string_view(escaped, 3));
+    } else {
+      Emit(HtmlHelper::UrlEscapeTable[c]);
+    }
+    run = p + 1;
+  }
+  if (p != run) Emit(std::string_view(run, static_cast<std::size_t>(p - run)));
+}
+
+HtmlRenderer& HtmlRenderer::WriteEscapeUrl(std::string_view content) {
+  if (content.data() == nullptr) return *this;
+
+  std::string resolved;
+  if (baseUri_ != nullptr && baseUri_->TryResolve(content, resolved)) content = resolved;
+
+  std::string rewritten;
+  if (LinkRewriter) {
+    rewritten = LinkRewriter(std::string(content));
+    content = rewritten;
+  }
+
+  const bool hasNonAscii = std::any_of(
+      content.begin(), content.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const std::size_t schemeEnd = hasNonAscii ? content.find("://") : std::string_view::npos;
+  if (schemeEnd != std::string_view::npos && schemeEnd > 0) {
+    const std::size_t hostStart = schemeEnd + 3;
+    std::size_t hostEnd = content.find_first_of("/?#:", hostStart);
+    if (hostEnd == std::string_view::npos) hostEnd = content.size();
+    std::string asciiHost;
+    if (HostToAscii(content.substr(hostStart, hostEnd - hostStart), asciiHost)) {
+      WriteEscapeUrlCore(content.substr(0, hostStart));
+      WriteEscapeUrlCore(asciiHost);
+      WriteEscapeUrlCore(content.substr(hostEnd));
+      return *this;
+    }
+  }
+
+  WriteEscapeUrlCore(content);
+  return *this;
+}
+
+HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attributes,
+                                            const ClassFilter& classFilter) {
+  if (attributes == nullptr) return *this;
+
+  if (attributes->Id.has_value()) {
+    WriteIndent();
+    Emit(" id=\"");
+    WriteEscape(*attributes->Id);
+    Emit('"');
+  }
+
+  if (attributes->Classes != nullptr && !attributes->Classes->empty()) {
+    WriteIndent();
+    Emit(" class=\"");
+    bool first = true;
+    for (const std::string& name : *attributes->Classes) {
+      if (!first) Emit(' ');
+      first = false;
+      if (classFilter) {
+        const std::optional<std::string> filtered = classFilter(name);
+        if (filtered.has_value()) WriteEscape(*filtered);
+      } else {
+        WriteEscape(name);
+      }
+    }
+    Emit('"');
+  }
+
+  if (attributes->Properties != nullptr) {
+    for (const auto& [name, value] : *attributes->Properties) {
+      WriteIndent();
+      Emit(' ');
+      Emit(name);
+      Emit("=\"");
+      if (value.has_value()) WriteEscape(*value);
+      Emit('"');
+    }
+  }
+  return *this;
+}
+
+HtmlRenderer& HtmlRenderer::WriteAttributes(const Syntax::MarkdownObject& node,
+                                            const ClassFilter& classFilter) {
+  return WriteAttributes(Html::HtmlAttributesExtensions::TryGetAttributes(node), classFilter);
+}
+
+HtmlRenderer& HtmlRenderer::WriteLeafRawLines(Syntax::LeafBlock& leafBlock, bool writeEndOfLines,
+                                              bool escape, bool softEscape) {
+  const Helpers::StringLineGroup& lines = leafBlock.Lines;
+  if (lines.Count() <= 0 || lines.Lines() == nullptr) return *this;
+  const Helpers::StringLine* slots = lines.Lines();
+  for (int i = 0; i < lines.Count(); ++i) {
+    const Helpers::StringSlice& slice = slots[i].Slice;
+    if (slice.Text.data() == nullptr) break;
+    if (!writeEndOfLines && i > 0) WriteLine();
+    if (escape) {
+      WriteEscape(slice, softEscape);
+    } else {
+      Write(slice);
+    }
+    if (writeEndOfLines) WriteLine();
+  }
+  return *this;
+}
+
+HtmlRenderer& HtmlRenderer::WriteLeafInline(Syntax::LeafBlock& leafBlock) {
+  for (Syntax::Inlines::Inline* inl = leafBlock.Inline(); inl != nullptr;
+       inl = inl->NextSibling()) {
+    Write(inl);
+  }
+  return *this;
+}
+
+}  // namespace Zarodor::Renderers

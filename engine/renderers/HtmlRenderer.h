@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/helpers/StringSlice.h"
+#include "engine/helpers/TextWriter.h"
+#include "engine/renderers/TextRendererBase.h"
+
+namespace Zarodor::Syntax {
+class LeafBlock;
+class MarkdownObject;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Renderers::Html {
+class HtmlAttributes;
+}  // namespace Zarodor::Renderers::Html
+
+namespace Zarodor::Renderers {
+
+/// The renderer that writes a document as an HTML fragment: the sixteen core object renderers,
+/// the switches they consult, and the escaping writers for text, URLs and attributes.
+///
+/// Object renderers may change `EnableHtmlForInline` or `ImplicitParagraph` for a while; they
+/// restore them with `SwitchGuard`, so that a renderer that fails half-way (the depth limit)
+/// still goes back to its pool as it came.
+class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
+ public:
+  /// Maps a class name to the text written for it; no value writes nothing.
+  using ClassFilter = std::function<std::optional<std::string>(const std::string&)>;
+  /// Rewrites a URL before it is escaped.
+  using LinkRewriterFunction = std::function<std::string(const std::string&)>;
+
+  /// Sets a Boolean switch of the renderer for the guard's life and restores the old value when
+  /// the guard goes, also when an exception passes.
+  class SwitchGuard {
+   public:
+    SwitchGuard(bool& target, bool value) noexcept : target_(target), saved_(target) {
+      target = value;
+    }
+    ~SwitchGuard() { target_ = saved_; }
+    SwitchGuard(const SwitchGuard&) = delete;
+    SwitchGuard& operator=(const SwitchGuard&) = delete;
+
+   private:
+    bool& target_;
+    bool saved_;
+  };
+
+  /// A renderer writing to `writer` (null raises ArgumentNullException "value"), with the
+  /// default object renderers and switches.
+  explicit HtmlRenderer(Helpers::TextWriter* writer);
+  ~HtmlRenderer() override;
+
+  /// Inline renderers write their tags; when false they write only text.
+  bool EnableHtmlForInline = true;
+  /// Block renderers write their tags.
+  bool EnableHtmlForBlock = true;
+  /// Text is HTML-escaped; when false the four special characters are left out (see
+  /// `WriteEscape`).
+  bool EnableHtmlEscape = true;
+  /// Paragraphs are written without p tags (set for the items of tight lists).
+  bool ImplicitParagraph = false;
+  /// Non-ASCII characters of URLs are written as they are instead of percent-encoded.
+  bool UseNonAsciiNoEscape = false;
+  /// Applied to every URL (after base-URL resolution) before it is escaped; empty: none.
+  LinkRewriterFunction LinkRewriter;
+
+  /// The base against which relative link URLs are resolved; empty when none.
+  const std::string& BaseUrl() const noexcept;
+  /// Sets the base URL; an empty text clears it. A text that is not an absolute URI raises
+  /// ArgumentException ("value").
+  void SetBaseUrl(std::string_view url);
+
+  /// Writes `content` with '<', '>', '&' and '"' replaced by their entities ('<' and '&' only
+  /// when `softEscape`). With `EnableHtmlEscape` off those characters are left out. An empty
+  /// text writes nothing at all, not even pending indents.
+  HtmlRenderer& WriteEscape(std::string_view content, bool softEscape = false);
+  HtmlRenderer& WriteEscape(const Helpers::StringSlice& slice, bool softEscape = false) {
+    return WriteEscape(slice.AsSpan(), softEscape);
+  }
+  HtmlRenderer& WriteEscape(const std::string& content, bool softEscape = false) {
+    return WriteEscape(std::string_view(content), softEscape);
+  }
+  HtmlRenderer& WriteEscape(const char* content, bool softEscape = false) {
+    return WriteEscape(std::string_view(content == nullptr ? "" : content), softEscape);
+  }
+
+  /// Writes a URL: resolved against `BaseUrl` when it is relative, passed through
+  /// `LinkRewriter`, its host converted to ASCII when it holds international characters, then
+  /// percent-encoded where needed ('&' as "&amp;").
+  HtmlRenderer& WriteEscapeUrl(std::string_view content);
+
+  /// Writes the id, the classes (each through `classFilter` when given) and the properties of
+  /// `attributes` as attributes of a start tag. Null writes nothing.
+  HtmlRenderer& WriteAttributes(const Html::HtmlAttributes* attributes,
+                                const ClassFilter& classFilter = {});
+  /// `WriteAttributes` of the attributes attached to `node`, if any.
+  HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node,
+                                const ClassFilter& classFilter = {});
+
+  /// Writes the leaf's lines: each followed by a line end when `writeEndOfLines`, else
+  /// separated by line ends; escaped (softly when `softEscape`) when `escape`.
+  HtmlRenderer& WriteLeafRawLines(Syntax::LeafBlock& leafBlock, bool writeEndOfLines, bool escape,
+                                  bool softEscape = false);
+
+  /// Writes the leaf's inline tree.
+  HtmlRenderer& WriteLeafInline(Syntax::LeafBlock& leafBlock);
+
+ private:
+  struct BaseUri;
+
+  void WriteEscapeUrlCore(std::string_view content);
+  void WriteEscapeRuns(std::string_view content, bool softEscape);
+
+  std::unique_ptr<BaseUri> baseUri_;
+};
+
+}  // namespace Zarodor::Renderers

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace Zarodor::Syntax {
+class MarkdownObject;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Renderers {
+
+class RendererBase;
+
+/// An object renderer: writes the nodes of one class (and its subclasses) for one kind of
+/// renderer. A renderer holds them in priority order and asks each, once per node type, whether
+/// it accepts that type.
+class IMarkdownObjectRenderer {
+ public:
+  virtual ~IMarkdownObjectRenderer() = default;
+
+  /// Whether this object renderer writes nodes of `node`'s dynamic type for `renderer`. The
+  /// answer depends only on that type, so the renderer caches it per type.
+  virtual bool Accept(RendererBase& renderer, const Syntax::MarkdownObject& node) const = 0;
+
+  /// Writes `node`, which must be of a type this object renderer accepted for `renderer`.
+  virtual void Write(RendererBase& renderer, Syntax::MarkdownObject& node) = 0;
+};
+
+}  // namespace Zarodor::Renderers

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/renderers/IMarkdownObjectRenderer.h"
+#include "engine/renderers/RendererBase.h"
+#include "engine/syntax/MarkdownObject.h"
+
+namespace Zarodor::Renderers {
+
+/// Typed base of the object renderers: writes TObject nodes (and nodes of its subclasses) for a
+/// TRenderer. Try-writers that extensions add run first; the first that returns true writes the
+/// node instead of the renderer's own output.
+template <class TRenderer, class TObject>
+class MarkdownObjectRenderer : public IMarkdownObjectRenderer {
+ public:
+  using TryWriteDelegate = std::function<bool(TRenderer&, TObject&)>;
+
+  /// True for nodes that are a TObject. A TObject node offered by a renderer that is not a
+  /// TRenderer is an invalid-cast error (std::bad_cast): this object renderer was put into the
+  /// wrong kind of renderer.
+  bool Accept(RendererBase& renderer, const Syntax::MarkdownObject& node) const override {
+    if (dynamic_cast<const TObject*>(&node) == nullptr) return false;
+    if (dynamic_cast<TRenderer*>(&renderer) == nullptr) throw std::bad_cast();
+    return true;
+  }
+
+  /// Runs the try-writers, then, unless one of them wrote the node, the typed `Write`. The
+  /// renderer dispatch calls it only for a (renderer, node) pair this object renderer accepted.
+  void Write(RendererBase& renderer, Syntax::MarkdownObject& node) override {
+    auto& typedRenderer = static_cast<TRenderer&>(renderer);
+    auto& typedNode = static_cast<TObject&>(node);
+    if (!tryWriters_.empty() && TryWrite(typedRenderer, typedNode)) return;
+    Write(typedRenderer, typedNode);
+  }
+
+  /// Calls the try-writers in order; true at the first that returns true.
+  bool TryWrite(TRenderer& renderer, TObject& node) {
+    for (const auto& tryWriter : tryWriters_) {
+      if (tryWriter && tryWriter(renderer, node)) return true;
+    }
+    return false;
+  }
+
+  /// The try-writers, in the order they are tried.
+  std::vector<TryWriteDelegate>& TryWriters() noexcept { return tryWriters_; }
+
+  /// The renderer's own output for `node`.
+  virtual void Write(TRenderer& renderer, TObject& node) = 0;
+
+ private:
+  std::vector<TryWriteDelegate> tryWriters_;
+};
+
+}  // namespace Zarodor::Renderers

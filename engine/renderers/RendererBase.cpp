@@ -1,0 +1,131 @@
+#include "engine/renderers/RendererBase.h"
+
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/ContainerBlock.h"
+#include "engine/syntax/MarkdownObject.h"
+#include "engine/syntax/inlines/ContainerInline.h"
+
+namespace Zarodor::Renderers {
+
+using Helpers::ThrowHelper;
+using Syntax::ContainerBlock;
+using Syntax::MarkdownObject;
+using Syntax::Inlines::ContainerInline;
+
+namespace {
+
+// Restores the container flags when a child write leaves, also by an exception.
+class ContainerFlagsGuard {
+ public:
+  explicit ContainerFlagsGuard(RendererBase& renderer) noexcept
+      : renderer_(renderer),
+        isFirst_(renderer.IsFirstInContainer),
+        isLast_(renderer.IsLastInContainer) {}
+  ~ContainerFlagsGuard() {
+    renderer_.IsFirstInContainer = isFirst_;
+    renderer_.IsLastInContainer = isLast_;
+  }
+  ContainerFlagsGuard(const ContainerFlagsGuard&) = delete;
+  ContainerFlagsGuard& operator=(const ContainerFlagsGuard&) = delete;
+
+ private:
+  RendererBase& renderer_;
+  bool isFirst_;
+  bool isLast_;
+};
+
+}  // namespace
+
+RendererBase::RendererBase() : rendererCache_(64) {}
+
+RendererBase::~RendererBase() = default;
+
+IMarkdownObjectRenderer* RendererBase::GetRendererInstance(const MarkdownObject& node) {
+  IMarkdownObjectRenderer* chosen = nullptr;
+  for (const auto& objectRenderer : objectRenderers_) {
+    if (objectRenderer != nullptr && objectRenderer->Accept(*this, node)) {
+      chosen = objectRenderer.get();
+      break;
+    }
+  }
+  CacheEntry(RendererEntry{&typeid(node), chosen});
+  return chosen;
+}
+
+inline IMarkdownObjectRenderer* RendererBase::FindRenderer(const MarkdownObject& node) {
+  const std::type_info* type = &typeid(node);
+  const std::size_t mask = rendererCache_.size() - 1;
+  for (std::size_t i = HashOf(type) & mask;; i = (i + 1) & mask) {
+    const RendererEntry& entry = rendererCache_[i];
+    if (entry.Type == type) [[likely]] {
+      return entry.Renderer;
+    }
+    if (entry.Type == nullptr) return GetRendererInstance(node);
+  }
+}
+
+void RendererBase::CacheEntry(const RendererEntry& entry) {
+  if ((cachedTypes_ + 1) * 4 > rendererCache_.size() * 3) {
+    std::vector<RendererEntry> old(rendererCache_.size() * 2);
+    old.swap(rendererCache_);
+    cachedTypes_ = 0;
+    for (const RendererEntry& kept : old) {
+      if (kept.Type != nullptr) CacheEntry(kept);
+    }
+  }
+  const std::size_t mask = rendererCache_.size() - 1;
+  std::size_t i = HashOf(entry.Type) & mask;
+  while (rendererCache_[i].Type != nullptr && rendererCache_[i].Type != entry.Type) {
+    i = (i + 1) & mask;
+  }
+  if (rendererCache_[i].Type == nullptr) ++cachedTypes_;
+  rendererCache_[i] = entry;
+}
+
+void RendererBase::Write(MarkdownObject* node) {
+  if (node == nullptr) return;
+  if (!BeforeObjectWrite.empty()) [[unlikely]] {
+    for (const auto& handler : BeforeObjectWrite) handler(*this, *node);
+  }
+
+  if (IMarkdownObjectRenderer* objectRenderer = FindRenderer(*node)) {
+    objectRenderer->Write(*this, *node);
+  } else if (node->KindBits() == MarkdownObject::KindContainerInline) {
+    WriteChildren(static_cast<ContainerInline*>(node));
+  } else if (node->KindBits() == MarkdownObject::KindContainerBlock) {
+    WriteChildren(static_cast<ContainerBlock*>(node));
+  }
+
+  if (!AfterObjectWrite.empty()) [[unlikely]] {
+    for (const auto& handler : AfterObjectWrite) handler(*this, *node);
+  }
+}
+
+void RendererBase::WriteChildren(ContainerBlock* container) {
+  if (container == nullptr) return;
+  ThrowHelper::CheckDepthLimit(ChildrenDepth++);
+  ContainerFlagsGuard flags(*this);
+  for (int i = 0; i < container->Count(); ++i) {
+    IsFirstInContainer = i == 0;
+    IsLastInContainer = i + 1 == container->Count();
+    Write(container->Children()[static_cast<std::size_t>(i)]);
+  }
+  --ChildrenDepth;
+}
+
+void RendererBase::WriteChildren(ContainerInline* container) {
+  if (container == nullptr) return;
+  ThrowHelper::CheckDepthLimit(ChildrenDepth++);
+  ContainerFlagsGuard flags(*this);
+  bool isFirst = true;
+  for (Syntax::Inlines::Inline* child = container->FirstChild(); child != nullptr;
+       child = child->NextSibling()) {
+    IsFirstInContainer = isFirst;
+    IsLastInContainer = child->NextSibling() == nullptr;
+    Write(child);
+    isFirst = false;
+  }
+  --ChildrenDepth;
+}
+
+}  // namespace Zarodor::Renderers

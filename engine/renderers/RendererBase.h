@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/renderers/IMarkdownRenderer.h"
+
+namespace Zarodor::Syntax {
+class MarkdownObject;
+class ContainerBlock;
+namespace Inlines {
+class ContainerInline;
+}  // namespace Inlines
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Renderers {
+
+/// Base of every renderer: the ordered object renderers, the per-type choice among them, the
+/// walk over children with its nesting limit, and the events around every node.
+///
+/// The object renderer chosen for a node type on its first `Write` is kept for the renderer's
+/// life (the cache is never cleared), so the object-renderer list must be complete before the
+/// first node is written.
+class RendererBase : public IMarkdownRenderer {
+ public:
+  /// Handler of `BeforeObjectWrite` and `AfterObjectWrite`.
+  using ObjectWriteHandler = std::function<void(RendererBase&, Syntax::MarkdownObject&)>;
+
+  /// One cached choice: a node type and the object renderer for it (null: none accepts it).
+  struct RendererEntry {
+    const std::type_info* Type = nullptr;
+    IMarkdownObjectRenderer* Renderer = nullptr;
+  };
+
+  RendererBase();
+  ~RendererBase() override;
+
+  RendererBase(const RendererBase&) = delete;
+  RendererBase& operator=(const RendererBase&) = delete;
+
+  ObjectRendererCollection& ObjectRenderers() noexcept override { return objectRenderers_; }
+
+  /// Renders a whole node (normally a document).
+  virtual void Render(Syntax::MarkdownObject& node) = 0;
+
+  /// Writes `node` with the first object renderer that accepts its type. Without one, a
+  /// container block or container inline is written as its children and anything else writes
+  /// nothing. A null node writes nothing and raises no event.
+  void Write(Syntax::MarkdownObject* node);
+  void Write(Syntax::MarkdownObject& node) { Write(&node); }
+
+  /// Writes every child in order, setting `IsFirstInContainer` and `IsLastInContainer` for each.
+  /// More than 129 nested calls raise the depth-limit error (the counter then stays raised until
+  /// the renderer is reset). A null container writes nothing.
+  void WriteChildren(Syntax::ContainerBlock* container);
+  void WriteChildren(Syntax::Inlines::ContainerInline* container);
+
+  /// The first object renderer that accepts `node`'s type, or null; the answer is cached for
+  /// that type.
+  IMarkdownObjectRenderer* GetRendererInstance(const Syntax::MarkdownObject& node);
+
+  /// Raised before and after each node is written.
+  std::vector<ObjectWriteHandler> BeforeObjectWrite;
+  std::vector<ObjectWriteHandler> AfterObjectWrite;
+
+  /// Number of `WriteChildren` calls in progress.
+  int ChildrenDepth = 0;
+  /// During `WriteChildren`: the node being written is its container's first child.
+  bool IsFirstInContainer = false;
+  /// During `WriteChildren`: the node being written is its container's last child.
+  bool IsLastInContainer = false;
+
+ private:
+  // Type descriptors sit a few dozen bytes apart; a multiplicative hash spreads them.
+  static std::size_t HashOf(const std::type_info* type) noexcept {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type) >> 3);
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32);
+  }
+
+  // The cached choice for `node`'s type (an open-addressing table: one probe on a hit).
+  IMarkdownObjectRenderer* FindRenderer(const Syntax::MarkdownObject& node);
+  void CacheEntry(const RendererEntry& entry);
+
+  ObjectRendererCollection objectRenderers_;
+  std::vector<RendererEntry> rendererCache_;  // power-of-two size, at most three quarters full
+  std::size_t cachedTypes_ = 0;
+};
+
+}  // namespace Zarodor::Renderers

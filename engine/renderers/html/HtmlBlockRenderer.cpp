@@ -1,0 +1,9 @@
+#include "engine/renderers/html/HtmlBlockRenderer.h"
+
+namespace Zarodor::Renderers::Html {
+
+void HtmlBlockRenderer::Write(HtmlRenderer& renderer, Syntax::HtmlBlock& block) {
+  renderer.WriteLeafRawLines(block, true, false);
+}
+
+}  // namespace Zarodor::Renderers::Html

@@ -1,0 +1,43 @@
+#include "engine/renderers/html/ListRenderer.h"
+
+#include <typeinfo>
+
+#include "engine/syntax/ListItemBlock.h"
+
+namespace Zarodor::Renderers::Html {
+
+void ListRenderer::Write(HtmlRenderer& renderer, Syntax::ListBlock& list) {
+  renderer.EnsureLine();
+  if (renderer.EnableHtmlForBlock) {
+    if (list.IsOrdered) {
+      renderer.Write("<ol");
+      if (list.BulletType != '1') {
+        renderer.Write(" type=\"").Write(list.BulletType).Write('"');
+      }
+      if (list.OrderedStart.has_value() && *list.OrderedStart != "1") {
+        renderer.Write(" start=\"").Write(*list.OrderedStart).Write('"');
+      }
+      renderer.WriteAttributes(list).WriteLine('>');
+    } else {
+      renderer.Write("<ul").WriteAttributes(list).WriteLine('>');
+    }
+  }
+
+  for (int i = 0; i < list.Count(); ++i) {
+    auto* item = dynamic_cast<Syntax::ListItemBlock*>(list[i]);
+    if (item == nullptr) throw std::bad_cast();
+    HtmlRenderer::SwitchGuard implicitParagraph(renderer.ImplicitParagraph, !list.IsLoose);
+    renderer.EnsureLine();
+    if (renderer.EnableHtmlForBlock) {
+      renderer.Write("<li").WriteAttributes(*item).Write('>');
+    }
+    renderer.WriteChildren(item);
+    if (renderer.EnableHtmlForBlock) renderer.WriteLine("</li>");
+    renderer.EnsureLine();
+  }
+
+  if (renderer.EnableHtmlForBlock) renderer.WriteLine(list.IsOrdered ? "</ol>" : "</ul>");
+  renderer.EnsureLine();
+}
+
+}  // namespace Zarodor::Renderers::Html

@@ -1,0 +1,17 @@
+#include "engine/renderers/html/ParagraphRenderer.h"
+
+namespace Zarodor::Renderers::Html {
+
+void ParagraphRenderer::Write(HtmlRenderer& renderer, Syntax::ParagraphBlock& paragraph) {
+  if (!renderer.ImplicitParagraph && renderer.EnableHtmlForBlock) {
+    if (!renderer.IsFirstInContainer) renderer.EnsureLine();
+    renderer.Write("<p").WriteAttributes(paragraph).Write('>');
+  }
+  renderer.WriteLeafInline(paragraph);
+  if (!renderer.ImplicitParagraph) {
+    if (renderer.EnableHtmlForBlock) renderer.WriteLine("</p>");
+    renderer.EnsureLine();
+  }
+}
+
+}  // namespace Zarodor::Renderers::Html

@@ -1,0 +1,12 @@
+#include "engine/renderers/html/ThematicBreakRenderer.h"
+
+namespace Zarodor::Renderers::Html {
+
+void ThematicBreakRenderer::Write(HtmlRenderer& renderer,
+                                  Syntax::ThematicBreakBlock& thematicBreak) {
+  if (renderer.EnableHtmlForBlock) {
+    renderer.Write("<hr").WriteAttributes(thematicBreak).WriteLine(" />");
+  }
+}
+
+}  // namespace Zarodor::Renderers::Html

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/renderers/html/HtmlObjectRenderer.h"
+#include "engine/syntax/inlines/HtmlInline.h"
+
+namespace Zarodor::Renderers::Html::Inlines {
+
+/// Writes raw inline HTML as it is (nothing without inline tags).
+class HtmlInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::HtmlInline> {
+ public:
+  void Write(HtmlRenderer& renderer, Syntax::Inlines::HtmlInline& html) override;
+};
+
+}  // namespace Zarodor::Renderers::Html::Inlines

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/parsers/FencedCodeBlockParser.h"
+#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/FencedCodeBlock.h"
+#include "tests/engine/parsers/BlockTreeTestHelper.h"
+
+namespace Zarodor::Tests {
+namespace {
+
+using Renderers::Html::HtmlAttributesExtensions;
+using Syntax::FencedCodeBlock;
+using Syntax::SourceSpan;
+
+class FencedCodeStructureTest : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(FencedCodeStructureTest, BuildsTree) {
+  EXPECT_EQ(DumpBlocks(GetParam().Markdown), GetParam().Expected) << GetParam().Markdown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fences, FencedCodeStructureTest,
+    testing::Values(BlockCase{"```\na\n```", "fence`:a"}, BlockCase{"~~~\na\n~~~", "fence~:a"},
+                    BlockCase{"``\na\n``", "p:``\\na\\n``"},
+                    BlockCase{"````\na\n```\nb\n````", "fence`:a\\n```\\nb"},
+                    BlockCase{"~~~\na\n```\n~~~~", "fence~:a\\n```"},
+                    BlockCase{"```a`b\nc", "p:```a`b\\nc"},
+                    BlockCase{"~~~a`b\nc\n~~~", "fence~a`b:c"},
+                    BlockCase{"```\na\n    ```", "fence`:a\\n    ```"},
+                    BlockCase{"```\na\n``` x", "fence`:a\\n``` x"},
+                    BlockCase{"```\na\n```  ", "fence`:a"}, BlockCase{"```\na", "fence`:a"},
+                    BlockCase{"```\n\n  \n```", "fence`:\\n  "},
+                    BlockCase{"   ```\n   a\n   ```", "fence`:a"}, BlockCase{"    ```", "code:```"},
+                    // Content loses as many spaces as the fence was indented, but no tabs.
+                    BlockCase{"  ```\n  a\n    b\n c\n\td\n  ```", "fence`:a\\n  b\\nc\\n\td"},
+                    BlockCase{"> ```\n> a\n\nb", "quote[fence`:a] p:b"},
+                    BlockCase{"- ```\n  a\n\n  b\n  ```", "ul-[li[fence`:a\\n\\nb]]"},
+                    BlockCase{"a\n```\nb\n```", "p:a fence`:b"}));
+
+TEST(FencedCodeBlockParserTest, FenceFieldsAndLanguageClass) {
+  auto parse = ParseBlocks("  ````` js  x \\* &amp; y  \ncode\n```````\n");
+  ASSERT_EQ(parse.Document->Count(), 1);
+  auto* fenced = dynamic_cast<FencedCodeBlock*>((*parse.Document)[0]);
+  ASSERT_NE(fenced, nullptr);
+  EXPECT_EQ(fenced->FencedChar, '`');
+  EXPECT_EQ(fenced->OpeningFencedCharCount, 5);
+  EXPECT_EQ(fenced->ClosingFencedCharCount, 7);
+  EXPECT_EQ(fenced->IndentCount, 2);
+  EXPECT_EQ(fenced->Column(), 2);
+  EXPECT_EQ(fenced->Info, "js");
+  EXPECT_EQ(fenced->Arguments, "x * & y");
+  EXPECT_FALSE(fenced->IsBreakable);
+  EXPECT_EQ(fenced->Span, SourceSpan(2, 38));
+  auto* attributes = HtmlAttributesExtensions::TryGetAttributes(*fenced);
+  ASSERT_NE(attributes, nullptr);
+  ASSERT_NE(attributes->Classes, nullptr);
+  EXPECT_EQ(*attributes->Classes, std::vector<std::string>{"language-js"});
+}
+
+TEST(FencedCodeBlockParserTest, InfoWithEscapesAndNoArguments) {
+  auto parse = ParseBlocks("~~~ a\\_b&lt;\n~~~");
+  auto* fenced = dynamic_cast<FencedCodeBlock*>((*parse.Document)[0]);
+  ASSERT_NE(fenced, nullptr);
+  EXPECT_EQ(fenced->Info, "a_b<");
+  EXPECT_EQ(fenced->Arguments, "");
+  EXPECT_EQ(*HtmlAttributesExtensions::TryGetAttributes(*fenced)->Classes,
+            std::vector<std::string>{"language-a_b<"});
+
+  auto plain = ParseBlocks("```\n```");
+  auto* bare = dynamic_cast<FencedCodeBlock*>((*plain.Document)[0]);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->Info, "");
+  EXPECT_EQ(HtmlAttributesExtensions::TryGetAttributes(*bare), nullptr);
+}
+
+TEST(FencedCodeBlockParserTest, HooksRunInOrderAndMayRefuse) {
+  auto parsers = DefaultBlockParsers();
+  auto* fences = dynamic_cast<Parsers::FencedCodeBlockParser*>(parsers[5]);
+  ASSERT_NE(fences, nullptr);
+  std::string calls;
+  fences->TryParseAttributes = [&calls](Parsers::BlockProcessor&, Helpers::StringSlice& line,
+                                        Syntax::Block&) {
+    calls += "attributes(" + line.ToString() + ")";
+    line.End -= 4;  // drop " {x}"
+    return true;
+  };
+  fences->InfoParser = [&calls](Parsers::BlockProcessor&, Helpers::StringSlice& line,
+                                Syntax::IFencedBlock& block, char) {
+    calls += "info(" + line.ToString() + ")";
+    block.Info = "set";
+    return line.ToString() != "no";
+  };
+  auto parse = ParseBlocks("```lang {x}\na\n```\n```no {x}\nb\n", false, std::move(parsers));
+  EXPECT_EQ(calls, "attributes(lang {x})info(lang)attributes(no {x})info(no)");
+  EXPECT_EQ(DumpDocument(*parse.Document), "fence`set:a p:```no {x}\\nb");
+}
+
+TEST(FencedCodeBlockParserTest, WithoutInfoParserTheInfoStaysUnset) {
+  auto parsers = DefaultBlockParsers();
+  dynamic_cast<Parsers::FencedCodeBlockParser*>(parsers[5])->InfoParser = nullptr;
+  auto parse = ParseBlocks("```a`b\nc\n```", false, std::move(parsers));
+  auto* fenced = dynamic_cast<FencedCodeBlock*>((*parse.Document)[0]);
+  ASSERT_NE(fenced, nullptr);
+  EXPECT_FALSE(fenced->Info.has_value());
+  EXPECT_EQ(LinesText(*fenced), "c");
+}
+
+TEST(FencedCodeBlockParserTest, InfoPrefix) {
+  Parsers::FencedCodeBlockParser parser;
+  ASSERT_TRUE(parser.InfoPrefix().has_value());
+  EXPECT_EQ(*parser.InfoPrefix(), "language-");
+  const auto* cache = parser.InfoPrefixCache();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->Get("cpp"), "language-cpp");
+  parser.SetInfoPrefix(std::string("language-"));
+  EXPECT_EQ(parser.InfoPrefixCache(), cache);  // the same value keeps the cache
+  parser.SetInfoPrefix(std::nullopt);
+  EXPECT_EQ(parser.InfoPrefixCache(), nullptr);
+}
+
+}  // namespace
+}  // namespace Zarodor::Tests

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "engine/parsers/HtmlBlockParser.h"
+#include "engine/syntax/HtmlBlock.h"
+#include "tests/engine/parsers/BlockTreeTestHelper.h"
+
+namespace Zarodor::Tests {
+namespace {
+
+using Syntax::HtmlBlock;
+using Syntax::HtmlBlockType;
+using Syntax::SourceSpan;
+
+class HtmlStructureTest : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(HtmlStructureTest, BuildsTree) {
+  EXPECT_EQ(DumpBlocks(GetParam().Markdown), GetParam().Expected) << GetParam().Markdown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HtmlStructureTest,
+    testing::Values(
+        // 0: declarations, with an upper-case letter only.
+        BlockCase{"<!DOCTYPE html>\na", "html0:<!DOCTYPE html> p:a"},
+        BlockCase{"<!doctype html>", "p:<!doctype html>"},
+        // 1 to 3: end at their closing text, blank lines included.
+        BlockCase{"<![CDATA[\n\nx\n]]>\na", "html1:<![CDATA[\\n\\nx\\n]]> p:a"},
+        BlockCase{"<!-- a -->\nb", "html2:<!-- a --> p:b"},
+        BlockCase{"<!-- a\n\nb --> c\nd", "html2:<!-- a\\n\\nb --> c p:d"},
+        BlockCase{"<?php\nx ?>\ny", "html3:<?php\\nx ?> p:y"},
+        // 4: pre, script, style, textarea.
+        BlockCase{"<script>\na\n</SCRIPT>\nb", "html4:<script>\\na\\n</SCRIPT> p:b"},
+        BlockCase{"<pre x>\n\na</pre>\nb", "html4:<pre x>\\n\\na</pre> p:b"},
+        BlockCase{"<style>p{}</style>\na", "html4:<style>p{}</style> p:a"},
+        BlockCase{"<textarea\n\n</textarea>", "html4:<textarea\\n\\n</textarea>"},
+        BlockCase{"</pre>", "html6:</pre>"}, BlockCase{"<pre/>", "html6:<pre/>"},
+        // 5: the tag table; ends at an empty line.
+        BlockCase{"<div>\na\n\nb", "html5:<div>\\na p:b"},
+        BlockCase{"<div></div>\n<p>x", "html5:<div></div>\\n<p>x"},
+        BlockCase{"</DIV>", "html5:</DIV>"}, BlockCase{"<source src=x>", "html5:<source src=x>"},
+        BlockCase{"<div/>", "html5:<div/>"}, BlockCase{"<div\nclass=x>", "html5:<div\\nclass=x>"},
+        BlockCase{"  <div>", "html5:  <div>"}, BlockCase{"    <div>", "code:<div>"},
+        BlockCase{"<divx>", "html6:<divx>"},
+        // A line of spaces is content; only a line with nothing left ends it.
+        BlockCase{"<div>\n  \nb", "html5:<div>\\n  \\nb"},
+        BlockCase{"> <div>\n> a\n>\n> b", "quote[html5:<div>\\na p:b]"},
+        // 6: any other complete tag alone on its line; it cannot interrupt a paragraph.
+        BlockCase{"<custom>\na\n\nb", "html6:<custom>\\na p:b"},
+        BlockCase{"<a href=\"x\">  ", "html6:<a href=\"x\">  "},
+        BlockCase{"<custom> x", "p:<custom> x"}, BlockCase{"a\n<custom>", "p:a\\n<custom>"},
+        BlockCase{"<abcdefghijk>", "html6:<abcdefghijk>"}, BlockCase{"<1a>", "p:<1a>"},
+        BlockCase{"a\n<div>\nb", "p:a html5:<div>\\nb"}));
+
+TEST(HtmlBlockParserTest, BlockFields) {
+  auto parse = ParseBlocks("  <!-- x\ny -->\n");
+  ASSERT_EQ(parse.Document->Count(), 1);
+  auto* html = dynamic_cast<HtmlBlock*>((*parse.Document)[0]);
+  ASSERT_NE(html, nullptr);
+  EXPECT_EQ(html->Type, HtmlBlockType::Comment);
+  EXPECT_EQ(html->Column(), 0);
+  EXPECT_EQ(html->Span, SourceSpan(2, 13));
+  EXPECT_EQ(LinesText(*html), "  <!-- x\\ny -->");
+}
+
+}  // namespace
+}  // namespace Zarodor::Tests

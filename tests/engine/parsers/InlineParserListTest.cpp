@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/parsers/InlineParserList.h"
+#include "tests/engine/parsers/TestParsers.h"
+
+namespace ZarodorTests {
+namespace {
+
+using Zarodor::Helpers::OrderedList;
+using Zarodor::Parsers::InlineParserList;
+
+std::unique_ptr<InlineParserList> ListOpeningAt(std::vector<char32_t> openings) {
+  OrderedList<InlineParser> parsers;
+  for (char32_t c : openings) {
+    parsers.Add(
+        std::make_unique<ActionParser>(c, [](InlineProcessor&, StringSlice&) { return false; }));
+  }
+  return std::make_unique<InlineParserList>(std::move(parsers));
+}
+
+TEST(InlineParserListTest, PostInlineProcessorsInListOrder) {
+  std::vector<std::string> log;
+  OrderedList<InlineParser> parsers;
+  auto* first = parsers.Add(std::make_unique<RecordingPostProcessor>("a", true, log));
+  parsers.Add(std::make_unique<DecliningStarParser>());
+  auto* second = parsers.Add(std::make_unique<RecordingPostProcessor>("b", true, log));
+  InlineParserList list(std::move(parsers));
+  ASSERT_EQ(list.PostInlineProcessors().size(), 2u);
+  EXPECT_EQ(list.PostInlineProcessors()[0], first);
+  EXPECT_EQ(list.PostInlineProcessors()[1], second);
+  EXPECT_EQ(second->Index, 2);
+}
+
+// The fast search must give the character map's answer for every text and range.
+TEST(InlineParserListTest, OpeningCharacterSearchAgreesWithTheCharacterMap) {
+  std::vector<std::vector<char32_t>> sets = {
+      {U'*'},
+      {U'&', U'[', U'!', U']', U'\\', U'*', U'_', U'`', U'<', U'\n'},
+      {},
+      {U'*', U'\u2022'},  // a non-ASCII opening character
+  };
+  std::vector<char32_t> many;
+  for (char32_t c = U'!'; c < U'!' + 20; ++c) many.push_back(c);
+  sets.push_back(many);
+
+  const std::string alphabet = "ab *_[]!&\\`<\n\xE2\x80\xA2\xC3\xA9#x\"";
+  std::mt19937 random(7);
+  for (const auto& set : sets) {
+    const auto list = ListOpeningAt(set);
+    for (int round = 0; round < 300; ++round) {
+      std::string text;
+      const int length = static_cast<int>(random() % 60);
+      for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+      const int start = length == 0 ? 0 : static_cast<int>(random() % (length + 1));
+      const int end = static_cast<int>(random() % (length + 2)) - 1;
+      ASSERT_EQ(list->IndexOfOpeningCharacter(text, start, end),
+                list->ParsersByChar().IndexOfOpeningCharacter(text, start, end))
+          << text << " " << start << " " << end;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ZarodorTests

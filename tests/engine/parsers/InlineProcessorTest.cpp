@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/helpers/Exceptions.h"
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/InlineParserList.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/syntax/HeadingBlock.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/ParagraphBlock.h"
+#include "engine/syntax/QuoteBlock.h"
+#include "engine/syntax/inlines/LineBreakInline.h"
+#include "engine/syntax/inlines/LiteralInline.h"
+#include "tests/engine/parsers/TestParsers.h"
+
+namespace ZarodorTests {
+namespace {
+
+using Zarodor::Helpers::NewLine;
+using Zarodor::Helpers::OrderedList;
+using Zarodor::Parsers::InlineParserList;
+using Zarodor::Syntax::MarkdownDocument;
+using Zarodor::Syntax::ParagraphBlock;
+using Zarodor::Syntax::Inlines::Inline;
+using Zarodor::Syntax::Inlines::LineBreakInline;
+using Zarodor::Syntax::Inlines::LiteralInline;
+
+struct SourceLine {
+  std::string_view Text;  // without its line ending
+  int Column = 0;         // where the leaf's text starts in the source line
+};
+
+class InlineProcessorTest : public ::testing::Test {
+ protected:
+  // A leaf of type T over `lines` of a source text built here (each line ends with "\n").
+  template <class T = ParagraphBlock>
+  T* Leaf(std::initializer_list<SourceLine> lines, int firstLine = 0) {
+    std::string source;
+    std::vector<std::pair<int, int>> starts;  // (line start, text start)
+    for (const SourceLine& line : lines) {
+      const int lineStart = static_cast<int>(source.size());
+      source.append(static_cast<std::size_t>(line.Column), ' ');
+      starts.emplace_back(lineStart, static_cast<int>(source.size()));
+      source.append(line.Text);
+      source.push_back('\n');
+    }
+    source_ = document_.SetSourceText(source);
+    auto* leaf = document_.New<T>();
+    leaf->SetLine(firstLine);
+    int i = 0;
+    for (const SourceLine& line : lines) {
+      const auto [lineStart, textStart] = starts[static_cast<std::size_t>(i)];
+      leaf->AppendLine(
+          document_,
+          StringSlice(source_, textStart, textStart + static_cast<int>(line.Text.size()) - 1,
+                      NewLine::LineFeed),
+          line.Column, firstLine + i, lineStart, false);
+      ++i;
+    }
+    return leaf;
+  }
+
+  template <class... P>
+  void UseParsers(std::unique_ptr<P>... parsers) {
+    OrderedList<InlineParser> list;
+    (list.Add(std::move(parsers)), ...);
+    parsers_ = std::make_unique<InlineParserList>(std::move(list));
+  }
+
+  InlineProcessor::Rental Processor(bool precise = false, bool trivia = false) {
+    if (parsers_ == nullptr) UseParsers<>();
+    return InlineProcessor::Rent(&document_, parsers_.get(), precise, nullptr, trivia);
+  }
+
+  static std::vector<Inline*> Children(Zarodor::Syntax::LeafBlock* leaf) {
+    std::vector<Inline*> children;
+    for (Inline* child : *leaf->Inline()) children.push_back(child);
+    return children;
+  }
+
+  static std::string TextOf(Inline* inl) {
+    auto* literal = dynamic_cast<LiteralInline*>(inl);
+    return literal != nullptr ? literal->ToString() : "?";
+  }
+
+  MarkdownDocument document_;
+  std::string_view source_;
+  std::unique_ptr<InlineParserList> parsers_;
+};
+
+TEST_F(InlineProcessorTest, TextWithoutOpeningCharacterIsOneLiteral) {
+  UseParsers(std::make_unique<DecliningStarParser>());
+  auto* leaf = Leaf({{"hello world"}});
+  Processor()->ProcessInlineLeaf(leaf);
+  const auto children = Children(leaf);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(TextOf(children[0]), "hello world");
+  EXPECT_EQ(leaf->Lines.Count(), -1);  // the lines went back to the pool
+}
+
+TEST_F(InlineProcessorTest, DeclinedCharacterJoinsTheSurroundingLiteral) {
+  UseParsers(std::make_unique<DecliningStarParser>());
+  auto* leaf = Leaf({{"a * b * c"}});
+  Processor()->ProcessInlineLeaf(leaf);
+  const auto children = Children(leaf);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(TextOf(children[0]), "a * b * c");
+}
+
+TEST_F(InlineProcessorTest, SpacesBeforeALineEndAreLeftToTheLineBreak) {
+  UseParsers(std::make_unique<TestLineBreakParser>());
+  auto* leaf = Leaf({{"ab  "}, {"cd"}, {"ef"}});
+  Processor()->ProcessInlineLeaf(leaf);
+  const auto children = Children(leaf);
+  ASSERT_EQ(children.size(), 5u);
+  EXPECT_EQ(TextOf(children[0]), "ab");
+  EXPECT_TRUE(static_cast<LineBreakInline*>(children[1])->IsHard);
+  EXPECT_EQ(TextOf(children[2]), "cd");
+  EXPECT_FALSE(static_cast<LineBreakInline*>(children[3])->IsHard);
+  EXPECT_EQ(TextOf(children[4]), "ef");
+}
+
+TEST_F(InlineProcessorTest, PositionsAreZeroWithoutPreciseLocations) {
+  UseParsers(std::make_unique<MarkerParser>());
+  auto* leaf = Leaf({{"ab"}, {"c@d"}}, 3);
+  Processor(false)->ProcessInlineLeaf(leaf);
+  for (Inline* child : Children(leaf)) {
+    EXPECT_EQ(child->Span, Zarodor::Syntax::SourceSpan(0, 0));
+    EXPECT_EQ(child->Line(), 0);
+    EXPECT_EQ(child->Column(), 0);
+  }
+}
+
+TEST_F(InlineProcessorTest, PrecisePositionsAcrossLines) {
+  UseParsers(std::make_unique<MarkerParser>());
+  // Source: "ab\n" (0-2), "  cd\n" (3-7), "   x@y\n" (8-14): the '@' is at offset 12.
+  auto* leaf = Leaf({{"ab"}, {"cd", 2}, {"x@y", 3}}, 5);
+  Processor(true)->ProcessInlineLeaf(leaf);
+  const auto children = Children(leaf);
+  ASSERT_EQ(children.size(), 3u);
+  Inline* marker = children[1];
+  EXPECT_EQ(marker->Span, Zarodor::Syntax::SourceSpan(12, 12));
+  EXPECT_EQ(marker->Line(), 7);
+  EXPECT_EQ(marker->Column(), 4);
+  EXPECT_EQ(children[0]->Span, Zarodor::Syntax::SourceSpan(0, 11));
+  EXPECT_EQ(children[2]->Span, Zarodor::Syntax::SourceSpan(13, 13));
+  EXPECT_EQ(children[2]->Column(), 5);
+  EXPECT_EQ(leaf->Inline()->Span, Zarodor::Syntax::SourceSpan(0, 13));
+  EXPECT_GE(leaf->Span.End, 13);
+}
+
+TEST_F(InlineProcessorTest, SourcePositionOfLocalSpans) {
+  auto* leaf = Leaf({{"ab"}, {"cd", 1}});
+  auto processor = Processor(true);
+  processor->ProcessInlineLeaf(leaf);
+  EXPECT_EQ(processor->GetSourcePositionFromLocalSpan({0, 4}), Zarodor::Syntax::SourceSpan(0, 5));
+  EXPECT_EQ(processor->GetSourcePositionFromLocalSpan(Zarodor::Syntax::SourceSpan::Empty()),
+            Zarodor::Syntax::SourceSpan::Empty());
+  // Asking backwards restarts the scan from the first line.
+  EXPECT_EQ(processor->GetSourcePosition(1), 1);
+  EXPECT_EQ(processor->GetSourcePosition(99), 0);
+}
+
+TEST_F(InlineProcessorTest, TriviaAddsTheParagraphsLineEndButNotAHeadings) {
+  auto* paragraph = Leaf({{"a"}});
+  Processor(true, true)->ProcessInlineLeaf(paragraph);
+  const auto children = Children(paragraph);
+  ASSERT_EQ(children.size(), 2u);
+  auto* lineEnd = dynamic_cast<LineBreakInline*>(children[1]);
+  ASSERT_NE(lineEnd, nullptr);
+  EXPECT_FALSE(lineEnd->IsHard);
+  EXPECT_EQ(lineEnd->NewLine, NewLine::LineFeed);
+  EXPECT_EQ(lineEnd->Span, Zarodor::Syntax::SourceSpan(1, 1));
+
+  auto* heading = Leaf<Zarodor::Syntax::HeadingBlock>({{"h"}});
+  Processor(true, true)->ProcessInlineLeaf(heading);
+  EXPECT_EQ(Children(heading).size(), 1u);
+}
+
+TEST_F(InlineProcessorTest, PostProcessorReturningFalseStopsTheOthers) {
+  std::vector<std::string> log;
+  UseParsers(std::make_unique<RecordingPostProcessor>("first", false, log),
+             std::make_unique<RecordingPostProcessor>("second", true, log));
+  EXPECT_EQ(parsers_->PostInlineProcessors().size(), 2u);
+  Processor()->ProcessInlineLeaf(Leaf({{"x"}}));
+  EXPECT_EQ(log, std::vector<std::string>{"first:0:root:end:final"});
+}
+
+TEST_F(InlineProcessorTest, ParserClaimingAMatchWithoutProgressFails) {
+  UseParsers(
+      std::make_unique<ActionParser>(U'!', [](InlineProcessor&, StringSlice&) { return true; }));
+  try {
+    Processor()->ProcessInlineLeaf(Leaf({{"a!b"}}));
+    FAIL() << "no error";
+  } catch (const Zarodor::Helpers::InvalidOperationException& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "The parser is in an invalid infinite loop while trying to parse inlines for block "
+              "[ParagraphBlock] at position ($0, 0, 0--1");
+  }
+}
+
+TEST_F(InlineProcessorTest, ReplacingTwoContainersForOneLeafFails) {
+  auto* quote = document_.New<Zarodor::Syntax::QuoteBlock>();
+  auto* replacement = document_.New<Zarodor::Syntax::QuoteBlock>();
+  UseParsers(
+      std::make_unique<ActionParser>(U'!', [&](InlineProcessor& processor, StringSlice& slice) {
+        processor.ReplaceParentContainer(quote, replacement);
+        slice.NextChar();
+        return true;
+      }));
+  try {
+    Processor()->ProcessInlineLeaf(Leaf({{"!!"}}));
+    FAIL() << "no error";
+  } catch (const Zarodor::Helpers::InvalidOperationException& error) {
+    EXPECT_EQ(std::string(error.what()), "A block is already being replaced");
+  }
+}
+
+TEST_F(InlineProcessorTest, ParserStatesAreClearedForEachLeafAndSizedToTheList) {
+  std::vector<bool> sawState;
+  UseParsers(
+      std::make_unique<DecliningStarParser>(),
+      std::make_unique<ActionParser>(U'!', [&](InlineProcessor& processor, StringSlice& slice) {
+        std::any& state = processor.ParserStates[1];
+        sawState.push_back(state.has_value());
+        state = 42;
+        slice.NextChar();
+        return false;
+      }));
+  auto processor = Processor();
+  EXPECT_GE(processor->ParserStates.size(), 2u);
+  processor->ProcessInlineLeaf(Leaf({{"a!b!"}}));
+  processor->ProcessInlineLeaf(Leaf({{"!"}}));
+  EXPECT_EQ(sawState, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(InlineProcessorTest, OpenContainersNestedBeyondTheLargeLimitFail) {
+  UseParsers(std::make_unique<OpenBracketParser>());
+  const int limit = Zarodor::Helpers::ThrowHelper::LargeDepthLimit;
+  const std::string deep(static_cast<std::size_t>(limit) + 1, '[');
+  EXPECT_NO_THROW(Processor()->ProcessInlineLeaf(Leaf({{deep.substr(1)}})));
+  EXPECT_THROW(Processor()->ProcessInlineLeaf(Leaf({{deep + "x"}})),
+               Zarodor::Helpers::ArgumentException);
+}
+
+TEST_F(InlineProcessorTest, ResetForgetsTheParseButKeepsTheStateSlots) {
+  UseParsers(std::make_unique<DecliningStarParser>());
+  auto processor = Processor(true, true);
+  processor->LiteralInlineParser.PostMatch = [](InlineProcessor&, StringSlice&) {};
+  processor->ProcessInlineLeaf(Leaf({{"x"}}));
+  processor->ParserStates[0] = 1;
+
+  processor->Reset();
+  EXPECT_EQ(processor->Document, nullptr);
+  EXPECT_EQ(processor->Parsers, nullptr);
+  EXPECT_EQ(processor->Block, nullptr);
+  EXPECT_EQ(processor->Root, nullptr);
+  EXPECT_EQ(processor->Inline, nullptr);
+  EXPECT_FALSE(processor->PreciseSourceLocation);
+  EXPECT_FALSE(processor->TrackTrivia);
+  EXPECT_FALSE(static_cast<bool>(processor->LiteralInlineParser.PostMatch));
+  // A pooled processor may keep a longer array from an earlier parse; every slot is empty.
+  ASSERT_GE(processor->ParserStates.size(), 1u);
+  for (const std::any& state : processor->ParserStates) EXPECT_FALSE(state.has_value());
+
+  EXPECT_THROW(processor->Setup(nullptr, parsers_.get(), false, nullptr, false),
+               Zarodor::Helpers::ArgumentNullException);
+  EXPECT_THROW(processor->Setup(&document_, nullptr, false, nullptr, false),
+               Zarodor::Helpers::ArgumentNullException);
+  EXPECT_THROW(processor->ProcessInlineLeaf(nullptr), Zarodor::Helpers::ArgumentNullException);
+}
+
+TEST_F(InlineProcessorTest, PostMatchSeesEachLiteral) {
+  UseParsers(std::make_unique<MarkerParser>());
+  std::vector<std::string> seen;
+  auto processor = Processor();
+  processor->LiteralInlineParser.PostMatch = [&seen](InlineProcessor& p, StringSlice& slice) {
+    seen.push_back(static_cast<LiteralInline*>(p.Inline)->ToString() + "|" + slice.ToString());
+  };
+  processor->ProcessInlineLeaf(Leaf({{"ab@cd"}}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"ab|@cd", "cd|"}));
+}
+
+}  // namespace
+}  // namespace ZarodorTests

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/MarkdownPipeline.h"
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/helpers/Exceptions.h"
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/MarkdownParser.h"
+#include "engine/syntax/EmptyBlock.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/ParagraphBlock.h"
+#include "engine/syntax/QuoteBlock.h"
+#include "engine/syntax/inlines/LiteralInline.h"
+#include "tests/engine/parsers/TestParsers.h"
+
+namespace ZarodorTests {
+namespace {
+
+using Zarodor::MarkdownPipeline;
+using Zarodor::MarkdownPipelineBuilder;
+using Zarodor::Parsers::MarkdownParser;
+using Zarodor::Syntax::Block;
+using Zarodor::Syntax::MarkdownDocument;
+using Zarodor::Syntax::ParagraphBlock;
+using Zarodor::Syntax::QuoteBlock;
+using Zarodor::Syntax::Inlines::LiteralInline;
+
+// A builder with the test block parsers and the given inline parsers only.
+struct TestPipeline {
+  MarkdownPipelineBuilder Builder;
+
+  TestPipeline() {
+    Builder.BlockParsers.Clear();
+    Builder.InlineParsers.Clear();
+    Builder.BlockParsers.Add(std::make_unique<TestQuoteParser>());
+    Builder.BlockParsers.Add(std::make_unique<TestParagraphParser>());
+  }
+};
+
+TEST(MarkdownParserTest, EmptyText) {
+  TestPipeline plain;
+  auto document = MarkdownParser::Parse("", plain.Builder.Build());
+  EXPECT_EQ(document->Count(), 0);
+  EXPECT_EQ(document->LineCount, 0);
+  EXPECT_FALSE(document->LineStartIndexes.has_value());
+
+  TestPipeline trivia;
+  trivia.Builder.TrackTrivia = true;
+  auto withTrivia = MarkdownParser::Parse("", trivia.Builder.Build());
+  ASSERT_EQ(withTrivia->Count(), 1);
+  EXPECT_NE(dynamic_cast<Zarodor::Syntax::EmptyBlock*>((*withTrivia)[0]), nullptr);
+  EXPECT_EQ((*withTrivia)[0]->Parser, nullptr);
+}
+
+TEST(MarkdownParserTest, TrailingBlankLinesGoToTheLastTopLevelBlockWithTrivia) {
+  TestPipeline trivia;
+  trivia.Builder.TrackTrivia = true;
+  auto document = MarkdownParser::Parse("> a\n\n\n", trivia.Builder.Build());
+  ASSERT_EQ(document->Count(), 1);
+  const auto* record = (*document)[0]->TryGetBlockTrivia();
+  ASSERT_NE(record, nullptr);
+  ASSERT_NE(record->LinesAfter, nullptr);
+  EXPECT_FALSE(record->LinesAfter->empty());
+}
+
+TEST(MarkdownParserTest, LineStartListIsSizedFromTheTextLength) {
+  TestPipeline precise;
+  precise.Builder.PreciseSourceLocation = true;
+  auto pipeline = precise.Builder.Build();
+  const std::pair<std::size_t, std::size_t> cases[] = {
+      {0, 4}, {159, 4}, {160, 5}, {1000, 31}, {16383, 511}, {16384, 512}, {100000, 512}};
+  for (const auto& [length, capacity] : cases) {
+    auto document = MarkdownParser::Parse(std::string(length, 'x'), pipeline);
+    ASSERT_TRUE(document->LineStartIndexes.has_value());
+    EXPECT_EQ(document->LineStartIndexes->capacity(), capacity) << length;
+  }
+  auto lines = MarkdownParser::Parse("a\nb\n\nc", pipeline);
+  EXPECT_EQ(*lines->LineStartIndexes, (std::vector<std::int32_t>{0, 2, 4, 5}));
+  EXPECT_EQ(lines->LineCount, 4);
+}
+
+TEST(MarkdownParserTest, NullCharactersBecomeReplacementCharacters) {
+  TestPipeline plain;
+  const std::string text("a\0b", 3);
+  auto document = MarkdownParser::Parse(text, plain.Builder.Build());
+  EXPECT_EQ(document->SourceText(),
+            "a\xEF\xBF\xBD"
+            "b");
+  auto* paragraph = dynamic_cast<ParagraphBlock*>((*document)[0]);
+  ASSERT_NE(paragraph, nullptr);
+  auto* literal = dynamic_cast<LiteralInline*>(paragraph->Inline()->FirstChild());
+  ASSERT_NE(literal, nullptr);
+  EXPECT_EQ(literal->ToString(),
+            "a\xEF\xBF\xBD"
+            "b");
+}
+
+TEST(MarkdownParserTest, InlineWalkAllows127NestedContainers) {
+  TestPipeline plain;
+  auto pipeline = plain.Builder.Build();
+  EXPECT_NO_THROW(MarkdownParser::Parse(std::string(127, '>') + " a", pipeline));
+  try {
+    MarkdownParser::Parse(std::string(128, '>') + " a", pipeline);
+    FAIL() << "no depth error";
+  } catch (const Zarodor::Helpers::ArgumentException& error) {
+    EXPECT_EQ(std::string(error.what()), Zarodor::Helpers::ThrowHelper::DepthLimitMessage);
+  }
+}
+
+TEST(MarkdownParserTest, LeafWithoutInlineParsingRaisesBothEventsAndStays) {
+  TestPipeline plain;
+  std::vector<std::string> events;
+  plain.Builder.BlockParsers.Find<TestParagraphParser>()->Closed.Subscribe(
+      [&events](BlockProcessor&, Block& block) {
+        block.ProcessInlines = false;
+        block.RemoveAfterProcessInlines = true;
+        block.ProcessInlinesBegin.Subscribe(
+            [&events](InlineProcessor&, Zarodor::Syntax::Inlines::Inline* inl) {
+              events.push_back(inl == nullptr ? "begin" : "begin?");
+            });
+        block.ProcessInlinesEnd.Subscribe(
+            [&events](InlineProcessor&, Zarodor::Syntax::Inlines::Inline*) {
+              events.push_back("end");
+            });
+      });
+  auto document = MarkdownParser::Parse("a\n", plain.Builder.Build());
+  ASSERT_EQ(document->Count(), 1);
+  EXPECT_EQ(static_cast<ParagraphBlock*>((*document)[0])->Inline(), nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST(MarkdownParserTest, ContainerMarkedForRemovalIsTakenOutButItsChildrenAreWalked) {
+  TestPipeline plain;
+  QuoteBlock* removed = nullptr;
+  plain.Builder.BlockParsers.Find<TestQuoteParser>()->Closed.Subscribe(
+      [&removed](BlockProcessor&, Block& block) {
+        block.RemoveAfterProcessInlines = true;
+        removed = static_cast<QuoteBlock*>(&block);
+      });
+  auto document = MarkdownParser::Parse("> a\n\nb\n", plain.Builder.Build());
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(removed->Parent(), nullptr);
+  ASSERT_EQ(document->Count(), 1);
+  EXPECT_NE(static_cast<ParagraphBlock*>((*document)[0])->Inline(), nullptr);
+  ASSERT_EQ(removed->Count(), 1);
+  EXPECT_NE(static_cast<ParagraphBlock*>((*removed)[0])->Inline(), nullptr);
+}
+
+TEST(MarkdownParserTest, DocumentProcessedRunsOnceAfterTheInlinePhase) {
+  TestPipeline plain;
+  int calls = 0;
+  bool inlinesDone = false;
+  plain.Builder.AddDocumentProcessed([&](MarkdownDocument& document) {
+    ++calls;
+    auto* paragraph = static_cast<ParagraphBlock*>(document[0]);
+    inlinesDone = paragraph->Inline() != nullptr;
+  });
+  auto pipeline = plain.Builder.Build();
+  int late = 0;
+  plain.Builder.AddDocumentProcessed([&](MarkdownDocument&) { ++late; });
+  MarkdownParser::Parse("x", pipeline);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(inlinesDone);
+  EXPECT_EQ(late, 0);
+}
+
+// On '!', an inline parser that asks the driver to remove or replace its leaf or the leaf's
+// quote.
+class MarkingParser final : public Zarodor::Parsers::InlineParser {
+ public:
+  enum class Mode { RemoveLeaf, ReplaceLeaf, ReplaceQuote, ReplaceStranger };
+
+  explicit MarkingParser(Mode mode) : mode_(mode) { OpeningCharacters = {U'!'}; }
+
+  bool Match(InlineProcessor& processor, StringSlice& slice) override {
+    auto* leaf = processor.Block;
+    auto* quote = dynamic_cast<QuoteBlock*>(leaf->Parent());
+    switch (mode_) {
+      case Mode::RemoveLeaf:
+        leaf->RemoveAfterProcessInlines = true;
+        break;
+      case Mode::ReplaceLeaf:
+        processor.BlockNew = processor.New<ParagraphBlock>(nullptr);
+        break;
+      case Mode::ReplaceQuote:
+        if (quote != nullptr) {
+          auto* replacement = processor.New<QuoteBlock>(nullptr);
+          auto* parent = quote->Parent();
+          const int index = parent->IndexOf(quote);
+          parent->RemoveAt(index);
+          while (quote->Count() > 0) {
+            Block* child = (*quote)[0];
+            quote->RemoveAt(0);
+            replacement->Add(child);
+          }
+          parent->Insert(index, replacement);
+          processor.ReplaceParentContainer(quote, replacement);
+        }
+        break;
+      case Mode::ReplaceStranger:
+        processor.ReplaceParentContainer(processor.New<QuoteBlock>(nullptr),
+                                         processor.New<QuoteBlock>(nullptr));
+        break;
+    }
+    slice.NextChar();
+    return true;
+  }
+
+ private:
+  Mode mode_;
+};
+
+std::shared_ptr<MarkdownPipeline> MarkingPipeline(MarkingParser::Mode mode,
+                                                  std::vector<std::string>& events) {
+  auto plain = std::make_unique<TestPipeline>();
+  plain->Builder.InlineParsers.Add(std::make_unique<MarkingParser>(mode));
+  plain->Builder.AddDocumentProcessed([&events](MarkdownDocument& document) {
+    events.push_back("children:" + std::to_string(document.Count()));
+  });
+  return plain->Builder.Build();
+}
+
+TEST(MarkdownParserTest, LeafMarkedForRemovalIsRemovedAndItsNeighbourStillParsed) {
+  std::vector<std::string> events;
+  auto document =
+      MarkdownParser::Parse("a!\n\nb\n", MarkingPipeline(MarkingParser::Mode::RemoveLeaf, events));
+  ASSERT_EQ(document->Count(), 1);
+  EXPECT_NE(static_cast<ParagraphBlock*>((*document)[0])->Inline(), nullptr);
+}
+
+TEST(MarkdownParserTest, BlockNewStandsInForTheLeaf) {
+  std::vector<std::string> events;
+  auto document =
+      MarkdownParser::Parse("a!\n", MarkingPipeline(MarkingParser::Mode::ReplaceLeaf, events));
+  ASSERT_EQ(document->Count(), 1);
+  EXPECT_EQ((*document)[0]->Parser, nullptr);
+}
+
+TEST(MarkdownParserTest, ReplacedContainerIsWalkedInItsReplacement) {
+  std::vector<std::string> events;
+  auto document = MarkdownParser::Parse("> a!\n> \n> b\n",
+                                        MarkingPipeline(MarkingParser::Mode::ReplaceQuote, events));
+  ASSERT_EQ(document->Count(), 1);
+  auto* replacement = dynamic_cast<QuoteBlock*>((*document)[0]);
+  ASSERT_NE(replacement, nullptr);
+  EXPECT_EQ(replacement->Parser, nullptr);
+  for (Block* child : *replacement) {
+    EXPECT_NE(static_cast<ParagraphBlock*>(child)->Inline(), nullptr);
+  }
+}
+
+TEST(MarkdownParserTest, ReplacingAContainerOffTheWalkFails) {
+  std::vector<std::string> events;
+  try {
+    MarkdownParser::Parse("a!\n", MarkingPipeline(MarkingParser::Mode::ReplaceStranger, events));
+    FAIL() << "no error";
+  } catch (const Zarodor::Helpers::InvalidOperationException& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot find the parent block to replace");
+  }
+}
+
+}  // namespace
+}  // namespace ZarodorTests

@@ -1,0 +1,73 @@
+// What the CommonMark examples do not reach: the parsers' switches, line endings other than LF
+// in code spans, and the link forms where the engine's rules are its own.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Markdown.h"
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/parsers/inlines/AutolinkInlineParser.h"
+#include "engine/parsers/inlines/LineBreakInlineParser.h"
+
+namespace ZarodorTests {
+namespace {
+
+using Zarodor::Markdown;
+using Zarodor::MarkdownPipelineBuilder;
+
+struct Case {
+  const char* Markdown;
+  const char* Html;
+};
+
+void ExpectHtml(const Case& c, const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline = {}) {
+  EXPECT_EQ(Markdown::ToHtml(c.Markdown, pipeline), c.Html) << c.Markdown;
+}
+
+TEST(CoreInlineParsersTest, CodeSpanLineEndingsOfEveryKindBecomeOneSpace) {
+  const Case cases[] = {
+      {"`a\r\nb`\r\n", "<p><code>a b</code></p>\n"},
+      {"`a\rb`\r", "<p><code>a b</code></p>\n"},
+      // The spaces the line endings became are stripped like written ones.
+      {"``\r\nfoo\r\n``\r\n", "<p><code>foo</code></p>\n"},
+      {"``\rfoo\r``\r", "<p><code>foo</code></p>\n"},
+  };
+  for (const Case& c : cases) ExpectHtml(c);
+}
+
+TEST(CoreInlineParsersTest, HtmlParsingSwitchedOff) {
+  MarkdownPipelineBuilder builder;
+  builder.InlineParsers.Find<Zarodor::Parsers::Inlines::AutolinkInlineParser>()
+      ->EnableHtmlParsing = false;
+  const auto pipeline = builder.Build();
+  ExpectHtml({"a <b>c</b> <http://x.y> <!-- d -->\n",
+              "<p>a &lt;b&gt;c&lt;/b&gt; <a href=\"http://x.y\">http://x.y</a> &lt;!-- d "
+              "--&gt;</p>\n"},
+             pipeline);
+}
+
+TEST(CoreInlineParsersTest, SoftBreaksAsHardBreaks) {
+  MarkdownPipelineBuilder builder;
+  builder.InlineParsers.Find<Zarodor::Parsers::Inlines::LineBreakInlineParser>()
+      ->EnableSoftAsHard = true;
+  const auto pipeline = builder.Build();
+  ExpectHtml({"a\nb  \nc\n# d\n", "<p>a<br />\nb<br />\nc</p>\n<h1>d</h1>\n"}, pipeline);
+}
+
+TEST(CoreInlineParsersTest, ReferenceFormsOfTheEngine) {
+  const Case cases[] = {
+      // An undefined second label followed by text leaves the first bracket open, so a later
+      // bracket can still close it.
+      {"[a][b] c](/u)\n", "<p><a href=\"/u\">a][b] c</a></p>\n"},
+      {"[a][b] c\n", "<p>[a][b] c</p>\n"},
+      // A collapsed reference to an undefined label is text; the brackets after it are a
+      // reference of their own.
+      {"[foo][][bar]\n\n[bar]: /bar\n", "<p>[foo]<a href=\"/bar\"></a></p>\n"},
+      {"[bar][][foo]\n\n[bar]: /bar\n", "<p><a href=\"/bar\">bar</a>[foo]</p>\n"},
+  };
+  for (const Case& c : cases) ExpectHtml(c);
+}
+
+}  // namespace
+}  // namespace ZarodorTests

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/IMarkdownExtension.h"
+#include "engine/Markdown.h"
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/helpers/Exceptions.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/EmphasisDescriptor.h"
+#include "engine/parsers/inlines/EmphasisInlineParser.h"
+#include "engine/renderers/IMarkdownRenderer.h"
+#include "engine/renderers/html/inlines/EmphasisInlineRenderer.h"
+#include "engine/syntax/inlines/EmphasisInline.h"
+
+namespace ZarodorTests {
+namespace {
+
+using Zarodor::IMarkdownExtension;
+using Zarodor::Markdown;
+using Zarodor::MarkdownPipeline;
+using Zarodor::MarkdownPipelineBuilder;
+using Zarodor::Parsers::InlineProcessor;
+using Zarodor::Parsers::Inlines::EmphasisDescriptor;
+using Zarodor::Parsers::Inlines::EmphasisInlineParser;
+using Zarodor::Renderers::Html::Inlines::EmphasisInlineRenderer;
+using Zarodor::Syntax::Inlines::EmphasisInline;
+
+struct Case {
+  const char* Markdown;
+  const char* Html;
+};
+
+// Where emphasis deliberately differs from CommonMark.
+TEST(EmphasisInlineParserTest, DeliberateDepartures) {
+  const Case cases[] = {
+      // The rule of three looks at the counts left after earlier pairings: "***" gave one
+      // character to "*b", and its remaining 2 plus the opener's 1 make 3, so the first
+      // asterisk stays text (the run's full length, 3 + 1, would allow the pairing).
+      {"*a *b***c\n", "<p>*a <em>b</em>**c</p>\n"},
+      // Next to an entity, flanking sees the decoded character: "é" is a letter, where the
+      // ";" or "&" as written would be punctuation.
+      {"*a&eacute;*b\n", "<p><em>aé</em>b</p>\n"},
+      {"a*&eacute;b*\n", "<p>a<em>éb</em></p>\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Markdown::ToHtml(c.Markdown), c.Html) << c.Markdown;
+}
+
+// An extension that adds '~' emphasis: "~" gives <del>, "~~" <ins> through the renderer's tag
+// function, and every '~' emphasis is made as its own node type.
+class TildeEmphasis final : public EmphasisInline {};
+
+class TildeExtension final : public IMarkdownExtension {
+ public:
+  void Setup(MarkdownPipelineBuilder& builder) override {
+    auto* parser = builder.InlineParsers.Find<EmphasisInlineParser>();
+    ASSERT_NE(parser, nullptr);
+    EXPECT_FALSE(parser->HasEmphasisChar('~'));
+    parser->EmphasisDescriptors.emplace_back('~', 1, 2, true);
+    parser->TryCreateEmphasisInlineList.push_back(
+        [](InlineProcessor& processor, char c, int count) -> EmphasisInline* {
+          if (c != '~') return nullptr;
+          auto* node = processor.New<TildeEmphasis>();
+          node->DelimiterChar = c;
+          node->DelimiterCount = count;
+          return node;
+        });
+  }
+
+  void Setup(MarkdownPipeline&, Zarodor::Renderers::IMarkdownRenderer& renderer) override {
+    auto* emphasis = renderer.ObjectRenderers().Find<EmphasisInlineRenderer>();
+    ASSERT_NE(emphasis, nullptr);
+    emphasis->GetTag = [previous = emphasis->GetTag](const EmphasisInline& node)
+        -> std::optional<std::string_view> {
+      if (node.DelimiterChar != '~') return previous(node);
+      if (dynamic_cast<const TildeEmphasis*>(&node) == nullptr) return "wrong-node";
+      return node.DelimiterCount == 2 ? "ins" : "del";
+    };
+  }
+};
+
+TEST(EmphasisInlineParserTest, ExtensionDescriptorHookAndTag) {
+  MarkdownPipelineBuilder builder;
+  builder.Extensions.Add(std::make_unique<TildeExtension>());
+  const auto pipeline = builder.Build();
+  EXPECT_EQ(Markdown::ToHtml("~a~ ~~b~~ *c* ~~~d~~~\n", pipeline),
+            "<p><del>a</del> <ins>b</ins> <em>c</em> <del><ins>d</ins></del></p>\n");
+}
+
+TEST(EmphasisInlineParserTest, DescriptorWithoutTagWritesEmptyTags) {
+  MarkdownPipelineBuilder builder;
+  builder.InlineParsers.Find<EmphasisInlineParser>()->EmphasisDescriptors.emplace_back('~', 2, 2,
+                                                                                      true);
+  const auto pipeline = builder.Build();
+  // A run shorter than the minimum is no delimiter.
+  EXPECT_EQ(Markdown::ToHtml("~~a~~ ~b~\n", pipeline), "<p><>a</> ~b~</p>\n");
+}
+
+TEST(EmphasisInlineParserTest, DescriptorChecksAndDuplicateCharacter) {
+  auto expectOutOfRange = [](int minimum, int maximum, const std::string& parameter,
+                             const std::string& message) {
+    try {
+      EmphasisDescriptor('~', minimum, maximum, true);
+      ADD_FAILURE() << minimum << ", " << maximum << ": no error";
+    } catch (const Zarodor::Helpers::ArgumentOutOfRangeException& error) {
+      EXPECT_EQ(error.ParamName(), parameter);
+      EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+    }
+  };
+  expectOutOfRange(0, 2, "minimumCount", "minimumCount must be >= 1");
+  expectOutOfRange(1, 0, "maximumCount", "maximumCount must be >= 1");
+  expectOutOfRange(3, 2, "minimumCount", "minimumCount must be <= maximumCount");
+
+  MarkdownPipelineBuilder builder;
+  builder.InlineParsers.Find<EmphasisInlineParser>()->EmphasisDescriptors.emplace_back('*', 1, 3,
+                                                                                      true);
+  try {
+    builder.Build();
+    ADD_FAILURE() << "no error";
+  } catch (const Zarodor::Helpers::InvalidOperationException& error) {
+    EXPECT_STREQ(error.what(), "The character `*` is already used by another emphasis descriptor");
+  }
+}
+
+}  // namespace
+}  // namespace ZarodorTests

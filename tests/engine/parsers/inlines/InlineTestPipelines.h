@@ -1,0 +1,62 @@
+#pragma once
+
+// Pipelines for the inline parser tests: the default one, and one whose core inline parsers
+// run without their remembered scans (the plain searches the remembered ones must agree with).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Markdown.h"
+#include "engine/MarkdownPipeline.h"
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/parsers/inlines/AutolinkInlineParser.h"
+#include "engine/parsers/inlines/CodeInlineParser.h"
+#include "engine/parsers/inlines/EmphasisInlineParser.h"
+#include "engine/parsers/inlines/LinkInlineParser.h"
+
+namespace ZarodorTests {
+
+class PlainEmphasisParser final : public Zarodor::Parsers::Inlines::EmphasisInlineParser {
+ public:
+  PlainEmphasisParser() { boundOpenerSearch_ = false; }
+};
+
+class PlainCodeParser final : public Zarodor::Parsers::Inlines::CodeInlineParser {
+ public:
+  PlainCodeParser() { rememberRuns_ = false; }
+};
+
+class PlainAutolinkParser final : public Zarodor::Parsers::Inlines::AutolinkInlineParser {
+ public:
+  PlainAutolinkParser() { rememberTerminators_ = false; }
+};
+
+class PlainLinkParser final : public Zarodor::Parsers::Inlines::LinkInlineParser {
+ public:
+  PlainLinkParser() { trackOpeners_ = false; }
+};
+
+// The default pipeline with every core inline parser replaced by its plain form.
+inline std::shared_ptr<Zarodor::MarkdownPipeline> PlainScanPipeline() {
+  using namespace Zarodor::Parsers::Inlines;
+  Zarodor::MarkdownPipelineBuilder builder;
+  builder.InlineParsers.Replace<EmphasisInlineParser>(std::make_unique<PlainEmphasisParser>());
+  builder.InlineParsers.Replace<CodeInlineParser>(std::make_unique<PlainCodeParser>());
+  builder.InlineParsers.Replace<AutolinkInlineParser>(std::make_unique<PlainAutolinkParser>());
+  builder.InlineParsers.Replace<LinkInlineParser>(std::make_unique<PlainLinkParser>());
+  return builder.Build();
+}
+
+// The HTML of `markdown`, or the text of the error it raised.
+inline std::string HtmlOrError(std::string_view markdown,
+                               const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline =
+                                   nullptr) {
+  try {
+    return Zarodor::Markdown::ToHtml(markdown, pipeline);
+  } catch (const std::exception& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
+}  // namespace ZarodorTests

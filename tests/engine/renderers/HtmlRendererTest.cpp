@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/helpers/Exceptions.h"
+#include "engine/helpers/FastStringWriter.h"
+#include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/CodeBlock.h"
+#include "engine/syntax/MarkdownDocument.h"
+
+namespace Zarodor::Renderers {
+namespace {
+
+using Helpers::FastStringWriter;
+using Helpers::StringSlice;
+
+class HtmlRendererTest : public ::testing::Test {
+ protected:
+  std::string Output() const { return writer_.ToString(); }
+
+  FastStringWriter writer_;
+  HtmlRenderer renderer_{&writer_};
+};
+
+struct EscapeCase {
+  std::string_view Input;
+  bool Soft;
+  bool EscapeOn;
+  std::string_view Expected;
+};
+
+TEST_F(HtmlRendererTest, WriteEscape) {
+  const EscapeCase cases[] = {
+      {"a<b>c&d\"e", false, true, "a&lt;b&gt;c&amp;d&quot;e"},
+      {"a<b>c&d\"e", true, true, "a&lt;b>c&amp;d\"e"},
+      {"a&b", false, false, "ab"},
+      {"<>&\"", false, false, ""},
+      {"<<&&", true, true, "&lt;&lt;&amp;&amp;"},
+      {"plain text without specials", false, true, "plain text without specials"},
+      // Long runs go through the wide scan; specials at either end of a 16-byte block.
+      {"0123456789abcde<0123456789abcdef&", false, true,
+       "0123456789abcde&lt;0123456789abcdef&amp;"},
+      {"\xC3\xA9t\xC3\xA9 \"x\" caf\xC3\xA9 <y> & z", false, true,
+       "\xC3\xA9t\xC3\xA9 &quot;x&quot; caf\xC3\xA9 &lt;y&gt; &amp; z"},
+  };
+  for (const EscapeCase& c : cases) {
+    FastStringWriter writer;
+    HtmlRenderer renderer(&writer);
+    renderer.EnableHtmlEscape = c.EscapeOn;
+    renderer.WriteEscape(c.Input, c.Soft);
+    EXPECT_EQ(writer.ToString(), c.Expected) << c.Input;
+  }
+}
+
+// Every length around the 16-byte blocks of the fast scan, with a special at every position.
+TEST_F(HtmlRendererTest, WriteEscapeFindsSpecialsAtEveryPosition) {
+  for (int length = 1; length <= 70; ++length) {
+    for (int at = 0; at < length; ++at) {
+      for (const char special : {'<', '>', '&', '"'}) {
+        std::string text(static_cast<std::size_t>(length), 'x');
+        text[static_cast<std::size_t>(at)] = special;
+        for (const bool soft : {false, true}) {
+          std::string expected = text;
+          const bool escaped = special == '<' || special == '&' || !soft;
+          if (escaped) {
+            expected.replace(static_cast<std::size_t>(at), 1,
+                             special == '<'   ? "&lt;"
+                             : special == '>' ? "&gt;"
+                             : special == '&' ? "&amp;"
+                                              : "&quot;");
+          }
+          FastStringWriter writer;
+          HtmlRenderer renderer(&writer);
+          renderer.WriteEscape(text, soft);
+          ASSERT_EQ(writer.ToString(), expected) << length << " " << at << " " << special;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(HtmlRendererTest, EmptyEscapedTextWritesNoIndent) {
+  renderer_.PushIndent(std::string("> "));
+  renderer_.WriteEscape(std::string_view());
+  renderer_.WriteEscape(StringSlice::Empty);
+  EXPECT_EQ(Output(), "");
+  renderer_.WriteEscape("a");
+  EXPECT_EQ(Output(), "> a");
+}
+
+struct UrlCase {
+  std::string_view Input;
+  std::string_view Expected;
+  bool NonAsciiNoEscape = false;
+};
+
+TEST_F(HtmlRendererTest, WriteEscapeUrl) {
+  const UrlCase cases[] = {
+      {"a b<c", "a%20b%3Cc"},
+      {"/x?a=1&b=2", "/x?a=1&amp;b=2"},
+      {"%41%20", "%41%20"},
+      {"\"'[\\]^`{|}~", "%22%27%5B%5C%5D%5E%60%7B%7C%7D%7E"},
+      {"!#$%()*+,-./:;=?@_", "!#$%()*+,-./:;=?@_"},
+      {std::string_view("\t\x7F", 2), "%09%7F"},
+      {"/caf\xC3\xA9", "/caf%C3%A9"},
+      {"/caf\xC3\xA9", "/caf\xC3\xA9", true},
+      {"/\xF0\x9F\x98\x80", "/%F0%9F%98%80"},
+      {"http://b\xC3\xBC"
+       "cher.example/b\xC3\xBC"
+       "cher?q=\xC3\xA9#x",
+       "http://xn--bcher-kva.example/b%C3%BCcher?q=%C3%A9#x"},
+      {"https://\xE4\xBE\x8B\xE3\x81\x88.jp:8080/", "https://xn--r8jz45g.jp:8080/"},
+  };
+  for (const UrlCase& c : cases) {
+    FastStringWriter writer;
+    HtmlRenderer renderer(&writer);
+    renderer.UseNonAsciiNoEscape = c.NonAsciiNoEscape;
+    renderer.WriteEscapeUrl(c.Input);
+    EXPECT_EQ(writer.ToString(), c.Expected) << c.Input;
+  }
+}
+
+TEST_F(HtmlRendererTest, InvalidInternationalHostIsEscapedAsItIs) {
+  // A label longer than 63 characters is not a valid host name.
+  const std::string host = "\xC3\xA9" + std::string(70, 'a');
+  renderer_.WriteEscapeUrl("http://" + host + "/p");
+  EXPECT_EQ(Output(), "http://%C3%A9" + std::string(70, 'a') + "/p");
+}
+
+TEST_F(HtmlRendererTest, BaseUrlResolvesRelativeUrlsBeforeTheRewriter) {
+  renderer_.SetBaseUrl("https://Example.com/docs/guide/");
+  std::vector<std::string> seen;
+  renderer_.LinkRewriter = [&seen](const std::string& url) {
+    seen.push_back(url);
+    return url;
+  };
+  renderer_.WriteEscapeUrl("../img/a.png").Write(' ');
+  renderer_.WriteEscapeUrl("http://other.org/x").Write(' ');
+  renderer_.WriteEscapeUrl("mailto:me@example.com").Write(' ');
+  renderer_.WriteEscapeUrl("#top");
+  EXPECT_EQ(Output(),
+            "https://example.com/docs/img/a.png http://other.org/x mailto:me@example.com "
+            "https://example.com/docs/guide/#top");
+  EXPECT_EQ(seen.front(), "https://example.com/docs/img/a.png");
+  EXPECT_EQ(renderer_.BaseUrl(), "https://Example.com/docs/guide/");
+
+  renderer_.LinkRewriter = [](const std::string& url) { return "/r?u=" + url; };
+  renderer_.SetBaseUrl("");
+  renderer_.WriteEscapeUrl(" x");
+  EXPECT_TRUE(Output().ends_with("/r?u=%20x"));
+  EXPECT_THROW(renderer_.SetBaseUrl("relative/path"), Helpers::ArgumentException);
+}
+
+TEST_F(HtmlRendererTest, WriteAttributesInOrderWithEscapedValues) {
+  Html::HtmlAttributes attributes;
+  attributes.Id = "a\"b";
+  attributes.AddClass("one");
+  attributes.AddClass("t<wo");
+  attributes.AddPropertyIfNotExist("data-x", std::optional<std::string_view>("1&2"));
+  attributes.AddPropertyIfNotExist("we\"ird", std::optional<std::string_view>());
+  renderer_.WriteAttributes(&attributes);
+  EXPECT_EQ(Output(), " id=\"a&quot;b\" class=\"one t&lt;wo\" data-x=\"1&amp;2\" we\"ird=\"\"");
+
+  FastStringWriter filtered;
+  HtmlRenderer other(&filtered);
+  other.WriteAttributes(&attributes, [](const std::string& name) -> std::optional<std::string> {
+    if (name == "one") return std::nullopt;
+    return "c-" + name;
+  });
+  EXPECT_EQ(filtered.ToString(),
+            " id=\"a&quot;b\" class=\" c-t&lt;wo\" data-x=\"1&amp;2\" we\"ird=\"\"");
+
+  other.WriteAttributes(static_cast<const Html::HtmlAttributes*>(nullptr));
+  Html::HtmlAttributes empty;
+  empty.Classes = std::make_shared<Html::HtmlAttributes::ClassList>();
+  FastStringWriter none;
+  HtmlRenderer third(&none);
+  third.WriteAttributes(&empty);
+  EXPECT_EQ(none.ToString(), "");
+}
+
+TEST_F(HtmlRendererTest, WriteLeafRawLines) {
+  Syntax::MarkdownDocument document;
+  auto* code = document.New<Syntax::CodeBlock>();
+  const std::string_view text = "a<\nb\nc&";
+  code->AppendLine(document, StringSlice(text, 0, 1, Helpers::NewLine::LineFeed), 0, 0, 0, false);
+  code->AppendLine(document, StringSlice(text, 3, 3, Helpers::NewLine::LineFeed), 0, 1, 3, false);
+  code->AppendLine(document, StringSlice(text, 5, 6), 0, 2, 5, false);
+
+  renderer_.WriteLeafRawLines(*code, false, false);
+  EXPECT_EQ(Output(), "a<\nb\nc&");
+
+  FastStringWriter escaped;
+  HtmlRenderer other(&escaped);
+  other.WriteLeafRawLines(*code, true, true);
+  EXPECT_EQ(escaped.ToString(), "a&lt;\nb\nc&amp;\n");
+
+  auto* empty = document.New<Syntax::CodeBlock>();
+  other.WriteLeafRawLines(*empty, true, true);
+  EXPECT_EQ(escaped.ToString(), "a&lt;\nb\nc&amp;\n");
+}
+
+TEST_F(HtmlRendererTest, SwitchGuardRestoresOnException) {
+  renderer_.EnableHtmlForInline = true;
+  try {
+    HtmlRenderer::SwitchGuard guard(renderer_.EnableHtmlForInline, false);
+    EXPECT_FALSE(renderer_.EnableHtmlForInline);
+    throw std::runtime_error("fail");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_TRUE(renderer_.EnableHtmlForInline);
+}
+
+TEST_F(HtmlRendererTest, ConstructorInstallsTheSixteenCoreRenderersAndSwitches) {
+  EXPECT_EQ(renderer_.ObjectRenderers().Count(), 16);
+  EXPECT_TRUE(renderer_.EnableHtmlForBlock);
+  EXPECT_TRUE(renderer_.EnableHtmlForInline);
+  EXPECT_TRUE(renderer_.EnableHtmlEscape);
+  EXPECT_FALSE(renderer_.ImplicitParagraph);
+  EXPECT_FALSE(renderer_.UseNonAsciiNoEscape);
+  EXPECT_THROW(HtmlRenderer(nullptr), Helpers::ArgumentNullException);
+}
+
+}  // namespace
+}  // namespace Zarodor::Renderers
