@@ -1,8 +1,82 @@
 #include "engine/helpers/Arena.h"
 
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace Zarodor::Helpers {
+
+namespace {
+
+// Blocks of the standard sizes (FirstBlockSize doubling up to MaxBlockSize) outlive their arena
+// here and serve the next documents: taking fresh memory from the system for every document
+// costs a page fault per 4 KiB, which dominated the conversion of large documents. At most
+// `RetainedLimit` bytes are kept; the rest goes back at once. Shared by all threads.
+class BlockPool {
+ public:
+  static constexpr std::size_t RetainedLimit = 32 * 1024 * 1024;
+  static constexpr int SizeClasses = 8;  // 8 KiB .. 1 MiB
+  static_assert((Arena::FirstBlockSize << (SizeClasses - 1)) == Arena::MaxBlockSize);
+
+  static BlockPool& Instance() noexcept {
+    // Never destroyed, so arenas destroyed during process exit may still return blocks.
+    alignas(BlockPool) static unsigned char storage[sizeof(BlockPool)];
+    static BlockPool* const pool = ::new (storage) BlockPool();
+    return *pool;
+  }
+
+  // A block of exactly `size` bytes.
+  void* Take(std::size_t size) {
+    const int sizeClass = SizeClassOf(size);
+    if (sizeClass >= 0) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (FreeBlock* block = free_[sizeClass]) {
+        free_[sizeClass] = block->next;
+        retained_ -= size;
+        return block;
+      }
+    }
+    return ::operator new(size);
+  }
+
+  void Give(void* memory, std::size_t size) noexcept {
+    const int sizeClass = SizeClassOf(size);
+    if (sizeClass >= 0) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (retained_ + size <= RetainedLimit) {
+        auto* block = static_cast<FreeBlock*>(memory);
+        block->next = free_[sizeClass];
+        free_[sizeClass] = block;
+        retained_ += size;
+        return;
+      }
+    }
+    ::operator delete(memory);
+  }
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+
+  static int SizeClassOf(std::size_t size) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)size;
+    return -1;  // fresh memory every time, so the sanitizer sees each document's lifetime
+#else
+    for (int sizeClass = 0; sizeClass < SizeClasses; ++sizeClass) {
+      if (size == Arena::FirstBlockSize << sizeClass) return sizeClass;
+    }
+    return -1;
+#endif
+  }
+
+  std::mutex mutex_;
+  FreeBlock* free_[SizeClasses] = {};
+  std::size_t retained_ = 0;
+};
+
+}  // namespace
 
 Arena::~Arena() { Release(); }
 
@@ -54,7 +128,7 @@ void* Arena::AllocateSlow(std::size_t size, std::size_t alignment) {
 
   const std::size_t total = nextBlockSize_;
   if (nextBlockSize_ < MaxBlockSize) nextBlockSize_ *= 2;
-  auto* block = static_cast<BlockHeader*>(::operator new(total));
+  auto* block = static_cast<BlockHeader*>(BlockPool::Instance().Take(total));
   block->next = blocks_;
   block->size = total;
   blocks_ = block;
@@ -74,7 +148,7 @@ void Arena::Release() noexcept {
   lastDestructor_ = nullptr;
   for (BlockHeader* block = blocks_; block != nullptr;) {
     BlockHeader* next = block->next;
-    ::operator delete(static_cast<void*>(block));
+    BlockPool::Instance().Give(block, block->size);
     block = next;
   }
   blocks_ = nullptr;

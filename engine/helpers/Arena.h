@@ -13,7 +13,8 @@ namespace Zarodor::Helpers {
 ///
 /// Memory comes from blocks that grow geometrically (first block `FirstBlockSize`, doubling up to
 /// `MaxBlockSize`); requests too large for a block get a block of their own. Nothing is freed
-/// one by one: everything goes when the arena is destroyed.
+/// one by one: everything goes when the arena is destroyed. Blocks of the standard sizes then go
+/// to a small process-wide pool (thread-safe, bounded) that later arenas take them from.
 ///
 /// `New<T>(args...)` constructs a T in place. When T is not trivially destructible the arena
 /// remembers a destructor record next to the object and, when the arena itself is destroyed, runs

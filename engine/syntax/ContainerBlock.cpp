@@ -75,9 +75,12 @@ void ContainerBlock::RemoveAt(int index) {
 }
 
 bool ContainerBlock::Remove(Block* item) {
-  const int index = IndexOf(item);
-  if (index < 0) return false;
-  RemoveAt(index);
+  if (item == nullptr) ThrowHelper::ArgumentNullException_item();
+  // A block sits in at most one child list, once, and the blocks removed are nearly always the
+  // most recent children: search from the back so long documents stay linear.
+  const auto position = std::find(children_.rbegin(), children_.rend(), item);
+  if (position == children_.rend()) return false;
+  RemoveAt(static_cast<int>(children_.rend() - position) - 1);
   return true;
 }
 

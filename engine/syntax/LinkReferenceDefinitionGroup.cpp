@@ -97,13 +97,18 @@ std::string LinkReferenceDefinitionGroup::LabelDictionary::MakeKey(std::string_v
 LinkReferenceDefinition* LinkReferenceDefinitionGroup::LabelDictionary::Find(
     std::string_view label) const {
   if (map_.empty()) return nullptr;
-  auto found = map_.find(MakeKey(label));
-  return found == map_.end() ? nullptr : found->second;
+  if (const auto known = answers_.find(label); known != answers_.end()) return known->second;
+  const auto found = map_.find(MakeKey(label));
+  LinkReferenceDefinition* definition = found == map_.end() ? nullptr : found->second;
+  answers_.emplace(std::string(label), definition);
+  return definition;
 }
 
 bool LinkReferenceDefinitionGroup::LabelDictionary::TryAdd(std::string_view label,
                                                            LinkReferenceDefinition* definition) {
-  return map_.try_emplace(MakeKey(label), definition).second;
+  if (!map_.try_emplace(MakeKey(label), definition).second) return false;
+  answers_.clear();  // a label that found nothing before may find this one now
+  return true;
 }
 
 LinkReferenceDefinitionGroup::LinkReferenceDefinitionGroup() : ContainerBlock(nullptr) {

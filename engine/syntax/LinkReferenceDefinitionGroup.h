@@ -35,7 +35,21 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
     static std::string MakeKey(std::string_view label);
 
    private:
+    // Hashes std::string and std::string_view alike, so lookups need no temporary string.
+    struct TextHash {
+      using is_transparent = void;
+      std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+      }
+    };
+
     std::unordered_map<std::string, LinkReferenceDefinition*> map_;
+    // Answers of `Find` by label text exactly as written, null ones included. A document
+    // refers to the same few labels again and again, and a collation key costs far more than a
+    // hash lookup. Cleared whenever a label is entered. Like the rest of the tree, a dictionary
+    // is not meant for concurrent calls.
+    mutable std::unordered_map<std::string, LinkReferenceDefinition*, TextHash, std::equal_to<>>
+        answers_;
   };
 
   /// Without parser, empty, of the container kind.
