@@ -9,6 +9,14 @@
 
 namespace Zarodor::Helpers {
 
+/// True for a type whose destructor may be skipped when it lives in an arena: every member of
+/// the whole class chain is trivially destructible, and anything else it may come to hold is
+/// itself arena-owned. Specialise it for the exact type (a derived type does not inherit it), so
+/// a type that adds an owning member keeps its destructor. Such objects cost no destructor record
+/// and are not touched again when the arena goes.
+template <class T>
+inline constexpr bool ArenaSkipsDestructor = false;
+
 /// Per-document bump allocator.
 ///
 /// Memory comes from blocks that grow geometrically (first block `FirstBlockSize`, doubling up to
@@ -16,18 +24,19 @@ namespace Zarodor::Helpers {
 /// one by one: everything goes when the arena is destroyed. Blocks of the standard sizes then go
 /// to a small process-wide pool (thread-safe, bounded) that later arenas take them from.
 ///
-/// `New<T>(args...)` constructs a T in place. When T is not trivially destructible the arena
-/// remembers a destructor record next to the object and, when the arena itself is destroyed, runs
-/// the destructors in reverse order of construction from one flat loop. Objects must therefore
-/// not destroy each other: a tree whose nodes live here links them with plain pointers and each
-/// node's destructor releases only what the node itself holds, so freeing a tree of any depth
-/// never recurses.
+/// `New<T>(args...)` constructs a T in place. When T is not trivially destructible (and not marked
+/// `ArenaSkipsDestructor`) the arena remembers a destructor record next to the object and, when the
+/// arena itself is destroyed, runs the destructors in reverse order of construction from one flat
+/// loop. Objects must therefore not destroy each other: a tree whose nodes live here links them
+/// with plain pointers and each node's destructor releases only what the node itself holds, so
+/// freeing a tree of any depth never recurses.
 ///
 /// Strings made during a parse are copied with `CopyString` or built in place in a buffer from
 /// `AllocateChars`; both are followed by a '\0', so scanners may read one character past the end.
 ///
 /// Not thread-safe: one arena serves one document on one thread. Move-only; a moved-from arena
-/// is empty and may be reused.
+/// is empty and may be reused. Objects told where they live (`PlacedInArena`) keep the arena's
+/// address, so move an arena only while it holds none of them.
 class Arena {
  public:
   static constexpr std::size_t FirstBlockSize = 8 * 1024;
@@ -57,12 +66,17 @@ class Arena {
   /// Constructs a T in arena memory and returns it. Non-trivially-destructible objects are
   /// destroyed when the arena is, most recently constructed first. If the constructor throws,
   /// nothing is recorded (the bytes are simply not reused).
+  ///
+  /// An object with a member `PlacedInArena(Arena&)` is told where it lives right after its
+  /// construction, so it can take what it later needs from this arena.
   template <class T, class... A>
   T* New(A&&... args) {
     static_assert(!std::is_array_v<T>, "Arena::New makes single objects");
-    if constexpr (std::is_trivially_destructible_v<T>) {
+    if constexpr (std::is_trivially_destructible_v<T> || ArenaSkipsDestructor<T>) {
       void* mem = Allocate(sizeof(T), alignof(T));
-      return ::new (mem) T(std::forward<A>(args)...);
+      T* object = ::new (mem) T(std::forward<A>(args)...);
+      if constexpr (requires { object->PlacedInArena(*this); }) object->PlacedInArena(*this);
+      return object;
     } else {
       // The record sits directly before the object, so the thunk finds the object from it.
       constexpr std::size_t align =
@@ -73,6 +87,7 @@ class Arena {
       auto* record = ::new (mem + offset - sizeof(DestructorRecord))
           DestructorRecord{&DestroyThunk<T>, lastDestructor_};
       lastDestructor_ = record;
+      if constexpr (requires { object->PlacedInArena(*this); }) object->PlacedInArena(*this);
       return object;
     }
   }

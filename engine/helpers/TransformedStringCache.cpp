@@ -22,6 +22,15 @@ std::string TransformedStringCache::Get(std::string_view key) const {
   return value;
 }
 
+std::string_view TransformedStringCache::Get(std::string_view key, std::string& storage) const {
+  if (!IsCacheable(key)) return storage = transformation_(key);
+  EntryGroup& group = groups_[static_cast<unsigned char>(key[0])];
+  if (const std::string* value = group.TryGet(key)) return *value;
+  storage = transformation_(key);
+  group.TryAdd(key, storage);
+  return storage;
+}
+
 TransformedStringCache::EntryGroup::~EntryGroup() {
   std::unique_ptr<Entries> owner(entries_.load(std::memory_order_relaxed));
 }

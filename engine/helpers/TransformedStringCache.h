@@ -37,6 +37,10 @@ class TransformedStringCache {
   /// transformation passes to the caller, and nothing is cached for that key.
   std::string Get(std::string_view key) const;
 
+  /// As `Get`, without copying a cached value: the view is of the cache's own entry (which lives
+  /// as long as the cache and never changes) or, for a value not kept, of `storage`.
+  std::string_view Get(std::string_view key, std::string& storage) const;
+
   /// The keys whose first byte is the same.
   class EntryGroup {
    public:

@@ -306,12 +306,18 @@ void BlockProcessor::ProcessLine(const StringSlice& slice) {
 }
 
 void BlockProcessor::UpdateLastBlockAndContainer(int stackIndex) {
-  const int top = static_cast<int>(OpenedBlocks.size()) - 1;
-  CurrentStackIndex = stackIndex < 0 ? top : stackIndex;
-  CurrentBlock = nullptr;
-  for (int i = top; i >= 0; --i) {
-    Block* block = OpenedBlocks[static_cast<std::size_t>(i)].Block;
-    if (CurrentBlock == nullptr) CurrentBlock = block;
+  // Runs for every parser tried on every line: keep it to one pass over the top of the stack.
+  const Helpers::BlockWrapper* const bottom = OpenedBlocks.data();
+  const Helpers::BlockWrapper* entry = bottom + OpenedBlocks.size();
+  CurrentStackIndex = stackIndex < 0 ? static_cast<int>(OpenedBlocks.size()) - 1 : stackIndex;
+  if (entry == bottom) {
+    CurrentBlock = nullptr;
+    LastBlock = nullptr;
+    return;
+  }
+  CurrentBlock = (entry - 1)->Block;
+  while (entry != bottom) {
+    Block* block = (--entry)->Block;
     if (block->IsContainerBlock()) {
       CurrentContainer = static_cast<ContainerBlock*>(block);
       LastBlock = CurrentContainer->LastChild();

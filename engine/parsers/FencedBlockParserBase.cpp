@@ -70,7 +70,8 @@ BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
     auto& attributes =
         Renderers::Html::HtmlAttributesExtensions::GetAttributes(*block, *processor.Document);
     if (infoPrefixCache_ != nullptr) {
-      attributes.AddClass(infoPrefixCache_->Get(*fenced->Info));
+      std::string storage;
+      attributes.AddClass(infoPrefixCache_->Get(*fenced->Info, storage));
     } else {
       attributes.AddClass(*fenced->Info);
     }

@@ -19,7 +19,9 @@ using EventToken = std::uint64_t;
 /// is therefore an immutable snapshot swapped by compare-and-swap: `Subscribe` and `Unsubscribe`
 /// build a new list and retry until no other thread changed it in between, and `Invoke` calls the
 /// handlers of the snapshot it loaded, so changes made while it runs take effect at the next
-/// raise. An event without subscribers costs one atomic load to raise.
+/// raise. Replaced snapshots stay linked to the current one until the event is destroyed, since
+/// a raise on another thread may still be walking them; subscriptions change rarely (set-up), so
+/// that costs little. An event without subscribers costs one atomic load to raise.
 template <class... Args>
 class Event {
  public:
@@ -28,65 +30,78 @@ class Event {
   Event() = default;
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
+  ~Event() {
+    // Every list ever published is still linked here: readers may hold any of them until the
+    // event goes away, so they are freed only now.
+    const List* list = head_.load(std::memory_order_acquire);
+    while (list != nullptr) {
+      std::unique_ptr<const List> owner(list);
+      list = list->Previous;
+    }
+  }
 
-  /// Adds `handler` at the end of the list; an empty function subscribes nothing and gives 0.
+  /// Adds `handler` at the end; returns its token (0, and nothing added, for an empty handler).
   EventToken Subscribe(Handler handler) {
     if (!handler) return 0;
     const EventToken token = NextToken();
-    auto current = list_.load(std::memory_order_acquire);
+    const List* current = head_.load(std::memory_order_acquire);
     for (;;) {
-      auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-      next->push_back(Entry{token, handler});
-      std::shared_ptr<const List> replacement = std::move(next);
-      if (list_.compare_exchange_weak(current, replacement, std::memory_order_acq_rel,
+      auto next = std::make_unique<List>();
+      if (current != nullptr) {
+        next->Entries.reserve(current->Entries.size() + 1);
+        next->Entries = current->Entries;
+      }
+      next->Entries.push_back(Entry{token, handler});
+      next->Previous = current;
+      if (head_.compare_exchange_weak(current, next.get(), std::memory_order_acq_rel,
                                       std::memory_order_acquire)) {
-        break;
+        next.release();  // now linked from head_
+        return token;
       }
     }
-    count_.fetch_add(1, std::memory_order_release);
-    return token;
   }
 
-  /// Removes the subscription of `token`; false when it is not (or no longer) subscribed.
+  /// Removes the subscription of `token`; false when there is none.
   bool Unsubscribe(EventToken token) {
-    auto current = list_.load(std::memory_order_acquire);
+    const List* current = head_.load(std::memory_order_acquire);
     for (;;) {
-      if (!current) return false;
-      std::shared_ptr<const List> replacement;
-      bool found = false;
-      for (std::size_t i = 0; i < current->size(); ++i) {
-        if ((*current)[i].Token == token) {
-          auto next = std::make_shared<List>();
-          next->reserve(current->size() - 1);
-          next->insert(next->end(), current->begin(), current->begin() + i);
-          next->insert(next->end(), current->begin() + i + 1, current->end());
-          if (!next->empty()) replacement = std::move(next);
-          found = true;
-          break;
-        }
-      }
-      if (!found) return false;
-      if (list_.compare_exchange_weak(current, replacement, std::memory_order_acq_rel,
+      if (current == nullptr) return false;
+      const auto& entries = current->Entries;
+      std::size_t i = 0;
+      while (i < entries.size() && entries[i].Token != token) ++i;
+      if (i == entries.size()) return false;
+      auto next = std::make_unique<List>();
+      next->Entries.reserve(entries.size() - 1);
+      next->Entries.insert(next->Entries.end(), entries.begin(),
+                           entries.begin() + static_cast<std::ptrdiff_t>(i));
+      next->Entries.insert(next->Entries.end(),
+                           entries.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries.end());
+      next->Previous = current;
+      if (head_.compare_exchange_weak(current, next.get(), std::memory_order_acq_rel,
                                       std::memory_order_acquire)) {
-        count_.fetch_sub(1, std::memory_order_release);
+        next.release();  // now linked from head_
         return true;
       }
     }
   }
 
-  /// Whether any handler is subscribed.
-  bool HasSubscribers() const noexcept { return count_.load(std::memory_order_acquire) != 0; }
+  bool HasSubscribers() const noexcept {
+    const List* list = head_.load(std::memory_order_acquire);
+    return list != nullptr && !list->Entries.empty();
+  }
   explicit operator bool() const noexcept { return HasSubscribers(); }
 
-  /// Number of subscribed handlers.
-  int Count() const noexcept { return count_.load(std::memory_order_acquire); }
+  /// Number of subscriptions.
+  int Count() const noexcept {
+    const List* list = head_.load(std::memory_order_acquire);
+    return list == nullptr ? 0 : static_cast<int>(list->Entries.size());
+  }
 
-  /// Calls every handler of the current snapshot, in subscription order.
+  /// Calls the handlers subscribed when the raise starts, in order.
   void Invoke(Args... args) const {
-    if (!HasSubscribers()) return;
-    const auto snapshot = list_.load(std::memory_order_acquire);
-    if (!snapshot) return;
-    for (const Entry& entry : *snapshot) entry.Callback(args...);
+    const List* snapshot = head_.load(std::memory_order_acquire);
+    if (snapshot == nullptr) return;
+    for (const Entry& entry : snapshot->Entries) entry.Callback(args...);
   }
   void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
@@ -95,15 +110,19 @@ class Event {
     EventToken Token;
     Handler Callback;
   };
-  using List = std::vector<Entry>;
+  // An immutable snapshot of the handlers, linked to the one it replaced. One pointer per event
+  // keeps the nodes that carry events (every block) small.
+  struct List {
+    std::vector<Entry> Entries;
+    const List* Previous = nullptr;
+  };
 
   static EventToken NextToken() noexcept {
     static std::atomic<EventToken> counter{0};
     return counter.fetch_add(1, std::memory_order_relaxed) + 1;
   }
 
-  std::atomic<std::shared_ptr<const List>> list_;
-  std::atomic<int> count_{0};
+  std::atomic<const List*> head_{nullptr};
 };
 
 }  // namespace Zarodor::Syntax

@@ -1,7 +1,9 @@
 #include "engine/syntax/MarkdownObject.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "engine/helpers/Arena.h"
 #include "engine/helpers/ThrowHelper.h"
 
 namespace Zarodor::Syntax {
@@ -21,9 +23,12 @@ void MarkdownObject::DataEntriesAndTrivia::SetData(DataKey key, void* value,
   if (entryCount_ == entryCapacity_) {
     // A node holds a handful of values at most: grow by two slots, not geometrically.
     const int capacity = entryCapacity_ + 2;
-    auto entries = std::make_unique<DataEntry[]>(capacity);
-    std::copy_n(entries_.get(), entryCount_, entries.get());
-    entries_ = std::move(entries);
+    if (capacity > static_cast<int>(std::size(inline_))) {
+      auto entries = std::make_unique<DataEntry[]>(static_cast<std::size_t>(capacity));
+      std::copy_n(entries_, entryCount_, entries.get());
+      grown_ = std::move(entries);
+      entries_ = grown_.get();
+    }
     entryCapacity_ = capacity;
   }
   entries_[entryCount_++] = DataEntry{key, value, &type};
@@ -41,7 +46,7 @@ bool MarkdownObject::DataEntriesAndTrivia::RemoveData(DataKey key) {
   if (key == nullptr) ThrowHelper::ArgumentNullException_key();
   for (int i = 0; i < entryCount_; i++) {
     if (entries_[i].Key == key) {
-      std::copy(entries_.get() + i + 1, entries_.get() + entryCount_, entries_.get() + i);
+      std::copy(entries_ + i + 1, entries_ + entryCount_, entries_ + i);
       entries_[--entryCount_] = DataEntry{};
       return true;
     }
@@ -49,15 +54,28 @@ bool MarkdownObject::DataEntriesAndTrivia::RemoveData(DataKey key) {
   return false;
 }
 
-MarkdownObject::~MarkdownObject() = default;
+MarkdownObject::~MarkdownObject() {
+  // A store from the arena goes with the arena.
+  if ((columnWord_ & ArenaStoreBit) == 0) {
+    std::unique_ptr<DataEntriesAndTrivia> owned(const_cast<DataEntriesAndTrivia*>(Store()));
+  }
+}
 
 bool MarkdownObject::RemoveData(DataKey key) {
-  return store_ != nullptr && store_->RemoveData(key);
+  auto* store = const_cast<DataEntriesAndTrivia*>(Store());
+  return store != nullptr && store->RemoveData(key);
 }
 
 MarkdownObject::DataEntriesAndTrivia& MarkdownObject::EnsureStore() {
-  if (store_ == nullptr) store_ = std::make_unique<DataEntriesAndTrivia>();
-  return *store_;
+  if (auto* store = const_cast<DataEntriesAndTrivia*>(Store())) return *store;
+  DataEntriesAndTrivia* store;
+  if ((storeWord_ & ArenaTag) != 0) {
+    store = reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag)->New<DataEntriesAndTrivia>();
+  } else {
+    store = std::make_unique<DataEntriesAndTrivia>().release();  // freed by ~MarkdownObject
+  }
+  storeWord_ = reinterpret_cast<std::uintptr_t>(store);
+  return *store;
 }
 
 std::string MarkdownObject::ToPositionText() const {

@@ -8,6 +8,10 @@
 
 #include "engine/syntax/SourceSpan.h"
 
+namespace Zarodor::Helpers {
+class Arena;
+}  // namespace Zarodor::Helpers
+
 namespace Zarodor::Syntax {
 
 /// The key of a value attached to a node. Keys are compared by identity only: two distinct key
@@ -36,7 +40,8 @@ DataKey TypeKey() noexcept {
 /// of attached data and the trivia record.
 ///
 /// Attached values are non-owning pointers: the object pointed to belongs to the document (its
-/// arena) or is static. The trivia record, in contrast, is owned by the store. Nodes are not
+/// arena) or is static. The trivia record, in contrast, is owned by the store, and the store by
+/// the node's arena (or by the node, for a node that lives outside any arena). Nodes are not
 /// copyable or movable: they live where they were constructed (normally the document's arena)
 /// and are linked by plain pointers.
 class MarkdownObject {
@@ -73,7 +78,7 @@ class MarkdownObject {
     /// "key" for a null key.
     bool RemoveData(DataKey key);
 
-    const DataEntry* Entries() const noexcept { return entries_.get(); }
+    const DataEntry* Entries() const noexcept { return entryCapacity_ == 0 ? nullptr : entries_; }
     int EntryCount() const noexcept { return entryCount_; }
     /// Number of slots of the entry array (0 until the first value).
     int EntryCapacity() const noexcept { return entryCapacity_; }
@@ -110,7 +115,11 @@ class MarkdownObject {
       T Record{};
     };
 
-    std::unique_ptr<DataEntry[]> entries_;
+    // Most nodes hold one or two values (their attributes, say): those live inline, so the first
+    // two cost no allocation. `entries_` points at `inline_` or at the grown array `grown_`.
+    DataEntry inline_[2];
+    DataEntry* entries_ = inline_;
+    std::unique_ptr<DataEntry[]> grown_;
     int entryCount_ = 0;
     int entryCapacity_ = 0;
     std::unique_ptr<TriviaHolder> trivia_;
@@ -154,8 +163,9 @@ class MarkdownObject {
   /// Null also when the node has no store; a null key with a store throws ArgumentNullException.
   template <class T>
   T* GetData(DataKey key) const {
-    if (store_ == nullptr) return nullptr;
-    const DataEntry* entry = store_->GetData(key);
+    const DataEntriesAndTrivia* store = Store();
+    if (store == nullptr) return nullptr;
+    const DataEntry* entry = store->GetData(key);
     if (entry == nullptr || *entry->Type != typeid(T)) return nullptr;
     return static_cast<T*>(entry->Value);
   }
@@ -180,11 +190,23 @@ class MarkdownObject {
   /// The trivia record when there is one and it is a T, else null; creates nothing.
   template <class T>
   T* TryGetTrivia() const noexcept {
-    return store_ == nullptr ? nullptr : store_->TryGetTrivia<T>();
+    const DataEntriesAndTrivia* store = Store();
+    return store == nullptr ? nullptr : store->TryGetTrivia<T>();
   }
 
   /// The store, or null when nothing was ever attached.
-  const DataEntriesAndTrivia* Store() const noexcept { return store_.get(); }
+  const DataEntriesAndTrivia* Store() const noexcept {
+    return (storeWord_ & ArenaTag) != 0 ? nullptr
+                                        : reinterpret_cast<DataEntriesAndTrivia*>(storeWord_);
+  }
+
+  /// Told by the arena the node lives in: a store made later comes from that arena and goes
+  /// with it, so the node itself then owns nothing.
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    if (storeWord_ != 0) return;  // a store made earlier stays the node's own
+    storeWord_ = reinterpret_cast<std::uintptr_t>(&arena) | ArenaTag;
+    columnWord_ |= ArenaStoreBit;
+  }
 
   /// "$Line, Column, Start-End", for error messages.
   std::string ToPositionText() const;
@@ -196,10 +218,16 @@ class MarkdownObject {
  private:
   static constexpr std::uint32_t ColumnMask = 0x3FFFFFFFu;
   static constexpr std::uint32_t ClosedBit = 0x80000000u;
+  // In the column word: the store is (or will be) taken from the node's arena.
+  static constexpr std::uint32_t ArenaStoreBit = 0x40000000u;
+  // In the store word: no store yet, the rest of the word is the node's arena.
+  static constexpr std::uintptr_t ArenaTag = 1;
 
   DataEntriesAndTrivia& EnsureStore();
 
-  std::unique_ptr<DataEntriesAndTrivia> store_;
+  // The store (null until the first value or trivia record), or the tagged arena to take it
+  // from. A store from the heap is owned by the node; one from the arena by the arena.
+  std::uintptr_t storeWord_ = 0;
   std::uint32_t lineWord_ = 0;
   std::uint32_t columnWord_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/helpers/Arena.h"
 #include "engine/syntax/inlines/LeafInline.h"
 
 namespace Zarodor::Syntax::Inlines {
@@ -22,3 +23,9 @@ class AutolinkInline : public LeafInline {
 };
 
 }  // namespace Zarodor::Syntax::Inlines
+
+// Holds only views and tree links (its store, if any, is the arena's): the arena need not run
+// its destructor.
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::AutolinkInline> = true;

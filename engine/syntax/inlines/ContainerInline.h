@@ -3,6 +3,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/helpers/Arena.h"
 #include "engine/syntax/inlines/Inline.h"
 
 namespace Zarodor::Syntax {
@@ -173,3 +174,9 @@ void InlineDescendants<T>::Iterator::Advance() {
 }
 
 }  // namespace Zarodor::Syntax::Inlines
+
+// Holds only views and tree links (its store, if any, is the arena's): the arena need not run
+// its destructor.
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::ContainerInline> = true;

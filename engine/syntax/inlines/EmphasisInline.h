@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/helpers/Arena.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 
 namespace Zarodor::Syntax::Inlines {
@@ -15,3 +16,9 @@ class EmphasisInline : public ContainerInline {
 };
 
 }  // namespace Zarodor::Syntax::Inlines
+
+// Holds only views and tree links (its store, if any, is the arena's): the arena need not run
+// its destructor.
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::EmphasisInline> = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/helpers/Arena.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/inlines/LeafInline.h"
 
@@ -17,3 +18,9 @@ class HtmlEntityInline : public LeafInline {
 };
 
 }  // namespace Zarodor::Syntax::Inlines
+
+// Holds only views and tree links (its store, if any, is the arena's): the arena need not run
+// its destructor.
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::HtmlEntityInline> = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/helpers/Arena.h"
 #include "engine/helpers/NewLine.h"
 #include "engine/syntax/inlines/LeafInline.h"
 
@@ -18,3 +19,9 @@ class LineBreakInline : public LeafInline {
 };
 
 }  // namespace Zarodor::Syntax::Inlines
+
+// Holds only views and tree links (its store, if any, is the arena's): the arena need not run
+// its destructor.
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::LineBreakInline> = true;

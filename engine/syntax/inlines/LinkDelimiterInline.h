@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/helpers/Arena.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/SourceSpan.h"
 #include "engine/syntax/inlines/DelimiterInline.h"
@@ -34,3 +35,9 @@ class LinkDelimiterInline : public DelimiterInline {
 };
 
 }  // namespace Zarodor::Syntax::Inlines
+
+// Holds only views and tree links (its store, if any, is the arena's): the arena need not run
+// its destructor.
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::LinkDelimiterInline> = true;

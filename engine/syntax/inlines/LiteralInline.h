@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/helpers/Arena.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/inlines/LeafInline.h"
 
@@ -27,3 +28,9 @@ class LiteralInline : public LeafInline {
 };
 
 }  // namespace Zarodor::Syntax::Inlines
+
+// Holds only views and tree links (its store, if any, is the arena's): the arena need not run
+// its destructor.
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::LiteralInline> = true;

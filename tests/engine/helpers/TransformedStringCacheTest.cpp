@@ -21,6 +21,27 @@ class TransformedStringCacheTest : public ::testing::Test {
   }};
 };
 
+TEST_F(TransformedStringCacheTest, ViewGetReadsTheCachedEntryWithoutCopying) {
+  std::string storage;
+  const std::string_view first = cache.Get("python", storage);
+  EXPECT_EQ(first, "language-python");
+  std::string unused = "untouched";
+  const std::string_view second = cache.Get("python", unused);
+  EXPECT_EQ(second, "language-python");
+  EXPECT_EQ(unused, "untouched");  // the hit is a view of the cache's own entry
+  EXPECT_NE(second.data(), unused.data());
+  EXPECT_EQ(calls.load(), 1);
+
+  // A key the cache does not keep is transformed into the caller's storage every time.
+  const std::string longKey(TransformedStringCache::MaxKeyLength + 1, 'k');
+  std::string longStorage;
+  const std::string_view transformed = cache.Get(longKey, longStorage);
+  EXPECT_EQ(transformed, "language-" + longKey);
+  EXPECT_EQ(transformed.data(), longStorage.data());
+  EXPECT_EQ(cache.Get(longKey), "language-" + longKey);
+  EXPECT_EQ(calls.load(), 3);
+}
+
 TEST_F(TransformedStringCacheTest, SameKeyIsTransformedOnce) {
   EXPECT_EQ(cache.Get("python"), "language-python");
   EXPECT_EQ(cache.Get(std::string("python")), "language-python");

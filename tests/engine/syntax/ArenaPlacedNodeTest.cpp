@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/helpers/Arena.h"
+#include "engine/syntax/Event.h"
+#include "engine/syntax/inlines/LiteralInline.h"
+
+namespace Zarodor::Syntax {
+namespace {
+
+using Helpers::Arena;
+using Inlines::LiteralInline;
+
+struct Tag {
+  int n = 0;
+};
+
+// Counts destructor runs, to tell which objects the arena destroys.
+struct Counted {
+  explicit Counted(int* counter) : counter_(counter) {}
+  ~Counted() { ++*counter_; }
+  int* counter_;
+};
+
+struct SkippedCounted : Counted {
+  using Counted::Counted;
+};
+
+}  // namespace
+}  // namespace Zarodor::Syntax
+
+template <>
+inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::SkippedCounted> =
+    true;
+
+namespace Zarodor::Syntax {
+namespace {
+
+TEST(ArenaPlacedNodeTest, MarkedTypesAreNotDestroyedOthersAre) {
+  int destroyed = 0;
+  {
+    Arena arena;
+    arena.New<Counted>(&destroyed);
+    arena.New<SkippedCounted>(&destroyed);
+    arena.New<Counted>(&destroyed);
+  }
+  EXPECT_EQ(destroyed, 2);
+}
+
+TEST(ArenaPlacedNodeTest, DataAndTriviaOfAnArenaNodeLiveInTheArena) {
+  Arena arena;
+  auto* literal = arena.New<LiteralInline>();
+  EXPECT_EQ(literal->Store(), nullptr);
+
+  // More values than the inline slots, so the grown array is used too.
+  Tag tags[5];
+  const void* keys[5] = {&tags[0], &tags[1], &tags[2], &tags[3], &tags[4]};
+  for (int i = 0; i < 5; ++i) {
+    tags[i].n = i;
+    literal->SetData(keys[i], &tags[i]);
+  }
+  literal->GetOrSetTrivia<std::string>() = "trivia";
+
+  ASSERT_NE(literal->Store(), nullptr);
+  EXPECT_EQ(literal->Store()->EntryCount(), 5);
+  EXPECT_EQ(literal->Store()->EntryCapacity(), 6);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(literal->GetData<Tag>(keys[i]), &tags[i]);
+  ASSERT_NE(literal->TryGetTrivia<std::string>(), nullptr);
+  EXPECT_EQ(*literal->TryGetTrivia<std::string>(), "trivia");
+
+  EXPECT_TRUE(literal->RemoveData(keys[0]));
+  EXPECT_EQ(literal->GetData<Tag>(keys[0]), nullptr);
+  EXPECT_EQ(literal->GetData<Tag>(keys[4]), &tags[4]);
+  // The column and the closed flag keep their own bits.
+  literal->SetColumn(12);
+  EXPECT_EQ(literal->Column(), 12);
+  EXPECT_FALSE(literal->IsClosed());
+}
+
+TEST(ArenaPlacedNodeTest, NodeOutsideAnArenaOwnsItsStore) {
+  Tag tag;
+  LiteralInline literal;
+  literal.SetData(&tag, &tag);
+  literal.GetOrSetTrivia<std::string>() = std::string(64, 'x');  // freed with the node
+  EXPECT_EQ(literal.GetData<Tag>(&tag), &tag);
+  EXPECT_EQ(literal.Column(), 0);
+}
+
+TEST(ArenaPlacedNodeTest, EventKeepsWorkingAcrossManyChanges) {
+  Event<int&> event;
+  int sum = 0;
+  for (int round = 0; round < 3; ++round) {
+    const EventToken a = event.Subscribe([](int& s) { s += 1; });
+    const EventToken b = event.Subscribe([](int& s) { s += 10; });
+    EXPECT_EQ(event.Count(), 2);
+    event.Invoke(sum);
+    EXPECT_TRUE(event.Unsubscribe(a));
+    EXPECT_TRUE(event.Unsubscribe(b));
+    EXPECT_FALSE(event.HasSubscribers());
+    EXPECT_EQ(event.Count(), 0);
+    event.Invoke(sum);  // nobody listens
+  }
+  EXPECT_EQ(sum, 33);
+}
+
+}  // namespace
+}  // namespace Zarodor::Syntax
