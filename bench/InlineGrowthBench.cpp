@@ -27,13 +27,13 @@ void Convert(benchmark::State& state, const std::string& input) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(input.size()));
-  state.counters["per_rep"] =
-      benchmark::Counter(static_cast<double>(state.range(0)),
-                         benchmark::Counter::kIsIterationInvariantRate |
-                             benchmark::Counter::kInvert);
+  state.counters["per_rep"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// One paragraph of the pattern repeated.
+// One paragraph of the pattern repeated (each pattern starts like a paragraph, not like another
+// block).
 void Repeated(benchmark::State& state, std::string_view pattern) {
   Convert(state, Repeat(pattern, state.range(0)));
 }
@@ -88,10 +88,10 @@ BENCHMARK_CAPTURE(Repeated, UnclosedTitles, "[a](b (")->Apply(Sizes);
 BENCHMARK_CAPTURE(Repeated, UnclosedAngleDestinations, "[a](<\\<")->Apply(Sizes);
 BENCHMARK_CAPTURE(Repeated, UndefinedFullReferences, "[a][b] ")->Apply(Sizes);
 BENCHMARK_CAPTURE(Repeated, UnmatchedBackticks, "`a ``b ")->Apply(Sizes);
-BENCHMARK_CAPTURE(Repeated, UnterminatedComments, "<!-- a ")->Apply(Sizes);
-BENCHMARK_CAPTURE(Repeated, UnterminatedProcessingInstructions, "<?a ")->Apply(Sizes);
-BENCHMARK_CAPTURE(Repeated, UnterminatedDeclarations, "<!A a ")->Apply(Sizes);
-BENCHMARK_CAPTURE(Repeated, UnterminatedCData, "<![CDATA[a ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnterminatedComments, "a <!-- ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnterminatedProcessingInstructions, "a <?b ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnterminatedDeclarations, "a <!A b ")->Apply(Sizes);
+BENCHMARK_CAPTURE(Repeated, UnterminatedCData, "a <![CDATA[b ")->Apply(Sizes);
 BENCHMARK_CAPTURE(Repeated, EntitiesAndEscapes, "&amp; \\* &#35; &nope; ")->Apply(Sizes);
 BENCHMARK_CAPTURE(Repeated, MatchedEmphasisAndLinks, "*a* **b** [c](d) `e` ")->Apply(Sizes);
 BENCHMARK(NestedBrackets)->Apply(Sizes);

@@ -5,6 +5,7 @@
 
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/inlines/UnresolvedDelimiters.h"
 #include "engine/syntax/ContainerBlock.h"
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/LeafBlock.h"
@@ -62,6 +63,9 @@ void InlineProcessor::Reset() {
   ContainerToReplace = nullptr;
   ReplacementContainer = nullptr;
   lineOffsets_.clear();
+  openContainers_.clear();
+  openContainerDepth_ = 0;
+  mayHoldDelimiters_ = false;
   for (std::any& state : ParserStates) state.reset();
 }
 
@@ -100,16 +104,61 @@ Syntax::SourceSpan InlineProcessor::GetSourcePositionFromLocalSpan(Syntax::Sourc
 }
 
 ContainerInline* InlineProcessor::FindLastContainer() {
-  ContainerInline* container = Root;
-  int depth = 0;
-  for (;;) {
-    Syntax::Inlines::Inline* last = container->LastChild();
-    if (last == nullptr || !last->IsContainerInline() || last->IsClosed()) break;
-    container = static_cast<ContainerInline*>(last);
-    ++depth;
+  if (openContainers_.empty() || openContainers_.front() != Root) {
+    RebuildOpenContainers();
+    return DescendOpenContainers();
   }
-  ThrowHelper::CheckDepthLimit(depth, true);
-  return container;
+  // Containers closed or taken out of the tree since the last call are no longer on the path.
+  // Parsers change the tree only at its open end (closing a bracket replaces its opener, and
+  // resolves the runs inside), so checking the deepest entries is enough.
+  while (openContainers_.size() > 1) {
+    ContainerInline* last = openContainers_.back();
+    ContainerInline* above = openContainers_[openContainers_.size() - 2];
+    if (!last->IsClosed() && last->Parent() == above && above->LastChild() == last) break;
+    if (!Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*last)) --openContainerDepth_;
+    openContainers_.pop_back();
+  }
+  return DescendOpenContainers();
+}
+
+void InlineProcessor::RebuildOpenContainers() {
+  openContainers_.clear();
+  openContainers_.push_back(Root);
+  openContainerDepth_ = 0;
+}
+
+ContainerInline* InlineProcessor::DescendOpenContainers() {
+  for (;;) {
+    Syntax::Inlines::Inline* last = openContainers_.back()->LastChild();
+    if (last == nullptr || !last->IsContainerInline() || last->IsClosed()) break;
+    auto* container = static_cast<ContainerInline*>(last);
+    openContainers_.push_back(container);
+    if (!Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*container)) ++openContainerDepth_;
+  }
+  ThrowHelper::CheckDepthLimit(openContainerDepth_, true);
+  return openContainers_.back();
+}
+
+void InlineProcessor::SyncOpenContainers(Syntax::Inlines::Inline* placed) {
+  // A parser that put its node in the tree itself (a link replacing its opener) leaves the
+  // path ending at the node's parent when the node is its last child.
+  ContainerInline* parent = placed->Parent();
+  if (parent == nullptr || parent->LastChild() != placed) {
+    openContainers_.clear();
+    return;
+  }
+  std::size_t size = openContainers_.size();
+  while (size > 0 && openContainers_[size - 1] != parent) --size;
+  if (size == 0) {
+    openContainers_.clear();
+    return;
+  }
+  while (openContainers_.size() > size) {
+    if (!Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*openContainers_.back())) {
+      --openContainerDepth_;
+    }
+    openContainers_.pop_back();
+  }
 }
 
 void InlineProcessor::ThrowNoProgress() const {
@@ -122,8 +171,10 @@ void InlineProcessor::ThrowNoProgress() const {
 }
 
 void InlineProcessor::AttachInline() {
+  if (Inline == nullptr || Inline->IsContainerInline()) mayHoldDelimiters_ = true;
   if (Inline == nullptr) {
     // The parser changed the tree itself: continue after what is now last.
+    openContainers_.clear();
     ContainerInline* container = FindLastContainer();
     Syntax::Inlines::Inline* last = container->LastChild();
     if (last != nullptr && !last->IsContainerInline()) {
@@ -134,7 +185,10 @@ void InlineProcessor::AttachInline() {
     if (Inline == Root) Inline = nullptr;
     return;
   }
-  if (Inline->Parent() != nullptr) return;
+  if (Inline->Parent() != nullptr) {
+    SyncOpenContainers(Inline);
+    return;
+  }
   ContainerInline* container = FindLastContainer();
   if (container == Inline) return;
   container->AppendChild(Inline);
@@ -176,6 +230,8 @@ void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
   Inline = nullptr;
   Block = leafBlock;
   BlockNew = nullptr;
+  RebuildOpenContainers();
+  mayHoldDelimiters_ = false;
   LineIndex = leafBlock->Line();
   previousSliceOffset_ = 0;
   previousLineIndexForSliceOffset_ = 0;
@@ -237,6 +293,12 @@ void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
   for (std::size_t i = 0; i < postProcessors.size(); ++i) {
     if (!postProcessors[i]->PostProcess(*this, Root, nullptr, static_cast<int>(i), true)) break;
   }
+  // What no post-inline processor resolved is text: flattening it keeps unmatched brackets
+  // and runs from nesting the tree (and from tripping the renderer's depth limit).
+  if (mayHoldDelimiters_) {
+    Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*Document, *Root);
+  }
+  openContainers_.clear();
 
   if (Syntax::Inlines::Inline* last = Root->LastChild()) {
     Root->Span.End = last->Span.End;

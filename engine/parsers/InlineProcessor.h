@@ -98,7 +98,9 @@ class InlineProcessor {
                               Syntax::ContainerBlock* newContainer);
 
   /// The deepest open container inline of the current leaf: from the root, descend into the
-  /// last child while it is a container inline that is not closed.
+  /// last child while it is a container inline that is not closed. More than 10240 open
+  /// containers on that path raise the depth-limit error; unresolved delimiters (open link
+  /// brackets, emphasis runs) do not count, since they end up as plain text.
   Syntax::Inlines::ContainerInline* FindLastContainer();
 
   /// Constructs a node (or any object) owned by the document.
@@ -144,6 +146,17 @@ class InlineProcessor {
   void AttachInline();
   void AppendTriviaLineEnd(int joinedEnd);
   [[noreturn]] void ThrowNoProgress() const;
+
+  // FindLastContainer without the walk from the root at every attach (which would make runs of
+  // unresolved delimiters quadratic): the open containers from the root down to the deepest,
+  // as found last time, and how many of them count toward the depth limit.
+  void RebuildOpenContainers();
+  void SyncOpenContainers(Syntax::Inlines::Inline* placed);
+  Syntax::Inlines::ContainerInline* DescendOpenContainers();
+  std::vector<Syntax::Inlines::ContainerInline*> openContainers_;
+  int openContainerDepth_ = 0;
+  // Whether the leaf may hold a delimiter when its post-inline processors are done.
+  bool mayHoldDelimiters_ = false;
 
   std::vector<Helpers::StringLineGroup::LineOffset> lineOffsets_;
   int previousSliceOffset_ = 0;

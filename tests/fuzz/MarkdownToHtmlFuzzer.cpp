@@ -26,7 +26,8 @@ const std::shared_ptr<Zarodor::MarkdownPipeline>& PositionsPipeline() {
   return pipeline;
 }
 
-void Convert(std::string_view markdown, const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline) {
+void Convert(std::string_view markdown,
+             const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline) {
   try {
     Zarodor::Markdown::ToHtml(markdown, pipeline);
   } catch (const Zarodor::Helpers::ArgumentException& error) {

@@ -115,8 +115,7 @@ bool CodeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
 
   const std::string_view written = text.substr(static_cast<std::size_t>(contentStart),
                                                static_cast<std::size_t>(closeStart - contentStart));
-  std::string_view content =
-      hasLineEnding ? JoinLines(*processor.Document, written) : written;
+  std::string_view content = hasLineEnding ? JoinLines(*processor.Document, written) : written;
   // One space is stripped from each side when both sides have one and the content is not only
   // spaces. Line endings count as spaces here, whatever their kind.
   if (content.size() > 2 && content.front() == ' ' && content.back() == ' ' &&

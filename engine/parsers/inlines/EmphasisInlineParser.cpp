@@ -60,8 +60,8 @@ void ReplaceByLiteral(Syntax::MarkdownDocument& document, EmphasisDelimiterInlin
 // to later closers of the same kind, and their searches can stop there. That stays true while
 // those delimiters do not change; the only change a delimiter below a bound undergoes is losing
 // characters as the opener of a pairing, and then the bounds of its character are lowered to it
-// (everything between it and its closer leaves the list). Bounds are list indexes, so they are
-// moved down when entries below them are removed.
+// (everything between it and its closer has left the list). Bounds are positions in the
+// original list, which removals do not shift.
 class OpenerBounds {
  public:
   explicit OpenerBounds(std::size_t descriptorCount) {
@@ -73,7 +73,6 @@ class OpenerBounds {
       heap_.assign(count, 0);
       bounds_ = heap_.data();
     }
-    count_ = count;
   }
 
   static std::size_t Kind(std::size_t descriptor, const EmphasisDelimiterInline& closer) {
@@ -83,18 +82,13 @@ class OpenerBounds {
   }
 
   int Get(std::size_t kind) const noexcept { return bounds_[kind]; }
-  void Set(std::size_t kind, int index) noexcept { bounds_[kind] = index; }
+  void Set(std::size_t kind, int position) noexcept { bounds_[kind] = position; }
 
-  // The delimiter at `index`, of the given descriptor, changed its count.
-  void Reopen(std::size_t descriptor, int index) noexcept {
+  // The delimiter at `position`, of the given descriptor, changed its count.
+  void Reopen(std::size_t descriptor, int position) noexcept {
     int* bounds = bounds_ + descriptor * KindsPerDescriptor;
-    for (std::size_t k = 0; k < KindsPerDescriptor; ++k) bounds[k] = std::min(bounds[k], index);
-  }
-
-  // The list entry at `index` was removed.
-  void Removed(int index) noexcept {
-    for (std::size_t k = 0; k < count_; ++k) {
-      if (bounds_[k] > index) --bounds_[k];
+    for (std::size_t k = 0; k < KindsPerDescriptor; ++k) {
+      bounds[k] = std::min(bounds[k], position);
     }
   }
 
@@ -103,7 +97,58 @@ class OpenerBounds {
   std::array<int, 8 * KindsPerDescriptor> local_;
   std::vector<int> heap_;
   int* bounds_ = nullptr;
-  std::size_t count_ = 0;
+};
+
+// The delimiters of one ProcessEmphasis call as a doubly linked list over their positions, so
+// that taking one out costs nothing however long the list is.
+class DelimiterLinks {
+ public:
+  explicit DelimiterLinks(int count) : count_(count) {
+    // Short lists (the usual case) need no allocation.
+    const auto size = static_cast<std::size_t>(count);
+    if (size <= LocalSize) {
+      previous_ = localPrevious_.data();
+      next_ = localNext_.data();
+    } else {
+      heapPrevious_.resize(size);
+      heapNext_.resize(size);
+      previous_ = heapPrevious_.data();
+      next_ = heapNext_.data();
+    }
+    for (int k = 0; k < count; ++k) {
+      previous_[k] = k - 1;
+      next_[k] = k + 1;
+    }
+  }
+
+  int First() const noexcept { return first_; }
+  // The entries around a live one; -1 before the first, the count after the last. A removed
+  // entry keeps its own links, so a walk may step on from it.
+  int Previous(int k) const noexcept { return previous_[k]; }
+  int Next(int k) const noexcept { return next_[k]; }
+  bool IsEnd(int k) const noexcept { return k >= count_; }
+
+  void Remove(int k) noexcept {
+    const int before = previous_[k];
+    const int after = next_[k];
+    if (before >= 0) {
+      next_[before] = after;
+    } else {
+      first_ = after;
+    }
+    if (after < count_) previous_[after] = before;
+  }
+
+ private:
+  static constexpr std::size_t LocalSize = 64;
+  int count_;
+  int first_ = 0;
+  int* previous_ = nullptr;
+  int* next_ = nullptr;
+  std::array<int, LocalSize> localPrevious_;
+  std::array<int, LocalSize> localNext_;
+  std::vector<int> heapPrevious_;
+  std::vector<int> heapNext_;
 };
 
 }  // namespace
@@ -132,8 +177,9 @@ void EmphasisInlineParser::Initialize() {
 }
 
 bool EmphasisInlineParser::HasEmphasisChar(char c) const noexcept {
-  return std::any_of(EmphasisDescriptors.begin(), EmphasisDescriptors.end(),
-                     [c](const EmphasisDescriptor& descriptor) { return descriptor.Character == c; });
+  return std::any_of(
+      EmphasisDescriptors.begin(), EmphasisDescriptors.end(),
+      [c](const EmphasisDescriptor& descriptor) { return descriptor.Character == c; });
 }
 
 EmphasisDescriptor* EmphasisInlineParser::FindDescriptor(char c) const noexcept {
@@ -153,8 +199,9 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
   char32_t previous = 0;
   const Inline* left = processor.Inline;
   const bool afterEntity =
-      left != nullptr && IsExactly(*left, Syntax::NodeType::HtmlEntityInline,
-                                   typeid(Syntax::Inlines::HtmlEntityInline)) &&
+      left != nullptr &&
+      IsExactly(*left, Syntax::NodeType::HtmlEntityInline,
+                typeid(Syntax::Inlines::HtmlEntityInline)) &&
       !static_cast<const Syntax::Inlines::HtmlEntityInline*>(left)->Transcoded.IsEmpty();
   if (afterEntity) {
     const std::string_view decoded =
@@ -251,14 +298,11 @@ void EmphasisInlineParser::ProcessEmphasis(InlineProcessor& processor, Delimiter
   Syntax::MarkdownDocument& document = *processor.Document;
   OpenerBounds bounds(EmphasisDescriptors.size());
   const bool bounded = boundOpenerSearch_;
+  DelimiterLinks list(static_cast<int>(delimiters.size()));
+  auto at = [&delimiters](int k) { return delimiters[static_cast<std::size_t>(k)]; };
 
-  auto removeAt = [&](int index) {
-    delimiters.erase(delimiters.begin() + index);
-    bounds.Removed(index);
-  };
-
-  for (int i = 0; i < static_cast<int>(delimiters.size()); ++i) {
-    EmphasisDelimiterInline* closer = delimiters[static_cast<std::size_t>(i)];
+  for (int i = list.First(); !list.IsEnd(i); i = list.Next(i)) {
+    EmphasisDelimiterInline* closer = at(i);
     EmphasisDescriptor* descriptor = FindDescriptor(closer->DelimiterChar);
     if (descriptor == nullptr || !HasFlag(closer->Type, DelimiterType::Close) ||
         closer->DelimiterCount < descriptor->MinimumCount) {
@@ -271,8 +315,8 @@ void EmphasisInlineParser::ProcessEmphasis(InlineProcessor& processor, Delimiter
       const std::size_t kind = OpenerBounds::Kind(descriptorIndex, *closer);
       const int lowest = bounded ? bounds.Get(kind) : 0;
       int openerIndex = -1;
-      for (int j = i - 1; j >= lowest; --j) {
-        const EmphasisDelimiterInline* candidate = delimiters[static_cast<std::size_t>(j)];
+      for (int j = list.Previous(i); j >= lowest; j = list.Previous(j)) {
+        const EmphasisDelimiterInline* candidate = at(j);
         if (candidate->DelimiterChar == closer->DelimiterChar &&
             HasFlag(candidate->Type, DelimiterType::Open) &&
             candidate->DelimiterCount >= descriptor->MinimumCount &&
@@ -287,13 +331,12 @@ void EmphasisInlineParser::ProcessEmphasis(InlineProcessor& processor, Delimiter
         // A closer that can also open stays as a possible opener.
         if (!HasFlag(closer->Type, DelimiterType::Open)) {
           ReplaceByLiteral(document, *closer);
-          removeAt(i);
-          --i;
+          list.Remove(i);
         }
         break;
       }
 
-      EmphasisDelimiterInline* opener = delimiters[static_cast<std::size_t>(openerIndex)];
+      EmphasisDelimiterInline* opener = at(openerIndex);
       bool closerDone = false;
       for (;;) {
         const int openerCount = opener->DelimiterCount;
@@ -313,16 +356,16 @@ void EmphasisInlineParser::ProcessEmphasis(InlineProcessor& processor, Delimiter
         closer->Span.Start += d;
         closer->SetColumn(closer->Column() + d);
         closer->DelimiterCount -= d;
-        if (auto* attributes = Renderers::Html::HtmlAttributesExtensions::TryGetAttributes(*closer)) {
+        if (auto* attributes =
+                Renderers::Html::HtmlAttributesExtensions::TryGetAttributes(*closer)) {
           emphasis->SetData(Renderers::Html::HtmlAttributesExtensions::Key(), attributes);
         }
 
         opener->EmbraceChildrenBy(emphasis);
         // Delimiters between the two can no longer pair with anything outside.
-        for (int k = i - 1; k > openerIndex; --k) {
-          ReplaceByLiteral(document, *delimiters[static_cast<std::size_t>(k)]);
-          removeAt(k);
-          --i;
+        for (int k = list.Previous(i); k != openerIndex; k = list.Previous(k)) {
+          ReplaceByLiteral(document, *at(k));
+          list.Remove(k);
         }
         bounds.Reopen(descriptorIndex, openerIndex);
 
@@ -338,21 +381,18 @@ void EmphasisInlineParser::ProcessEmphasis(InlineProcessor& processor, Delimiter
           } else {
             ReplaceByLiteral(document, *opener);
           }
-          removeAt(openerIndex);
-          --i;
+          list.Remove(openerIndex);
           break;
         }
 
         closer->MoveChildrenAfter(opener->DelimiterCount > 0 ? static_cast<Inline*>(emphasis)
-                                                              : static_cast<Inline*>(opener));
+                                                             : static_cast<Inline*>(opener));
         closer->Remove();
-        removeAt(i);
-        --i;
+        list.Remove(i);
         if (opener->DelimiterCount == 0) {
           opener->MoveChildrenAfter(opener);
           opener->Remove();
-          removeAt(openerIndex);
-          --i;
+          list.Remove(openerIndex);
         }
         closerDone = true;
         break;
@@ -361,7 +401,7 @@ void EmphasisInlineParser::ProcessEmphasis(InlineProcessor& processor, Delimiter
     }
   }
 
-  for (EmphasisDelimiterInline* delimiter : delimiters) ReplaceByLiteral(document, *delimiter);
+  for (int k = list.First(); !list.IsEnd(k); k = list.Next(k)) ReplaceByLiteral(document, *at(k));
   delimiters.clear();
 }
 

@@ -19,8 +19,8 @@ bool EscapeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   const char c = slice.PeekChar(1);
 
   if (CharHelper::IsAsciiPunctuation(c)) {
-    auto* literal =
-        processor.New<Syntax::Inlines::LiteralInline>(StringSlice(slice.Text, start + 1, start + 1));
+    auto* literal = processor.New<Syntax::Inlines::LiteralInline>(
+        StringSlice(slice.Text, start + 1, start + 1));
     SetSourceSpan(processor, *literal, start, start);
     literal->Span.End = literal->Span.Start + 1;
     slice.Start = start + 2;

@@ -149,11 +149,17 @@ class DestinationScan {
   std::vector<int> suffixMin_;
 };
 
+struct OpenOpener {
+  LinkDelimiterInline* Opener;
+  // Where its "[" or "![" is in the leaf's text.
+  int Offset;
+};
+
 struct LinkState {
   // The openers of the leaf that are still open, outermost first. Each is inside all those
   // before it, and the last is the nearest opener around whatever is parsed next, so closing
   // brackets and deactivation never walk the tree.
-  std::vector<LinkDelimiterInline*> Openers;
+  std::vector<OpenOpener> Openers;
   DestinationScan Destination;
   EscapedSearch AngleDestinationEnd{&IsAngleDestinationStop};
   EscapedSearch TitleEnd[3] = {EscapedSearch(&IsDoubleQuoteTitleEnd),
@@ -170,11 +176,19 @@ struct LinkState {
   // The innermost opener still in the tree.
   LinkDelimiterInline* Top() {
     while (!Openers.empty()) {
-      LinkDelimiterInline* opener = Openers.back();
+      LinkDelimiterInline* opener = Openers.back().Opener;
       if (opener->Parent() != nullptr && !opener->IsClosed()) return opener;
       Openers.pop_back();
     }
     return nullptr;
+  }
+
+  // The text offset of an opener of the stack, or -1.
+  int OffsetOf(const LinkDelimiterInline* opener) const {
+    for (auto it = Openers.rbegin(); it != Openers.rend(); ++it) {
+      if (it->Opener == opener) return it->Offset;
+    }
+    return -1;
   }
 
   // The deactivation of enclosing link openers after a link was made: the open openers are
@@ -182,7 +196,7 @@ struct LinkState {
   // deactivated with every link opener above it, so the walk stops there.
   void DeactivateOpeners() {
     for (auto it = Openers.rbegin(); it != Openers.rend(); ++it) {
-      LinkDelimiterInline* opener = *it;
+      LinkDelimiterInline* opener = it->Opener;
       if (opener->Parent() == nullptr) continue;
       if (opener->IsImage || !opener->IsActive) break;
       opener->IsActive = false;
@@ -253,8 +267,51 @@ StringSlice LabelAsWritten(std::string_view text, int bracket, int afterLabel) {
   return StringSlice(text, bracket + 1, afterLabel - 2);
 }
 
-bool ParseLabel(InlineProcessor& processor, StringSlice& slice, bool allowEmpty,
-                std::string& label, SourceSpan& span) {
+LiteralInline* AsPlainLiteral(Inline* inl) {
+  if (inl == nullptr || inl->GetNodeType() != Syntax::NodeType::LiteralInline ||
+      typeid(*inl) != typeid(LiteralInline)) {
+    return nullptr;
+  }
+  return static_cast<LiteralInline*>(inl);
+}
+
+bool Continues(const LiteralInline& first, const LiteralInline& second) {
+  return first.Content.Text.data() == second.Content.Text.data() &&
+         first.Content.Text.size() == second.Content.Text.size() &&
+         first.Content.End + 1 == second.Content.Start;
+}
+
+// Brackets given back as text join the literals around them that continue the same text, as the
+// literal parser joins its own passes. Otherwise "[[[...a]]]...]" would leave each level with
+// one more literal to lift out at the next closing bracket: quadratic in the depth.
+void JoinAdjacentLiterals(InlineProcessor& processor, LiteralInline* literal) {
+  if (LiteralInline* before = AsPlainLiteral(literal->PreviousSibling());
+      before != nullptr && Continues(*before, *literal)) {
+    before->Content.End = literal->Content.End;
+    before->Span.End = literal->Span.End;
+    if (processor.Inline == literal) processor.Inline = before;
+    literal->Remove();
+    literal = before;
+  }
+  if (LiteralInline* after = AsPlainLiteral(literal->NextSibling());
+      after != nullptr && Continues(*literal, *after)) {
+    literal->Content.End = after->Content.End;
+    literal->Span.End = after->Span.End;
+    if (processor.Inline == after) processor.Inline = literal;
+    after->Remove();
+  }
+}
+
+// The literal that gives an opener's brackets back: a slice of the leaf's text when the
+// opener's place in it is known (so that it can join its neighbours), else a constant.
+LiteralInline* BracketLiteral(InlineProcessor& processor, std::string_view text, int offset,
+                              bool image) {
+  if (offset < 0) return processor.New<LiteralInline>(std::string_view(image ? "![" : "["));
+  return processor.New<LiteralInline>(StringSlice(text, offset, offset + (image ? 1 : 0)));
+}
+
+bool ParseLabel(InlineProcessor& processor, StringSlice& slice, bool allowEmpty, std::string& label,
+                SourceSpan& span) {
   return processor.TrackTrivia ? LinkHelper::TryParseLabelTrivia(slice, allowEmpty, label, span)
                                : LinkHelper::TryParseLabel(slice, allowEmpty, label, span);
 }
@@ -266,7 +323,8 @@ LinkInlineParser::LinkInlineParser() { OpeningCharacters = {U'[', U']', U'!'}; }
 bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   int line = 0;
   int column = 0;
-  const int startPosition = processor.GetSourcePosition(slice.Start, line, column);
+  const int startOffset = slice.Start;
+  const int startPosition = processor.GetSourcePosition(startOffset, line, column);
 
   char c = slice.CurrentChar();
   bool isImage = false;
@@ -317,7 +375,7 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
     opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
         labelWithTrivia;
   }
-  GetLeafState<LinkState>(processor, *this).Openers.push_back(opener);
+  GetLeafState<LinkState>(processor, *this).Openers.push_back({opener, startOffset});
   processor.Inline = opener;
   return true;
 }
@@ -325,10 +383,10 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
 bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringSlice& slice) {
   LinkState& state = GetLeafState<LinkState>(processor, *this);
   LinkDelimiterInline* opener =
-      trackOpeners_ ? state.Top()
-                    : processor.Inline->FirstParentOfType<LinkDelimiterInline>();
+      trackOpeners_ ? state.Top() : processor.Inline->FirstParentOfType<LinkDelimiterInline>();
   if (opener == nullptr) return false;
   ContainerInline* formerParent = opener->Parent();
+  const int openerOffset = state.OffsetOf(opener);
   auto deactivateOpeners = [&]() {
     if (trackOpeners_) {
       state.DeactivateOpeners();
@@ -338,20 +396,21 @@ bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringS
   };
   // The opener leaves the tree: off the stack (it is its top when the stack is used).
   auto dropOpener = [&]() {
-    if (!state.Openers.empty() && state.Openers.back() == opener) state.Openers.pop_back();
+    if (!state.Openers.empty() && state.Openers.back().Opener == opener) state.Openers.pop_back();
   };
   Syntax::MarkdownDocument& document = *processor.Document;
   const std::string_view text = slice.Text;
 
   if (!opener->IsActive) {
     // Inside a link: the brackets of an outer link are text.
-    auto* literal = processor.New<LiteralInline>(std::string_view("["));
+    LiteralInline* literal = BracketLiteral(processor, text, openerOffset, false);
     literal->Span = opener->Span;
     literal->SetLine(opener->Line());
     literal->SetColumn(opener->Column());
     opener->ReplaceBy(literal, true);
     dropOpener();
     processor.Inline = literal;
+    JoinAdjacentLiterals(processor, literal);
     return false;
   }
 
@@ -456,11 +515,12 @@ bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringS
   }
 
   // Give the brackets back as text.
-  auto* literal = processor.New<LiteralInline>(std::string_view(opener->IsImage ? "![" : "["));
+  LiteralInline* literal = BracketLiteral(processor, text, openerOffset, opener->IsImage);
   literal->Span = opener->Span;
   Inline* last = opener->ReplaceBy(literal, true);
   dropOpener();
   processor.Inline = last;
+  JoinAdjacentLiterals(processor, literal);
   return false;
 }
 
@@ -471,7 +531,7 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::str
   Syntax::MarkdownDocument& document = *processor.Document;
   LinkReferenceDefinition* definition = nullptr;
   if (!LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, label,
-                                                                         definition)) {
+                                                                        definition)) {
     return false;
   }
 

@@ -38,8 +38,8 @@ TEST(CoreInlineParsersTest, CodeSpanLineEndingsOfEveryKindBecomeOneSpace) {
 
 TEST(CoreInlineParsersTest, HtmlParsingSwitchedOff) {
   MarkdownPipelineBuilder builder;
-  builder.InlineParsers.Find<Zarodor::Parsers::Inlines::AutolinkInlineParser>()
-      ->EnableHtmlParsing = false;
+  builder.InlineParsers.Find<Zarodor::Parsers::Inlines::AutolinkInlineParser>()->EnableHtmlParsing =
+      false;
   const auto pipeline = builder.Build();
   ExpectHtml({"a <b>c</b> <http://x.y> <!-- d -->\n",
               "<p>a &lt;b&gt;c&lt;/b&gt; <a href=\"http://x.y\">http://x.y</a> &lt;!-- d "
@@ -49,8 +49,8 @@ TEST(CoreInlineParsersTest, HtmlParsingSwitchedOff) {
 
 TEST(CoreInlineParsersTest, SoftBreaksAsHardBreaks) {
   MarkdownPipelineBuilder builder;
-  builder.InlineParsers.Find<Zarodor::Parsers::Inlines::LineBreakInlineParser>()
-      ->EnableSoftAsHard = true;
+  builder.InlineParsers.Find<Zarodor::Parsers::Inlines::LineBreakInlineParser>()->EnableSoftAsHard =
+      true;
   const auto pipeline = builder.Build();
   ExpectHtml({"a\nb  \nc\n# d\n", "<p>a<br />\nb<br />\nc</p>\n<h1>d</h1>\n"}, pipeline);
 }

@@ -71,8 +71,8 @@ class TildeExtension final : public IMarkdownExtension {
   void Setup(MarkdownPipeline&, Zarodor::Renderers::IMarkdownRenderer& renderer) override {
     auto* emphasis = renderer.ObjectRenderers().Find<EmphasisInlineRenderer>();
     ASSERT_NE(emphasis, nullptr);
-    emphasis->GetTag = [previous = emphasis->GetTag](const EmphasisInline& node)
-        -> std::optional<std::string_view> {
+    emphasis->GetTag = [previous = emphasis->GetTag](
+                           const EmphasisInline& node) -> std::optional<std::string_view> {
       if (node.DelimiterChar != '~') return previous(node);
       if (dynamic_cast<const TildeEmphasis*>(&node) == nullptr) return "wrong-node";
       return node.DelimiterCount == 2 ? "ins" : "del";
@@ -91,7 +91,7 @@ TEST(EmphasisInlineParserTest, ExtensionDescriptorHookAndTag) {
 TEST(EmphasisInlineParserTest, DescriptorWithoutTagWritesEmptyTags) {
   MarkdownPipelineBuilder builder;
   builder.InlineParsers.Find<EmphasisInlineParser>()->EmphasisDescriptors.emplace_back('~', 2, 2,
-                                                                                      true);
+                                                                                       true);
   const auto pipeline = builder.Build();
   // A run shorter than the minimum is no delimiter.
   EXPECT_EQ(Markdown::ToHtml("~~a~~ ~b~\n", pipeline), "<p><>a</> ~b~</p>\n");
@@ -114,7 +114,7 @@ TEST(EmphasisInlineParserTest, DescriptorChecksAndDuplicateCharacter) {
 
   MarkdownPipelineBuilder builder;
   builder.InlineParsers.Find<EmphasisInlineParser>()->EmphasisDescriptors.emplace_back('*', 1, 3,
-                                                                                      true);
+                                                                                       true);
   try {
     builder.Build();
     ADD_FAILURE() << "no error";

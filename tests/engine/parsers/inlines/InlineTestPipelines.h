@@ -49,9 +49,9 @@ inline std::shared_ptr<Zarodor::MarkdownPipeline> PlainScanPipeline() {
 }
 
 // The HTML of `markdown`, or the text of the error it raised.
-inline std::string HtmlOrError(std::string_view markdown,
-                               const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline =
-                                   nullptr) {
+inline std::string HtmlOrError(
+    std::string_view markdown,
+    const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline = nullptr) {
   try {
     return Zarodor::Markdown::ToHtml(markdown, pipeline);
   } catch (const std::exception& error) {

@@ -29,9 +29,7 @@ class RememberedScansTest : public ::testing::Test {
     }
   }
 
-  void TearDown() override {
-    EXPECT_EQ(differences_, 0) << "of " << compared_ << " inputs";
-  }
+  void TearDown() override { EXPECT_EQ(differences_, 0) << "of " << compared_ << " inputs"; }
 
   std::shared_ptr<Zarodor::MarkdownPipeline> plain_ = PlainScanPipeline();
   std::mt19937 random_{20261216};
@@ -73,9 +71,9 @@ TEST_F(RememberedScansTest, BoundedEmphasisOpenerSearchMatchesThePlainSearch) {
 // reference definition in front so that reference forms resolve.
 TEST_F(RememberedScansTest, LinkCodeAndHtmlShortcutsMatchThePlainScans) {
   const std::vector<std::string_view> tokens = {
-      "[", "]", "](", "(", ")", "![", "[a]", "[]", "<", ">", "<a", "<!--", "-->", "<?", "?>",
-      "<![CDATA[", "]]>", "<!A ", "`", "``", "```", "\"", "'", "\\", " ", " ", "a", "b", "\n",
-      "*", "_", "&amp;", "<x@y.z>", "u:"};
+      "[",   "]",  "](", "(",         ")",   "![",   "[a]", "[]",    "<",       ">",  "<a", "<!--",
+      "-->", "<?", "?>", "<![CDATA[", "]]>", "<!A ", "`",   "``",    "```",     "\"", "'",  "\\",
+      " ",   " ",  "a",  "b",         "\n",  "*",    "_",   "&amp;", "<x@y.z>", "u:"};
   std::uniform_int_distribution<int> length(1, 24);
   std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
   std::bernoulli_distribution withDefinition(0.3);
