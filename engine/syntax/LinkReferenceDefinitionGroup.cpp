@@ -94,20 +94,72 @@ std::string LinkReferenceDefinitionGroup::LabelDictionary::MakeKey(std::string_v
   return key;
 }
 
+std::size_t LinkReferenceDefinitionGroup::LabelDictionary::Table::Probe(
+    std::string_view key, std::size_t hash) const noexcept {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (!slot.used) return i;
+    if (slot.hash == hash && slot.length == key.size() &&
+        std::string_view(keys_.data() + slot.offset, slot.length) == key) {
+      return i;
+    }
+  }
+}
+
+LinkReferenceDefinition* const* LinkReferenceDefinitionGroup::LabelDictionary::Table::Find(
+    std::string_view key) const noexcept {
+  if (count_ == 0) return nullptr;
+  const Slot& slot = slots_[Probe(key, std::hash<std::string_view>{}(key))];
+  return slot.used ? &slot.value : nullptr;
+}
+
+void LinkReferenceDefinitionGroup::LabelDictionary::Table::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.used) continue;
+    std::size_t i = slot.hash & mask;
+    while (slots_[i].used) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
+
+bool LinkReferenceDefinitionGroup::LabelDictionary::Table::TryAdd(std::string_view key,
+                                                                  LinkReferenceDefinition* value) {
+  // Kept at most half full, so probe runs stay short.
+  if (static_cast<std::size_t>(count_ + 1) * 2 > slots_.size()) Grow();
+  const std::size_t hash = std::hash<std::string_view>{}(key);
+  Slot& slot = slots_[Probe(key, hash)];
+  if (slot.used) return false;
+  slot = Slot{hash, keys_.size(), key.size(), value, true};
+  keys_.append(key);
+  ++count_;
+  return true;
+}
+
+void LinkReferenceDefinitionGroup::LabelDictionary::Table::Clear() noexcept {
+  if (count_ == 0) return;
+  slots_.clear();
+  keys_.clear();
+  count_ = 0;
+}
+
 LinkReferenceDefinition* LinkReferenceDefinitionGroup::LabelDictionary::Find(
     std::string_view label) const {
-  if (map_.empty()) return nullptr;
-  if (const auto known = answers_.find(label); known != answers_.end()) return known->second;
-  const auto found = map_.find(MakeKey(label));
-  LinkReferenceDefinition* definition = found == map_.end() ? nullptr : found->second;
-  answers_.emplace(std::string(label), definition);
+  if (map_.Count() == 0) return nullptr;
+  if (const auto known = answers_.Find(label); known != nullptr) return *known;
+  const auto found = map_.Find(MakeKey(label));
+  LinkReferenceDefinition* definition = found == nullptr ? nullptr : *found;
+  answers_.TryAdd(label, definition);
   return definition;
 }
 
 bool LinkReferenceDefinitionGroup::LabelDictionary::TryAdd(std::string_view label,
                                                            LinkReferenceDefinition* definition) {
-  if (!map_.try_emplace(MakeKey(label), definition).second) return false;
-  answers_.clear();  // a label that found nothing before may find this one now
+  if (!map_.TryAdd(MakeKey(label), definition)) return false;
+  answers_.Clear();  // a label that found nothing before may find this one now
   return true;
 }
 

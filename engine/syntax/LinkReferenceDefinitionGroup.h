@@ -2,7 +2,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/syntax/ContainerBlock.h"
 
@@ -27,7 +27,7 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
     bool Contains(std::string_view label) const { return Find(label) != nullptr; }
     /// Enters `definition` under `label` unless an equal label is present; true when entered.
     bool TryAdd(std::string_view label, LinkReferenceDefinition* definition);
-    int Count() const noexcept { return static_cast<int>(map_.size()); }
+    int Count() const noexcept { return map_.Count(); }
 
     /// The comparison key of a label: the collation sort key, followed by a record of the
     /// width variants (wide, narrow) and kana (hiragana, katakana) among its characters, in
@@ -35,21 +35,39 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
     static std::string MakeKey(std::string_view label);
 
    private:
-    // Hashes std::string and std::string_view alike, so lookups need no temporary string.
-    struct TextHash {
-      using is_transparent = void;
-      std::size_t operator()(std::string_view text) const noexcept {
-        return std::hash<std::string_view>{}(text);
-      }
+    // Text keys to definitions, open addressing with linear probing. Key bytes live in one
+    // buffer and slots in one array, so a dictionary of many labels costs no allocation per
+    // entry and a lookup touches few cache lines.
+    class Table {
+     public:
+      LinkReferenceDefinition* const* Find(std::string_view key) const noexcept;
+      /// Enters `key` unless present; true when entered.
+      bool TryAdd(std::string_view key, LinkReferenceDefinition* value);
+      void Clear() noexcept;
+      int Count() const noexcept { return count_; }
+
+     private:
+      struct Slot {
+        std::size_t hash = 0;
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        LinkReferenceDefinition* value = nullptr;
+        bool used = false;
+      };
+      std::size_t Probe(std::string_view key, std::size_t hash) const noexcept;
+      void Grow();
+
+      std::vector<Slot> slots_;
+      std::string keys_;
+      int count_ = 0;
     };
 
-    std::unordered_map<std::string, LinkReferenceDefinition*> map_;
+    Table map_;
     // Answers of `Find` by label text exactly as written, null ones included. A document
     // refers to the same few labels again and again, and a collation key costs far more than a
     // hash lookup. Cleared whenever a label is entered. Like the rest of the tree, a dictionary
     // is not meant for concurrent calls.
-    mutable std::unordered_map<std::string, LinkReferenceDefinition*, TextHash, std::equal_to<>>
-        answers_;
+    mutable Table answers_;
   };
 
   /// Without parser, empty, of the container kind.

@@ -36,5 +36,31 @@ TEST(LabelDictionaryTest, RememberedAnswersFollowLaterDefinitions) {
   EXPECT_EQ(links.Count(), 2);
 }
 
+// Thousands of labels, many of them prefixes of others, survive the table growing many times;
+// each stays found, remembered answers included, and duplicates are still refused.
+TEST(LabelDictionaryTest, ManyLabelsStayFoundAsTheTableGrows) {
+  MarkdownDocument document;
+  auto* definition = document.New<LinkReferenceDefinition>(document.CopyString("x"),
+                                                           document.CopyString("/x"), std::nullopt);
+  auto* other = document.New<LinkReferenceDefinition>(document.CopyString("y"),
+                                                      document.CopyString("/y"), std::nullopt);
+  LinkReferenceDefinitionGroup::LabelDictionary links;
+  constexpr int kCount = 5000;
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_TRUE(links.TryAdd("l" + std::to_string(i), i % 2 == 0 ? definition : other));
+  }
+  EXPECT_EQ(links.Count(), kCount);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kCount; ++i) {
+      ASSERT_EQ(links.Find("L" + std::to_string(i)), i % 2 == 0 ? definition : other) << i;
+    }
+    EXPECT_EQ(links.Find("l" + std::to_string(kCount)), nullptr);
+    EXPECT_EQ(links.Find("l"), nullptr);
+  }
+  EXPECT_FALSE(links.TryAdd("L4999", definition));
+  EXPECT_EQ(links.Find("l4999"), other);
+  EXPECT_EQ(links.Count(), kCount);
+}
+
 }  // namespace
 }  // namespace Zarodor::Syntax
