@@ -15,16 +15,6 @@ namespace {
 
 const std::string kNoFiles = "No arguments or file to process. Use --help or -h to get help";
 
-// What a run printed after the title and the empty line that follows it.
-std::string AfterGreeting(const std::string& out) {
-  std::size_t at = 0;
-  for (int line = 0; line < 5 && at != std::string::npos; ++line) {
-    at = out.find('\n', at);
-    if (at != std::string::npos) ++at;
-  }
-  return at == std::string::npos ? out : out.substr(at);
-}
-
 std::optional<std::string> Setting(const TempHome& home, const char* key) {
   return Platform::JsonConfiguration::Load(home.AppDir(), "appsettings.json").Get(key);
 }

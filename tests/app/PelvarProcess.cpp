@@ -235,4 +235,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::string AfterGreeting(const std::string& out) {
+  std::size_t at = 0;
+  for (int line = 0; line < 5 && at != std::string::npos; ++line) {
+    at = out.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  return at == std::string::npos ? out : out.substr(at);
+}
+
 }  // namespace pelvar::Testing

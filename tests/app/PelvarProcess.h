@@ -82,4 +82,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // Text split at "\n" (a final line end yields no empty last line).
 std::vector<std::string> Lines(const std::string& text);
 
+// What a run printed after the title and the empty line that follows it.
+std::string AfterGreeting(const std::string& out);
+
 }  // namespace pelvar::Testing

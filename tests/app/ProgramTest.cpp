@@ -246,16 +246,6 @@ TEST(ProgramLog, RunsAppendToTheSameFile) {
   EXPECT_EQ(Lines(ReadFile(home.LogFile())).size(), 2 * first - 4);
 }
 
-// What a run printed after the title and the empty line that follows it.
-std::string AfterGreeting(const std::string& out) {
-  std::size_t at = 0;
-  for (int line = 0; line < 5 && at != std::string::npos; ++line) {
-    at = out.find('\n', at);
-    if (at != std::string::npos) ++at;
-  }
-  return at == std::string::npos ? out : out.substr(at);
-}
-
 const std::string kSearching = "Searching CSS files in: embedded resources/filesystem\n";
 
 // What the run then prints for the one file "a.md".
