@@ -1,14 +1,17 @@
-// libFuzzer target: any input through Markdown::ToHtml, with the default pipeline and with one
-// that also records precise source positions and trivia. Only the depth-limit error is an
-// expected outcome (the input nests too deeply); any other exception, crash, sanitizer report or
-// hang is a fault.
+// libFuzzer target: any input through Markdown::ToHtml, with the default pipeline, with one that
+// also records precise source positions and trivia, and, when FUZZ_EXTENSIONS names keywords
+// (the `Configure` syntax, e.g. "pipetables+footnotes"), with the pipeline those keywords make.
+// Only the depth-limit error is an expected outcome (the input nests too deeply); any other
+// exception, crash, sanitizer report or hang is a fault.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
 #include "engine/Markdown.h"
+#include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/helpers/Exceptions.h"
@@ -16,8 +19,10 @@
 
 namespace {
 
-const std::shared_ptr<Zarodor::MarkdownPipeline>& PositionsPipeline() {
-  static const std::shared_ptr<Zarodor::MarkdownPipeline> pipeline = [] {
+using Zarodor::MarkdownPipeline;
+
+const std::shared_ptr<MarkdownPipeline>& PositionsPipeline() {
+  static const std::shared_ptr<MarkdownPipeline> pipeline = [] {
     Zarodor::MarkdownPipelineBuilder builder;
     builder.PreciseSourceLocation = true;
     builder.TrackTrivia = true;
@@ -26,8 +31,20 @@ const std::shared_ptr<Zarodor::MarkdownPipeline>& PositionsPipeline() {
   return pipeline;
 }
 
-void Convert(std::string_view markdown,
-             const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline) {
+/// The pipeline of the keywords in FUZZ_EXTENSIONS, or null when it is unset or empty.
+const std::shared_ptr<MarkdownPipeline>& KeywordPipeline() {
+  static const std::shared_ptr<MarkdownPipeline> pipeline =
+      []() -> std::shared_ptr<MarkdownPipeline> {
+    const char* keywords = std::getenv("FUZZ_EXTENSIONS");
+    if (keywords == nullptr || *keywords == '\0') return nullptr;
+    Zarodor::MarkdownPipelineBuilder builder;
+    Zarodor::MarkdownExtensions::Configure(builder, std::string_view(keywords));
+    return builder.Build();
+  }();
+  return pipeline;
+}
+
+void Convert(std::string_view markdown, const std::shared_ptr<MarkdownPipeline>& pipeline) {
   try {
     Zarodor::Markdown::ToHtml(markdown, pipeline);
   } catch (const Zarodor::Helpers::ArgumentException& error) {
@@ -41,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view markdown(reinterpret_cast<const char*>(data), size);
   Convert(markdown, nullptr);
   Convert(markdown, PositionsPipeline());
+  if (KeywordPipeline() != nullptr) Convert(markdown, KeywordPipeline());
   return 0;
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "engine/MarkdownPipelineBuilder.h"
+
+namespace Zarodor {
+
+/// The extension switches: operations on a builder that put extensions into its `Extensions`
+/// list, and `Configure`, which applies a '+'-separated string of keywords. Every operation
+/// changes the builder it is given and returns it, so calls chain.
+///
+/// An extension goes in one of two ways: added once (nothing happens when one of its type is
+/// present, so an earlier object keeps its options and position) or replaced or added (a new
+/// object takes the place of the first one of its type, else it is appended).
+///
+/// This is the one place of the core that names extension families: it exists to construct
+/// them. Each family's switch and keyword rows live in MarkdownExtensions.cpp.
+class MarkdownExtensions {
+ public:
+  MarkdownExtensions() = delete;
+
+  /// Appends a new X made from `args` unless an extension of type X is present (then no object
+  /// is made).
+  template <class X, class... Args>
+  static MarkdownPipelineBuilder& AddOnce(MarkdownPipelineBuilder& pipeline, Args&&... args) {
+    if (!pipeline.Extensions.Contains<X>()) {
+      pipeline.Extensions.Add(std::make_unique<X>(std::forward<Args>(args)...));
+    }
+    return pipeline;
+  }
+
+  /// Makes a new X from `args`; it replaces the first extension of type X in place, or is
+  /// appended when there is none.
+  template <class X, class... Args>
+  static MarkdownPipelineBuilder& ReplaceOrAdd(MarkdownPipelineBuilder& pipeline, Args&&... args) {
+    pipeline.Extensions.ReplaceOrAdd<X>(std::make_unique<X>(std::forward<Args>(args)...));
+    return pipeline;
+  }
+
+  /// Removes the first HTML block parser and switches off raw inline HTML (autolinks stay).
+  static MarkdownPipelineBuilder& DisableHtml(MarkdownPipelineBuilder& pipeline);
+
+  /// Applies each '+'-separated keyword of `extensions` in order (empty parts are dropped;
+  /// keywords compare after invariant lower-casing, with no trimming). None: the builder stays as
+  /// it is. An unknown keyword raises ArgumentException "Invalid extension `PART` from `WHOLE`"
+  /// (parameter "extensions"); the keywords before it stay applied.
+  static MarkdownPipelineBuilder& Configure(MarkdownPipelineBuilder& pipeline,
+                                            std::optional<std::string_view> extensions);
+};
+
+}  // namespace Zarodor
