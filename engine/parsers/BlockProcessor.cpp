@@ -1,5 +1,6 @@
 #include "engine/parsers/BlockProcessor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/helpers/CharHelper.h"
@@ -343,7 +344,9 @@ void BlockProcessor::GiveCarriedLines(std::size_t count) {
   // Trivia only: what the last line left pending after the markers of the innermost container
   // belongs to that container, which this line closes; the next block must not take it.
   Block* owner = OpenedBlocks.back().Block;
-  if (count == 0 || OpenedBlocks.size() < 2 || !owner->IsContainerBlock()) return;
+  if (LinesBefore == nullptr || OpenedBlocks.size() < 2 || !owner->IsContainerBlock()) return;
+  // A parser asked on this line may have taken the pending lines already.
+  count = std::min(count, LinesBefore->size());
   auto& trivia = owner->GetOrSetBlockTrivia();
   if (trivia.LinesAfter == nullptr) {
     trivia.LinesAfter = std::make_unique<std::vector<StringSlice>>();
