@@ -1,5 +1,6 @@
 #include "engine/parsers/BlockProcessor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/helpers/CharHelper.h"
@@ -339,9 +340,44 @@ void BlockProcessor::AddLinesBeforeUpToCursor() {
   Line.Start = StartBeforeIndent;
 }
 
+void BlockProcessor::GiveCarriedLines(std::size_t count) {
+  // Trivia only: what the last line left pending after the markers of the innermost container
+  // belongs to that container, which this line closes; the next block must not take it.
+  Block* owner = OpenedBlocks.back().Block;
+  if (LinesBefore == nullptr || OpenedBlocks.size() < 2 || !owner->IsContainerBlock()) return;
+  // A parser asked on this line may have taken the pending lines already.
+  count = std::min(count, LinesBefore->size());
+  auto& trivia = owner->GetOrSetBlockTrivia();
+  if (trivia.LinesAfter == nullptr) {
+    trivia.LinesAfter = std::make_unique<std::vector<StringSlice>>();
+  }
+  const auto end = LinesBefore->begin() + static_cast<std::ptrdiff_t>(count);
+  trivia.LinesAfter->insert(trivia.LinesAfter->end(), LinesBefore->begin(), end);
+  LinesBefore->erase(LinesBefore->begin(), end);
+  if (LinesBefore->empty()) LinesBefore.reset();
+}
+
+void BlockProcessor::KeepLineOutOfQuoteTrivia(const Block& leaf) {
+  // Trivia only: a leaf that takes a line of white space after a quote marker holds that white
+  // space itself, so the quote's record of the line must not hold it too.
+  for (ContainerBlock* parent = leaf.Parent(); parent != nullptr; parent = parent->Parent()) {
+    auto* quote = dynamic_cast<Syntax::QuoteBlock*>(parent);
+    if (quote == nullptr) continue;
+    auto& quoteLines = quote->QuoteLines();
+    if (!quoteLines.empty()) {
+      StringSlice& after = quoteLines.back().TriviaAfter;
+      if (after.Text.data() == Line.Text.data() && !after.IsEmpty() && after.End >= Line.Start) {
+        after.End = Line.Start - 1;
+      }
+    }
+    return;
+  }
+}
+
 void BlockProcessor::TryContinueBlocks() {
   IsLazy = false;
   for (std::size_t i = 1; i < OpenedBlocks.size(); ++i) OpenedBlocks[i].Block->IsOpen = false;
+  const std::size_t carried = TrackTrivia && LinesBefore != nullptr ? LinesBefore->size() : 0;
 
   for (int i = 1; i < static_cast<int>(OpenedBlocks.size()); ++i) {
     ParseIndent();
@@ -353,7 +389,10 @@ void BlockProcessor::TryContinueBlocks() {
     const BlockState result =
         block->Parser != nullptr ? block->Parser->TryContinue(*this, *block) : BlockState::None;
     if (result == BlockState::Skip) continue;
-    if (result == BlockState::None) break;
+    if (result == BlockState::None) {
+      if (carried > 0) GiveCarriedLines(carried);
+      break;
+    }
 
     RestartIndent();
     const int size = static_cast<int>(OpenedBlocks.size());
@@ -370,6 +409,7 @@ void BlockProcessor::TryContinueBlocks() {
             dynamic_cast<Syntax::ListItemBlock*>(block->Parent()) != nullptr) {
           UnwindAllIndents();
         }
+        if (TrackTrivia) KeepLineOutOfQuoteTrivia(*block);
         AppendLineTo(*static_cast<LeafBlock*>(block));
       }
     }
@@ -377,6 +417,7 @@ void BlockProcessor::TryContinueBlocks() {
     block->IsOpen = KeepsOpen(result);
 
     if (result == BlockState::BreakDiscard) {
+      if (carried > 0) GiveCarriedLines(carried);
       if (TrackTrivia && IsBlankLine()) AddLinesBeforeUpToCursor();
       ContinueProcessingLine = false;
       break;

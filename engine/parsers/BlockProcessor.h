@@ -216,6 +216,8 @@ class BlockProcessor {
   bool TryOpenBlocks(BlockParserList::ParserSpan parsers);
   void AppendLineTo(Syntax::LeafBlock& leaf);
   void AddLinesBeforeUpToCursor();
+  void GiveCarriedLines(std::size_t count);
+  void KeepLineOutOfQuoteTrivia(const Syntax::Block& leaf);
   void StepOverCodePoint(int& column);
 };
 

@@ -161,6 +161,14 @@ BlockState HtmlBlockParser::TryParseTagType7(BlockProcessor& processor, StringSl
 }
 
 BlockState HtmlBlockParser::MatchEnd(BlockProcessor& processor, HtmlBlock& block) {
+  // A line with nothing but spaces or tabs after the container markers is a blank line: it ends
+  // these blocks and is not part of them. Asked before the cursor goes back over the indent.
+  if ((block.Type == HtmlBlockType::InterruptingBlock ||
+       block.Type == HtmlBlockType::NonInterruptingBlock) &&
+      processor.IsBlankLine()) {
+    return BlockState::BreakDiscard;
+  }
+
   // The line is appended with its indentation.
   processor.GoToColumn(processor.ColumnBeforeIndent);
   const StringSlice& line = processor.Line;
@@ -193,9 +201,6 @@ BlockState HtmlBlockParser::MatchEnd(BlockProcessor& processor, HtmlBlock& block
       break;
     case HtmlBlockType::InterruptingBlock:
     case HtmlBlockType::NonInterruptingBlock:
-      // Only a line with nothing left after the container markers ends these; a line of
-      // spaces is content.
-      if (processor.IsBlankLine()) return BlockState::BreakDiscard;
       break;
   }
 

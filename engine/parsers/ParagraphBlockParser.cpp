@@ -1,6 +1,7 @@
 #include "engine/parsers/ParagraphBlockParser.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <typeinfo>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/LinkHelper.h"
+#include "engine/helpers/NewLine.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/LinkReferenceDefinition.h"
@@ -36,27 +38,86 @@ SourceSpan Shift(SourceSpan span, int delta) noexcept {
   return span.IsEmpty() ? span : SourceSpan(span.Start + delta, span.End + delta);
 }
 
-StringSlice SliceOf(std::string_view text, SourceSpan span, int delta) noexcept {
-  return span.IsEmpty() ? StringSlice::Empty
-                        : StringSlice(text, span.Start + delta, span.End + delta);
-}
+// Turns positions of the character stream over a paragraph's lines into slices of the text. A
+// piece within one line, or over lines that follow each other in the text, is a slice of the
+// text itself; a piece over lines with container markers between them (inside a quote or a
+// list item) is copied into the document as the stream has it, so it holds neither too much
+// nor too little.
+struct StreamSlicer {
+  const StringLineGroup& Lines;
+  int FirstLine;    // the line where the stream position `Base` lies
+  int FirstOffset;  // the offset of `Base` in that line's slice
+  int Base;
+  Helpers::Arena& Arena;
 
-// The trivia form of one definition: its white space and raw pieces as slices of the text of
-// the line it starts on, it takes the paragraph's pending lines and stands in the paragraph's
-// parent just before the paragraph.
+  static int SegmentLength(const StringLine& line) noexcept {
+    return line.Slice.Length() + Helpers::NewLineExtensions::Length(line.Slice.NewLine);
+  }
+
+  // The line of a stream position and the position's offset in that line.
+  std::pair<int, int> Locate(int position) const noexcept {
+    int line = FirstLine;
+    int offset = FirstOffset + position - Base;
+    while (line < Lines.Count() - 1 && offset >= SegmentLength(Lines[line])) {
+      offset -= SegmentLength(Lines[line]);
+      ++line;
+    }
+    return {line, offset};
+  }
+
+  bool FollowEachOther(int from, int to) const noexcept {
+    for (int k = from; k < to; ++k) {
+      const StringSlice& slice = Lines[k].Slice;
+      const StringSlice& next = Lines[k + 1].Slice;
+      if (next.Text.data() != slice.Text.data() ||
+          next.Start != slice.Start + SegmentLength(Lines[k])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  StringSlice operator()(SourceSpan span) const {
+    if (span.IsEmpty()) return StringSlice::Empty;
+    const auto [startLine, startOffset] = Locate(span.Start);
+    const auto [endLine, endOffset] = Locate(span.End);
+    const StringSlice& first = Lines[startLine].Slice;
+    if (FollowEachOther(startLine, endLine)) {
+      return StringSlice(first.Text, first.Start + startOffset,
+                         Lines[endLine].Slice.Start + endOffset);
+    }
+    std::string copy;
+    for (int k = startLine; k <= endLine; ++k) {
+      const StringSlice& slice = Lines[k].Slice;
+      std::string segment(slice.AsSpan());
+      segment += Helpers::NewLineExtensions::AsString(slice.NewLine);
+      const int from = k == startLine ? startOffset : 0;
+      const int to = k == endLine ? endOffset + 1 : static_cast<int>(segment.size());
+      copy.append(segment, static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    }
+    char* chars = Arena.AllocateChars(copy.size());
+    copy.copy(chars, copy.size());
+    const std::string_view text(chars, copy.size());
+    return StringSlice(text, 0, static_cast<int>(copy.size()) - 1);
+  }
+};
+
+// The trivia form of one definition: its white space and raw pieces as slices of the text,
+// it takes the paragraph's pending lines and stands in the paragraph's parent just before the
+// paragraph.
 void PlaceDefinitionTrivia(LinkReferenceDefinition& definition,
                            const Helpers::LinkReferenceDefinitionTrivia& trivia,
-                           std::string_view text, int delta, LinkReferenceDefinitionGroup& group,
+                           const StreamSlicer& slice, LinkReferenceDefinitionGroup& group,
                            ParagraphBlock& paragraph) {
   auto& record = definition.GetOrSetDerivedTrivia<LinkReferenceDefinition::TriviaProperties>();
-  record.LabelWithTrivia = SliceOf(text, trivia.LabelWithTrivia, delta);
-  record.TriviaBeforeUrl = SliceOf(text, trivia.TriviaBeforeUrl, delta);
-  record.UnescapedUrl = SliceOf(text, trivia.RawUrl, delta);
-  record.TriviaBeforeTitle = SliceOf(text, trivia.TriviaBeforeTitle, delta);
-  record.UnescapedTitle = SliceOf(text, trivia.RawTitle, delta);
+  record.LabelWithTrivia = slice(trivia.LabelWithTrivia);
+  record.TriviaBeforeUrl = slice(trivia.TriviaBeforeUrl);
+  record.UnescapedUrl = slice(trivia.RawUrl);
+  record.TriviaBeforeTitle = slice(trivia.TriviaBeforeTitle);
+  record.UnescapedTitle = slice(trivia.RawTitle);
   auto& blockTrivia = definition.GetOrSetBlockTrivia();
-  blockTrivia.TriviaBefore = SliceOf(text, trivia.TriviaBeforeLabel, delta);
-  blockTrivia.TriviaAfter = SliceOf(text, trivia.TriviaAfterTitle, delta);
+  blockTrivia.TriviaBefore = slice(trivia.TriviaBeforeLabel);
+  blockTrivia.TriviaAfter = slice(trivia.TriviaAfterTitle);
   if (auto* paragraphTrivia = paragraph.TryGetBlockTrivia()) {
     blockTrivia.LinesBefore = std::move(paragraphTrivia->LinesBefore);
   }
@@ -117,7 +178,8 @@ bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor,
     definition->UrlSpan = Shift(definition->UrlSpan, delta);
     definition->TitleSpan = Shift(definition->TitleSpan, delta);
     if constexpr (WithTrivia) {
-      PlaceDefinitionTrivia(*definition, trivia, first.Slice.Text, delta, *group, *paragraph);
+      const StreamSlicer slicer{lines, firstLine, firstOffset, base, document.GetArena()};
+      PlaceDefinitionTrivia(*definition, trivia, slicer, *group, *paragraph);
     }
     taken = true;
 

@@ -41,9 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"<div/>", "html5:<div/>"}, BlockCase{"<div\nclass=x>", "html5:<div\\nclass=x>"},
         BlockCase{"  <div>", "html5:  <div>"}, BlockCase{"    <div>", "code:<div>"},
         BlockCase{"<divx>", "html6:<divx>"},
-        // A line of spaces is content; only a line with nothing left ends it.
-        BlockCase{"<div>\n  \nb", "html5:<div>\\n  \\nb"},
+        // A line of nothing but spaces or tabs is blank: it ends the block and is not in it.
+        BlockCase{"<div>\n  \nb", "html5:<div> p:b"}, BlockCase{"<div>\n\t\nb", "html5:<div> p:b"},
+        BlockCase{"<div align=\"center\">\n<img src=\"logo.png\">\n</div>\n  \n# Title",
+                  "html5:<div align=\"center\">\\n<img src=\"logo.png\">\\n</div> h1:Title"},
+        BlockCase{"<custom>\n \t \n# Title", "html6:<custom> h1:Title"},
         BlockCase{"> <div>\n> a\n>\n> b", "quote[html5:<div>\\na p:b]"},
+        BlockCase{"> <div>\n>   \n> b", "quote[html5:<div> p:b]"},
+        BlockCase{"- <div>\n   \n  b", "ul-loose[li[html5:<div> p:b]]"},
+        // Kinds 1 to 4 keep such a line as content.
+        BlockCase{"<!-- a\n  \nb -->", "html2:<!-- a\\n  \\nb -->"},
         // 6: any other complete tag alone on its line; it cannot interrupt a paragraph.
         BlockCase{"<custom>\na\n\nb", "html6:<custom>\\na p:b"},
         BlockCase{"<a href=\"x\">  ", "html6:<a href=\"x\">  "},
