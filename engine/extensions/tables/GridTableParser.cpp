@@ -29,6 +29,17 @@ StringSlice Segment(const StringSlice& line, int from, int to) {
   return StringSlice(line.Text, from, std::min(to, line.End), line.NewLine);
 }
 
+// Whether `slice` holds more than white space and table drawing.
+bool HoldsText(const StringSlice& slice) {
+  for (int i = slice.Start; i <= slice.End; ++i) {
+    const char c = slice.Text[static_cast<std::size_t>(i)];
+    if (c != ' ' && c != '\t' && c != '|' && c != '+' && c != '-' && c != '=' && c != ':') {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 GridTableParser::GridTableParser() { OpeningCharacters = {U'+'}; }
@@ -106,7 +117,7 @@ bool GridTableParser::Close(BlockProcessor& processor, Syntax::Block& block) {
 
 void GridTableParser::EndTable(BlockProcessor& processor, GridTableState& state, Table& table) {
   TerminateCurrentRow(processor, state, table, RowEnd::LastRow);
-  if (!table.IsValid()) Undo(processor, state, table);
+  if (state.HasTextBeyondColumns || !table.IsValid()) Undo(processor, state, table);
 }
 
 BlockState GridTableParser::HandleNewRow(BlockProcessor& processor, GridTableState& state,
@@ -197,6 +208,9 @@ BlockState GridTableParser::HandleContents(BlockProcessor& processor, GridTableS
       const char atEnd = state.CharAt(line, end);
       if (atEnd == '|' || (separatorLine && atEnd == '+')) {
         segmentEnd = state.IndexAt(end) - 1;
+        if (HoldsText(Segment(line, state.IndexAt(end) + 1, line.End))) {
+          state.HasTextBeyondColumns = true;
+        }
       } else if (line.Text[static_cast<std::size_t>(line.End)] == '|') {
         segmentEnd = line.End - 1;
       } else {

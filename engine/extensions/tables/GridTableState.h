@@ -37,6 +37,9 @@ class GridTableState {
   std::vector<ColumnSlice> ColumnSlices;
   /// The table's lines, for turning it back into a paragraph.
   Helpers::StringLineGroup Lines;
+  /// A content line held text beyond the last column, which no cell can take: the table is
+  /// turned back into a paragraph so that the text is not lost.
+  bool HasTextBeyondColumns = false;
 
   /// Records `line` (line number, position and column 0).
   void AddLine(const Helpers::StringSlice& line);
