@@ -5,6 +5,9 @@
 #include <array>
 #include <string>
 
+#include "engine/extensions/tables/GridTableExtension.h"
+#include "engine/extensions/tables/PipeTableExtension.h"
+#include "engine/extensions/tables/PipeTableOptions.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/HtmlBlockParser.h"
@@ -25,6 +28,18 @@ struct KeywordAction {
 // One row per keyword, in the order they are documented; a new keyword is one more row.
 constexpr std::array KeywordActions = {
     KeywordAction{"common", [](MarkdownPipelineBuilder&) {}},
+    KeywordAction{"pipetables",
+                  [](MarkdownPipelineBuilder& p) { MarkdownExtensions::UsePipeTables(p); }},
+    KeywordAction{"gfm-pipetables",
+                  [](MarkdownPipelineBuilder& p) {
+                    Extensions::Tables::PipeTableOptions options;
+                    options.ColumnCountFromHeader = true;
+                    MarkdownExtensions::UsePipeTables(p, &options);
+                  }},
+    KeywordAction{"gridtables",
+                  [](MarkdownPipelineBuilder& p) {
+                    MarkdownExtensions::AddOnce<Extensions::Tables::GridTableExtension>(p);
+                  }},
     KeywordAction{"nohtml", [](MarkdownPipelineBuilder& p) { MarkdownExtensions::DisableHtml(p); }},
 };
 
@@ -49,6 +64,11 @@ const KeywordAction* FindKeyword(std::string_view lowered) {
 }
 
 }  // namespace
+
+MarkdownPipelineBuilder& MarkdownExtensions::UsePipeTables(
+    MarkdownPipelineBuilder& pipeline, const Extensions::Tables::PipeTableOptions* options) {
+  return AddOnce<Extensions::Tables::PipeTableExtension>(pipeline, options);
+}
 
 MarkdownPipelineBuilder& MarkdownExtensions::DisableHtml(MarkdownPipelineBuilder& pipeline) {
   if (auto* htmlBlocks = pipeline.BlockParsers.Find<Parsers::HtmlBlockParser>()) {

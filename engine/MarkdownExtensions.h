@@ -7,6 +7,10 @@
 
 #include "engine/MarkdownPipelineBuilder.h"
 
+namespace Zarodor::Extensions::Tables {
+class PipeTableOptions;
+}  // namespace Zarodor::Extensions::Tables
+
 namespace Zarodor {
 
 /// The extension switches: operations on a builder that put extensions into its `Extensions`
@@ -40,6 +44,11 @@ class MarkdownExtensions {
     pipeline.Extensions.ReplaceOrAdd<X>(std::make_unique<X>(std::forward<Args>(args)...));
     return pipeline;
   }
+
+  /// Adds a pipe-table extension holding a copy of `options` (defaults when null), once.
+  static MarkdownPipelineBuilder& UsePipeTables(
+      MarkdownPipelineBuilder& pipeline,
+      const Extensions::Tables::PipeTableOptions* options = nullptr);
 
   /// Removes the first HTML block parser and switches off raw inline HTML (autolinks stay).
   static MarkdownPipelineBuilder& DisableHtml(MarkdownPipelineBuilder& pipeline);

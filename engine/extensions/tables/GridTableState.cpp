@@ -1,0 +1,47 @@
+#include "engine/extensions/tables/GridTableState.h"
+
+#include "engine/helpers/CharHelper.h"
+#include "engine/helpers/StringLine.h"
+
+namespace Zarodor::Extensions::Tables {
+
+void GridTableState::AddLine(const Helpers::StringSlice& line) {
+  if (Lines.Capacity() == 0) Lines = Helpers::StringLineGroup(4);
+  Lines.Add(Helpers::StringLine(0, 0, 0, line.NewLine, line));
+}
+
+void GridTableState::AddColumn(int start, int end, std::optional<TableColumnAlign> alignment) {
+  ColumnSlice& column = ColumnSlices.emplace_back();
+  column.Start = start;
+  column.End = end;
+  column.Alignment = alignment;
+}
+
+void GridTableState::IndexLine(const Helpers::StringSlice& line, int lineStart) {
+  codePointStarts_.clear();
+  const std::string_view text = line.Text.substr(0, static_cast<std::size_t>(line.End) + 1);
+  for (int i = lineStart; i <= line.End;) {
+    codePointStarts_.push_back(i);
+    const auto lead = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+    i +=
+        lead < 0x80 ? 1 : Helpers::CharHelper::DecodeUtf8(text, static_cast<std::size_t>(i)).Length;
+  }
+  codePointStarts_.push_back(line.End + 1);
+}
+
+int GridTableState::IndexAt(int offset) const {
+  const auto count = static_cast<int>(codePointStarts_.size());
+  if (offset < 0) return codePointStarts_.front() + offset;
+  if (offset < count) return codePointStarts_[static_cast<std::size_t>(offset)];
+  return codePointStarts_.back() + (offset - (count - 1));
+}
+
+char GridTableState::CharAt(const Helpers::StringSlice& line, int offset) const {
+  const int index = IndexAt(offset);
+  if (index < 0 || index > line.End || static_cast<std::size_t>(index) >= line.Text.size()) {
+    return '\0';
+  }
+  return line.Text[static_cast<std::size_t>(index)];
+}
+
+}  // namespace Zarodor::Extensions::Tables

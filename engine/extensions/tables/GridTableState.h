@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/extensions/tables/TableColumnAlign.h"
+#include "engine/helpers/StringLineGroup.h"
+#include "engine/helpers/StringSlice.h"
+#include "engine/parsers/BlockProcessor.h"
+
+namespace Zarodor::Extensions::Tables {
+
+class TableCell;
+
+/// The state of one grid table while it is parsed, attached to its `Table` under the key of
+/// this type.
+class GridTableState {
+ public:
+  /// One column of the first line, with the cell open in it.
+  class ColumnSlice {
+   public:
+    /// The child processor parsing the content of this column's current cell.
+    std::optional<Parsers::BlockProcessor::Rental> BlockProcessor;
+    TableCell* CurrentCell = nullptr;
+    /// Code points from the line's first character to the column's left '+'.
+    int Start = 0;
+    /// Code points from the line's first character to the column's right '+' (or one past the
+    /// first line's end).
+    int End = 0;
+    /// Columns covered by the cell that starts in this column on the current line (0: none).
+    int CurrentColumnSpan = -1;
+    /// `CurrentColumnSpan` of the previous line.
+    int PreviousColumnSpan = 0;
+    std::optional<TableColumnAlign> Alignment;
+  };
+
+  std::vector<ColumnSlice> ColumnSlices;
+  /// The table's lines, for turning it back into a paragraph.
+  Helpers::StringLineGroup Lines;
+  /// A content line held text beyond the last column, which no cell can take: the table is
+  /// turned back into a paragraph so that the text is not lost.
+  bool HasTextBeyondColumns = false;
+
+  /// Records `line` (line number, position and column 0).
+  void AddLine(const Helpers::StringSlice& line);
+  void AddColumn(int start, int end, std::optional<TableColumnAlign> alignment);
+
+  /// Maps code-point offsets from `lineStart` on `line` to text indexes, for the line being read.
+  void IndexLine(const Helpers::StringSlice& line, int lineStart);
+  /// The text index of the code point `offset` code points after the indexed line's start;
+  /// past the line's end, one index per code point beyond it.
+  int IndexAt(int offset) const;
+  /// The character at `offset` code points after the line's start, '\0' outside the line.
+  char CharAt(const Helpers::StringSlice& line, int offset) const;
+
+ private:
+  std::vector<int> codePointStarts_;  // of the indexed line, then its end + 1
+};
+
+}  // namespace Zarodor::Extensions::Tables

@@ -1,0 +1,518 @@
+#include "engine/extensions/tables/PipeTableParser.h"
+
+#include <utility>
+
+#include "engine/extensions/tables/PipeTableDelimiterInline.h"
+#include "engine/extensions/tables/Table.h"
+#include "engine/extensions/tables/TableCell.h"
+#include "engine/extensions/tables/TableHelper.h"
+#include "engine/extensions/tables/TableRow.h"
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/LineBreakInlineParser.h"
+#include "engine/parsers/inlines/UnresolvedDelimiters.h"
+#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/ParagraphBlock.h"
+#include "engine/syntax/TypeTest.h"
+#include "engine/syntax/inlines/ContainerInline.h"
+#include "engine/syntax/inlines/LineBreakInline.h"
+#include "engine/syntax/inlines/LiteralInline.h"
+
+namespace Zarodor::Extensions::Tables {
+
+using Parsers::InlineProcessor;
+using Renderers::Html::HtmlAttributesExtensions;
+using Syntax::NodeType;
+using Syntax::Inlines::ContainerInline;
+using Syntax::Inlines::Inline;
+using Syntax::Inlines::LineBreakInline;
+using Syntax::Inlines::LiteralInline;
+
+namespace {
+
+bool IsLineBreak(const Inline* node) {
+  return node != nullptr && node->GetNodeType() == NodeType::LineBreakInline;
+}
+
+PipeTableDelimiterInline* AsPipe(Inline* node) {
+  if (node == nullptr || node->GetNodeType() != NodeType::DelimiterInline) return nullptr;
+  return Syntax::As<PipeTableDelimiterInline>(node);
+}
+
+// The root of a paragraph's inline tree: a plain container inline without parent.
+bool IsRoot(const Inline* node) {
+  return node->GetNodeType() == NodeType::ContainerInline && node->Parent() == nullptr;
+}
+
+LiteralInline* AsLiteral(Inline* node) {
+  if (node == nullptr || node->GetNodeType() != NodeType::LiteralInline) return nullptr;
+  return static_cast<LiteralInline*>(node);
+}
+
+bool IsNullOrSpace(Inline* node) {
+  if (node == nullptr) return true;
+  LiteralInline* literal = AsLiteral(node);
+  return literal != nullptr && literal->Content.IsEmptyOrWhitespace();
+}
+
+// A '|' that starts its line. One that directly follows another '|' (as its first child) does
+// not: between the two lies an empty cell.
+bool OpensLine(const PipeTableDelimiterInline& pipe) {
+  const Inline* previous = pipe.PreviousSibling();
+  if (previous != nullptr) return IsLineBreak(previous);
+  return AsPipe(pipe.Parent()) == nullptr;
+}
+
+bool IsStartOfLineColumnDelimiter(Inline* delimiter) {
+  if (delimiter == nullptr) return false;
+  Inline* previous = delimiter->PreviousSibling();
+  if (previous == nullptr) return true;
+  if (LiteralInline* literal = AsLiteral(previous)) {
+    if (!literal->Content.IsEmptyOrWhitespace()) return false;
+    previous = previous->PreviousSibling();
+  }
+  return previous == nullptr || IsLineBreak(previous);
+}
+
+// A separator cell: optional ':', dashes, optional ':', and nothing else.
+bool ParseHeaderString(Inline* text, std::optional<TableColumnAlign>& alignment, int& dashes) {
+  LiteralInline* literal = AsLiteral(text);
+  if (literal == nullptr) return false;
+  Helpers::StringSlice content = literal->Content;
+  char delimiter = '-';
+  if (!TableHelper::ParseColumnHeaderDetect(content, delimiter, alignment, dashes)) return false;
+  return content.IsEmpty() || content.CurrentChar() == '\0';
+}
+
+// Trims the leading white space of the first literal under `node`.
+void TrimStart(Inline* node) {
+  while (node != nullptr && node->IsContainerInline() &&
+         !Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*node)) {
+    node = static_cast<ContainerInline*>(node)->FirstChild();
+  }
+  if (LiteralInline* literal = AsLiteral(node)) literal->Content.TrimStart();
+}
+
+// The deepest last child under `root`, or `root` itself.
+Inline* DeepestLast(Inline* node) {
+  while (node->IsContainerInline() && static_cast<ContainerInline*>(node)->LastChild() != nullptr) {
+    node = static_cast<ContainerInline*>(node)->LastChild();
+  }
+  return node;
+}
+
+void TakePosition(Syntax::MarkdownObject& target, const Syntax::MarkdownObject& source) {
+  target.SetLine(source.Line());
+  target.SetColumn(source.Column());
+  target.Span = source.Span;
+}
+
+void RunFollowingProcessors(InlineProcessor& processor, ContainerInline& root, int index) {
+  const auto postProcessors = processor.Parsers->PostInlineProcessors();
+  for (std::size_t i = static_cast<std::size_t>(index) + 1; i < postProcessors.size(); ++i) {
+    if (!postProcessors[i]->PostProcess(processor, &root, nullptr, static_cast<int>(i), true)) {
+      break;
+    }
+  }
+}
+
+/// Tables that follow a paragraph which keeps text of its own, waiting for the walk of the
+/// paragraph's container to end: inserting them in one pass then keeps many such tables linear.
+struct PendingTables {
+  std::vector<std::pair<Syntax::Block*, Syntax::Block*>> Entries;  // (paragraph, table)
+};
+
+void InsertPendingTables(Syntax::ContainerBlock& parent, PendingTables& pending) {
+  if (pending.Entries.empty()) return;
+  const std::vector<Syntax::Block*> children(parent.Children().begin(), parent.Children().end());
+  parent.Clear();
+  std::size_t next = 0;
+  for (Syntax::Block* child : children) {
+    parent.Add(child);
+    while (next < pending.Entries.size() && pending.Entries[next].first == child) {
+      parent.Add(pending.Entries[next++].second);
+    }
+  }
+  // A paragraph taken out meanwhile: its table still goes in, so no text is lost.
+  for (; next < pending.Entries.size(); ++next) parent.Add(pending.Entries[next].second);
+  pending.Entries.clear();
+}
+
+}  // namespace
+
+// --- TableState -----------------------------------------------------------------------------
+
+int PipeTableParser::TableState::Add(Inline* entry) {
+  const int index = static_cast<int>(Delimiters.size());
+  Delimiters.push_back(entry);
+  Previous.push_back(index - 1);
+  Next.push_back(index + 1);
+  return index;
+}
+
+void PipeTableParser::TableState::RemoveAt(int index) {
+  const auto at = static_cast<std::size_t>(index);
+  const int previous = Previous[at];
+  const int next = Next[at];
+  if (previous >= 0) Next[static_cast<std::size_t>(previous)] = next;
+  if (next < static_cast<int>(Delimiters.size()))
+    Previous[static_cast<std::size_t>(next)] = previous;
+  Delimiters[at] = nullptr;
+}
+
+std::vector<Inline*> PipeTableParser::TableState::Present() const {
+  std::vector<Inline*> present;
+  present.reserve(Delimiters.size());
+  for (Inline* entry : Delimiters) {
+    if (entry != nullptr) present.push_back(entry);
+  }
+  return present;
+}
+
+// --- Parser ---------------------------------------------------------------------------------
+
+PipeTableParser::PipeTableParser(Parsers::Inlines::LineBreakInlineParser* lineBreakParser,
+                                 const PipeTableOptions* options)
+    : LineBreakParser(lineBreakParser),
+      Options(options != nullptr ? *options : PipeTableOptions()) {
+  if (lineBreakParser == nullptr) Helpers::ThrowHelper::ArgumentNullException("lineBreakParser");
+  OpeningCharacters = {U'|', U'\n', U'\r'};
+}
+
+PipeTableParser::TableState* PipeTableParser::State(InlineProcessor& processor) {
+  const auto slot = static_cast<std::size_t>(Index);
+  if (slot >= processor.ParserStates.size()) return nullptr;
+  return std::any_cast<TableState>(&processor.ParserStates[slot]);
+}
+
+bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& slice) {
+  if (processor.Block == nullptr || !processor.Block->IsParagraphBlock()) return false;
+
+  const char c = slice.CurrentChar();
+  const bool lineEnd = c == '\n' || c == '\r';
+  const bool newLineThenPipe = lineEnd && slice.PeekChar(1) == '|';
+  TableState* state = State(processor);
+  // The common line end of a paragraph that holds no table: nothing to compute.
+  if (state == nullptr && lineEnd && processor.Inline != nullptr && !newLineThenPipe) return false;
+
+  int line = 0;
+  int column = 0;
+  const int position = processor.GetSourcePosition(slice.Start, line, column);
+  const int localLine = line - processor.LineIndex;
+
+  bool firstLineFree = false;
+  if (state == nullptr) {
+    // A table's first delimiter lies on the paragraph's first line, or that line is followed
+    // by one that starts with '|'.
+    if (processor.Inline != nullptr && (localLine > 0 || lineEnd) && !newLineThenPipe) {
+      return false;
+    }
+    firstLineFree = processor.Inline == nullptr || newLineThenPipe;
+    state = &processor.ParserStates[static_cast<std::size_t>(Index)].emplace<TableState>();
+  }
+
+  if (lineEnd) return MatchLineEnd(processor, slice, *state, firstLineFree);
+
+  auto* delimiter = processor.New<PipeTableDelimiterInline>(this);
+  delimiter->Span = Syntax::SourceSpan(position, position);
+  delimiter->SetLine(line);
+  delimiter->SetColumn(column);
+  delimiter->LocalLineIndex = localLine;
+  processor.Inline = delimiter;
+  // Another parser consumed a line end (a code span across lines): no table.
+  if (localLine > state->LineIndex) state->IsInvalid = true;
+  state->LineHasPipe = true;
+  state->LineIndex = localLine;
+  slice.NextChar();
+  delimiter->DelimiterIndex = state->Add(delimiter);
+  return true;
+}
+
+bool PipeTableParser::MatchLineEnd(InlineProcessor& processor, Helpers::StringSlice& slice,
+                                   TableState& state, bool firstLineFree) {
+  if (!firstLineFree && !state.LineHasPipe) state.IsInvalid = true;
+  state.LineHasPipe = false;
+  LineBreakParser->Match(processor, slice);
+  state.LineIndex++;
+  if (firstLineFree || !IsLineBreak(processor.Inline)) return true;
+  state.Add(processor.Inline);
+  state.LineBreaks.push_back(processor.Inline);
+  return true;
+}
+
+bool PipeTableParser::PostProcess(InlineProcessor& processor, Inline* root, Inline* lastChild,
+                                  int index, bool isFinalProcessing) {
+  TableState* state = State(processor);
+  if (!isFinalProcessing) {
+    if (state != nullptr && root != nullptr && root->IsContainerInline()) {
+      PostProcessLink(processor, *state, root, lastChild);
+    }
+    return true;
+  }
+  if (state == nullptr) return true;
+  TableState own = std::move(*state);
+  processor.ParserStates[static_cast<std::size_t>(Index)].reset();
+  if (root == nullptr || !root->IsContainerInline() || own.IsInvalid || !own.LineHasPipe) {
+    return true;  // a paragraph; the core turns the delimiters back into text
+  }
+  return BuildTable(processor, *static_cast<ContainerInline*>(root), own, index);
+}
+
+void PipeTableParser::PostProcessLink(InlineProcessor& processor, TableState& state, Inline* root,
+                                      Inline* lastChild) {
+  // Every delimiter of the link's text lies on the path of last children (each one is an open
+  // container holding what follows it). A link already closed inside had its own turned into
+  // text, so the walk does not enter it.
+  std::vector<PipeTableDelimiterInline*> collected;
+  for (Inline* node = static_cast<ContainerInline*>(root)->LastChild(); node != nullptr;) {
+    if (PipeTableDelimiterInline* pipe = AsPipe(node)) collected.push_back(pipe);
+    if (node == lastChild || !node->IsContainerInline() ||
+        node->GetNodeType() == NodeType::LinkInline) {
+      break;
+    }
+    node = static_cast<ContainerInline*>(node)->LastChild();
+  }
+  if (collected.empty()) return;
+
+  bool pipeBefore = false;
+  bool pipeAfter = false;
+  const auto count = static_cast<int>(state.Delimiters.size());
+  for (std::size_t k = 0; k < collected.size(); ++k) {
+    PipeTableDelimiterInline* pipe = collected[k];
+    pipe->ReplaceByLiteral(*processor.Document);
+    const int at = pipe->DelimiterIndex;
+    if (at < 0 || at >= count || state.Delimiters[static_cast<std::size_t>(at)] != pipe) continue;
+    if (k == 0) {
+      const int previous = state.Previous[static_cast<std::size_t>(at)];
+      pipeBefore =
+          previous >= 0 && AsPipe(state.Delimiters[static_cast<std::size_t>(previous)]) != nullptr;
+    }
+    if (k + 1 == collected.size() && collected.size() > 1) {
+      const int next = state.Next[static_cast<std::size_t>(at)];
+      pipeAfter =
+          next < count && AsPipe(state.Delimiters[static_cast<std::size_t>(next)]) != nullptr;
+    }
+    state.RemoveAt(at);
+  }
+  if (!pipeBefore && !pipeAfter) state.LineHasPipe = false;
+}
+
+bool PipeTableParser::FindHeaderRow(const std::vector<Inline*>& delimiters,
+                                    std::vector<TableColumnDefinition>& columns) const {
+  columns.clear();
+  std::size_t lineBreak = 0;
+  while (lineBreak < delimiters.size() && !IsLineBreak(delimiters[lineBreak])) ++lineBreak;
+  if (lineBreak + 1 >= delimiters.size()) return false;
+
+  long long totalDashes = 0;
+  const auto addColumn = [&](Inline* text) {
+    TableColumnDefinition column;
+    int dashes = 0;
+    if (!IsNullOrSpace(text) && !ParseHeaderString(text, column.Alignment, dashes)) return false;
+    column.Width = static_cast<float>(dashes);
+    totalDashes += dashes;
+    columns.push_back(column);
+    return true;
+  };
+
+  bool done = false;
+  for (std::size_t i = lineBreak + 1; i < delimiters.size() && !done; ++i) {
+    Inline* entry = delimiters[i];
+    const bool lineStart = i == lineBreak + 1 && IsStartOfLineColumnDelimiter(entry);
+    const bool isLineBreak = IsLineBreak(entry);
+    Inline* text = entry->PreviousSibling();
+    // A '|' that opens the line, or one that closes it before the line end, bounds no column.
+    const bool bounds = !lineStart && !(isLineBreak && IsNullOrSpace(text));
+    if (bounds && !addColumn(text)) return false;
+    if (i + 1 == delimiters.size()) {
+      PipeTableDelimiterInline* pipe = AsPipe(entry);
+      Inline* after = pipe != nullptr ? pipe->FirstChild() : entry->NextSibling();
+      if (!IsNullOrSpace(after) && !addColumn(after)) return false;
+      done = true;
+    }
+    if (isLineBreak) done = true;
+  }
+  if (!done) return false;
+
+  for (TableColumnDefinition& column : columns) {
+    column.Width = Options.ColumnWidthsFromSeparator && totalDashes > 0
+                       ? column.Width * 100.0f / static_cast<float>(totalDashes)
+                       : 0.0f;
+  }
+  return true;
+}
+
+bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& root,
+                                 TableState& state, int index) {
+  std::vector<Inline*> delimiters = state.Present();
+  std::vector<TableColumnDefinition> header;
+  const bool hasHeader = FindHeaderRow(delimiters, header);
+  if (Options.HeaderSeparatorRequired && !hasHeader) return true;
+
+  auto* table = processor.New<Table>();
+  if (auto* attributes = HtmlAttributesExtensions::TryGetAttributes(*processor.Block)) {
+    attributes->CopyTo(HtmlAttributesExtensions::GetAttributes(*table, *processor.Document));
+  }
+  state.Cells.clear();
+
+  // The last row ends with a line break like the others.
+  if (!IsLineBreak(delimiters.back())) {
+    Inline* node = DeepestLast(delimiters.back());
+    auto* lineBreak = processor.New<LineBreakInline>();
+    if (node->IsContainerInline()) {
+      static_cast<ContainerInline*>(node)->AppendChild(lineBreak);
+    } else {
+      node->InsertAfter(lineBreak);
+    }
+    delimiters.push_back(lineBreak);
+    state.LineBreaks.push_back(lineBreak);
+  }
+
+  BuildRows(processor, *table, delimiters, state);
+  for (Inline* lineBreak : state.LineBreaks) lineBreak->Remove();
+
+  if (table->Count() > 0) table->RowAt(0).IsHeader = Options.HeaderSeparatorRequired;
+  if (hasHeader) {
+    if (table->Count() > 0) table->RowAt(0).IsHeader = true;
+    if (table->Count() > 1) table->RemoveAt(1);
+    table->ColumnDefinitions.insert(table->ColumnDefinitions.end(), header.begin(), header.end());
+  }
+
+  FinishCells(processor, state, index);
+  if (Options.ColumnCountFromHeader) {
+    table->NormalizeUsingHeaderRow(*processor.Document);
+  } else {
+    table->NormalizeUsingMaxWidth(*processor.Document);
+  }
+  PlaceTable(processor, root, *table, index);
+  return false;  // the later processors ran on each cell, not on the old root
+}
+
+void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
+                                const std::vector<Inline*>& delimiters, TableState& state) {
+  TableRow* row = nullptr;
+  int tableEnd = 0;
+  for (Inline* entry : delimiters) {
+    if (row == nullptr) row = processor.New<TableRow>();
+    PipeTableDelimiterInline* pipe = AsPipe(entry);
+    if (pipe != nullptr && OpensLine(*pipe)) {
+      // A '|' that opens a line adds no cell.
+      pipe->Remove();
+      if (table.Span.IsEmpty()) TakePosition(table, *pipe);
+      continue;
+    }
+
+    // The cell's inlines: walk back to the delimiter (or root) that holds them.
+    Inline* first = nullptr;
+    Inline* last = nullptr;
+    for (Inline* node = entry;;) {
+      Inline* step = node->PreviousSibling() != nullptr ? node->PreviousSibling() : node->Parent();
+      if (step == nullptr || IsLineBreak(step)) break;
+      if (AsPipe(step) != nullptr || IsRoot(step)) {
+        first = static_cast<ContainerInline*>(step)->FirstChild();
+        if (last == nullptr) last = first;
+        break;
+      }
+      first = step;
+      if (last == nullptr) last = step;
+      node = step;
+    }
+
+    const bool blank = first == nullptr || last == nullptr ||
+                       (first == last &&
+                        (IsLineBreak(first) || (AsLiteral(first) != nullptr &&
+                                                AsLiteral(first)->Content.IsEmptyOrWhitespace())));
+    if (pipe == nullptr && blank) {
+      // Nothing between the last '|' and the line end: no empty cell.
+    } else {
+      if (pipe != nullptr) {
+        pipe->Remove();
+        tableEnd = pipe->Span.End;
+      }
+      TableCell* cell = MakeCell(processor, first, last);
+      if (row->Span.IsEmpty()) TakePosition(*row, *cell);
+      row->Add(cell);
+      state.Cells.push_back(cell);
+    }
+
+    if (pipe == nullptr) {
+      if (table.Span.IsEmpty()) TakePosition(table, *row);
+      table.Add(row);
+      row = nullptr;
+    }
+  }
+  if (tableEnd > table.Span.End) table.UpdateSpanEnd(tableEnd);
+}
+
+TableCell* PipeTableParser::MakeCell(InlineProcessor& processor, Inline* first, Inline* last) {
+  TrimStart(first);
+  if (LiteralInline* literal = AsLiteral(last)) literal->Content.TrimEnd();
+
+  auto* content = processor.New<ContainerInline>();
+  bool moved = false;
+  for (Inline* node = first; node != nullptr && !IsLineBreak(node) && AsPipe(node) == nullptr;) {
+    Inline* next = node->NextSibling();
+    node->Remove();
+    content->AppendChild(node);
+    if (!moved) {
+      TakePosition(*content, *node);
+      moved = true;
+    }
+    content->Span.End = node->Span.End;
+    node = next;
+  }
+
+  auto* paragraph = processor.New<Syntax::ParagraphBlock>();
+  TakePosition(*paragraph, *content);
+  paragraph->SetInline(content);
+  auto* cell = processor.New<TableCell>();
+  TakePosition(*cell, *content);
+  cell->Add(paragraph);
+  return cell;
+}
+
+void PipeTableParser::FinishCells(InlineProcessor& processor, TableState& state, int index) {
+  for (TableCell* cell : state.Cells) {
+    auto* paragraph = static_cast<Syntax::ParagraphBlock*>((*cell)[0]);
+    ContainerInline* content = paragraph->Inline();
+    RunFollowingProcessors(processor, *content, index);
+    // What stayed unresolved in the cell is text; flat, it cannot nest the cell too deep.
+    Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*processor.Document, *content);
+    if (Inline* lastChild = content->LastChild()) {
+      content->Span.End = lastChild->Span.End;
+      paragraph->UpdateSpanEnd(lastChild->Span.End);
+    }
+  }
+  state.Cells.clear();
+}
+
+void PipeTableParser::PlaceTable(InlineProcessor& processor, ContainerInline& root, Table& table,
+                                 int index) {
+  // What is left in the old root is the text of a first line without '|' (the table started
+  // on the next line): it stays, as a paragraph of its own before the table.
+  bool ownText = false;
+  for (Inline* child = root.FirstChild(); child != nullptr; child = child->NextSibling()) {
+    if (!IsLineBreak(child)) ownText = true;
+  }
+  Syntax::ContainerBlock* parent = processor.Block->Parent();
+  if (!ownText || parent == nullptr) {
+    processor.BlockNew = &table;
+    return;
+  }
+
+  Inline* trailing = DeepestLast(&root);
+  if (IsLineBreak(trailing)) trailing->Remove();
+  RunFollowingProcessors(processor, root, index);
+  processor.Block->RemoveData(HtmlAttributesExtensions::Key());  // the table took them
+
+  auto* pending = parent->GetData<PendingTables>(Syntax::TypeKey<PendingTables>());
+  if (pending == nullptr) {
+    pending = processor.New<PendingTables>();
+    parent->SetData(Syntax::TypeKey<PendingTables>(), pending);
+    parent->ProcessInlinesEnd.Subscribe(
+        [parent, pending](InlineProcessor&, Inline*) { InsertPendingTables(*parent, *pending); });
+  }
+  pending->Entries.emplace_back(processor.Block, &table);
+}
+
+}  // namespace Zarodor::Extensions::Tables

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/extensions/tables/PipeTableOptions.h"
+#include "engine/extensions/tables/TableColumnDefinition.h"
+#include "engine/parsers/IPostInlineProcessor.h"
+#include "engine/parsers/InlineParser.h"
+
+namespace Zarodor::Parsers::Inlines {
+class LineBreakInlineParser;
+}  // namespace Zarodor::Parsers::Inlines
+
+namespace Zarodor::Syntax {
+class ParagraphBlock;
+namespace Inlines {
+class ContainerInline;
+class Inline;
+}  // namespace Inlines
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Extensions::Tables {
+
+class Table;
+class TableCell;
+
+/// Marks every '|' and every line end of a paragraph, and once the paragraph's inline tree is
+/// complete rebuilds it into a `Table` that takes the paragraph's place.
+class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlineProcessor {
+ public:
+  /// The state of one paragraph, kept in the inline processor's slot of this parser.
+  class TableState {
+   public:
+    /// Every pipe delimiter and every recorded line break, in source order. A delimiter turned
+    /// back into text by a closing link leaves a null entry; `Previous` and `Next` link the
+    /// entries still present, so neighbours are found without a search.
+    std::vector<Syntax::Inlines::Inline*> Delimiters;
+    std::vector<int> Previous;
+    std::vector<int> Next;
+    /// Cells made by the final step.
+    std::vector<TableCell*> Cells;
+    /// The recorded line breaks, removed from the tree at the end.
+    std::vector<Syntax::Inlines::Inline*> LineBreaks;
+    /// The line (counted from the paragraph's first line) the parser has reached.
+    int LineIndex = 0;
+    /// The paragraph cannot be a table.
+    bool IsInvalid = false;
+    /// The current line holds at least one delimiter.
+    bool LineHasPipe = false;
+
+    /// Appends an entry; returns its index.
+    int Add(Syntax::Inlines::Inline* entry);
+    /// Clears entry `index` and unlinks it.
+    void RemoveAt(int index);
+    /// The entries still present, in order.
+    std::vector<Syntax::Inlines::Inline*> Present() const;
+  };
+
+  /// A null `lineBreakParser` gives ArgumentNullException "lineBreakParser"; null options are
+  /// replaced by defaults.
+  PipeTableParser(Parsers::Inlines::LineBreakInlineParser* lineBreakParser,
+                  const PipeTableOptions* options = nullptr);
+
+  Parsers::Inlines::LineBreakInlineParser* LineBreakParser;
+  PipeTableOptions Options;
+
+  bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
+
+  bool PostProcess(Parsers::InlineProcessor& processor, Syntax::Inlines::Inline* root,
+                   Syntax::Inlines::Inline* lastChild, int index, bool isFinalProcessing) override;
+
+  /// The column definitions of the separator line (the line after the first recorded line
+  /// break), or none when that line is not a valid separator.
+  bool FindHeaderRow(const std::vector<Syntax::Inlines::Inline*>& delimiters,
+                     std::vector<TableColumnDefinition>& columns) const;
+
+ private:
+  TableState* State(Parsers::InlineProcessor& processor);
+  bool MatchLineEnd(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice,
+                    TableState& state, bool firstLineFree);
+  void PostProcessLink(Parsers::InlineProcessor& processor, TableState& state,
+                       Syntax::Inlines::Inline* root, Syntax::Inlines::Inline* lastChild);
+  bool BuildTable(Parsers::InlineProcessor& processor, Syntax::Inlines::ContainerInline& root,
+                  TableState& state, int index);
+  void BuildRows(Parsers::InlineProcessor& processor, Table& table,
+                 const std::vector<Syntax::Inlines::Inline*>& delimiters, TableState& state);
+  TableCell* MakeCell(Parsers::InlineProcessor& processor, Syntax::Inlines::Inline* first,
+                      Syntax::Inlines::Inline* last);
+  void FinishCells(Parsers::InlineProcessor& processor, TableState& state, int index);
+  void PlaceTable(Parsers::InlineProcessor& processor, Syntax::Inlines::ContainerInline& root,
+                  Table& table, int index);
+};
+
+}  // namespace Zarodor::Extensions::Tables

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/extensions/tables/TableColumnDefinition.h"
+#include "engine/syntax/ContainerBlock.h"
+
+namespace Zarodor::Syntax {
+class MarkdownDocument;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Extensions::Tables {
+
+class TableCell;
+class TableRow;
+
+/// A table of either syntax: `TableRow` children holding `TableCell`s, and one column
+/// definition per column. A child that is not a row (or a row child that is not a cell) breaks
+/// the table's invariant: `IsValid` and the renderer raise std::bad_cast on it.
+class Table : public Syntax::ContainerBlock {
+ public:
+  /// The grid-table parser, or none for pipe tables.
+  explicit Table(Parsers::BlockParser* parser = nullptr) : ContainerBlock(parser) {}
+
+  std::vector<TableColumnDefinition> ColumnDefinitions;
+
+  /// Whether the rows fit the column definitions: there is a row, no row (with the cells that
+  /// span down into it) is wider than the definitions, and no row span reaches past the last row.
+  bool IsValid() const;
+
+  /// Pads every row with default cells (made in `document`) to the widest row. When that would
+  /// add more than four times as many cells as the rows hold, the rows stay as they are: one
+  /// wide row among many narrow ones must not multiply the output.
+  void NormalizeUsingMaxWidth(Syntax::MarkdownDocument& document);
+
+  /// Makes every row exactly as wide as the first: longer rows lose their last cells, shorter
+  /// ones get default cells, within the padding bound of `NormalizeUsingMaxWidth`.
+  void NormalizeUsingHeaderRow(Syntax::MarkdownDocument& document);
+
+  /// The row at `index`; std::bad_cast when that child is not a row.
+  TableRow& RowAt(int index) const;
+  /// The cell at `index` of `row`; std::bad_cast when that child is not a cell.
+  static TableCell& CellAt(const TableRow& row, int index);
+
+ private:
+  void PadRows(Syntax::MarkdownDocument& document, int width, long long sourceCells);
+};
+
+}  // namespace Zarodor::Extensions::Tables
