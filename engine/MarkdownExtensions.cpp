@@ -4,7 +4,14 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
+#include "engine/extensions/autolinks/AutoLinkExtension.h"
+#include "engine/extensions/citations/CitationExtension.h"
+#include "engine/extensions/diagrams/DiagramExtension.h"
+#include "engine/extensions/emphasisextras/EmphasisExtraExtension.h"
+#include "engine/extensions/listextras/ListExtraExtension.h"
+#include "engine/extensions/tasklists/TaskListExtension.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/HtmlBlockParser.h"
@@ -25,7 +32,27 @@ struct KeywordAction {
 // One row per keyword, in the order they are documented; a new keyword is one more row.
 constexpr std::array KeywordActions = {
     KeywordAction{"common", [](MarkdownPipelineBuilder&) {}},
+    KeywordAction{"emphasisextras",
+                  [](MarkdownPipelineBuilder& p) { MarkdownExtensions::UseEmphasisExtras(p); }},
+    KeywordAction{"listextras",
+                  [](MarkdownPipelineBuilder& p) {
+                    MarkdownExtensions::AddOnce<Extensions::ListExtras::ListExtraExtension>(p);
+                  }},
+    KeywordAction{"citations",
+                  [](MarkdownPipelineBuilder& p) {
+                    MarkdownExtensions::AddOnce<Extensions::Citations::CitationExtension>(p);
+                  }},
+    KeywordAction{"tasklists",
+                  [](MarkdownPipelineBuilder& p) {
+                    MarkdownExtensions::AddOnce<Extensions::TaskLists::TaskListExtension>(p);
+                  }},
+    KeywordAction{"diagrams",
+                  [](MarkdownPipelineBuilder& p) {
+                    MarkdownExtensions::AddOnce<Extensions::Diagrams::DiagramExtension>(p);
+                  }},
     KeywordAction{"nohtml", [](MarkdownPipelineBuilder& p) { MarkdownExtensions::DisableHtml(p); }},
+    KeywordAction{"autolinks",
+                  [](MarkdownPipelineBuilder& p) { MarkdownExtensions::UseAutoLinks(p); }},
 };
 
 /// Lower-cases with the invariant culture: the simple (one to one) mapping of each code point.
@@ -49,6 +76,20 @@ const KeywordAction* FindKeyword(std::string_view lowered) {
 }
 
 }  // namespace
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseEmphasisExtras(
+    MarkdownPipelineBuilder& pipeline, Extensions::EmphasisExtras::EmphasisExtraOptions options) {
+  return AddOnce<Extensions::EmphasisExtras::EmphasisExtraExtension>(pipeline, options);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseAutoLinks(MarkdownPipelineBuilder& pipeline) {
+  return UseAutoLinks(pipeline, Extensions::AutoLinks::AutoLinkOptions());
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseAutoLinks(
+    MarkdownPipelineBuilder& pipeline, Extensions::AutoLinks::AutoLinkOptions options) {
+  return ReplaceOrAdd<Extensions::AutoLinks::AutoLinkExtension>(pipeline, std::move(options));
+}
 
 MarkdownPipelineBuilder& MarkdownExtensions::DisableHtml(MarkdownPipelineBuilder& pipeline) {
   if (auto* htmlBlocks = pipeline.BlockParsers.Find<Parsers::HtmlBlockParser>()) {

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "engine/MarkdownPipelineBuilder.h"
+
+namespace Zarodor::Extensions::EmphasisExtras {
+enum class EmphasisExtraOptions : std::uint32_t;
+}  // namespace Zarodor::Extensions::EmphasisExtras
+
+namespace Zarodor::Extensions::AutoLinks {
+class AutoLinkOptions;
+}  // namespace Zarodor::Extensions::AutoLinks
 
 namespace Zarodor {
 
@@ -40,6 +49,19 @@ class MarkdownExtensions {
     pipeline.Extensions.ReplaceOrAdd<X>(std::make_unique<X>(std::forward<Args>(args)...));
     return pipeline;
   }
+
+  /// Adds an emphasis-extras extension once, with the kinds of `options` (default: all five).
+  static MarkdownPipelineBuilder& UseEmphasisExtras(
+      MarkdownPipelineBuilder& pipeline,
+      Extensions::EmphasisExtras::EmphasisExtraOptions options =
+          static_cast<Extensions::EmphasisExtras::EmphasisExtraOptions>(31));
+
+  /// Puts an auto-link extension in place of the first one (or appends it), with default
+  /// options: previous characters "*_~(", every other setting off.
+  static MarkdownPipelineBuilder& UseAutoLinks(MarkdownPipelineBuilder& pipeline);
+  /// The same with the given options.
+  static MarkdownPipelineBuilder& UseAutoLinks(MarkdownPipelineBuilder& pipeline,
+                                               Extensions::AutoLinks::AutoLinkOptions options);
 
   /// Removes the first HTML block parser and switches off raw inline HTML (autolinks stay).
   static MarkdownPipelineBuilder& DisableHtml(MarkdownPipelineBuilder& pipeline);
