@@ -2,12 +2,18 @@
 
 #include <unicode/uchar.h>
 
-#include <array>
 #include <string>
+#include <utility>
 
+#include "engine/extensions/autolinks/AutoLinkExtension.h"
+#include "engine/extensions/citations/CitationExtension.h"
+#include "engine/extensions/diagrams/DiagramExtension.h"
+#include "engine/extensions/emphasisextras/EmphasisExtraExtension.h"
+#include "engine/extensions/listextras/ListExtraExtension.h"
 #include "engine/extensions/tables/GridTableExtension.h"
 #include "engine/extensions/tables/PipeTableExtension.h"
 #include "engine/extensions/tables/PipeTableOptions.h"
+#include "engine/extensions/tasklists/TaskListExtension.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/HtmlBlockParser.h"
@@ -19,28 +25,45 @@ namespace {
 
 using Helpers::CharHelper;
 
+using B = MarkdownPipelineBuilder;
+using E = MarkdownExtensions;
+namespace AutoLinks = Extensions::AutoLinks;
+namespace Citations = Extensions::Citations;
+namespace Diagrams = Extensions::Diagrams;
+namespace ListExtras = Extensions::ListExtras;
+namespace Tables = Extensions::Tables;
+namespace TaskLists = Extensions::TaskLists;
+
 /// One keyword of `Configure` and what it does to the builder.
 struct KeywordAction {
   std::string_view Keyword;
-  void (*Apply)(MarkdownPipelineBuilder& pipeline);
+  void (*Apply)(B& pipeline);
 };
 
+template <class X>
+void AddOnce(B& pipeline) {
+  E::AddOnce<X>(pipeline);
+}
+
+void UseGfmPipeTables(B& pipeline) {
+  Tables::PipeTableOptions options;
+  options.ColumnCountFromHeader = true;
+  E::UsePipeTables(pipeline, &options);
+}
+
 // One row per keyword, in the order they are documented; a new keyword is one more row.
-constexpr std::array KeywordActions = {
-    KeywordAction{"common", [](MarkdownPipelineBuilder&) {}},
-    KeywordAction{"pipetables",
-                  [](MarkdownPipelineBuilder& p) { MarkdownExtensions::UsePipeTables(p); }},
-    KeywordAction{"gfm-pipetables",
-                  [](MarkdownPipelineBuilder& p) {
-                    Extensions::Tables::PipeTableOptions options;
-                    options.ColumnCountFromHeader = true;
-                    MarkdownExtensions::UsePipeTables(p, &options);
-                  }},
-    KeywordAction{"gridtables",
-                  [](MarkdownPipelineBuilder& p) {
-                    MarkdownExtensions::AddOnce<Extensions::Tables::GridTableExtension>(p);
-                  }},
-    KeywordAction{"nohtml", [](MarkdownPipelineBuilder& p) { MarkdownExtensions::DisableHtml(p); }},
+constexpr KeywordAction KeywordActions[] = {
+    {"common", [](B&) {}},
+    {"pipetables", [](B& p) { E::UsePipeTables(p); }},
+    {"gfm-pipetables", UseGfmPipeTables},
+    {"emphasisextras", [](B& p) { E::UseEmphasisExtras(p); }},
+    {"listextras", AddOnce<ListExtras::ListExtraExtension>},
+    {"citations", AddOnce<Citations::CitationExtension>},
+    {"gridtables", AddOnce<Tables::GridTableExtension>},
+    {"tasklists", AddOnce<TaskLists::TaskListExtension>},
+    {"diagrams", AddOnce<Diagrams::DiagramExtension>},
+    {"nohtml", [](B& p) { E::DisableHtml(p); }},
+    {"autolinks", [](B& p) { E::UseAutoLinks(p); }},
 };
 
 /// Lower-cases with the invariant culture: the simple (one to one) mapping of each code point.
@@ -68,6 +91,20 @@ const KeywordAction* FindKeyword(std::string_view lowered) {
 MarkdownPipelineBuilder& MarkdownExtensions::UsePipeTables(
     MarkdownPipelineBuilder& pipeline, const Extensions::Tables::PipeTableOptions* options) {
   return AddOnce<Extensions::Tables::PipeTableExtension>(pipeline, options);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseEmphasisExtras(
+    MarkdownPipelineBuilder& pipeline, Extensions::EmphasisExtras::EmphasisExtraOptions options) {
+  return AddOnce<Extensions::EmphasisExtras::EmphasisExtraExtension>(pipeline, options);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseAutoLinks(MarkdownPipelineBuilder& pipeline) {
+  return UseAutoLinks(pipeline, Extensions::AutoLinks::AutoLinkOptions());
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseAutoLinks(
+    MarkdownPipelineBuilder& pipeline, Extensions::AutoLinks::AutoLinkOptions options) {
+  return ReplaceOrAdd<Extensions::AutoLinks::AutoLinkExtension>(pipeline, std::move(options));
 }
 
 MarkdownPipelineBuilder& MarkdownExtensions::DisableHtml(MarkdownPipelineBuilder& pipeline) {

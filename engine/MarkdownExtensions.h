@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,14 @@
 namespace Zarodor::Extensions::Tables {
 class PipeTableOptions;
 }  // namespace Zarodor::Extensions::Tables
+
+namespace Zarodor::Extensions::EmphasisExtras {
+enum class EmphasisExtraOptions : std::uint32_t;
+}  // namespace Zarodor::Extensions::EmphasisExtras
+
+namespace Zarodor::Extensions::AutoLinks {
+class AutoLinkOptions;
+}  // namespace Zarodor::Extensions::AutoLinks
 
 namespace Zarodor {
 
@@ -49,6 +58,19 @@ class MarkdownExtensions {
   static MarkdownPipelineBuilder& UsePipeTables(
       MarkdownPipelineBuilder& pipeline,
       const Extensions::Tables::PipeTableOptions* options = nullptr);
+
+  /// Adds an emphasis-extras extension once, with the kinds of `options` (default: all five).
+  static MarkdownPipelineBuilder& UseEmphasisExtras(
+      MarkdownPipelineBuilder& pipeline,
+      Extensions::EmphasisExtras::EmphasisExtraOptions options =
+          static_cast<Extensions::EmphasisExtras::EmphasisExtraOptions>(31));
+
+  /// Puts an auto-link extension in place of the first one (or appends it), with default
+  /// options: previous characters "*_~(", every other setting off.
+  static MarkdownPipelineBuilder& UseAutoLinks(MarkdownPipelineBuilder& pipeline);
+  /// The same with the given options.
+  static MarkdownPipelineBuilder& UseAutoLinks(MarkdownPipelineBuilder& pipeline,
+                                               Extensions::AutoLinks::AutoLinkOptions options);
 
   /// Removes the first HTML block parser and switches off raw inline HTML (autolinks stay).
   static MarkdownPipelineBuilder& DisableHtml(MarkdownPipelineBuilder& pipeline);

@@ -1,0 +1,101 @@
+#include "engine/extensions/listextras/ListExtraItemParser.h"
+
+#include <cstdint>
+#include <string>
+
+#include "engine/helpers/CharHelper.h"
+#include "engine/parsers/BlockProcessor.h"
+
+namespace Zarodor::Extensions::ListExtras {
+
+using Helpers::CharHelper;
+
+namespace {
+
+constexpr std::int64_t MaximumStart = 999'999'999;
+
+int RomanDigitValue(char c) noexcept {
+  switch (c) {
+    case 'i':
+    case 'I':
+      return 1;
+    case 'v':
+    case 'V':
+      return 5;
+    default:
+      return 10;
+  }
+}
+
+bool IsRomanDigit(char c, bool upperCase) noexcept {
+  return upperCase ? (c == 'I' || c == 'V' || c == 'X') : (c == 'i' || c == 'v' || c == 'x');
+}
+
+// A start number as text that lives as long as the document.
+std::string_view StartText(Parsers::BlockProcessor& state, std::int64_t value) {
+  if (value < static_cast<std::int64_t>(CharHelper::SmallNumberStrings.size())) {
+    return CharHelper::SmallNumberStrings[static_cast<std::size_t>(value)];
+  }
+  return state.Document->CopyString(CharHelper::SmallNumberToString(static_cast<int>(value)));
+}
+
+}  // namespace
+
+ListExtraItemParser::ListExtraItemParser() {
+  OpeningCharacters.reserve(52);
+  for (char32_t c = U'A'; c <= U'Z'; ++c) {
+    OpeningCharacters.push_back(c);
+    OpeningCharacters.push_back(c - U'A' + U'a');
+  }
+}
+
+bool ListExtraItemParser::TryParse(Parsers::BlockProcessor& state, char pendingBulletType,
+                                   Parsers::ListInfo& result) {
+  result = Parsers::ListInfo();
+  const char c = state.CurrentChar();
+  const bool roman = IsRomanDigit(c, /*upperCase=*/false) || IsRomanDigit(c, /*upperCase=*/true);
+  if (roman &&
+      (pendingBulletType == '\0' || pendingBulletType == 'i' || pendingBulletType == 'I')) {
+    if (!TryParseRoman(state, result)) return false;
+  } else {
+    ParseLetter(state, result);
+  }
+  return TryParseDelimiter(state, result.OrderedDelimiter);
+}
+
+bool ListExtraItemParser::TryParseRoman(Parsers::BlockProcessor& state, Parsers::ListInfo& result) {
+  const char first = state.CurrentChar();
+  const bool upperCase = first >= 'A' && first <= 'Z';
+  const int start = state.Start();
+  while (IsRomanDigit(state.NextChar(), upperCase)) {
+  }
+  // From the last digit back, a digit worth less than one after it is subtracted ("iix" is
+  // 8). The sum is kept wide enough for any line, so a long numeral cannot overflow before it
+  // is refused.
+  const std::string_view text = state.Line.Text;
+  std::int64_t value = 0;
+  int largest = 0;
+  for (int i = state.Start() - 1; i >= start; --i) {
+    const int digit = RomanDigitValue(text[static_cast<std::size_t>(i)]);
+    value += digit < largest ? -digit : digit;
+    if (digit > largest) largest = digit;
+  }
+  if (value > MaximumStart) return false;
+
+  result.OrderedStart = StartText(state, value);
+  result.BulletType = upperCase ? 'I' : 'i';
+  result.DefaultOrderedStart = upperCase ? "I" : "i";
+  return true;
+}
+
+void ListExtraItemParser::ParseLetter(Parsers::BlockProcessor& state, Parsers::ListInfo& result) {
+  const char c = state.CurrentChar();
+  const bool upperCase = c >= 'A' && c <= 'Z';
+  result.OrderedStart =
+      CharHelper::SmallNumberStrings[static_cast<std::size_t>(c - (upperCase ? 'A' : 'a') + 1)];
+  result.BulletType = upperCase ? 'A' : 'a';
+  result.DefaultOrderedStart = upperCase ? "A" : "a";
+  state.NextChar();
+}
+
+}  // namespace Zarodor::Extensions::ListExtras

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/parsers/OrderedListItemParser.h"
+
+namespace Zarodor::Extensions::ListExtras {
+
+/// Ordered list markers of one letter ("a.", "B)") or of a roman numeral of i, v and x in one
+/// case ("iv.", "XII)").
+class ListExtraItemParser : public Parsers::OrderedListItemParser {
+ public:
+  /// The 52 letters, 'A', 'a', 'B', 'b', ... 'Z', 'z'.
+  ListExtraItemParser();
+
+  /// A roman numeral when no list or a roman list is being continued, else one letter; then
+  /// '.' or ')'. A numeral worth more than 999,999,999 (the longest decimal number an ordered
+  /// list takes) is no marker.
+  bool TryParse(Parsers::BlockProcessor& state, char pendingBulletType,
+                Parsers::ListInfo& result) override;
+
+ private:
+  static bool TryParseRoman(Parsers::BlockProcessor& state, Parsers::ListInfo& result);
+  static void ParseLetter(Parsers::BlockProcessor& state, Parsers::ListInfo& result);
+};
+
+}  // namespace Zarodor::Extensions::ListExtras

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/IMarkdownExtension.h"
+
+namespace Zarodor::Extensions::TaskLists {
+
+/// Task lists: "[ ]", "[x]" and "[X]" inside list items become disabled checkboxes, and the
+/// item and its list get CSS classes.
+///
+/// Files: TaskListExtension, TaskList (the node), TaskListInlineParser, HtmlTaskListRenderer,
+/// NormalizeTaskListRenderer.
+class TaskListExtension : public IMarkdownExtension {
+ public:
+  /// Inserts a `TaskListInlineParser` before the link parser (none without a link parser), so
+  /// the link parser never sees a task marker.
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+
+  /// Adds the HTML renderer to an `HtmlRenderer`, the Markdown one to a `NormalizeRenderer`.
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+};
+
+}  // namespace Zarodor::Extensions::TaskLists

@@ -1,0 +1,52 @@
+#include "engine/extensions/tasklists/TaskListInlineParser.h"
+
+#include "engine/extensions/tasklists/TaskList.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/InlineParserHelpers.h"
+#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/LeafBlock.h"
+#include "engine/syntax/ListItemBlock.h"
+
+namespace Zarodor::Extensions::TaskLists {
+
+using Renderers::Html::HtmlAttributesExtensions;
+
+namespace {
+
+void AddClass(Syntax::MarkdownObject& node, Syntax::MarkdownDocument& document,
+              const std::string& name) {
+  if (!name.empty()) HtmlAttributesExtensions::GetAttributes(node, document).AddClass(name);
+}
+
+}  // namespace
+
+TaskListInlineParser::TaskListInlineParser() { OpeningCharacters = {U'['}; }
+
+bool TaskListInlineParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) {
+  Syntax::ContainerBlock* item = processor.Block != nullptr ? processor.Block->Parent() : nullptr;
+  if (item == nullptr || item->GetNodeType() != Syntax::NodeType::ListItemBlock) return false;
+
+  const char mark = slice.PeekChar();
+  if ((mark != ' ' && mark != 'x' && mark != 'X') || slice.PeekChar(2) != ']') return false;
+
+  const int start = slice.Start;
+  auto* taskList = processor.New<TaskList>();
+  taskList->IsChecked = mark != ' ';
+  int line = 0;
+  int column = 0;
+  taskList->Span.Start = processor.GetSourcePosition(start, line, column);
+  taskList->Span.End = taskList->Span.Start + 2;
+  taskList->SetLine(line);
+  taskList->SetColumn(column);
+  slice.Start = start + 3;
+  processor.Inline = taskList;
+
+  AddClass(*item, *processor.Document, ListItemClass);
+  if (Syntax::ContainerBlock* list = item->Parent();
+      list != nullptr && list->GetNodeType() == Syntax::NodeType::ListBlock) {
+    AddClass(*list, *processor.Document, ListClass);
+  }
+  return true;
+}
+
+}  // namespace Zarodor::Extensions::TaskLists
