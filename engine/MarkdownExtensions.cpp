@@ -5,6 +5,10 @@
 #include <array>
 #include <string>
 
+#include "engine/extensions/abbreviations/AbbreviationExtension.h"
+#include "engine/extensions/alerts/AlertExtension.h"
+#include "engine/extensions/autoidentifiers/AutoIdentifierExtension.h"
+#include "engine/extensions/footnotes/FootnoteExtension.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/HtmlBlockParser.h"
@@ -25,6 +29,24 @@ struct KeywordAction {
 // One row per keyword, in the order they are documented; a new keyword is one more row.
 constexpr std::array KeywordActions = {
     KeywordAction{"common", [](MarkdownPipelineBuilder&) {}},
+    KeywordAction{"alerts",
+                  [](MarkdownPipelineBuilder& p) { MarkdownExtensions::UseAlertBlocks(p); }},
+    KeywordAction{"footnotes",
+                  [](MarkdownPipelineBuilder& p) {
+                    MarkdownExtensions::AddOnce<Extensions::Footnotes::FootnoteExtension>(p);
+                  }},
+    KeywordAction{"abbreviations",
+                  [](MarkdownPipelineBuilder& p) {
+                    MarkdownExtensions::AddOnce<Extensions::Abbreviations::AbbreviationExtension>(
+                        p);
+                  }},
+    KeywordAction{"autoidentifiers",
+                  [](MarkdownPipelineBuilder& p) {
+                    MarkdownExtensions::UseAutoIdentifiers(
+                        p,
+                        Extensions::AutoIdentifiers::AutoIdentifierOptions::HeadingLinkReferences |
+                            Extensions::AutoIdentifiers::AutoIdentifierOptions::AllowOnlyAscii);
+                  }},
     KeywordAction{"nohtml", [](MarkdownPipelineBuilder& p) { MarkdownExtensions::DisableHtml(p); }},
 };
 
@@ -49,6 +71,17 @@ const KeywordAction* FindKeyword(std::string_view lowered) {
 }
 
 }  // namespace
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseAlertBlocks(
+    MarkdownPipelineBuilder& pipeline,
+    std::function<void(Renderers::HtmlRenderer&, const Helpers::StringSlice&)> renderKind) {
+  return ReplaceOrAdd<Extensions::Alerts::AlertExtension>(pipeline, std::move(renderKind));
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseAutoIdentifiers(
+    MarkdownPipelineBuilder& pipeline, Extensions::AutoIdentifiers::AutoIdentifierOptions options) {
+  return AddOnce<Extensions::AutoIdentifiers::AutoIdentifierExtension>(pipeline, options);
+}
 
 MarkdownPipelineBuilder& MarkdownExtensions::DisableHtml(MarkdownPipelineBuilder& pipeline) {
   if (auto* htmlBlocks = pipeline.BlockParsers.Find<Parsers::HtmlBlockParser>()) {

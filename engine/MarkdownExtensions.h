@@ -1,11 +1,25 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "engine/MarkdownPipelineBuilder.h"
+
+namespace Zarodor::Helpers {
+struct StringSlice;
+}  // namespace Zarodor::Helpers
+
+namespace Zarodor::Renderers {
+class HtmlRenderer;
+}  // namespace Zarodor::Renderers
+
+namespace Zarodor::Extensions::AutoIdentifiers {
+enum class AutoIdentifierOptions : std::uint32_t;
+}  // namespace Zarodor::Extensions::AutoIdentifiers
 
 namespace Zarodor {
 
@@ -40,6 +54,17 @@ class MarkdownExtensions {
     pipeline.Extensions.ReplaceOrAdd<X>(std::make_unique<X>(std::forward<Args>(args)...));
     return pipeline;
   }
+
+  /// Replaces or adds an alert extension; `renderKind` (none: the default title) writes the
+  /// title of every alert.
+  static MarkdownPipelineBuilder& UseAlertBlocks(
+      MarkdownPipelineBuilder& pipeline,
+      std::function<void(Renderers::HtmlRenderer&, const Helpers::StringSlice&)> renderKind = {});
+
+  /// Adds the heading identifier extension once, with `options`.
+  static MarkdownPipelineBuilder& UseAutoIdentifiers(
+      MarkdownPipelineBuilder& pipeline,
+      Extensions::AutoIdentifiers::AutoIdentifierOptions options);
 
   /// Removes the first HTML block parser and switches off raw inline HTML (autolinks stay).
   static MarkdownPipelineBuilder& DisableHtml(MarkdownPipelineBuilder& pipeline);
