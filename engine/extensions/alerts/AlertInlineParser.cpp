@@ -7,6 +7,7 @@
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/LeafBlock.h"
+#include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 
@@ -45,12 +46,37 @@ bool ReadMarkerLine(StringSlice& slice, StringSlice& kind, StringSlice& afterKin
   return true;
 }
 
+// Where the last alert of a document took its quote's place. The inline phase walks the
+// document forward, so the next quote to replace is never before it: searching from there keeps
+// a document of many alerts linear.
+struct ReplacementHint {
+  int Index = 0;
+};
+char replacementHintKey = 0;
+
+int IndexOfQuote(Syntax::MarkdownDocument& document, const Syntax::QuoteBlock& quote) {
+  auto* hint = document.GetData<ReplacementHint>(&replacementHintKey);
+  if (hint == nullptr) {
+    hint = document.New<ReplacementHint>();
+    document.SetData(&replacementHintKey, hint);
+  }
+  const auto children = document.Children();
+  int index = -1;
+  for (int i = hint->Index; i < static_cast<int>(children.size()); ++i) {
+    if (children[static_cast<std::size_t>(i)] == &quote) {
+      index = i;
+      break;
+    }
+  }
+  if (index < 0) index = document.IndexOf(&quote);
+  hint->Index = index;
+  return index;
+}
+
 // Puts `alert` in the quote's place and moves the quote's children into it, in order.
-void ReplaceQuote(Syntax::QuoteBlock& quote, AlertBlock& alert) {
-  Syntax::ContainerBlock* parent = quote.Parent();
-  const int index = parent->IndexOf(&quote);
-  parent->RemoveAt(index);
-  parent->Insert(index, &alert);
+void ReplaceQuote(Syntax::MarkdownDocument& document, Syntax::QuoteBlock& quote,
+                  AlertBlock& alert) {
+  document.Set(IndexOfQuote(document, quote), &alert);
   const std::vector<Syntax::Block*> children(quote.Children().begin(), quote.Children().end());
   quote.Clear();
   for (Syntax::Block* child : children) alert.Add(child);
@@ -101,7 +127,7 @@ bool AlertInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& 
   std::string storage;
   attributes.AddClass(ClassNames().Get(kind.AsSpan(), storage));
 
-  ReplaceQuote(quote, *alert);
+  ReplaceQuote(static_cast<Syntax::MarkdownDocument&>(*quote.Parent()), quote, *alert);
   processor.ReplaceParentContainer(&quote, alert);
   return true;
 }
