@@ -27,8 +27,7 @@ BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
   if (line.NextChar() != '[') return BlockState::None;
   std::string label;
   Syntax::SourceSpan labelSpan;
-  if (!Helpers::LinkHelper::TryParseLabel(line, false, label, labelSpan) ||
-      line.CurrentChar() != ':') {
+  if (!Helpers::LinkHelper::TryParseLabel(line, label, labelSpan) || line.CurrentChar() != ':') {
     return BlockState::None;
   }
   line.NextChar();

@@ -112,7 +112,9 @@ FootnoteParser::FootnoteParser() { OpeningCharacters = {U'['}; }
 
 Syntax::DataKey FootnoteParser::DocumentKey() noexcept { return Syntax::TypeKey<Footnote>(); }
 
-BlockState FootnoteParser::TryOpen(BlockProcessor& processor) { return TryOpen(processor, false); }
+BlockState FootnoteParser::TryOpen(BlockProcessor& processor) {
+  return TryOpen(processor, /*continuing=*/false);
+}
 
 BlockState FootnoteParser::TryOpen(BlockProcessor& processor, bool continuing) {
   if (processor.IsCodeIndent()) return BlockState::None;
@@ -127,7 +129,7 @@ BlockState FootnoteParser::TryOpen(BlockProcessor& processor, bool continuing) {
   Helpers::StringSlice line = processor.Line;
   std::string label;
   SourceSpan labelSpan;
-  if (!Helpers::LinkHelper::TryParseLabel(line, false, label, labelSpan) || label[0] != '^' ||
+  if (!Helpers::LinkHelper::TryParseLabel(line, label, labelSpan) || label[0] != '^' ||
       line.CurrentChar() != ':') {
     return BlockState::None;
   }
@@ -181,9 +183,9 @@ BlockState FootnoteParser::TryContinue(BlockProcessor& processor, Block& block) 
     if (processor.Column == 0) {
       if (footnote.IsLastLineEmpty) {
         processor.Close(&footnote);
-        return TryOpen(processor, false);
+        return TryOpen(processor, /*continuing=*/false);
       }
-      if (TryOpen(processor, true) == BlockState::Continue) {
+      if (TryOpen(processor, /*continuing=*/true) == BlockState::Continue) {
         processor.Close(&footnote);
         return BlockState::Continue;
       }
