@@ -5,10 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "engine/extensions/abbreviations/AbbreviationExtension.h"
+#include "engine/extensions/alerts/AlertExtension.h"
+#include "engine/extensions/autoidentifiers/AutoIdentifierExtension.h"
 #include "engine/extensions/autolinks/AutoLinkExtension.h"
 #include "engine/extensions/citations/CitationExtension.h"
 #include "engine/extensions/diagrams/DiagramExtension.h"
 #include "engine/extensions/emphasisextras/EmphasisExtraExtension.h"
+#include "engine/extensions/footnotes/FootnoteExtension.h"
 #include "engine/extensions/listextras/ListExtraExtension.h"
 #include "engine/extensions/tables/GridTableExtension.h"
 #include "engine/extensions/tables/PipeTableExtension.h"
@@ -27,9 +31,12 @@ using Helpers::CharHelper;
 
 using B = MarkdownPipelineBuilder;
 using E = MarkdownExtensions;
+namespace Abbreviations = Extensions::Abbreviations;
+namespace AutoIdentifiers = Extensions::AutoIdentifiers;
 namespace AutoLinks = Extensions::AutoLinks;
 namespace Citations = Extensions::Citations;
 namespace Diagrams = Extensions::Diagrams;
+namespace Footnotes = Extensions::Footnotes;
 namespace ListExtras = Extensions::ListExtras;
 namespace Tables = Extensions::Tables;
 namespace TaskLists = Extensions::TaskLists;
@@ -45,6 +52,11 @@ void AddOnce(B& pipeline) {
   E::AddOnce<X>(pipeline);
 }
 
+void UseAutoIdentifiers(B& pipeline) {
+  E::UseAutoIdentifiers(pipeline, AutoIdentifiers::AutoIdentifierOptions::HeadingLinkReferences |
+                                      AutoIdentifiers::AutoIdentifierOptions::AllowOnlyAscii);
+}
+
 void UseGfmPipeTables(B& pipeline) {
   Tables::PipeTableOptions options;
   options.ColumnCountFromHeader = true;
@@ -54,12 +66,16 @@ void UseGfmPipeTables(B& pipeline) {
 // One row per keyword, in the order they are documented; a new keyword is one more row.
 constexpr KeywordAction KeywordActions[] = {
     {"common", [](B&) {}},
+    {"alerts", [](B& p) { E::UseAlertBlocks(p); }},
     {"pipetables", [](B& p) { E::UsePipeTables(p); }},
     {"gfm-pipetables", UseGfmPipeTables},
     {"emphasisextras", [](B& p) { E::UseEmphasisExtras(p); }},
     {"listextras", AddOnce<ListExtras::ListExtraExtension>},
+    {"footnotes", AddOnce<Footnotes::FootnoteExtension>},
     {"citations", AddOnce<Citations::CitationExtension>},
     {"gridtables", AddOnce<Tables::GridTableExtension>},
+    {"abbreviations", AddOnce<Abbreviations::AbbreviationExtension>},
+    {"autoidentifiers", UseAutoIdentifiers},
     {"tasklists", AddOnce<TaskLists::TaskListExtension>},
     {"diagrams", AddOnce<Diagrams::DiagramExtension>},
     {"nohtml", [](B& p) { E::DisableHtml(p); }},
@@ -105,6 +121,17 @@ MarkdownPipelineBuilder& MarkdownExtensions::UseAutoLinks(MarkdownPipelineBuilde
 MarkdownPipelineBuilder& MarkdownExtensions::UseAutoLinks(
     MarkdownPipelineBuilder& pipeline, Extensions::AutoLinks::AutoLinkOptions options) {
   return ReplaceOrAdd<Extensions::AutoLinks::AutoLinkExtension>(pipeline, std::move(options));
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseAlertBlocks(
+    MarkdownPipelineBuilder& pipeline,
+    std::function<void(Renderers::HtmlRenderer&, const Helpers::StringSlice&)> renderKind) {
+  return ReplaceOrAdd<Extensions::Alerts::AlertExtension>(pipeline, std::move(renderKind));
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseAutoIdentifiers(
+    MarkdownPipelineBuilder& pipeline, Extensions::AutoIdentifiers::AutoIdentifierOptions options) {
+  return AddOnce<Extensions::AutoIdentifiers::AutoIdentifierExtension>(pipeline, options);
 }
 
 MarkdownPipelineBuilder& MarkdownExtensions::DisableHtml(MarkdownPipelineBuilder& pipeline) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,18 @@ enum class EmphasisExtraOptions : std::uint32_t;
 namespace Zarodor::Extensions::AutoLinks {
 class AutoLinkOptions;
 }  // namespace Zarodor::Extensions::AutoLinks
+
+namespace Zarodor::Helpers {
+struct StringSlice;
+}  // namespace Zarodor::Helpers
+
+namespace Zarodor::Renderers {
+class HtmlRenderer;
+}  // namespace Zarodor::Renderers
+
+namespace Zarodor::Extensions::AutoIdentifiers {
+enum class AutoIdentifierOptions : std::uint32_t;
+}  // namespace Zarodor::Extensions::AutoIdentifiers
 
 namespace Zarodor {
 
@@ -71,6 +84,17 @@ class MarkdownExtensions {
   /// The same with the given options.
   static MarkdownPipelineBuilder& UseAutoLinks(MarkdownPipelineBuilder& pipeline,
                                                Extensions::AutoLinks::AutoLinkOptions options);
+
+  /// Replaces or adds an alert extension; `renderKind` (none: the default title) writes the
+  /// title of every alert.
+  static MarkdownPipelineBuilder& UseAlertBlocks(
+      MarkdownPipelineBuilder& pipeline,
+      std::function<void(Renderers::HtmlRenderer&, const Helpers::StringSlice&)> renderKind = {});
+
+  /// Adds the heading identifier extension once, with `options`.
+  static MarkdownPipelineBuilder& UseAutoIdentifiers(
+      MarkdownPipelineBuilder& pipeline,
+      Extensions::AutoIdentifiers::AutoIdentifierOptions options);
 
   /// Removes the first HTML block parser and switches off raw inline HTML (autolinks stay).
   static MarkdownPipelineBuilder& DisableHtml(MarkdownPipelineBuilder& pipeline);

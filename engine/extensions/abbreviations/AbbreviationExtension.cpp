@@ -1,0 +1,32 @@
+#include "engine/extensions/abbreviations/AbbreviationExtension.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/abbreviations/AbbreviationParser.h"
+#include "engine/extensions/abbreviations/HtmlAbbreviationRenderer.h"
+#include "engine/extensions/autoidentifiers/HeadingIdText.h"
+#include "engine/renderers/HtmlRenderer.h"
+
+namespace Zarodor::Extensions::Abbreviations {
+
+void AbbreviationExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  pipeline.BlockParsers.AddIfNotAlready<AbbreviationParser>();
+  AutoIdentifiers::HeadingIdText::Register<AbbreviationInline>(
+      [](Renderers::HtmlRenderer& renderer, Syntax::Inlines::Inline& inl) {
+        HtmlAbbreviationRenderer::WriteLabel(renderer, static_cast<AbbreviationInline&>(inl));
+      });
+}
+
+void AbbreviationExtension::Setup(MarkdownPipeline& /*pipeline*/,
+                                  Renderers::IMarkdownRenderer& renderer) {
+  // Only the plain HTML renderer: other renderers bring their own output.
+  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  auto& renderers = renderer.ObjectRenderers();
+  if (!renderers.Contains<HtmlAbbreviationRenderer>()) {
+    renderers.Insert(0, std::make_unique<HtmlAbbreviationRenderer>());
+  }
+}
+
+}  // namespace Zarodor::Extensions::Abbreviations

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/IMarkdownExtension.h"
+
+namespace Zarodor::Extensions::Abbreviations {
+
+/// Abbreviations: `*[HTML]: Hyper Text Markup Language` defines a term once; every occurrence
+/// of it at a word start of running text is written as an `abbr` element with that title.
+///
+/// Files: Abbreviation.h (a definition), AbbreviationInline.h (an occurrence),
+/// AbbreviationHelper (the document's definitions), AbbreviationParser (definition lines, the
+/// inline-phase set-up, word endings), AbbreviationMatcher (the literal hook over a prefix tree
+/// of the labels), HtmlAbbreviationRenderer, AbbreviationExtension. Uses the heading identifier
+/// family's id text hook (engine/extensions/autoidentifiers/HeadingIdText.h), one way: an
+/// abbreviation in a heading gives its label to the heading's id.
+class AbbreviationExtension final : public IMarkdownExtension {
+ public:
+  /// Appends an abbreviation parser to the block parsers unless one is there, and registers the
+  /// id text of abbreviations.
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+  /// For HTML renderers: puts the abbreviation renderer first, unless it is there.
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+};
+
+}  // namespace Zarodor::Extensions::Abbreviations

@@ -1,0 +1,87 @@
+#include "engine/extensions/abbreviations/AbbreviationParser.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/extensions/abbreviations/Abbreviation.h"
+#include "engine/extensions/abbreviations/AbbreviationHelper.h"
+#include "engine/extensions/abbreviations/AbbreviationMatcher.h"
+#include "engine/helpers/CharHelper.h"
+#include "engine/helpers/LinkHelper.h"
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/syntax/MarkdownDocument.h"
+
+namespace Zarodor::Extensions::Abbreviations {
+
+using Helpers::CharHelper;
+using Helpers::StringSlice;
+using Parsers::BlockState;
+
+AbbreviationParser::AbbreviationParser() { OpeningCharacters = {U'*'}; }
+
+BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
+  if (processor.IsCodeIndent()) return BlockState::None;
+  StringSlice line = processor.Line;
+  const int start = line.Start;
+  if (line.NextChar() != '[') return BlockState::None;
+  std::string label;
+  Syntax::SourceSpan labelSpan;
+  if (!Helpers::LinkHelper::TryParseLabel(line, label, labelSpan) || line.CurrentChar() != ':') {
+    return BlockState::None;
+  }
+  line.NextChar();
+  line.Trim();
+
+  auto* abbreviation = processor.New<Abbreviation>(this);
+  abbreviation->Label = std::move(label);
+  abbreviation->Text = line;
+  abbreviation->LabelSpan = labelSpan;
+  abbreviation->Span = Syntax::SourceSpan(start, line.IsEmpty() ? line.Start - 1 : line.End);
+  abbreviation->SetLine(processor.LineIndex);
+  abbreviation->SetColumn(processor.Column);
+
+  Syntax::MarkdownDocument* document = processor.Document;
+  const bool first = AbbreviationHelper::GetAbbreviations(document) == nullptr;
+  AbbreviationHelper::AddAbbreviation(document, abbreviation->Label, abbreviation);
+  if (first) {
+    AbbreviationHelper::GetAbbreviations(document)->InlinesBeginSubscription =
+        document->ProcessInlinesBegin.Subscribe(&AbbreviationParser::DocumentOnProcessInlinesBegin);
+  }
+  return BlockState::BreakDiscard;
+}
+
+void AbbreviationParser::DocumentOnProcessInlinesBegin(Parsers::InlineProcessor& processor,
+                                                       Syntax::Inlines::Inline* /*inl*/) {
+  Syntax::MarkdownDocument* document = processor.Document;
+  AbbreviationDictionary* abbreviations = AbbreviationHelper::GetAbbreviations(document);
+  if (abbreviations == nullptr) return;
+  document->ProcessInlinesBegin.Unsubscribe(abbreviations->InlinesBeginSubscription);
+
+  auto matcher = std::make_shared<AbbreviationMatcher>(*abbreviations);
+  auto& postMatch = processor.LiteralInlineParser.PostMatch;
+  postMatch = [earlier = std::move(postMatch), matcher](Parsers::InlineProcessor& p,
+                                                        StringSlice& slice) {
+    if (earlier) earlier(p, slice);
+    matcher->LiteralPostMatch(p, slice);
+  };
+}
+
+bool AbbreviationParser::IsValidAbbreviationEnding(std::string_view match,
+                                                   const StringSlice& content, int matchIndex) {
+  const std::string_view text = content.Text;
+  const int last = content.End + 1;
+  for (int i = matchIndex + static_cast<int>(match.size()); i <= last;) {
+    const char c = i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : '\0';
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      return CharHelper::IsWhitespace(
+          CharHelper::DecodeUtf8(text, static_cast<std::size_t>(i)).CodePoint);
+    }
+    if (CharHelper::IsWhitespace(c)) return true;
+    if (!CharHelper::IsAsciiPunctuationOrZero(c)) return false;
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace Zarodor::Extensions::Abbreviations

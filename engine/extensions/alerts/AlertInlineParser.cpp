@@ -1,0 +1,135 @@
+#include "engine/extensions/alerts/AlertInlineParser.h"
+
+#include <vector>
+
+#include "engine/extensions/alerts/AlertBlock.h"
+#include "engine/helpers/TransformedStringCache.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/LeafBlock.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/TypeTest.h"
+#include "engine/syntax/inlines/ContainerInline.h"
+
+namespace Zarodor::Extensions::Alerts {
+
+using Helpers::StringSlice;
+using Syntax::NodeType;
+
+namespace {
+
+const Helpers::TransformedStringCache& ClassNames() {
+  static const Helpers::TransformedStringCache cache(
+      [](std::string_view kind) { return AlertInlineParser::AlertClassName(kind); });
+  return cache;
+}
+
+bool IsAsciiLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Reads "[!KIND]" and the blanks after it up to and including the line ending; false when the
+// slice does not hold a whole marker line there. `kind` and `afterKind` get their slices.
+bool ReadMarkerLine(StringSlice& slice, StringSlice& kind, StringSlice& afterKind) {
+  slice.NextChar();
+  char c = slice.NextChar();
+  const int kindStart = slice.Start;
+  while (IsAsciiLetter(c)) c = slice.NextChar();
+  const int kindEnd = slice.Start - 1;
+  if (c != ']' || kindEnd - kindStart + 1 < 2) return false;
+  c = slice.NextChar();
+  const int afterStart = slice.Start;
+  while (c == ' ' || c == '\t') c = slice.NextChar();
+  if (c != '\0' && c != '\n' && c != '\r') return false;
+  if (c == '\r') c = slice.NextChar();
+  if (c == '\n') slice.NextChar();
+  kind = StringSlice(slice.Text, kindStart, kindEnd);
+  afterKind = StringSlice(slice.Text, afterStart, slice.Start - 1);
+  return true;
+}
+
+// Where the last alert of a document took its quote's place. The inline phase walks the
+// document forward, so the next quote to replace is never before it: searching from there keeps
+// a document of many alerts linear.
+struct ReplacementHint {
+  int Index = 0;
+};
+char replacementHintKey = 0;
+
+int IndexOfQuote(Syntax::MarkdownDocument& document, const Syntax::QuoteBlock& quote) {
+  auto* hint = document.GetData<ReplacementHint>(&replacementHintKey);
+  if (hint == nullptr) {
+    hint = document.New<ReplacementHint>();
+    document.SetData(&replacementHintKey, hint);
+  }
+  const auto children = document.Children();
+  int index = -1;
+  for (int i = hint->Index; i < static_cast<int>(children.size()); ++i) {
+    if (children[static_cast<std::size_t>(i)] == &quote) {
+      index = i;
+      break;
+    }
+  }
+  if (index < 0) index = document.IndexOf(&quote);
+  hint->Index = index;
+  return index;
+}
+
+// Puts `alert` in the quote's place and moves the quote's children into it, in order.
+void ReplaceQuote(Syntax::MarkdownDocument& document, Syntax::QuoteBlock& quote,
+                  AlertBlock& alert) {
+  document.Set(IndexOfQuote(document, quote), &alert);
+  const std::vector<Syntax::Block*> children(quote.Children().begin(), quote.Children().end());
+  quote.Clear();
+  for (Syntax::Block* child : children) alert.Add(child);
+}
+
+}  // namespace
+
+AlertInlineParser::AlertInlineParser() { OpeningCharacters = {U'['}; }
+
+std::string AlertInlineParser::AlertClassName(std::string_view kind) {
+  std::string name = "markdown-alert-";
+  for (char c : kind) name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  return name;
+}
+
+bool AlertInlineParser::IsAlertPlace(const Parsers::InlineProcessor& processor) {
+  const Syntax::LeafBlock* paragraph = processor.Block;
+  if (paragraph == nullptr || paragraph->GetNodeType() != NodeType::ParagraphBlock) return false;
+  const Syntax::ContainerBlock* quote = paragraph->Parent();
+  if (quote == nullptr || quote->GetNodeType() != NodeType::QuoteBlock) return false;
+  if (Syntax::Is<AlertBlock>(*quote)) return false;
+  if (quote->Parent() == nullptr || quote->Parent()->GetNodeType() != NodeType::MarkdownDocument) {
+    return false;
+  }
+  return processor.Root == nullptr || processor.Root->FirstChild() == nullptr;
+}
+
+bool AlertInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& slice) {
+  if (slice.PeekChar(1) != '!' || !IsAlertPlace(processor)) return false;
+  const StringSlice saved = slice;
+  StringSlice kind;
+  StringSlice afterKind;
+  if (!ReadMarkerLine(slice, kind, afterKind)) {
+    slice = saved;
+    return false;
+  }
+
+  auto& quote = static_cast<Syntax::QuoteBlock&>(*processor.Block->Parent());
+  auto* alert = processor.New<AlertBlock>(kind);
+  alert->TriviaSpaceAfterKind = afterKind;
+  alert->Span = quote.Span;
+  alert->SetLine(quote.Line());
+  alert->SetColumn(quote.Column());
+  alert->QuoteChar = quote.QuoteChar;
+  auto& attributes =
+      Renderers::Html::HtmlAttributesExtensions::GetAttributes(*alert, *processor.Document);
+  attributes.AddClass("markdown-alert");
+  std::string storage;
+  attributes.AddClass(ClassNames().Get(kind.AsSpan(), storage));
+
+  ReplaceQuote(static_cast<Syntax::MarkdownDocument&>(*quote.Parent()), quote, *alert);
+  processor.ReplaceParentContainer(&quote, alert);
+  return true;
+}
+
+}  // namespace Zarodor::Extensions::Alerts

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/parsers/InlineParser.h"
+
+namespace Zarodor::Extensions::Alerts {
+
+/// Recognises a `[!KIND]` marker line opening a paragraph of a top-level block quote and turns
+/// the whole quote into an `AlertBlock`; the marker line produces no inline.
+class AlertInlineParser final : public Parsers::InlineParser {
+ public:
+  AlertInlineParser();
+
+  bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
+
+  /// "markdown-alert-" and the kind in lower case (invariant rules).
+  static std::string AlertClassName(std::string_view kind);
+
+ private:
+  static bool IsAlertPlace(const Parsers::InlineProcessor& processor);
+};
+
+}  // namespace Zarodor::Extensions::Alerts

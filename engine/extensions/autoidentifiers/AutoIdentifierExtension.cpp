@@ -1,0 +1,244 @@
+#include "engine/extensions/autoidentifiers/AutoIdentifierExtension.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/autoidentifiers/HeadingIdText.h"
+#include "engine/extensions/autoidentifiers/HeadingLinkReferenceDefinition.h"
+#include "engine/helpers/FastStringWriter.h"
+#include "engine/helpers/HtmlHelper.h"
+#include "engine/helpers/LinkHelper.h"
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/parsers/HeadingBlockParser.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/ParagraphBlockParser.h"
+#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/HeadingBlock.h"
+#include "engine/syntax/LinkReferenceDefinitionExtensions.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/inlines/LinkInline.h"
+
+namespace Zarodor::Extensions::AutoIdentifiers {
+
+using Parsers::BlockProcessor;
+using Parsers::InlineProcessor;
+using Renderers::HtmlRenderer;
+using Renderers::Html::HtmlAttributesExtensions;
+using Syntax::HeadingBlock;
+using Syntax::MarkdownDocument;
+using Syntax::Inlines::Inline;
+
+namespace {
+
+// The key of the document's used identifiers.
+char usedIdentifiersKey = 0;
+
+/// The identifiers given in one document, and for each identifier that was taken the next
+/// suffix worth trying, so that many equal headings cost one probe each.
+class UsedIdentifiers {
+ public:
+  /// `identifier` when it is free, else the first free "identifier-N" (N = 1, 2, ...); the
+  /// result is taken.
+  std::string Claim(std::string identifier) {
+    if (used_.insert(identifier).second) return identifier;
+    int& next = nextSuffix_.try_emplace(identifier, 1).first->second;
+    for (;;) {
+      std::string candidate = identifier + '-' + std::to_string(next++);
+      if (used_.insert(candidate).second) return candidate;
+    }
+  }
+
+ private:
+  std::unordered_set<std::string> used_;
+  std::unordered_map<std::string, int> nextSuffix_;
+};
+
+/// The heading texts met in the block phase, to be registered as link labels when the inline
+/// phase begins: in order of first appearance, a later heading of the same text replacing the
+/// earlier one.
+struct HeadingReferences {
+  std::vector<std::pair<std::string, HeadingLinkReferenceDefinition*>> Entries;
+  std::unordered_map<std::string, std::size_t> IndexOfText;
+  Syntax::EventToken BeginSubscription = 0;
+
+  void Set(std::string text, HeadingLinkReferenceDefinition* definition) {
+    auto [it, added] = IndexOfText.try_emplace(text, Entries.size());
+    if (added) {
+      Entries.emplace_back(std::move(text), definition);
+    } else {
+      Entries[it->second].second = definition;
+    }
+  }
+};
+
+UsedIdentifiers& GetUsedIdentifiers(MarkdownDocument& document) {
+  if (auto* used = document.GetData<UsedIdentifiers>(&usedIdentifiersKey)) return *used;
+  auto* used = document.New<UsedIdentifiers>();
+  document.SetData(&usedIdentifiersKey, used);
+  return *used;
+}
+
+// A renderer and the writer it owns; the writer is made first.
+struct OwnWriter {
+  Helpers::FastStringWriter OwnedWriter;
+};
+class StripRenderer final : private OwnWriter, public HtmlRenderer {
+ public:
+  StripRenderer() : HtmlRenderer(&OwnedWriter) {}
+};
+
+const Syntax::LinkReferenceDefinition::CreateLinkInlineDelegate& SharedCreateLink() {
+  static const Syntax::LinkReferenceDefinition::CreateLinkInlineDelegate shared =
+      &AutoIdentifierExtension::CreateLinkInlineForHeading;
+  return shared;
+}
+
+}  // namespace
+
+std::unique_ptr<HtmlRenderer> AutoIdentifierExtension::StripRendererPool::NewInstance() {
+  auto renderer = std::make_unique<StripRenderer>();
+  renderer->ObjectRenderers().Insert(0, std::make_unique<HeadingIdText::Renderer>());
+  renderer->EnableHtmlForInline = false;
+  renderer->EnableHtmlEscape = false;
+  return renderer;
+}
+
+void AutoIdentifierExtension::StripRendererPool::Reset(HtmlRenderer& renderer) {
+  renderer.Reset();
+  static_cast<Helpers::FastStringWriter&>(renderer.Writer()).Reset();
+}
+
+AutoIdentifierExtension::StripRendererPool& AutoIdentifierExtension::StripRendererCache() {
+  static StripRendererPool pool;
+  return pool;
+}
+
+AutoIdentifierExtension::AutoIdentifierExtension(AutoIdentifierOptions options)
+    : Options(options),
+      documentOnProcessInlinesBegin_([this](InlineProcessor& processor, Inline* inl) {
+        DocumentOnProcessInlinesBegin(processor, inl);
+      }),
+      headingBlockProcessInlinesEnd_([this](InlineProcessor& processor, Inline* inl) {
+        HeadingBlock_ProcessInlinesEnd(processor, inl);
+      }),
+      headingBlockParserClosed_([this](BlockProcessor& processor, Syntax::Block& block) {
+        HeadingBlockParser_Closed(processor, block);
+      }) {}
+
+void AutoIdentifierExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  if (auto* headings = pipeline.BlockParsers.Find<Parsers::HeadingBlockParser>()) {
+    SubscribeOnce(*headings);
+  }
+  if (auto* paragraphs = pipeline.BlockParsers.FindExact<Parsers::ParagraphBlockParser>()) {
+    SubscribeOnce(*paragraphs);
+  }
+}
+
+void AutoIdentifierExtension::SubscribeOnce(Parsers::BlockParser& parser) {
+  for (auto& [subscribed, token] : subscriptions_) {
+    if (subscribed != &parser) continue;
+    parser.Closed.Unsubscribe(token);
+    token = parser.Closed.Subscribe(headingBlockParserClosed_);
+    return;
+  }
+  subscriptions_.emplace_back(&parser, parser.Closed.Subscribe(headingBlockParserClosed_));
+}
+
+void AutoIdentifierExtension::Setup(MarkdownPipeline& /*pipeline*/,
+                                    Renderers::IMarkdownRenderer& /*renderer*/) {}
+
+void AutoIdentifierExtension::HeadingBlockParser_Closed(BlockProcessor& processor,
+                                                        Syntax::Block& block) {
+  if (block.GetNodeType() != Syntax::NodeType::HeadingBlock) return;
+  auto& heading = static_cast<HeadingBlock&>(block);
+  if (HasFlag(Options, AutoIdentifierOptions::HeadingLinkReferences)) {
+    AddHeadingReference(processor, heading);
+  }
+  heading.ProcessInlinesEnd.Subscribe(headingBlockProcessInlinesEnd_);
+}
+
+void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
+                                                  HeadingBlock& heading) {
+  std::string text;
+  if (heading.Lines.Count() > 0) text = heading.Lines[0].Slice.ToString();
+  auto* definition = processor.New<HeadingLinkReferenceDefinition>(&heading);
+  definition->IsOpen = false;
+  definition->CreateLinkInline = SharedCreateLink();
+
+  MarkdownDocument& document = *processor.Document;
+  auto* references = document.GetData<HeadingReferences>(this);
+  if (references == nullptr) {
+    references = document.New<HeadingReferences>();
+    document.SetData(this, references);
+    references->BeginSubscription =
+        document.ProcessInlinesBegin.Subscribe(documentOnProcessInlinesBegin_);
+  }
+  references->Set(std::move(text), definition);
+}
+
+void AutoIdentifierExtension::DocumentOnProcessInlinesBegin(InlineProcessor& processor,
+                                                            Inline* /*inl*/) {
+  MarkdownDocument& document = *processor.Document;
+  auto* references = document.GetData<HeadingReferences>(this);
+  if (references == nullptr) return;
+  document.ProcessInlinesBegin.Unsubscribe(references->BeginSubscription);
+  for (auto& [text, definition] : references->Entries) {
+    if (Syntax::LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(document,
+                                                                                   text)) {
+      continue;
+    }
+    Syntax::LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(
+        document, /*addGroup=*/!processor.TrackTrivia)
+        .Set(document.CopyString(text), definition);
+  }
+  document.RemoveData(this);
+}
+
+void AutoIdentifierExtension::HeadingBlock_ProcessInlinesEnd(InlineProcessor& processor,
+                                                             Inline* /*inl*/) {
+  MarkdownDocument& document = *processor.Document;
+  UsedIdentifiers& used = GetUsedIdentifiers(document);
+  auto& heading = static_cast<HeadingBlock&>(*processor.Block);
+  if (heading.Inline() == nullptr) return;
+  auto& attributes = HtmlAttributesExtensions::GetAttributes(heading, document);
+  if (attributes.Id.has_value()) return;
+
+  std::string identifier;
+  {
+    auto renderer = StripRendererCache().Rent();
+    renderer->Render(*heading.Inline());
+    const std::string_view text =
+        static_cast<Helpers::FastStringWriter&>(renderer->Writer()).View();
+    identifier = HasFlag(Options, AutoIdentifierOptions::GfmStyle)
+                     ? Helpers::LinkHelper::UrilizeAsGfm(text)
+                     : Helpers::LinkHelper::Urilize(
+                           text, HasFlag(Options, AutoIdentifierOptions::AllowOnlyAscii),
+                           /*keepLeadingDigits=*/false);
+  }
+  if (identifier.empty()) identifier = "section";
+  attributes.Id = used.Claim(std::move(identifier));
+}
+
+Inline* AutoIdentifierExtension::CreateLinkInlineForHeading(
+    InlineProcessor& processor, Syntax::LinkReferenceDefinition& definition, Inline* /*linkText*/) {
+  HeadingBlock* heading = static_cast<HeadingLinkReferenceDefinition&>(definition).Heading;
+  auto* link = processor.New<Syntax::Inlines::LinkInline>();
+  link->GetDynamicUrl = [heading]() -> std::optional<std::string> {
+    return HeadingDynamicUrl(*heading);
+  };
+  if (definition.Title.has_value()) {
+    link->Title = processor.Document->CopyString(Helpers::HtmlHelper::Unescape(*definition.Title));
+  }
+  return link;
+}
+
+std::string AutoIdentifierExtension::HeadingDynamicUrl(const HeadingBlock& heading) {
+  const auto* attributes = HtmlAttributesExtensions::TryGetAttributes(heading);
+  std::string url = "#";
+  if (attributes != nullptr && attributes->Id.has_value()) url += *attributes->Id;
+  return Helpers::HtmlHelper::Unescape(url);
+}
+
+}  // namespace Zarodor::Extensions::AutoIdentifiers

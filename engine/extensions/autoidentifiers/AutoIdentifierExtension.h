@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/IMarkdownExtension.h"
+#include "engine/extensions/autoidentifiers/AutoIdentifierOptions.h"
+#include "engine/helpers/ObjectCache.h"
+#include "engine/parsers/BlockParser.h"
+#include "engine/renderers/HtmlRenderer.h"
+#include "engine/syntax/Block.h"
+#include "engine/syntax/LinkReferenceDefinition.h"
+
+namespace Zarodor::Syntax {
+class HeadingBlock;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Extensions::AutoIdentifiers {
+
+/// Heading identifiers: every heading gets an id made from its text, unique in the document
+/// ("intro", "intro-1", ...); an id set on the heading before stays. Optionally the heading
+/// texts also become link reference labels, so `[Heading text]` links to the heading.
+///
+/// Files: AutoIdentifierOptions.h (the flags), HeadingLinkReferenceDefinition.h (a heading's
+/// label), HeadingIdText (the hook through which other families give their inlines' id text),
+/// AutoIdentifierExtension (the handlers, the plain-text renderer pool).
+class AutoIdentifierExtension final : public IMarkdownExtension {
+ public:
+  /// The pool of plain-text renderers that write heading texts for identifiers; shared by all
+  /// documents and threads.
+  class StripRendererPool final : public Helpers::ObjectCache<Renderers::HtmlRenderer> {
+   protected:
+    /// An HTML renderer over a string writer of its own, with the core object renderers and the
+    /// id text writers of the other families, inline tags and escaping off.
+    std::unique_ptr<Renderers::HtmlRenderer> NewInstance() override;
+    /// The renderer reset and an empty writer.
+    void Reset(Renderers::HtmlRenderer& renderer) override;
+  };
+
+  explicit AutoIdentifierExtension(AutoIdentifierOptions options);
+
+  AutoIdentifierOptions Options;
+
+  /// Subscribes the closed-block handler, once each, to the first heading parser and to the
+  /// paragraph parser (which makes setext headings).
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+  /// Nothing.
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+
+  static StripRendererPool& StripRendererCache();
+
+  /// "#" and the heading's current id, unescaped.
+  static std::string HeadingDynamicUrl(const Syntax::HeadingBlock& heading);
+
+  /// The link-creation callback of heading references: a link whose URL is the heading's id at
+  /// render time.
+  static Syntax::Inlines::Inline* CreateLinkInlineForHeading(
+      Parsers::InlineProcessor& processor, Syntax::LinkReferenceDefinition& definition,
+      Syntax::Inlines::Inline* linkText);
+
+ private:
+  void HeadingBlockParser_Closed(Parsers::BlockProcessor& processor, Syntax::Block& block);
+  void DocumentOnProcessInlinesBegin(Parsers::InlineProcessor& processor,
+                                     Syntax::Inlines::Inline* inl);
+  void HeadingBlock_ProcessInlinesEnd(Parsers::InlineProcessor& processor,
+                                      Syntax::Inlines::Inline* inl);
+  void SubscribeOnce(Parsers::BlockParser& parser);
+  void AddHeadingReference(Parsers::BlockProcessor& processor, Syntax::HeadingBlock& heading);
+
+  Syntax::ProcessInlineDelegate documentOnProcessInlinesBegin_;
+  Syntax::ProcessInlineDelegate headingBlockProcessInlinesEnd_;
+  Parsers::ProcessBlockDelegate headingBlockParserClosed_;
+  // This extension's subscription on each parser it was set up on.
+  std::vector<std::pair<const Parsers::BlockParser*, Syntax::EventToken>> subscriptions_;
+};
+
+}  // namespace Zarodor::Extensions::AutoIdentifiers

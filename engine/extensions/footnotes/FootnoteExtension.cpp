@@ -1,0 +1,29 @@
+#include "engine/extensions/footnotes/FootnoteExtension.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/footnotes/FootnoteParser.h"
+#include "engine/extensions/footnotes/HtmlFootnoteGroupRenderer.h"
+#include "engine/extensions/footnotes/HtmlFootnoteLinkRenderer.h"
+#include "engine/renderers/HtmlRenderer.h"
+
+namespace Zarodor::Extensions::Footnotes {
+
+void FootnoteExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  if (!pipeline.BlockParsers.Contains<FootnoteParser>()) {
+    pipeline.BlockParsers.Insert(0, std::make_unique<FootnoteParser>());
+  }
+}
+
+void FootnoteExtension::Setup(MarkdownPipeline& /*pipeline*/,
+                              Renderers::IMarkdownRenderer& renderer) {
+  // Only the plain HTML renderer: other renderers bring their own footnote output.
+  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  auto& renderers = renderer.ObjectRenderers();
+  renderers.AddIfNotAlready<HtmlFootnoteGroupRenderer>();
+  renderers.AddIfNotAlready<HtmlFootnoteLinkRenderer>();
+}
+
+}  // namespace Zarodor::Extensions::Footnotes

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/IMarkdownExtension.h"
+
+namespace Zarodor::Extensions::Footnotes {
+
+/// Footnotes: `[^label]` references in the text and `[^label]: text` definitions at the top
+/// level, written as superscript numbers and an ordered list at the end of the page.
+///
+/// Files: Footnote.h (a definition's blocks), FootnoteGroup.h (all of them),
+/// FootnoteLink.h (a reference or back link), FootnoteLinkReferenceDefinition.h (the label's
+/// definition), FootnoteParser (definitions, numbering, the finishing pass),
+/// HtmlFootnoteGroupRenderer, HtmlFootnoteLinkRenderer, FootnoteExtension.
+class FootnoteExtension final : public IMarkdownExtension {
+ public:
+  /// Puts a footnote parser first among the block parsers, unless one is there.
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+  /// For HTML renderers: adds the group and link renderers, unless they are there.
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+};
+
+}  // namespace Zarodor::Extensions::Footnotes

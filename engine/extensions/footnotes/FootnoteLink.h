@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/syntax/inlines/Inline.h"
+
+namespace Zarodor::Extensions::Footnotes {
+
+class Footnote;
+
+/// A reference to a footnote in the text, or a back link from the footnote to one reference.
+class FootnoteLink final : public Syntax::Inlines::Inline {
+ public:
+  explicit FootnoteLink(Footnotes::Footnote* footnote, int index = 0,
+                        bool isBackLink = false) noexcept
+      : Footnote(footnote), Index(index), IsBackLink(isBackLink) {}
+
+  Footnotes::Footnote* Footnote;
+  /// The running number of the reference (0 until the document is finished).
+  int Index;
+  bool IsBackLink;
+};
+
+}  // namespace Zarodor::Extensions::Footnotes
+
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Footnotes::FootnoteLink> = true;
