@@ -5,6 +5,9 @@
 #include <array>
 #include <string>
 
+#include "engine/extensions/definitionlists/DefinitionListExtension.h"
+#include "engine/extensions/figures/FigureExtension.h"
+#include "engine/extensions/footers/FooterExtension.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/HtmlBlockParser.h"
@@ -22,9 +25,19 @@ struct KeywordAction {
   void (*Apply)(MarkdownPipelineBuilder& pipeline);
 };
 
+/// The action of a keyword that adds one extension, made with no arguments, once.
+template <class X>
+void AddOnceOf(MarkdownPipelineBuilder& pipeline) {
+  MarkdownExtensions::AddOnce<X>(pipeline);
+}
+
 // One row per keyword, in the order they are documented; a new keyword is one more row.
 constexpr std::array KeywordActions = {
     KeywordAction{"common", [](MarkdownPipelineBuilder&) {}},
+    KeywordAction{"footers", AddOnceOf<Extensions::Footers::FooterExtension>},
+    KeywordAction{"definitionlists",
+                  AddOnceOf<Extensions::DefinitionLists::DefinitionListExtension>},
+    KeywordAction{"figures", AddOnceOf<Extensions::Figures::FigureExtension>},
     KeywordAction{"nohtml", [](MarkdownPipelineBuilder& p) { MarkdownExtensions::DisableHtml(p); }},
 };
 

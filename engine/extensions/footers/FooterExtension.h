@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/IMarkdownExtension.h"
+
+namespace Zarodor::Extensions::Footers {
+
+/// Footers: runs of lines starting with "^^", written as a footer element.
+///
+/// Files: FooterExtension, FooterBlock (the node), FooterBlockParser, HtmlFooterBlockRenderer.
+/// The figures family places its parser before this one (both open at '^').
+class FooterExtension : public IMarkdownExtension {
+ public:
+  /// Adds the footer parser unless one is present: just after the first block parser that opens
+  /// at '^' (the figure parser), else at the front.
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+  /// For an HTML renderer: appends the footer renderer unless one is present.
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+};
+
+}  // namespace Zarodor::Extensions::Footers
