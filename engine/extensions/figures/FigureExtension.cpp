@@ -7,17 +7,15 @@
 #include "engine/extensions/figures/FigureBlockParser.h"
 #include "engine/extensions/figures/HtmlFigureCaptionRenderer.h"
 #include "engine/extensions/figures/HtmlFigureRenderer.h"
-#include "engine/extensions/footers/FooterBlockParser.h"
 #include "engine/renderers/HtmlRenderer.h"
 
 namespace Zarodor::Extensions::Figures {
 
 void FigureExtension::Setup(MarkdownPipelineBuilder& pipeline) {
-  auto& parsers = pipeline.BlockParsers;
-  if (parsers.Contains<FigureBlockParser>()) return;
-  auto parser = std::make_unique<FigureBlockParser>();
-  if (!parsers.InsertBefore<Footers::FooterBlockParser>(std::move(parser))) {
-    parsers.Insert(0, std::move(parser));
+  // At the front, so a footer parser already present ends up behind it; a footer parser set up
+  // later places itself just after this one.
+  if (!pipeline.BlockParsers.Contains<FigureBlockParser>()) {
+    pipeline.BlockParsers.Insert(0, std::make_unique<FigureBlockParser>());
   }
 }
 

@@ -7,12 +7,11 @@ namespace Zarodor::Extensions::Figures {
 /// Figures: blocks fenced by lines of three or more '^', with optional captions on the fences.
 ///
 /// Files: FigureExtension, Figure and FigureCaption (the nodes), FigureBlockParser,
-/// HtmlFigureRenderer, HtmlFigureCaptionRenderer. Reads the footers family's parser type (one
-/// way: footers knows nothing of figures) to stay in front of the footer parser.
+/// HtmlFigureRenderer, HtmlFigureCaptionRenderer. Both this family and footers open at '^'; the
+/// figure parser always stays in front (the footers family reads this one's parser type).
 class FigureExtension : public IMarkdownExtension {
  public:
-  /// Adds the figure parser unless one is present: just before the first footer parser, else
-  /// at the front.
+  /// Adds the figure parser at the front unless one is present.
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// For an HTML renderer: appends the figure and caption renderers, each unless present.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;

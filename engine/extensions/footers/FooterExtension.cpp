@@ -4,30 +4,21 @@
 #include <typeinfo>
 
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/figures/FigureBlockParser.h"
 #include "engine/extensions/footers/FooterBlockParser.h"
 #include "engine/extensions/footers/HtmlFooterBlockRenderer.h"
 #include "engine/renderers/HtmlRenderer.h"
 
 namespace Zarodor::Extensions::Footers {
 
-namespace {
-
-/// Index of the first block parser that opens at '^', or -1.
-int IndexOfFirstCaretParser(const Helpers::OrderedList<Parsers::BlockParser>& parsers) {
-  for (int i = 0; i < parsers.Count(); ++i) {
-    if (parsers[i]->HasOpeningCharacter(U'^')) return i;
-  }
-  return -1;
-}
-
-}  // namespace
-
 void FooterExtension::Setup(MarkdownPipelineBuilder& pipeline) {
-  if (pipeline.BlockParsers.Contains<FooterBlockParser>()) return;
-  // No footer parser is present, so a parser opening at '^' is the figure parser, which must
-  // stay in front: a line of three carets is a figure fence before it is a footer.
-  pipeline.BlockParsers.Insert(IndexOfFirstCaretParser(pipeline.BlockParsers) + 1,
-                               std::make_unique<FooterBlockParser>());
+  auto& parsers = pipeline.BlockParsers;
+  if (parsers.Contains<FooterBlockParser>()) return;
+  // Behind the figure parser: a line of three carets is a figure fence before it is a footer.
+  auto parser = std::make_unique<FooterBlockParser>();
+  if (!parsers.InsertAfter<Figures::FigureBlockParser>(std::move(parser))) {
+    parsers.Insert(0, std::move(parser));
+  }
 }
 
 void FooterExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {

@@ -7,11 +7,12 @@ namespace Zarodor::Extensions::Footers {
 /// Footers: runs of lines starting with "^^", written as a footer element.
 ///
 /// Files: FooterExtension, FooterBlock (the node), FooterBlockParser, HtmlFooterBlockRenderer.
-/// The figures family places its parser before this one (both open at '^').
+/// Reads the figures family's parser type (one way: figures knows nothing of footers) to stay
+/// behind the figure parser, as both open at '^'.
 class FooterExtension : public IMarkdownExtension {
  public:
-  /// Adds the footer parser unless one is present: just after the first block parser that opens
-  /// at '^' (the figure parser), else at the front.
+  /// Adds the footer parser unless one is present: just after the first figure parser, else at
+  /// the front.
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// For an HTML renderer: appends the footer renderer unless one is present.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;

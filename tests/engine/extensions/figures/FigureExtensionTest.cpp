@@ -13,6 +13,8 @@
 #include "engine/extensions/footers/FooterBlockParser.h"
 #include "engine/extensions/footers/FooterExtension.h"
 #include "engine/helpers/FastStringWriter.h"
+#include "engine/parsers/BlockParser.h"
+#include "engine/parsers/BlockProcessor.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/roundtrip/RoundtripRenderer.h"
 
@@ -33,13 +35,23 @@ struct CaretParserPositions {
   int Footer = -1;
 };
 
+// A parser of no family, put at the front between two set-ups.
+class FrontParser : public Zarodor::Parsers::BlockParser {
+ public:
+  Zarodor::Parsers::BlockState TryOpen(Zarodor::Parsers::BlockProcessor&) override {
+    return Zarodor::Parsers::BlockState::None;
+  }
+};
+
 CaretParserPositions PositionsAfterSetup(const std::vector<std::string>& order) {
   MarkdownPipelineBuilder builder;
-  for (const std::string& family : order) {
-    if (family == "figures") {
+  for (const std::string& step : order) {
+    if (step == "figures") {
       FigureExtension().Setup(builder);
-    } else {
+    } else if (step == "footers") {
       FooterExtension().Setup(builder);
+    } else {
+      builder.BlockParsers.Insert(0, std::make_unique<FrontParser>());
     }
   }
   CaretParserPositions positions;
@@ -51,15 +63,22 @@ CaretParserPositions PositionsAfterSetup(const std::vector<std::string>& order) 
 }
 
 TEST(FigureExtension, FigureParserEndsBeforeTheFooterParserInEitherSetupOrder) {
-  const std::vector<std::vector<std::string>> orders = {
-      {"figures", "footers"},
-      {"footers", "figures"},
-      {"figures", "footers", "figures", "footers"},
+  struct Case {
+    std::vector<std::string> Order;
+    int Figure;
+    int Footer;
   };
-  for (const auto& order : orders) {
-    const CaretParserPositions positions = PositionsAfterSetup(order);
-    EXPECT_EQ(positions.Figure, 0) << order.front();
-    EXPECT_EQ(positions.Footer, 1) << order.front();
+  const std::vector<Case> cases = {
+      {{"figures", "footers"}, 0, 1},
+      {{"footers", "figures"}, 0, 1},
+      {{"figures", "footers", "figures", "footers"}, 0, 1},
+      {{"figures", "other", "footers"}, 1, 2},
+      {{"footers", "other", "figures"}, 0, 2},
+  };
+  for (const Case& c : cases) {
+    const CaretParserPositions positions = PositionsAfterSetup(c.Order);
+    EXPECT_EQ(positions.Figure, c.Figure) << c.Order.front() << " " << c.Order.size();
+    EXPECT_EQ(positions.Footer, c.Footer) << c.Order.front() << " " << c.Order.size();
   }
 }
 
