@@ -10,8 +10,11 @@
 #include "engine/extensions/autoidentifiers/AutoIdentifierExtension.h"
 #include "engine/extensions/autolinks/AutoLinkExtension.h"
 #include "engine/extensions/citations/CitationExtension.h"
+#include "engine/extensions/definitionlists/DefinitionListExtension.h"
 #include "engine/extensions/diagrams/DiagramExtension.h"
 #include "engine/extensions/emphasisextras/EmphasisExtraExtension.h"
+#include "engine/extensions/figures/FigureExtension.h"
+#include "engine/extensions/footers/FooterExtension.h"
 #include "engine/extensions/footnotes/FootnoteExtension.h"
 #include "engine/extensions/listextras/ListExtraExtension.h"
 #include "engine/extensions/tables/GridTableExtension.h"
@@ -35,7 +38,10 @@ namespace Abbreviations = Extensions::Abbreviations;
 namespace AutoIdentifiers = Extensions::AutoIdentifiers;
 namespace AutoLinks = Extensions::AutoLinks;
 namespace Citations = Extensions::Citations;
+namespace DefinitionLists = Extensions::DefinitionLists;
 namespace Diagrams = Extensions::Diagrams;
+namespace Figures = Extensions::Figures;
+namespace Footers = Extensions::Footers;
 namespace Footnotes = Extensions::Footnotes;
 namespace ListExtras = Extensions::ListExtras;
 namespace Tables = Extensions::Tables;
@@ -72,9 +78,12 @@ constexpr KeywordAction KeywordActions[] = {
     {"emphasisextras", [](B& p) { E::UseEmphasisExtras(p); }},
     {"listextras", AddOnce<ListExtras::ListExtraExtension>},
     {"footnotes", AddOnce<Footnotes::FootnoteExtension>},
+    {"footers", AddOnce<Footers::FooterExtension>},
     {"citations", AddOnce<Citations::CitationExtension>},
     {"gridtables", AddOnce<Tables::GridTableExtension>},
     {"abbreviations", AddOnce<Abbreviations::AbbreviationExtension>},
+    {"definitionlists", AddOnce<DefinitionLists::DefinitionListExtension>},
+    {"figures", AddOnce<Figures::FigureExtension>},
     {"autoidentifiers", UseAutoIdentifiers},
     {"tasklists", AddOnce<TaskLists::TaskListExtension>},
     {"diagrams", AddOnce<Diagrams::DiagramExtension>},

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/IMarkdownExtension.h"
+
+namespace Zarodor::Extensions::DefinitionLists {
+
+/// Definition lists: paragraph lines as terms, marker lines (':' or '~') opening definitions.
+///
+/// Files: DefinitionListExtension, DefinitionList, DefinitionItem and DefinitionTerm (the
+/// nodes), DefinitionListParser, HtmlDefinitionListRenderer (which writes items and terms too).
+class DefinitionListExtension : public IMarkdownExtension {
+ public:
+  /// Puts the definition list parser at the front unless one is present.
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+  /// For an HTML renderer: puts the definition list renderer at the front unless one is present.
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+};
+
+}  // namespace Zarodor::Extensions::DefinitionLists

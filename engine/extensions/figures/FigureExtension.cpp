@@ -1,0 +1,33 @@
+#include "engine/extensions/figures/FigureExtension.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/figures/FigureBlockParser.h"
+#include "engine/extensions/figures/HtmlFigureCaptionRenderer.h"
+#include "engine/extensions/figures/HtmlFigureRenderer.h"
+#include "engine/renderers/HtmlRenderer.h"
+
+namespace Zarodor::Extensions::Figures {
+
+void FigureExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  // At the front, so a footer parser already present ends up behind it; a footer parser set up
+  // later places itself just after this one.
+  if (!pipeline.BlockParsers.Contains<FigureBlockParser>()) {
+    pipeline.BlockParsers.Insert(0, std::make_unique<FigureBlockParser>());
+  }
+}
+
+void FigureExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
+  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  auto& renderers = renderer.ObjectRenderers();
+  if (!renderers.Contains<HtmlFigureRenderer>()) {
+    renderers.Add(std::make_unique<HtmlFigureRenderer>());
+  }
+  if (!renderers.Contains<HtmlFigureCaptionRenderer>()) {
+    renderers.Add(std::make_unique<HtmlFigureCaptionRenderer>());
+  }
+}
+
+}  // namespace Zarodor::Extensions::Figures

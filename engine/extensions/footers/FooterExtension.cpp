@@ -1,0 +1,32 @@
+#include "engine/extensions/footers/FooterExtension.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/figures/FigureBlockParser.h"
+#include "engine/extensions/footers/FooterBlockParser.h"
+#include "engine/extensions/footers/HtmlFooterBlockRenderer.h"
+#include "engine/renderers/HtmlRenderer.h"
+
+namespace Zarodor::Extensions::Footers {
+
+void FooterExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  auto& parsers = pipeline.BlockParsers;
+  if (parsers.Contains<FooterBlockParser>()) return;
+  // Behind the figure parser: a line of three carets is a figure fence before it is a footer.
+  auto parser = std::make_unique<FooterBlockParser>();
+  if (!parsers.InsertAfter<Figures::FigureBlockParser>(std::move(parser))) {
+    parsers.Insert(0, std::move(parser));
+  }
+}
+
+void FooterExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
+  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  auto& renderers = renderer.ObjectRenderers();
+  if (!renderers.Contains<HtmlFooterBlockRenderer>()) {
+    renderers.Add(std::make_unique<HtmlFooterBlockRenderer>());
+  }
+}
+
+}  // namespace Zarodor::Extensions::Footers

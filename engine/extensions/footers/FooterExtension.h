@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/IMarkdownExtension.h"
+
+namespace Zarodor::Extensions::Footers {
+
+/// Footers: runs of lines starting with "^^", written as a footer element.
+///
+/// Files: FooterExtension, FooterBlock (the node), FooterBlockParser, HtmlFooterBlockRenderer.
+/// Reads the figures family's parser type (one way: figures knows nothing of footers) to stay
+/// behind the figure parser, as both open at '^'.
+class FooterExtension : public IMarkdownExtension {
+ public:
+  /// Adds the footer parser unless one is present: just after the first figure parser, else at
+  /// the front.
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+  /// For an HTML renderer: appends the footer renderer unless one is present.
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+};
+
+}  // namespace Zarodor::Extensions::Footers
