@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/extensions/genericattributes/GenericAttributesExtension.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/HtmlBlockParser.h"
@@ -25,6 +26,11 @@ struct KeywordAction {
 // One row per keyword, in the order they are documented; a new keyword is one more row.
 constexpr std::array KeywordActions = {
     KeywordAction{"common", [](MarkdownPipelineBuilder&) {}},
+    KeywordAction{
+        "attributes",
+        [](MarkdownPipelineBuilder& p) {
+          MarkdownExtensions::AddOnce<Extensions::GenericAttributes::GenericAttributesExtension>(p);
+        }},
     KeywordAction{"nohtml", [](MarkdownPipelineBuilder& p) { MarkdownExtensions::DisableHtml(p); }},
 };
 
