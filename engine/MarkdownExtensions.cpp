@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/extensions/genericattributes/GenericAttributesExtension.h"
+#include "engine/extensions/mathematics/MathExtension.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/HtmlBlockParser.h"
@@ -31,6 +32,10 @@ constexpr std::array KeywordActions = {
         [](MarkdownPipelineBuilder& p) {
           MarkdownExtensions::AddOnce<Extensions::GenericAttributes::GenericAttributesExtension>(p);
         }},
+    KeywordAction{"mathematics",
+                  [](MarkdownPipelineBuilder& p) {
+                    MarkdownExtensions::AddOnce<Extensions::Mathematics::MathExtension>(p);
+                  }},
     KeywordAction{"nohtml", [](MarkdownPipelineBuilder& p) { MarkdownExtensions::DisableHtml(p); }},
 };
 
