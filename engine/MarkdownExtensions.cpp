@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/extensions/customcontainers/CustomContainerExtension.h"
 #include "engine/extensions/genericattributes/GenericAttributesExtension.h"
 #include "engine/extensions/mathematics/MathExtension.h"
 #include "engine/helpers/CharHelper.h"
@@ -31,6 +32,11 @@ constexpr std::array KeywordActions = {
         "attributes",
         [](MarkdownPipelineBuilder& p) {
           MarkdownExtensions::AddOnce<Extensions::GenericAttributes::GenericAttributesExtension>(p);
+        }},
+    KeywordAction{
+        "customcontainers",
+        [](MarkdownPipelineBuilder& p) {
+          MarkdownExtensions::AddOnce<Extensions::CustomContainers::CustomContainerExtension>(p);
         }},
     KeywordAction{"mathematics",
                   [](MarkdownPipelineBuilder& p) {
