@@ -20,6 +20,7 @@
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
+#include "tests/engine/extensions/ExtensionTestPipelines.h"
 
 namespace ZarodorTests {
 namespace {
@@ -30,9 +31,7 @@ using Zarodor::Extensions::CustomContainers::CustomContainerInline;
 using Zarodor::Parsers::Inlines::EmphasisInlineParser;
 
 std::shared_ptr<Zarodor::MarkdownPipeline> ContainerPipeline() {
-  Zarodor::MarkdownPipelineBuilder builder;
-  Zarodor::MarkdownExtensions::Configure(builder, std::string_view("customcontainers"));
-  return builder.Build();
+  return PipelineFor("customcontainers");
 }
 
 TEST(CustomContainerExtension, SetupAddsTheColonDelimiterOnce) {
@@ -88,15 +87,7 @@ TEST(CustomContainerParser, TheContainerHoldsItsBlocksAndFenceRecord) {
 }
 
 TEST(CustomContainerRenderers, WithoutHtmlTagsOnlyTheChildrenAreWritten) {
-  auto pipeline = ContainerPipeline();
-  auto document = Zarodor::Parsers::MarkdownParser::Parse(":::note\na ::b:: c\n:::\n", pipeline);
-  Zarodor::Helpers::FastStringWriter writer;
-  Zarodor::Renderers::HtmlRenderer renderer(&writer);
-  pipeline->Setup(&renderer);
-  renderer.EnableHtmlForBlock = false;
-  renderer.EnableHtmlForInline = false;
-  renderer.Render(*document);
-  EXPECT_EQ(writer.ToString(), "a b c\n");
+  EXPECT_EQ(RenderWithoutTags(ContainerPipeline(), ":::note\na ::b:: c\n:::\n"), "a b c\n");
 }
 
 }  // namespace

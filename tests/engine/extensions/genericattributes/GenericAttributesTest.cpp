@@ -19,6 +19,7 @@
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/QuoteBlock.h"
+#include "tests/engine/extensions/ExtensionTestPipelines.h"
 
 namespace ZarodorTests {
 namespace {
@@ -128,9 +129,7 @@ TEST(GenericAttributesParser, TheMemoGivesTheAnswersOfFreshScans) {
 }
 
 std::shared_ptr<Zarodor::MarkdownPipeline> AttributesPipeline() {
-  Zarodor::MarkdownPipelineBuilder builder;
-  Zarodor::MarkdownExtensions::Configure(builder, std::string_view("attributes"));
-  return builder.Build();
+  return PipelineFor("attributes", /*preciseSourceLocation=*/true);
 }
 
 TEST(GenericAttributesExtension, SetupHooksThePresentParsersAndPutsTheInlineParserFirst) {

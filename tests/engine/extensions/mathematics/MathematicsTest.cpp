@@ -22,6 +22,7 @@
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
+#include "tests/engine/extensions/ExtensionTestPipelines.h"
 
 namespace ZarodorTests {
 namespace {
@@ -30,10 +31,7 @@ using Zarodor::Extensions::Mathematics::MathBlock;
 using Zarodor::Extensions::Mathematics::MathInline;
 
 std::shared_ptr<Zarodor::MarkdownPipeline> MathPipeline() {
-  Zarodor::MarkdownPipelineBuilder builder;
-  builder.PreciseSourceLocation = true;
-  Zarodor::MarkdownExtensions::Configure(builder, std::string_view("mathematics"));
-  return builder.Build();
+  return PipelineFor("mathematics", /*preciseSourceLocation=*/true);
 }
 
 TEST(MathExtension, ParsersAndRenderersGoFirst) {
@@ -111,15 +109,7 @@ TEST(MathInlineParser, TheInlineRecordsItsRunContentAndSpan) {
 }
 
 TEST(MathRenderers, WithoutHtmlTagsOnlyTheFormulasAreWritten) {
-  auto pipeline = MathPipeline();
-  auto document = Zarodor::Parsers::MarkdownParser::Parse("$$\na<b\n$$\n\n$c<d$\n", pipeline);
-  Zarodor::Helpers::FastStringWriter writer;
-  Zarodor::Renderers::HtmlRenderer renderer(&writer);
-  pipeline->Setup(&renderer);
-  renderer.EnableHtmlForBlock = false;
-  renderer.EnableHtmlForInline = false;
-  renderer.Render(*document);
-  EXPECT_EQ(writer.ToString(), "a&lt;b\nc&lt;d\n");
+  EXPECT_EQ(RenderWithoutTags(MathPipeline(), "$$\na<b\n$$\n\n$c<d$\n"), "a&lt;b\nc&lt;d\n");
 }
 
 }  // namespace
