@@ -104,7 +104,9 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   if (closing.Start < 0) return false;
   const int closeEnd = closing.Start + closing.Count - 1;
 
-  const char32_t beforeClose = CodePointBefore(text, closing.Start);
+  // A closing run right at the content's start follows the opening run, not the spaces.
+  const char32_t beforeClose = closing.Start == contentStart ? static_cast<unsigned char>(delimiter)
+                                                             : CodePointBefore(text, closing.Start);
   const bool closedBySpace = Classify(beforeClose).Space;
   const Category afterClose = Classify(CodePointAt(text, closeEnd + 1));
   if (!afterClose.Space && !afterClose.Punctuation) return false;
