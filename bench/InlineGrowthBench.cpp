@@ -116,6 +116,8 @@ BENCHMARK_CAPTURE(RepeatedWith, AttributeQuotesNeverClosed, "attributes", "{#{ a
     ->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeBareNames, "attributes", "{#{ a b c ")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, LoneAttributeGroups, "attributes", "{.a}\n> q\n\n")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, NestedLoneAttributeGroups, "attributes", "{.a}\n> {.b}\n> > q\n\n")
+    ->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, UnclosedDoubleDollars, "mathematics", "$$a $b ")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, InlineFormulas, "mathematics", "$x$ ")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, MathBlocks, "mathematics", "$$\nx\n$$\n\n")->Apply(Sizes);

@@ -156,30 +156,29 @@ int ReadGroup(const GroupReader& reader, int position, ParsedGroup& group) {
   }
 }
 
-// Where the last lone group's paragraph was found among its siblings.
+// Where the last lone group's paragraph was found among the children of a container.
 struct SiblingHint {
-  const Syntax::ContainerBlock* Container = nullptr;
   int Index = 0;
 };
 
-// The tag whose address keys the document's `SiblingHint`.
+// The tag whose address keys a container's `SiblingHint`.
 constinit char siblingHintKey = 0;
 
 // The next sibling of `paragraph`, or null. Lone groups are met in document order, so the
-// search starts where the previous one in the same container was found (one back, for the
-// paragraph of that group, which has been removed since): a container full of lone groups is
+// search starts where the previous one of the same container was found (and looks back from
+// there, should a handler have changed the container since): a container full of lone groups is
 // searched once, not once per group.
 Syntax::Block* FindNextSibling(Syntax::MarkdownDocument& document, Syntax::Block& paragraph) {
   Syntax::ContainerBlock* parent = paragraph.Parent();
   if (parent == nullptr) return nullptr;
-  auto* hint = document.GetData<SiblingHint>(&siblingHintKey);
+  auto* hint = parent->GetData<SiblingHint>(&siblingHintKey);
   if (hint == nullptr) {
     hint = document.New<SiblingHint>();
-    document.SetData(&siblingHintKey, hint);
+    parent->SetData(&siblingHintKey, hint);
   }
   const auto children = parent->Children();
   const int count = static_cast<int>(children.size());
-  int from = hint->Container == parent ? std::max(0, std::min(hint->Index - 1, count)) : 0;
+  const int from = std::min(hint->Index, count);
   int index = -1;
   for (int i = from; i < count; ++i) {
     if (children[static_cast<std::size_t>(i)] == &paragraph) {
@@ -191,7 +190,6 @@ Syntax::Block* FindNextSibling(Syntax::MarkdownDocument& document, Syntax::Block
     if (children[static_cast<std::size_t>(i)] == &paragraph) index = i;
   }
   if (index < 0) return nullptr;
-  hint->Container = parent;
   hint->Index = index;
   return index + 1 < count ? children[static_cast<std::size_t>(index + 1)] : nullptr;
 }

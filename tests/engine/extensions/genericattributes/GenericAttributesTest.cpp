@@ -222,5 +222,26 @@ TEST(GenericAttributesParser, ManyLoneGroupsEachReachTheirOwnBlock) {
   }
 }
 
+// Lone groups in a container and in its children, taking turns.
+TEST(GenericAttributesParser, LoneGroupsOfNestedContainersReachTheirOwnBlocks) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) {
+    text += "{#o" + std::to_string(i) + "}\n> {#i" + std::to_string(i) + "}\n> > q\n\n";
+  }
+  auto document = Zarodor::Parsers::MarkdownParser::Parse(text, AttributesPipeline());
+  ASSERT_EQ(document->Count(), 20);
+  for (int i = 0; i < 20; ++i) {
+    auto* outer = static_cast<Zarodor::Syntax::ContainerBlock*>((*document)[i]);
+    const HtmlAttributes* outerAttributes = HtmlAttributesExtensions::TryGetAttributes(*outer);
+    ASSERT_NE(outerAttributes, nullptr) << i;
+    EXPECT_EQ(outerAttributes->Id, std::optional<std::string>("o" + std::to_string(i)));
+    ASSERT_EQ(outer->Count(), 1) << i;
+    const HtmlAttributes* innerAttributes =
+        HtmlAttributesExtensions::TryGetAttributes(*(*outer)[0]);
+    ASSERT_NE(innerAttributes, nullptr) << i;
+    EXPECT_EQ(innerAttributes->Id, std::optional<std::string>("i" + std::to_string(i)));
+  }
+}
+
 }  // namespace
 }  // namespace ZarodorTests
