@@ -6,9 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Markdown.h"
+#include "engine/MarkdownExtensions.h"
+#include "engine/MarkdownPipelineBuilder.h"
 
 namespace {
 
@@ -20,9 +24,10 @@ std::string Repeat(std::string_view pattern, std::int64_t count) {
   return text;
 }
 
-void Convert(benchmark::State& state, const std::string& input) {
+void Convert(benchmark::State& state, const std::string& input,
+             const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline = nullptr) {
   for (auto _ : state) {
-    const std::string html = Zarodor::Markdown::ToHtml(input);
+    const std::string html = Zarodor::Markdown::ToHtml(input, pipeline);
     benchmark::DoNotOptimize(html.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -36,6 +41,13 @@ void Convert(benchmark::State& state, const std::string& input) {
 // block).
 void Repeated(benchmark::State& state, std::string_view pattern) {
   Convert(state, Repeat(pattern, state.range(0)));
+}
+
+// The pattern repeated, converted with the pipeline of the `Configure` keywords.
+void RepeatedWith(benchmark::State& state, std::string_view keywords, std::string_view pattern) {
+  Zarodor::MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::Configure(builder, keywords);
+  Convert(state, Repeat(pattern, state.range(0)), builder.Build());
 }
 
 // "[[[...a]]]": brackets nested as deep as the input is long.
@@ -98,3 +110,16 @@ BENCHMARK(NestedBrackets)->Apply(Sizes);
 BENCHMARK(BracketsAroundEmphasis)->Apply(Sizes);
 BENCHMARK(ReferenceDefinitions)->Apply(Sizes);
 BENCHMARK(LongBacktickRun)->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, AttributeIdsNeverClosed, "attributes", "{#")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, AttributeValuesNeverClosed, "attributes", "{a=")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, AttributeQuotesNeverClosed, "attributes", "{#{ a=\"{b ")
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, AttributeBareNames, "attributes", "{#{ a b c ")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, LoneAttributeGroups, "attributes", "{.a}\n> q\n\n")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, NestedLoneAttributeGroups, "attributes", "{.a}\n> {.b}\n> > q\n\n")
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, UnclosedDoubleDollars, "mathematics", "$$a $b ")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, InlineFormulas, "mathematics", "$x$ ")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, MathBlocks, "mathematics", "$$\nx\n$$\n\n")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, Containers, "customcontainers", ":::a\nb ::c::\n:::\n\n")
+    ->Apply(Sizes);

@@ -10,13 +10,16 @@
 #include "engine/extensions/autoidentifiers/AutoIdentifierExtension.h"
 #include "engine/extensions/autolinks/AutoLinkExtension.h"
 #include "engine/extensions/citations/CitationExtension.h"
+#include "engine/extensions/customcontainers/CustomContainerExtension.h"
 #include "engine/extensions/definitionlists/DefinitionListExtension.h"
 #include "engine/extensions/diagrams/DiagramExtension.h"
 #include "engine/extensions/emphasisextras/EmphasisExtraExtension.h"
 #include "engine/extensions/figures/FigureExtension.h"
 #include "engine/extensions/footers/FooterExtension.h"
 #include "engine/extensions/footnotes/FootnoteExtension.h"
+#include "engine/extensions/genericattributes/GenericAttributesExtension.h"
 #include "engine/extensions/listextras/ListExtraExtension.h"
+#include "engine/extensions/mathematics/MathExtension.h"
 #include "engine/extensions/tables/GridTableExtension.h"
 #include "engine/extensions/tables/PipeTableExtension.h"
 #include "engine/extensions/tables/PipeTableOptions.h"
@@ -38,12 +41,15 @@ namespace Abbreviations = Extensions::Abbreviations;
 namespace AutoIdentifiers = Extensions::AutoIdentifiers;
 namespace AutoLinks = Extensions::AutoLinks;
 namespace Citations = Extensions::Citations;
+namespace CustomContainers = Extensions::CustomContainers;
 namespace DefinitionLists = Extensions::DefinitionLists;
 namespace Diagrams = Extensions::Diagrams;
 namespace Figures = Extensions::Figures;
 namespace Footers = Extensions::Footers;
 namespace Footnotes = Extensions::Footnotes;
+namespace GenericAttributes = Extensions::GenericAttributes;
 namespace ListExtras = Extensions::ListExtras;
+namespace Mathematics = Extensions::Mathematics;
 namespace Tables = Extensions::Tables;
 namespace TaskLists = Extensions::TaskLists;
 
@@ -80,10 +86,13 @@ constexpr KeywordAction KeywordActions[] = {
     {"footnotes", AddOnce<Footnotes::FootnoteExtension>},
     {"footers", AddOnce<Footers::FooterExtension>},
     {"citations", AddOnce<Citations::CitationExtension>},
+    {"attributes", AddOnce<GenericAttributes::GenericAttributesExtension>},
     {"gridtables", AddOnce<Tables::GridTableExtension>},
     {"abbreviations", AddOnce<Abbreviations::AbbreviationExtension>},
     {"definitionlists", AddOnce<DefinitionLists::DefinitionListExtension>},
+    {"customcontainers", AddOnce<CustomContainers::CustomContainerExtension>},
     {"figures", AddOnce<Figures::FigureExtension>},
+    {"mathematics", AddOnce<Mathematics::MathExtension>},
     {"autoidentifiers", UseAutoIdentifiers},
     {"tasklists", AddOnce<TaskLists::TaskListExtension>},
     {"diagrams", AddOnce<Diagrams::DiagramExtension>},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,36 @@ void ProcessBlocksTrivia(BlockProcessor& processor, MarkdownDocument& document) 
 struct ContainerItem {
   ContainerBlock* Container;
   int Index;
+  // Where the leaves of this container that are to be removed begin in the removal list.
+  std::size_t FirstRemoval;
 };
+
+// Takes the leaves marked for removal out of `container` at once: removing each when its
+// inlines are done would shift the later children every time, which is quadratic in a container
+// full of them. `removed` holds them in the order they were walked; one that a handler moved
+// elsewhere in the meantime is removed from where it now is.
+void RemoveLeaves(ContainerBlock& container, std::span<Block* const> removed) {
+  std::vector<Block*> kept;
+  kept.reserve(static_cast<std::size_t>(container.Count()));
+  std::size_t next = 0;
+  for (Block* child : container.Children()) {
+    while (next < removed.size() && removed[next]->Parent() != &container) {
+      if (ContainerBlock* parent = removed[next]->Parent()) parent->Remove(removed[next]);
+      ++next;
+    }
+    if (next < removed.size() && child == removed[next]) {
+      ++next;
+    } else {
+      kept.push_back(child);
+    }
+  }
+  container.Clear();
+  for (Block* child : kept) container.Insert(container.Count(), child);
+  // Children put out of walk order by a handler.
+  for (; next < removed.size(); ++next) {
+    if (ContainerBlock* parent = removed[next]->Parent()) parent->Remove(removed[next]);
+  }
+}
 
 void RaiseBegin(Block& block, InlineProcessor& processor) {
   block.ProcessInlinesBegin.Invoke(processor, nullptr);
@@ -95,13 +125,18 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document) {
   std::size_t capacity = 4;
   std::vector<ContainerItem> stack;
   stack.reserve(capacity);
-  stack.push_back(ContainerItem{&document, 0});
+  std::vector<Block*> removals;
+  stack.push_back(ContainerItem{&document, 0, 0});
   RaiseBegin(document, processor);
 
   while (!stack.empty()) {
     ContainerItem& item = stack.back();
     ContainerBlock* container = item.Container;
     if (item.Index >= container->Count()) {
+      if (removals.size() > item.FirstRemoval) {
+        RemoveLeaves(*container, std::span<Block* const>(removals).subspan(item.FirstRemoval));
+        removals.resize(item.FirstRemoval);
+      }
       RaiseEnd(*container, processor);
       stack.pop_back();
       continue;
@@ -138,8 +173,7 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document) {
 
         ContainerBlock* current = item.Container;
         if (leaf->RemoveAfterProcessInlines) {
-          current->RemoveAt(item.Index);
-          --item.Index;
+          removals.push_back(leaf);
         } else if (processor.BlockNew != nullptr) {
           current->Set(item.Index, processor.BlockNew);
         }
@@ -161,7 +195,7 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document) {
         ThrowHelper::CheckDepthLimit(static_cast<int>(capacity));
         stack.reserve(capacity);
       }
-      stack.push_back(ContainerItem{child, 0});
+      stack.push_back(ContainerItem{child, 0, removals.size()});
       RaiseBegin(*child, processor);
       continue;
     }

@@ -1,0 +1,50 @@
+#include "engine/extensions/customcontainers/CustomContainerExtension.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/customcontainers/CustomContainerInline.h"
+#include "engine/extensions/customcontainers/CustomContainerParser.h"
+#include "engine/extensions/customcontainers/HtmlCustomContainerInlineRenderer.h"
+#include "engine/extensions/customcontainers/HtmlCustomContainerRenderer.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/EmphasisInlineParser.h"
+#include "engine/renderers/HtmlRenderer.h"
+
+namespace Zarodor::Extensions::CustomContainers {
+
+using Parsers::Inlines::EmphasisInlineParser;
+
+void CustomContainerExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  if (!pipeline.BlockParsers.Contains<CustomContainerParser>()) {
+    pipeline.BlockParsers.Insert(0, std::make_unique<CustomContainerParser>());
+  }
+  auto* emphasis = pipeline.InlineParsers.Find<EmphasisInlineParser>();
+  if (emphasis != nullptr && !emphasis->HasEmphasisChar(':')) {
+    emphasis->EmphasisDescriptors.emplace_back(':', 2, 2, /*enableWithinWord=*/true);
+    static const EmphasisInlineParser::TryCreateEmphasisInlineDelegate creator =
+        &CustomContainerExtension::CreateContainerInline;
+    emphasis->TryCreateEmphasisInlineList.push_back(creator);
+  }
+}
+
+void CustomContainerExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
+  // Only the plain HTML renderer: a renderer derived from it decides its own output.
+  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  auto& renderers = renderer.ObjectRenderers();
+  if (!renderers.Contains<HtmlCustomContainerRenderer>()) {
+    renderers.Insert(0, std::make_unique<HtmlCustomContainerRenderer>());
+  }
+  if (!renderers.Contains<HtmlCustomContainerInlineRenderer>()) {
+    renderers.Insert(0, std::make_unique<HtmlCustomContainerInlineRenderer>());
+  }
+}
+
+Syntax::Inlines::EmphasisInline* CustomContainerExtension::CreateContainerInline(
+    Parsers::InlineProcessor& processor, char delimiterChar, int delimiterCount) {
+  if (delimiterChar != ':' || delimiterCount != 2) return nullptr;
+  return processor.New<CustomContainerInline>();
+}
+
+}  // namespace Zarodor::Extensions::CustomContainers

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/IMarkdownExtension.h"
+#include "engine/helpers/StringSlice.h"
+
+namespace Zarodor::Parsers {
+class BlockProcessor;
+}  // namespace Zarodor::Parsers
+
+namespace Zarodor::Syntax {
+class Block;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Extensions::GenericAttributes {
+
+/// Generic attributes: brace groups such as `{#intro .note data-x=1}` that give a block or an
+/// inline an id, classes and other HTML attributes.
+///
+/// Files: GenericAttributesExtension (set-up and the trailing-group hook of headings and
+/// fences), GenericAttributesParser (the grammar and the inline parser), AttributeScanMemo (what
+/// failed scans of a leaf have learnt). The family has no node or renderer of its own: the
+/// attributes land in the nodes' `HtmlAttributes`, which their own renderers write.
+class GenericAttributesExtension : public IMarkdownExtension {
+ public:
+  /// Puts the inline parser first and hooks every block parser present that can read trailing
+  /// attributes (parsers added later get no hook).
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+  /// Nothing: there is no renderer of its own.
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+
+  /// The hook: cuts a group starting at the line's first '{' (only that brace is tried) off the
+  /// opening line of `block`, with whatever follows it, and puts it on the block, replacing its
+  /// id. False, with the line unchanged, when there is no such group.
+  static bool TryProcessAttributesForHeading(Parsers::BlockProcessor& processor,
+                                             Helpers::StringSlice& line, Syntax::Block& block);
+};
+
+}  // namespace Zarodor::Extensions::GenericAttributes

@@ -1,0 +1,271 @@
+#include "engine/extensions/genericattributes/GenericAttributesParser.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/helpers/CharHelper.h"
+#include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/InlineParserHelpers.h"
+#include "engine/parsers/inlines/UnresolvedDelimiters.h"
+#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/ContainerBlock.h"
+#include "engine/syntax/LeafBlock.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/inlines/ContainerInline.h"
+#include "engine/syntax/inlines/Inline.h"
+
+namespace Zarodor::Extensions::GenericAttributes {
+
+using Helpers::CharHelper;
+using Helpers::StringSlice;
+using Renderers::Html::HtmlAttributes;
+using Syntax::MarkdownObject;
+
+namespace {
+
+constexpr bool IsNameStart(char c) noexcept {
+  return CharHelper::IsAsciiLetter(c) || c == '_' || c == ':';
+}
+
+constexpr bool IsNameChar(char c) noexcept {
+  return CharHelper::IsAsciiLetterOrDigit(c) || c == '_' || c == ':' || c == '.' || c == '-';
+}
+
+// The text of one group scan, with the memo's answers where there is a memo.
+class GroupReader {
+ public:
+  GroupReader(const StringSlice& slice, AttributeScanMemo* memo) noexcept
+      : text_(slice.Text.substr(0, static_cast<std::size_t>(slice.End + 1))),
+        end_(slice.End),
+        memo_(memo) {}
+
+  int End() const noexcept { return end_; }
+  char At(int position) const noexcept {
+    return position <= end_ ? text_[static_cast<std::size_t>(position)] : '\0';
+  }
+  std::string_view Text(int start, int stop) const noexcept {
+    return text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(stop - start));
+  }
+  int WhitespaceLength(int position) const noexcept {
+    return CharHelper::WhitespaceLengthAt(text_, static_cast<std::size_t>(position));
+  }
+  int SkipWhitespace(int position) const noexcept {
+    while (const int length = WhitespaceLength(position)) position += length;
+    return position;
+  }
+  int NextStop(int position) const {
+    if (memo_ != nullptr) return memo_->NextStop(position);
+    while (position <= end_ && At(position) != '}' && WhitespaceLength(position) == 0) ++position;
+    return position;
+  }
+  int NextQuote(int position, char quote) const {
+    if (memo_ != nullptr) return memo_->NextQuote(position, quote);
+    while (position <= end_ && At(position) != quote) ++position;
+    return position;
+  }
+  // Whether the item loop at `position` is known to fail; records it otherwise.
+  bool KnownToFail(int position) const {
+    if (memo_ == nullptr) return false;
+    if (memo_->IsKnownToFail(position)) return true;
+    memo_->Visit(position);
+    return false;
+  }
+
+ private:
+  std::string_view text_;
+  int end_;
+  AttributeScanMemo* memo_;
+};
+
+// What a group holds.
+struct ParsedGroup {
+  std::optional<std::string> Id;
+  std::shared_ptr<HtmlAttributes::ClassList> Classes;
+  std::shared_ptr<HtmlAttributes::PropertyList> Properties;
+
+  void AddProperty(std::string_view name, std::optional<std::string_view> value) {
+    if (Properties == nullptr) Properties = std::make_shared<HtmlAttributes::PropertyList>();
+    Properties->emplace_back(std::string(name), value ? std::optional<std::string>(*value)
+                                                      : std::optional<std::string>());
+  }
+};
+
+// The value after '=' (white space skipped) at `position`; the position after it, or -1.
+int ReadValue(const GroupReader& reader, int position, std::string_view& value) {
+  const char quote = reader.At(position);
+  if (quote == '"' || quote == '\'') {
+    const int closing = reader.NextQuote(position + 1, quote);
+    if (closing > reader.End()) return -1;
+    value = reader.Text(position + 1, closing);
+    return closing + 1;
+  }
+  const int stop = reader.NextStop(position);
+  if (stop == position || stop > reader.End()) return -1;
+  value = reader.Text(position, stop);
+  return stop;
+}
+
+// The item loop from just after the '{'; the position of the closing '}', or -1.
+int ReadGroup(const GroupReader& reader, int position, ParsedGroup& group) {
+  for (;;) {
+    if (reader.KnownToFail(position)) return -1;
+    const char c = reader.At(position);
+    if (c == '}') return position;
+    if (position > reader.End()) return -1;
+
+    if (c == '#' || c == '.') {
+      const int nameStart = position + 1;
+      const int stop = reader.NextStop(nameStart);
+      if (stop == nameStart || stop > reader.End()) return -1;
+      const std::string_view name = reader.Text(nameStart, stop);
+      if (c == '#') {
+        group.Id = std::string(name);
+      } else {
+        if (group.Classes == nullptr) group.Classes = std::make_shared<HtmlAttributes::ClassList>();
+        group.Classes->emplace_back(name);
+      }
+      position = stop;
+      continue;
+    }
+
+    if (const int length = reader.WhitespaceLength(position)) {
+      position += length;
+      continue;
+    }
+
+    if (!IsNameStart(c)) return -1;
+    const int nameStart = position;
+    while (IsNameChar(reader.At(position))) ++position;
+    const std::string_view name = reader.Text(nameStart, position);
+    const bool spaceOrTabAfterName = reader.At(position) == ' ' || reader.At(position) == '\t';
+    position = reader.SkipWhitespace(position);
+    const char next = reader.At(position);
+    if ((spaceOrTabAfterName && (next == '.' || next == '#' || IsNameStart(next))) || next == '}') {
+      group.AddProperty(name, std::nullopt);
+      continue;
+    }
+    if (next != '=') return -1;
+    std::string_view value;
+    position = ReadValue(reader, reader.SkipWhitespace(position + 1), value);
+    if (position < 0) return -1;
+    group.AddProperty(name, value);
+  }
+}
+
+// Where the last lone group's paragraph was found among the children of a container.
+struct SiblingHint {
+  int Index = 0;
+};
+
+// The tag whose address keys a container's `SiblingHint`.
+constinit char siblingHintKey = 0;
+
+// The next sibling of `paragraph`, or null. Lone groups are met in document order, so the
+// search starts where the previous one of the same container was found (and looks back from
+// there, should a handler have changed the container since): a container full of lone groups is
+// searched once, not once per group.
+Syntax::Block* FindNextSibling(Syntax::MarkdownDocument& document, Syntax::Block& paragraph) {
+  Syntax::ContainerBlock* parent = paragraph.Parent();
+  if (parent == nullptr) return nullptr;
+  auto* hint = parent->GetData<SiblingHint>(&siblingHintKey);
+  if (hint == nullptr) {
+    hint = document.New<SiblingHint>();
+    parent->SetData(&siblingHintKey, hint);
+  }
+  const auto children = parent->Children();
+  const int count = static_cast<int>(children.size());
+  const int from = std::min(hint->Index, count);
+  int index = -1;
+  for (int i = from; i < count; ++i) {
+    if (children[static_cast<std::size_t>(i)] == &paragraph) {
+      index = i;
+      break;
+    }
+  }
+  for (int i = from - 1; index < 0 && i >= 0; --i) {
+    if (children[static_cast<std::size_t>(i)] == &paragraph) index = i;
+  }
+  if (index < 0) return nullptr;
+  hint->Index = index;
+  return index + 1 < count ? children[static_cast<std::size_t>(index + 1)] : nullptr;
+}
+
+}  // namespace
+
+MarkdownObject* GenericAttributesParser::FindTarget(Parsers::InlineProcessor& processor) {
+  MarkdownObject* target = processor.Inline;
+  if (processor.Inline != nullptr &&
+      processor.Inline->GetNodeType() == Syntax::NodeType::LiteralInline) {
+    Syntax::Inlines::ContainerInline* parent = processor.Inline->Parent();
+    while (parent != nullptr && Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*parent)) {
+      parent = parent->Parent();
+    }
+    target = parent;
+  }
+  if (target == nullptr || target == processor.Root) target = processor.Block;
+  return target;
+}
+
+Syntax::Block* GenericAttributesParser::FindLoneGroupTarget(Parsers::InlineProcessor& processor,
+                                                            const StringSlice& rest,
+                                                            const MarkdownObject& target) {
+  // Only a plain paragraph (a block class of its own reports another kind) holding nothing
+  // but the group hands it on.
+  if (&target != processor.Block ||
+      processor.Block->GetNodeType() != Syntax::NodeType::ParagraphBlock ||
+      processor.Inline != nullptr || processor.Root->FirstChild() != nullptr ||
+      !rest.IsEmptyOrWhitespace()) {
+    return nullptr;
+  }
+  return FindNextSibling(*processor.Document, *processor.Block);
+}
+
+GenericAttributesParser::GenericAttributesParser() { OpeningCharacters = {U'{'}; }
+
+bool GenericAttributesParser::TryParse(StringSlice& slice, HtmlAttributes& attributes) {
+  return TryParse(slice, attributes, nullptr);
+}
+
+bool GenericAttributesParser::TryParse(StringSlice& slice, HtmlAttributes& attributes,
+                                       AttributeScanMemo* memo) {
+  if (slice.CurrentChar() != '{' || slice.PeekCharExtra(-1) == '{') return false;
+  if (memo != nullptr) memo->Bind(slice);
+  const GroupReader reader(slice, memo);
+  ParsedGroup group;
+  const int closing = ReadGroup(reader, slice.Start + 1, group);
+  if (closing < 0) {
+    if (memo != nullptr) memo->MarkVisitedFailed();
+    return false;
+  }
+  if (memo != nullptr) memo->ForgetVisited();
+  if (group.Id) attributes.Id = std::move(group.Id);
+  if (group.Classes) attributes.Classes = std::move(group.Classes);
+  if (group.Properties) attributes.Properties = std::move(group.Properties);
+  slice.Start = closing + 1;
+  return true;
+}
+
+bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringSlice& slice) {
+  const int start = slice.Start;
+  HtmlAttributes parsed;
+  auto& memo = Parsers::Inlines::GetLeafState<AttributeScanMemo>(processor, *this);
+  if (!TryParse(slice, parsed, &memo)) return false;
+
+  MarkdownObject* target = FindTarget(processor);
+  if (Syntax::Block* next = FindLoneGroupTarget(processor, slice, *target)) {
+    processor.Block->RemoveAfterProcessInlines = true;
+    target = next;
+  }
+
+  HtmlAttributes& attributes =
+      Renderers::Html::HtmlAttributesExtensions::GetAttributes(*target, *processor.Document);
+  parsed.CopyTo(attributes, /*mergeIdAndProperties=*/true);
+  Parsers::Inlines::SetSourceSpan(processor, attributes, start, slice.Start - 1);
+  return true;
+}
+
+}  // namespace Zarodor::Extensions::GenericAttributes

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/extensions/genericattributes/AttributeScanMemo.h"
+#include "engine/helpers/StringSlice.h"
+#include "engine/parsers/InlineParser.h"
+
+namespace Zarodor::Renderers::Html {
+class HtmlAttributes;
+}  // namespace Zarodor::Renderers::Html
+
+namespace Zarodor::Syntax {
+class Block;
+class MarkdownObject;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Extensions::GenericAttributes {
+
+/// Reads an attribute group (`{#id .class name=value}`) in inline text and attaches it to the
+/// inline before it, to the enclosing block, or, for a paragraph holding nothing but the group,
+/// to the block that follows. Creates no inline.
+class GenericAttributesParser : public Parsers::InlineParser {
+ public:
+  GenericAttributesParser();
+
+  /// Parses the group whose '{' is the slice's current character. On success the id, classes
+  /// and properties go into `attributes` (nothing else of it changes) and the slice moves past
+  /// the closing '}'; on failure both stay as they were.
+  static bool TryParse(Helpers::StringSlice& slice, Renderers::Html::HtmlAttributes& attributes);
+
+  /// `TryParse` that learns from failed scans in `memo` (optional).
+  static bool TryParse(Helpers::StringSlice& slice, Renderers::Html::HtmlAttributes& attributes,
+                       AttributeScanMemo* memo);
+
+  bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
+
+ private:
+  /// The node a group in inline text belongs to: the inline before it (for text, its nearest
+  /// container that is no delimiter), else the leaf block.
+  static Syntax::MarkdownObject* FindTarget(Parsers::InlineProcessor& processor);
+
+  /// For a paragraph that holds nothing but the group (`rest` is what follows it): the block
+  /// after the paragraph, which takes the group instead; else null.
+  static Syntax::Block* FindLoneGroupTarget(Parsers::InlineProcessor& processor,
+                                            const Helpers::StringSlice& rest,
+                                            const Syntax::MarkdownObject& target);
+};
+
+}  // namespace Zarodor::Extensions::GenericAttributes

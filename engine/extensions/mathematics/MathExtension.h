@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/IMarkdownExtension.h"
+
+namespace Zarodor::Extensions::Mathematics {
+
+/// Mathematics: TeX-style formulas kept out of Markdown processing and written where
+/// client-side typesetters look for them, "$$" blocks in a `div` between "\[" and "\]",
+/// '$' or "$$" inline formulas in a `span` between "\(" and "\)", both of class "math".
+///
+/// Files: MathExtension, MathBlock, MathInline, MathBlockParser, MathInlineParser,
+/// HtmlMathBlockRenderer, HtmlMathInlineRenderer.
+class MathExtension : public IMarkdownExtension {
+ public:
+  /// Puts the inline parser, then the block parser, first in their lists (unless present).
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+  /// For an HTML renderer: the inline renderer, then the block renderer, first in the list
+  /// (unless present), so the block renderer stands before the code block renderer.
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+};
+
+}  // namespace Zarodor::Extensions::Mathematics
