@@ -26,8 +26,9 @@ case ${1:-} in
   --app)
     build_dir=build-app
     packages=("${app_packages[@]}")
-    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DPELVAR_BUILD_TESTS=OFF
-                -DPELVAR_BUILD_BENCH=OFF)
+    # -O2 without debug information: the quickest build of a fast converter.
+    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+                -DPELVAR_BUILD_TESTS=OFF -DPELVAR_BUILD_BENCH=OFF)
     targets=(--target pelvar)
     ;;
   *)

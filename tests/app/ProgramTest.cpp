@@ -555,6 +555,28 @@ TEST(ProgramConsole, ClosedStandardStreamsAreNotTakenByFiles) {
   }
 }
 
+// The converter ignores SIGPIPE for itself only: a program it opens gets the default.
+TEST(ProgramConsole, OpenedProgramsDoNotInheritTheIgnoredBrokenPipe) {
+  TempHome home;
+  const std::filesystem::path opener = home.Root() / "probe" / "xdg-open";
+  WriteFile(opener, "#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status > '" +
+                        (home.Root() / "ignored.txt").string() + "'\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  RunOptions options;
+  const char* path = std::getenv("PATH");
+  options.environment = {{"PATH", opener.parent_path().string() + ":" + (path ? path : "/bin")}};
+  RunPelvar(home, {}, options);  // copies the documents
+  ProcessResult run = RunPelvar(home, {"-r"}, options);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (int wait = 0; wait < 200 && !std::filesystem::exists(home.Root() / "ignored.txt"); ++wait) {
+    usleep(10000);
+  }
+  const std::string line = ReadFile(home.Root() / "ignored.txt");
+  ASSERT_TRUE(line.starts_with("SigIgn:")) << line;
+  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
+}
+
 class ProgramSignal : public testing::TestWithParam<int> {};
 
 // Ended by a signal while a page is being written: the temporary file goes, and the run ends as
