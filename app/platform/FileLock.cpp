@@ -16,7 +16,9 @@ FileLock::FileLock(const std::filesystem::path& lockFile) {
     int locked = 0;
     while ((locked = flock(descriptor_, LOCK_EX)) != 0 && errno == EINTR) {
     }
-    if (locked == 0) return;
+    // A file system that keeps no locks (some network and FUSE ones) leaves the file unguarded,
+    // as it was before locks; it must not make the settings unchangeable.
+    if (locked == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return;
     error = errno;
     close(descriptor_);
   }
