@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -59,9 +60,14 @@ void SetTheme(const char* theme) {
 }
 
 // A JSON string literal, so that quotes, backslashes and control characters in a path survive
-// the settings file and come back as typed.
-std::string JsonString(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// the settings file and come back as typed; none for text that is not UTF-8, which JSON cannot
+// hold as it is.
+std::optional<std::string> JsonString(const std::string& text) {
+  try {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+  } catch (const nlohmann::json::type_error&) {
+    return std::nullopt;
+  }
 }
 
 void SetCustomCss(const std::string& path) {
@@ -72,8 +78,14 @@ void SetCustomCss(const std::string& path) {
   }
   MyOptions::CssTheme = "custom";
   MyOptions::CustomCssPath = path;
-  MyOptions::AddOrUpdateAppSettings("CssTheme", "\"custom\"");
-  MyOptions::AddOrUpdateAppSettings("CustomCssPath", JsonString(path));
+  // Saved as anything but itself, the path would name no file at the next run.
+  const std::optional<std::string> saved = JsonString(path);
+  if (saved) {
+    MyOptions::AddOrUpdateAppSettings("CssTheme", "\"custom\"");
+    MyOptions::AddOrUpdateAppSettings("CustomCssPath", *saved);
+  } else {
+    MyConsole::WriteError(STRINGHE::CustomCssNotSaved + path);
+  }
   MyConsole::WriteLine(STRINGHE::CssThemeLabel + MyOptions::GetCssThemeState());
 }
 

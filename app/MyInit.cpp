@@ -1,9 +1,5 @@
 #include "app/MyInit.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +11,7 @@
 #include "app/platform/CultureText.h"
 #include "app/platform/EmbeddedFiles.h"
 #include "app/platform/ErrorDescription.h"
+#include "app/platform/NewFile.h"
 #include "app/platform/ProgramIdentity.h"
 #include "app/platform/SystemLocale.h"
 #include "app/platform/TextFile.h"
@@ -40,22 +37,26 @@ std::string InitialAppDir(const std::string& appName) {
   }
 }
 
-// Creates target, failing when anything is there already, and writes bytes into it.
-void WriteNewFile(const std::string& target, std::string_view bytes) {
-  const int file = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (file < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + target);
-  for (std::size_t written = 0; written < bytes.size();) {
-    const ssize_t count = write(file, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      const int error = count < 0 ? errno : EIO;
-      close(file);
-      throw std::system_error(error, std::generic_category(), "cannot write " + target);
-    }
-    written += static_cast<std::size_t>(count);
-  }
-  if (close(file) != 0) {
-    throw std::system_error(errno, std::generic_category(), "cannot write " + target);
+// A document that a failed copy of an older version left empty counts as missing.
+bool HasContent(const std::filesystem::path& target) {
+  return Platform::RegularFileSize(target).value_or(0) > 0;
+}
+
+bool IsEmptyFile(const std::filesystem::path& target) {
+  return Platform::RegularFileSize(target) == 0u;
+}
+
+// Writes bytes whole under a temporary name and only then names the file target: in place of an
+// empty file, else only where nothing is. A second run that copied it first is as good.
+void WriteDocument(const std::filesystem::path& target, std::string_view bytes) {
+  Platform::NewFile file(target.parent_path());
+  file.Write(bytes);
+  const std::string name = target.filename().string();
+  if (IsEmptyFile(target)) {
+    file.Replace(name);
+  } else if (!file.Publish(name) && !HasContent(target)) {
+    throw std::filesystem::filesystem_error("cannot create the file", target,
+                                            std::make_error_code(std::errc::file_exists));
   }
 }
 
@@ -134,14 +135,13 @@ bool InitEmbeddedFiles() {
 
 bool CopyResourceStreamToFileIfNeeded(const std::string& target, const std::string& resource) {
   try {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(target, error)) return true;
+    if (HasContent(target)) return true;
     const std::optional<std::string_view> bytes = Platform::FindEmbeddedFile(resource);
     if (!bytes) {
       MyLog::Error(STRINGHE::FileInaccessible + target);
       return true;
     }
-    WriteNewFile(target, *bytes);
+    WriteDocument(target, *bytes);
     MyLog::Error("OK copy " + target);
     return true;
   } catch (const std::exception& error) {

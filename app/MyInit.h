@@ -45,9 +45,10 @@ std::optional<std::string> GetEmbeddedCss(std::string_view theme);
 // any copy step answered true.
 bool InitEmbeddedFiles();
 
-// Copies the embedded file named resource to target unless a file exists there; an existing
-// file is never touched. True when target exists afterwards or there is no such resource; false
-// after a failure. Reports to the log only.
+// Copies the embedded file named resource to target unless a file with content exists there; an
+// empty one counts as missing, any other existing file is never touched. The copy is written
+// whole before it gets its name, so a failed one leaves no file. True when target exists
+// afterwards or there is no such resource; false after a failure. Reports to the log only.
 bool CopyResourceStreamToFileIfNeeded(const std::string& target, const std::string& resource);
 
 }  // namespace pelvar::MyInit

@@ -15,12 +15,15 @@
 #include "app/platform/ConsoleStreams.h"
 #include "app/platform/CultureText.h"
 #include "app/platform/ErrorDescription.h"
+#include "app/platform/FileLock.h"
 #include "app/platform/TextFile.h"
 
 namespace pelvar::MyOptions {
 namespace {
 
 constexpr const char* kSettingsFileName = "appsettings.json";
+// Held by every process that changes the settings file, so that no change is lost.
+constexpr const char* kLockFileName = ".appsettings.json.lock";
 
 // Five lines ended by CR LF, 71 bytes.
 constexpr std::string_view kDefaultSettings =
@@ -82,6 +85,15 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::filesystem::path LockPath() { return std::filesystem::path(MyInit::AppDir) / kLockFileName; }
+
+// Missing, or left empty by a failed write of an older version: either way the defaults are due.
+bool NeedsDefaults() {
+  std::error_code error;
+  return !std::filesystem::exists(SettingsPath, error) ||
+         Platform::RegularFileSize(SettingsPath) == 0u;
+}
+
 }  // namespace
 
 std::string CssTheme;
@@ -97,7 +109,11 @@ void InitConfig() {
   // Without a program folder (already reported) the defaults hold and nothing is written.
   if (std::filesystem::is_directory(MyInit::AppDir, error)) {
     try {
-      if (!std::filesystem::exists(SettingsPath)) CreateDefaultConfig();
+      if (NeedsDefaults()) {
+        Platform::FileLock lock(LockPath());
+        // A second run may have written it meanwhile.
+        if (NeedsDefaults()) CreateDefaultConfig();
+      }
       Configuration = Platform::JsonConfiguration::Load(MyInit::AppDir, kSettingsFileName);
     } catch (const std::exception& failure) {
       MyConsole::WriteError(STRINGHE::FileInaccessible + SettingsPath + "\n" +
@@ -113,6 +129,7 @@ void CreateDefaultConfig() { Platform::WriteAllText(SettingsPath, kDefaultSettin
 
 void AddOrUpdateAppSettings(std::string_view key, std::string_view value) {
   try {
+    Platform::FileLock lock(LockPath());
     std::string text;
     if (std::filesystem::exists(SettingsPath)) text = Platform::ReadAllText(SettingsPath);
     const std::string quotedKey = "\"" + std::string(key) + "\"";

@@ -18,15 +18,18 @@ extern Platform::JsonConfiguration Configuration;
 // Normal and error lines are not shown on the console (they are still logged).
 extern bool SilentMode;
 
-// Creates the settings file when it is missing, loads it and sets the fields. A file that cannot
-// be read or is not valid JSON is reported and left as it is; the defaults are used instead.
+// Creates the settings file when it is missing or empty, loads it and sets the fields. A file
+// that cannot be read or is not valid JSON is reported and left as it is; the defaults are used
+// instead.
 void InitConfig();
 
-// Writes the default settings file at SettingsPath, replacing any content.
+// Writes the default settings file at SettingsPath, replacing any content in one step.
 void CreateDefaultConfig();
 
 // Rewrites the member key of the settings file with value (JSON value text, written as it is),
-// keeping every other line, then loads the file again. A failure is written to standard output.
+// keeping every other line, then loads the file again. The file is locked against a second run
+// from reading it to writing it back, and replaced in one step. A failure is written to standard
+// output.
 void AddOrUpdateAppSettings(std::string_view key, std::string_view value);
 
 // "ON" when "Silent" is exactly "1" in the settings as last loaded, else "OFF".

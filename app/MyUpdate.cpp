@@ -98,7 +98,10 @@ bool Chance_10_Percent() { return Chance_10_Percent(std::chrono::system_clock::n
 
 std::string GetSiteVersion(const std::string& url) {
   try {
-    std::string answer = Platform::DecodeText(Platform::HttpGet(url, kTimeout, kMaxAnswerBytes));
+    // One byte over the limit tells an answer that does not fit, and is then no version.
+    const std::string bytes = Platform::HttpGet(url, kTimeout, kMaxAnswerBytes + 1);
+    if (bytes.size() > kMaxAnswerBytes) throw VersionFormatError();
+    std::string answer = Platform::DecodeText(bytes);
     if (!ParseVersion(answer)) throw VersionFormatError();
     return answer;
   } catch (const std::exception& error) {
@@ -111,6 +114,8 @@ std::string GetSiteVersion(const std::string& url) {
 }
 
 void CheckUpdate() {
+  // A build without an update site has nothing to ask.
+  if (SiteUrl.empty()) return;
   const std::string site = GetSiteVersion(VersionUrl);
   const std::string app = Platform::ProgramVersion();
   if (site == "0.0.0") return;

@@ -10,17 +10,18 @@
 namespace pelvar::MyUpdate {
 
 // The update site's root address (plain HTTP, no trailing '/'): PELVAR_UPDATE_URL when set and
-// not empty, else the address the program was built with.
+// not empty, else the address the program was built with; empty when there is none.
 extern std::string SiteUrl;
 // SiteUrl & "/" & the program's name & ".latest": a one-line text naming the latest version.
 extern std::string VersionUrl;
 
 // Fetches the site's version and prints whether it is newer than the running program; when it
-// is, opens the site in the browser in about one run in ten. Never ends the run.
+// is, opens the site in the browser in about one run in ten. Never ends the run. Without an
+// update site it does nothing: no connection, no line.
 void CheckUpdate();
 
 // The site's answer as text, or "0.0.0" after a failure (reported), including an answer that
-// is not a version number.
+// is not a version number or is longer than a version file can be.
 std::string GetSiteVersion(const std::string& url);
 
 // A version: two to four non-negative decimal components separated by '.', each allowing white

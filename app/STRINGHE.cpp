@@ -72,6 +72,7 @@ std::string SearchingCss = "Searching CSS files in: ";
 std::string CssFileFound = "CSS file found: ";
 std::string UsingDefaultCss = "Using default embedded CSS";
 std::string CustomCssInvalid = "Custom CSS path is invalid or empty: ";
+std::string CustomCssNotSaved = "Custom CSS path is not valid UTF-8, not saved: ";
 std::string UsingCss = "Using CSS: ";
 std::string LoadedCss = "Loaded CSS: ";
 std::string CssReadError = "Error reading CSS: ";
@@ -108,6 +109,7 @@ void SetLangIta() {
   CssFileFound = "File CSS trovato: ";
   UsingDefaultCss = "Uso CSS embedded di default";
   CustomCssInvalid = "Il path CSS personalizzato non è valido o vuoto: ";
+  CustomCssNotSaved = "Il path CSS personalizzato non è UTF-8 valido, non salvato: ";
   UsingCss = "Uso il CCSS ";
   LoadedCss = "Caricato CSS: ";
   CssReadError = "Errore nella lettura del CSS: ";

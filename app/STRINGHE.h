@@ -24,6 +24,7 @@ extern std::string SearchingCss;
 extern std::string CssFileFound;
 extern std::string UsingDefaultCss;
 extern std::string CustomCssInvalid;
+extern std::string CustomCssNotSaved;
 extern std::string UsingCss;
 extern std::string LoadedCss;
 extern std::string CssReadError;

@@ -4,9 +4,15 @@
 
 #include "app/MyConsole.h"
 #include "app/Program.h"
+#include "app/platform/ConsoleStreams.h"
 #include "app/platform/ErrorDescription.h"
+#include "app/platform/PendingFiles.h"
 
 int main(int argc, char** argv) {
+  // First of all, before any file is opened.
+  pelvar::Platform::OpenClosedStandardStreams();
+  pelvar::Platform::IgnoreBrokenPipes();
+  pelvar::Platform::PendingFiles::RemoveOnTerminatingSignals();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   // Every step handles its own failures; nothing else may escape main.
   try {

@@ -5,9 +5,11 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(URIPARSER REQUIRED IMPORTED_TARGET liburiparser)
-find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
-include(GoogleTest)
+if(PELVAR_BUILD_TESTS AND NOT PELVAR_FUZZ)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
 
 # Adds every source under `dir` to `target`, so that new files need no CMake edit.
 function(pelvar_glob_sources target dir)

@@ -1,7 +1,10 @@
 #include "app/platform/ConsoleStreams.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace pelvar::Platform {
@@ -13,6 +16,17 @@ void Write(std::FILE* stream, std::string_view text) {
 }
 
 }  // namespace
+
+void OpenClosedStandardStreams() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, since those below it are open by now.
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != descriptor) close(opened);
+  }
+}
+
+void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
 
 void WriteStandardOutput(std::string_view text) { Write(stdout, text); }
 

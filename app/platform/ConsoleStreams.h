@@ -5,8 +5,16 @@
 
 namespace pelvar::Platform {
 
+// Opens /dev/null on each of the standard descriptors 0 to 2 that is closed, so that no file the
+// program opens later takes the place of a console stream. Call it before anything else.
+void OpenClosedStandardStreams();
+
+// A reader that goes away (`pelvar ... | head`) must not end the run: SIGPIPE is ignored, and a
+// console write that fails is dropped.
+void IgnoreBrokenPipes();
+
 // Each write is flushed at once: the converter mixes lines with unterminated progress text, and
-// a process ends without unwinding.
+// a process ends without unwinding. A failed write is not reported.
 void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "app/platform/JsonConfiguration.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -12,8 +13,103 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Builds the flat view straight from the parser's events, so numbers keep the text they were
-// written with ("1.0" stays "1.0").
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the string literal that opens at `at` (its closing quote included).
+std::size_t StringEnd(std::string_view text, std::size_t at) {
+  for (++at; at < text.size(); ++at) {
+    if (text[at] == '\\') {
+      ++at;
+    } else if (text[at] == '"') {
+      return at + 1;
+    }
+  }
+  return text.size();
+}
+
+// The end of the comment that opens at `at`, or `at` when none opens there.
+std::size_t CommentEnd(std::string_view text, std::size_t at) {
+  if (text.substr(at, 2) == "//") {
+    const std::size_t end = text.find('\n', at);
+    return end == std::string_view::npos ? text.size() : end;
+  }
+  if (text.substr(at, 2) == "/*") {
+    const std::size_t end = text.find("*/", at + 2);
+    return end == std::string_view::npos ? text.size() : end + 2;
+  }
+  return at;
+}
+
+// Whether the next thing after white space and comments closes an object or an array.
+bool ClosesNext(std::string_view text, std::size_t at) {
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++at;
+    } else if (std::size_t end = CommentEnd(text, at); end != at) {
+      at = end;
+    } else {
+      return c == '}' || c == ']';
+    }
+  }
+  return false;
+}
+
+// The end of the JSON number that starts at `at`, or `at` when none does.
+std::size_t NumberEnd(std::string_view text, std::size_t at) {
+  auto digits = [&](std::size_t from) {
+    while (from < text.size() && IsDigit(text[from])) ++from;
+    return from;
+  };
+  std::size_t end = at;
+  if (end < text.size() && text[end] == '-') ++end;
+  if (end >= text.size() || !IsDigit(text[end])) return at;
+  end = text[end] == '0' ? end + 1 : digits(end);
+  if (end + 1 < text.size() && text[end] == '.' && IsDigit(text[end + 1])) end = digits(end + 1);
+  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+    std::size_t exponent = end + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    if (exponent < text.size() && IsDigit(text[exponent])) end = digits(exponent);
+  }
+  return end;
+}
+
+// The settings as strict JSON: a comma before a closing bracket (what deleting the last member
+// leaves) becomes a space, and each number becomes a string of its own text, so that every
+// value keeps the text it was written with and no number is too large (1e400). Everything else
+// is left for the parser to judge.
+std::string Forgiven(std::string_view text) {
+  std::string strict;
+  strict.reserve(text.size() + 16);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    std::size_t end = at + 1;
+    if (c == '"') {
+      end = StringEnd(text, at);
+    } else if (c == '/') {
+      end = std::max(CommentEnd(text, at), end);
+    } else if (c == ',' && ClosesNext(text, at + 1)) {
+      strict += ' ';
+      ++at;
+      continue;
+    } else if (c == '-' || IsDigit(c)) {
+      end = NumberEnd(text, at);
+      if (end > at) {
+        strict.append("\"").append(text.substr(at, end - at)).append("\"");
+        at = end;
+        continue;
+      }
+      end = at + 1;
+    }
+    strict.append(text.substr(at, end - at));
+    at = end;
+  }
+  return strict;
+}
+
+// Builds the flat view straight from the parser's events. Numbers come as strings of their own
+// text (see Forgiven); the number events only complete the interface.
 class Flattener : public nlohmann::json_sax<Json> {
  public:
   explicit Flattener(std::map<std::string, std::string, std::less<>>& values) : values_(values) {}
@@ -117,8 +213,9 @@ JsonConfiguration JsonConfiguration::Load(const std::filesystem::path& baseFolde
 JsonConfiguration JsonConfiguration::Parse(std::string_view json) {
   JsonConfiguration configuration;
   Flattener flattener(configuration.values_);
-  bool parsed = Json::sax_parse(json, &flattener, Json::input_format_t::json, /*strict=*/true,
-                                /*ignore_comments=*/true);
+  bool parsed =
+      Json::sax_parse(Forgiven(json), &flattener, Json::input_format_t::json, /*strict=*/true,
+                      /*ignore_comments=*/true);
   if (!parsed) throw ConfigurationFormatError(flattener.Error());
   return configuration;
 }

@@ -18,7 +18,8 @@ class ConfigurationFormatError : public std::runtime_error {
 
 // A JSON settings file seen as a flat key-to-value view. Nested members are reached as
 // "Outer:Inner", array elements as "List:0"; every value is text: a string's content, a
-// number as written, "true", "false", and the empty string for null.
+// number as written (however large), "true", "false", and the empty string for null. Comments
+// and a comma before a closing bracket are allowed.
 class JsonConfiguration {
  public:
   JsonConfiguration() = default;

@@ -1,6 +1,7 @@
 #include "app/platform/NewFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,8 @@
 #include <random>
 #include <system_error>
 #include <utility>
+
+#include "app/platform/PendingFiles.h"
 
 namespace pelvar::Platform {
 namespace {
@@ -35,10 +38,13 @@ NewFile::NewFile(std::filesystem::path folder) : folder_(std::move(folder)) {
   if (folder_.empty()) folder_ = ".";
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::filesystem::path candidate = folder_ / TemporaryName();
+    // No signal may end the run between creating the file and remembering it.
+    PendingFiles::BlockedSignals blocked;
     // O_EXCL with mode 0666: the kernel applies the umask (or the folder's default ACL), as for
     // any new file; mkstemp would give 0600.
     descriptor_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor_ >= 0) {
+      pendingSlot_ = PendingFiles::Remember(candidate);
       temporary_ = std::move(candidate);
       return;
     }
@@ -50,6 +56,7 @@ NewFile::NewFile(std::filesystem::path folder) : folder_(std::move(folder)) {
 NewFile::~NewFile() {
   if (descriptor_ >= 0) close(descriptor_);
   if (!published_ && !temporary_.empty()) unlink(temporary_.c_str());
+  PendingFiles::Forget(pendingSlot_);
 }
 
 void NewFile::Write(std::string_view bytes) {
@@ -75,9 +82,26 @@ bool NewFile::Publish(const std::string& name) {
   if (published_) Fail("cannot name the file", folder_ / name, EINVAL);
   Close();
   if (!MoveWithoutReplacing(temporary_, folder_ / name)) return false;
+  Named();
+  return true;
+}
+
+void NewFile::Replace(const std::string& name) {
+  if (published_) Fail("cannot name the file", folder_ / name, EINVAL);
+  const std::filesystem::path target = folder_ / name;
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && descriptor_ >= 0) {
+    fchmod(descriptor_, old.st_mode & 07777);
+  }
+  Close();
+  if (rename(temporary_.c_str(), target.c_str()) != 0) Fail("cannot name the file", target, errno);
+  Named();
+}
+
+void NewFile::Named() {
   published_ = true;
   temporary_.clear();
-  return true;
+  PendingFiles::Forget(std::exchange(pendingSlot_, -1));
 }
 
 bool MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {

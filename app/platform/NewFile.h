@@ -7,9 +7,10 @@
 namespace pelvar::Platform {
 
 // A file that is written under a hidden temporary name in its folder and gets its real name
-// only once it is complete, and never in place of anything: a write that fails leaves nothing
-// behind, and no existing file, folder or link is ever replaced. A file that is not published
-// is removed when this object goes.
+// only once it is complete: a write that fails leaves nothing behind. Publish never puts it in
+// place of anything; Replace puts it in place of an old file in one step, so that a reader sees
+// the old file or the new one, never a part. A file that is not named is removed when this
+// object goes, and also when the run is ended by SIGINT, SIGTERM or SIGHUP (see PendingFiles).
 class NewFile {
  public:
   // Creates the temporary file in folder with the permissions of any new file (0666 less the
@@ -28,16 +29,24 @@ class NewFile {
   // std::filesystem::filesystem_error on any other failure.
   bool Publish(const std::string& name);
 
+  // Completes the file and names it name inside its folder, in place of the file of that name if
+  // there is one, whose permissions it then takes. Throws std::filesystem::filesystem_error (a
+  // folder of that name, for one).
+  void Replace(const std::string& name);
+
   // The temporary file's path until the file is published.
   const std::filesystem::path& TemporaryPath() const { return temporary_; }
 
  private:
   void Close();
+  // Marks the file as named: nothing removes it any more.
+  void Named();
 
   std::filesystem::path folder_;
   std::filesystem::path temporary_;
   int descriptor_ = -1;
   bool published_ = false;
+  int pendingSlot_ = -1;
 };
 
 // Gives the file from the name to, in the same file system, unless something already has that

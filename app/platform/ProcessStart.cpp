@@ -1,11 +1,11 @@
 #include "app/platform/ProcessStart.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
+#include <unistd.h>  // environ
 
 #include <system_error>
-
-extern char** environ;
 
 namespace pelvar::Platform {
 
@@ -16,9 +16,19 @@ void StartProcess(const std::string& program, const std::vector<std::string>& ar
   argv.reserve(texts.size() + 1);
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
+  // The converter ignores SIGPIPE; the program it starts gets the default, as from a shell.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
   // glibc reports a program that cannot be executed through the result, not only in the child.
-  const int result = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  const int result =
+      posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   if (result != 0) {
     throw std::system_error(result, std::generic_category(), "cannot start " + program);
   }

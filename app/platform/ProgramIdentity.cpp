@@ -10,12 +10,7 @@
 
 namespace pelvar::Platform {
 
-std::string ProgramName() {
-  std::string exe = ExecutablePath();
-  if (exe.empty()) return "pelvar";
-  std::string name = std::filesystem::path(exe).stem().string();
-  return name.empty() ? "pelvar" : name;
-}
+std::string ProgramName() { return BuildInfo::ProgramName; }
 
 std::string ProgramVersion() { return BuildInfo::Version; }
 

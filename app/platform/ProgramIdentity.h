@@ -4,7 +4,7 @@
 
 namespace pelvar::Platform {
 
-// The executable's file name without its extension ("pelvar" for a normal installation).
+// The name the program was built under ("pelvar"), whatever the executable is called now.
 std::string ProgramName();
 
 // The version the program was built with, all four components ("1.0.0.0").

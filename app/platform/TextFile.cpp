@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "app/platform/NewFile.h"
+
 namespace pelvar::Platform {
 namespace {
 
@@ -126,14 +128,23 @@ std::string DecodeText(std::string_view bytes) {
   return ToUtf8(bytes.substr(encoding.markLength), encoding.name);
 }
 
+std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  return size;
+}
+
 void WriteAllText(const std::filesystem::path& path, std::string_view text) {
-  FileHandle file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) Fail("cannot create the file", path, errno);
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
-    Fail("cannot write the file", path, errno != 0 ? errno : EIO);
-  }
-  std::FILE* raw = file.release();
-  if (std::fclose(raw) != 0) Fail("cannot write the file", path, errno);
+  std::error_code error;
+  // Through a link, the file it names is replaced, not the link.
+  std::filesystem::path target =
+      std::filesystem::is_symlink(path, error) ? std::filesystem::canonical(path, error) : path;
+  if (error) target = path;
+  NewFile file(target.parent_path());
+  file.Write(text);
+  file.Replace(target.filename().string());
 }
 
 }  // namespace pelvar::Platform

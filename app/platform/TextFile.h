@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +18,13 @@ std::string ReadAllText(const std::filesystem::path& path);
 // file's bytes. Throws std::runtime_error when a marked encoding cannot be decoded.
 std::string DecodeText(std::string_view bytes);
 
-// Replaces the file's content with text, as UTF-8 without byte-order mark. Throws
-// std::filesystem::filesystem_error when the file cannot be written.
+// The size of the regular file at path (a link counts as what it names); none for anything else
+// or when it cannot be read.
+std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& path);
+
+// Replaces the file with text, as UTF-8 without byte-order mark, in one step (see
+// NewFile::Replace): a reader or a failed write never finds it empty or cut. A link is followed.
+// Throws std::filesystem::filesystem_error when the file cannot be written.
 void WriteAllText(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace pelvar::Platform

@@ -215,6 +215,28 @@ TEST(MyArgsSwitches, CssPathWithQuotesBackslashesAndControlCharactersSurvives) {
   EXPECT_NE(next.out.find("CSS file found: " + path + "\n"), std::string::npos) << next.out;
 }
 
+// JSON cannot hold a path that is not UTF-8 as it is: it is used for the run and not saved, with
+// an error line that names it, so that no other path is stored in its place.
+TEST(MyArgsSwitches, CssPathThatIsNotUtf8IsUsedButNotSaved) {
+  const std::pair<const char*, Environment> languages[] = {
+      {"! Error Custom CSS path is not valid UTF-8, not saved: ", {}},
+      {"! Errore Il path CSS personalizzato non è UTF-8 valido, non salvato: ",
+       {{"LANG", "it_IT.UTF-8"}}}};
+  for (const auto& [message, environment] : languages) {
+    Folder folder;
+    const std::string path = (folder.Work() / "caf\xE9.css").string();
+    WriteFile(path, "p { color: teal; }\n");
+    WriteFile(folder.Work() / "a.md", "text\n");
+    ProcessResult run = folder.Run({"-d", "--css", path, "a.md"}, environment);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.starts_with(message + path + "\n")) << run.err;
+    EXPECT_NE(ReadFile(folder.Work() / "a.html").find("p { color: teal; }"), std::string::npos);
+    // The settings keep what was saved before.
+    EXPECT_EQ(Setting(folder.home, "CssTheme"), "dark");
+    EXPECT_EQ(Setting(folder.home, "CustomCssPath"), "");
+  }
+}
+
 struct OpenCase {
   const char* name;
   std::vector<std::string> arguments;

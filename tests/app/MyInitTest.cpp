@@ -225,7 +225,8 @@ TEST(MyInitDocuments, CopyAnswers) {
   const std::string inaccessible =
       "|ERROR|pelvar.MyLog|The file is corrupted, not accessible or of wrong format: ";
   EXPECT_NE(log.find(inaccessible + target + "\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(inaccessible + unwritable + "\nstd::system_error: cannot create"),
+  EXPECT_NE(log.find(inaccessible + unwritable +
+                     "\nstd::filesystem::filesystem_error: filesystem error: cannot create"),
             std::string::npos)
       << log;
 }

@@ -163,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "custom", "C:\\css\\my.css"},
         ReadCase{"KeysAreCaseSensitive", R"({"silent": 1, "csstheme": "dark"})", false, "OFF",
                  "default", ""},
+        ReadCase{"TrailingComma", "{\r\n  \"Silent\": 1,\r\n  \"CssTheme\": \"dark\",\r\n}\r\n",
+                 true, "ON", "dark", ""},
+        ReadCase{"HugeNumber", R"({"Silent": 1e400, "CssTheme": "light"})", false, "OFF", "light",
+                 ""},
         ReadCase{"CommentsAreSkipped", "{\n  // on\n  \"Silent\": 1 /* yes */\n}", true, "ON",
                  "default", ""}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "LoopbackHttpServer.h"
@@ -182,11 +183,49 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"LongerThan64KiB",
                                 HttpAnswer{200, std::string(100000, 'x') + "SECRET"},
                                 "not a version number"},
+                    // A version, but cut from an answer longer than any version file.
+                    FailureCase{"VersionFollowedByMoreThan64KiB",
+                                HttpAnswer{200, "1.2.3" + std::string(70000, ' ') + "SECRET"},
+                                "not a version number"},
+                    FailureCase{"OneByteOver64KiB",
+                                HttpAnswer{200, "1.2.3" + std::string(65536 - 5, ' ') + "\n"},
+                                "not a version number"},
                     FailureCase{"ErrorStatus", HttpAnswer{404, "1.0.1 SECRET"}, "status 404"},
                     FailureCase{"SlowerThanTheTimeOut",
                                 HttpAnswer{200, "1.0.1", std::chrono::milliseconds(20000)},
                                 "Timeout"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// An answer of exactly 64 KiB still fits.
+TEST(MyUpdate, AnswerOfTheWholeLimitIsRead) {
+  TempHome home;
+  LoopbackHttpServer server(HttpAnswer{200, "1.2.3" + std::string(65536 - 5, ' ')});
+  ProcessResult run = RunAgainst(home, server.Url());
+  EXPECT_TRUE(UpdateLines(run.out).starts_with("Found on the site an update to version : 1.2.3 "))
+      << run.out.substr(0, 1000);
+  EXPECT_EQ(run.err, kNoArguments);
+}
+
+// A build without an update site asks nobody and says nothing; a witness proxy would see any
+// request the check made.
+TEST(MyUpdate, WithoutASiteNothingIsAskedOrPrinted) {
+  if (std::string_view(BuildInfo::SiteUrl) != "") GTEST_SKIP() << "built with an update site";
+  LoopbackHttpServer witness;
+  for (const std::optional<std::string>& variable :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
+    TempHome home;
+    RunOptions options;
+    options.environment = {{"PELVAR_UPDATE_URL", variable},
+                           {"http_proxy", witness.Url()},
+                           {"HTTP_PROXY", witness.Url()},
+                           {"all_proxy", witness.Url()}};
+    ProcessResult run = RunPelvar(home, {}, options);
+    EXPECT_EQ(UpdateLines(run.out), "") << run.out;
+    EXPECT_EQ(run.err, kNoArguments);
+    EXPECT_EQ(Testing::ReadFile(home.LogFile()).find("updat"), std::string::npos);
+  }
+  EXPECT_EQ(witness.Requests(), std::vector<std::string>{});
+}
 
 TEST(MyUpdate, ClosedPortIsOneErrorLine) {
   TempHome home;

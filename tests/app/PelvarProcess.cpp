@@ -59,6 +59,28 @@ void InstallFakeOpener(const TempHome& home) {
   chmod(opener.c_str(), 0755);
 }
 
+// A child's argument and environment vectors, made before fork (the environment is this
+// process's, changed by changes).
+struct ChildArguments {
+  ChildArguments(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                 const Environment& changes)
+      : argvText{program.string()} {
+    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+    for (std::string& text : argvText) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    std::map<std::string, std::string> variables = CurrentEnvironment();
+    Apply(changes, variables);
+    for (const auto& [name, value] : variables) envText.push_back(name + "=" + value);
+    for (std::string& text : envText) envp.push_back(text.data());
+    envp.push_back(nullptr);
+  }
+
+  std::vector<std::string> argvText;
+  std::vector<std::string> envText;
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+};
+
 }  // namespace
 
 TempHome::TempHome() {
@@ -81,20 +103,8 @@ Environment TempHome::Variables() const {
 
 ProcessResult RunProcess(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments, const RunOptions& options) {
-  std::map<std::string, std::string> variables = CurrentEnvironment();
-  Apply(options.environment, variables);
-
   // Everything the child needs is prepared before fork.
-  std::vector<std::string> argvText{program.string()};
-  argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : argvText) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envText;
-  for (const auto& [name, value] : variables) envText.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& text : envText) envp.push_back(text.data());
-  envp.push_back(nullptr);
+  ChildArguments child(program, arguments, options.environment);
   const std::string workingDirectory = options.workingDirectory.string();
 
   int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
@@ -120,7 +130,7 @@ ProcessResult RunProcess(const std::filesystem::path& program,
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
       signal(SIGXFSZ, SIG_IGN);  // stays ignored across execve
     }
-    execve(argv[0], argv.data(), envp.data());
+    execve(child.argv[0], child.argv.data(), child.envp.data());
     _exit(127);
   }
 
@@ -188,8 +198,10 @@ ProcessResult RunProcess(const std::filesystem::path& program,
   return result;
 }
 
-ProcessResult RunPelvar(const TempHome& home, const std::vector<std::string>& arguments,
-                        const RunOptions& options) {
+namespace {
+
+// The converter's environment in home (see RunPelvar), options' changes applied last.
+RunOptions PelvarOptions(const TempHome& home, const RunOptions& options) {
   RunOptions effective = options;
   Environment environment = {{"LC_ALL", std::nullopt},
                              {"LC_MESSAGES", std::nullopt},
@@ -201,6 +213,7 @@ ProcessResult RunPelvar(const TempHome& home, const std::vector<std::string>& ar
     environment[proxy] = std::nullopt;
   }
   environment["PELVAR_UPDATE_URL"] = DefaultUpdateServer().Url();
+  environment["PELVAR"] = PELVAR_EXE;
   InstallFakeOpener(home);
   const char* path = std::getenv("PATH");
   environment["PATH"] =
@@ -208,7 +221,45 @@ ProcessResult RunPelvar(const TempHome& home, const std::vector<std::string>& ar
   for (const auto& [name, value] : home.Variables()) environment[name] = value;
   for (const auto& [name, value] : options.environment) environment[name] = value;
   effective.environment = environment;
-  return RunProcess(PELVAR_EXE, arguments, effective);
+  if (effective.program.empty()) effective.program = PELVAR_EXE;
+  return effective;
+}
+
+}  // namespace
+
+ProcessResult RunPelvar(const TempHome& home, const std::vector<std::string>& arguments,
+                        const RunOptions& options) {
+  const RunOptions effective = PelvarOptions(home, options);
+  return RunProcess(effective.program, arguments, effective);
+}
+
+ProcessResult RunShell(const TempHome& home, const std::string& script, RunOptions options) {
+  options.program = "/bin/bash";
+  return RunPelvar(home, {"-c", script}, options);
+}
+
+pid_t StartPelvar(const TempHome& home, const std::vector<std::string>& arguments,
+                  const RunOptions& options) {
+  const RunOptions effective = PelvarOptions(home, options);
+  ChildArguments child(effective.program, arguments, effective.environment);
+  const std::string workingDirectory = effective.workingDirectory.string();
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) dup2(null, descriptor);
+    if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
+    execve(child.argv[0], child.argv.data(), child.envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int WaitFor(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -34,6 +34,9 @@ struct RunOptions {
   // The largest file the child may write, in bytes (a full disk for that file: writes past it
   // fail with EFBIG instead of raising SIGXFSZ). None: no limit.
   std::optional<std::uint64_t> fileSizeLimit;
+  // RunPelvar and StartPelvar only: the executable to run instead of the built converter (a
+  // renamed copy of it, or a shell); the environment still names the converter as PELVAR.
+  std::filesystem::path program;
 };
 
 // A fresh temporary folder used as HOME, with the XDG folders inside it; removed at the end.
@@ -74,6 +77,17 @@ ProcessResult RunProcess(const std::filesystem::path& program,
 // environment is applied last, so a test sets exactly what it needs.
 ProcessResult RunPelvar(const TempHome& home, const std::vector<std::string>& arguments,
                         const RunOptions& options = {});
+
+// Runs a bash script in home as RunPelvar runs the converter; "$PELVAR" names the converter.
+ProcessResult RunShell(const TempHome& home, const std::string& script, RunOptions options = {});
+
+// Starts the converter as RunPelvar does, with standard input, output and error on /dev/null,
+// and returns its process id at once.
+pid_t StartPelvar(const TempHome& home, const std::vector<std::string>& arguments,
+                  const RunOptions& options = {});
+
+// Waits for a child that StartPelvar started; its status as waitpid reports it.
+int WaitFor(pid_t child);
 
 // Whole files as bytes.
 std::string ReadFile(const std::filesystem::path& path);

@@ -1,12 +1,18 @@
 // The converter's start-up, run as a child process.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 
 #include "PelvarProcess.h"
 #include "app/BuildInfo.h"
+#include "app/platform/EmbeddedFiles.h"
 
 namespace pelvar::Testing {
 namespace {
@@ -157,8 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
                                          WriteFile(home.SettingsFile(),
                                                    "{\r\n  \"Silent\": 1,,\r\n}\r\n");
                                        }},
-                    BrokenSettingsCase{
-                        "Empty", [](const TempHome& home) { WriteFile(home.SettingsFile(), ""); }},
                     BrokenSettingsCase{
                         "NotAnObject",
                         [](const TempHome& home) { WriteFile(home.SettingsFile(), "[1]"); }},
@@ -415,6 +419,226 @@ TEST(ProgramConversion, FileNamedTwiceGivesTwoPages) {
             std::string::npos)
       << run.out;
   EXPECT_EQ(ReadFile(home.Root() / "a.html"), ReadFile(home.Root() / "a_1.html"));
+}
+
+// The five files the program writes for itself.
+const char* const kOwnFiles[] = {"appsettings.json", "README.html", "LEGGIMI.html", "license.txt",
+                                 "licenza.txt"};
+
+std::string Embedded(const char* name) {
+  return std::string(Platform::FindEmbeddedFile(std::string("pelvar.") + name).value_or(""));
+}
+
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".pelvar-")) found.push_back(name);
+  }
+  return found;
+}
+
+// Two runs that change the settings at the same moment: both changes are kept, and the file is
+// never left empty or half-written (whether it existed before or not).
+TEST(ProgramSettings, TwoRunsAtOnceLoseNothing) {
+  TempHome home;
+  std::filesystem::create_directories(home.AppDir());
+  const std::string both =
+      "{\r\n  \"Silent\": 1,\r\n  \"CssTheme\": \"dark\",\r\n  \"CustomCssPath\": \"\"\r\n}\r\n";
+  for (int trial = 0; trial < 30; ++trial) {
+    if (trial % 2 == 0) {
+      WriteFile(home.SettingsFile(), kDefaultSettings);
+    } else {
+      std::filesystem::remove(home.SettingsFile());
+    }
+    const pid_t silent = StartPelvar(home, {"-s"});
+    const pid_t dark = StartPelvar(home, {"-d"});
+    WaitFor(silent);
+    WaitFor(dark);
+    ASSERT_EQ(ReadFile(home.SettingsFile()), both) << "trial " << trial;
+  }
+  EXPECT_EQ(TemporaryFiles(home.AppDir()), std::vector<std::string>{});
+}
+
+// A full disk on the first run leaves none of the five files behind, not even empty; the next
+// run writes them all.
+TEST(ProgramFolder, FullDiskLeavesNoEmptyFileAndTheNextRunMendsIt) {
+  TempHome home;
+  RunOptions full;
+  full.fileSizeLimit = 0;
+  ProcessResult first = RunPelvar(home, {}, full);
+  EXPECT_EQ(first.exitCode, 255);
+  EXPECT_TRUE(
+      first.err.starts_with("! Error The file is corrupted, not accessible or of wrong format: " +
+                            home.SettingsFile().string()))
+      << first.err;
+  for (const char* name : kOwnFiles) {
+    EXPECT_FALSE(std::filesystem::exists(home.AppDir() / name)) << name;
+  }
+  EXPECT_EQ(TemporaryFiles(home.AppDir()), std::vector<std::string>{});
+
+  ProcessResult second = RunPelvar(home, {});
+  EXPECT_EQ(second.err, "! Error " + kNoArgumentsEnglish + "\n");
+  EXPECT_EQ(ReadFile(home.SettingsFile()), kDefaultSettings);
+  for (const char* name : kOwnFiles) {
+    if (std::string_view(name) == "appsettings.json") continue;
+    EXPECT_EQ(ReadFile(home.AppDir() / name), Embedded(name)) << name;
+  }
+}
+
+// Empty files (what an older version left on a full disk) count as missing; a file with
+// anything in it is the user's and stays.
+TEST(ProgramFolder, EmptyFilesOfItsOwnAreWrittenAgain) {
+  TempHome home;
+  for (const char* name : kOwnFiles) WriteFile(home.AppDir() / name, "");
+  WriteFile(home.AppDir() / "license.txt", "my edit");
+  ProcessResult run = RunPelvar(home, {});
+  EXPECT_EQ(run.err, "! Error " + kNoArgumentsEnglish + "\n");
+  EXPECT_EQ(ReadFile(home.SettingsFile()), kDefaultSettings);
+  EXPECT_EQ(ReadFile(home.AppDir() / "README.html"), Embedded("README.html"));
+  EXPECT_EQ(ReadFile(home.AppDir() / "LEGGIMI.html"), Embedded("LEGGIMI.html"));
+  EXPECT_EQ(ReadFile(home.AppDir() / "licenza.txt"), Embedded("licenza.txt"));
+  EXPECT_EQ(ReadFile(home.AppDir() / "license.txt"), "my edit");
+}
+
+// What deleting the last member's line leaves, and a number too large for a double: the file is
+// read, not rejected.
+TEST(ProgramSettings, TrailingCommaAndHugeNumberAreRead) {
+  TempHome home;
+  WriteFile(home.SettingsFile(), "{\r\n  \"Silent\": 1e400,\r\n  \"CssTheme\": \"dark\",\r\n}\r\n");
+  WriteFile(home.Root() / "a.md", "a\n");
+  RunOptions options;
+  options.workingDirectory = home.Root();
+  ProcessResult run = RunPelvar(home, {"a.md"}, options);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("CSS:  load <- dark\n"), std::string::npos) << run.out;
+}
+
+// A reader that goes away early (`| head`) ends nothing: every page is written, the exit code
+// is the run's own.
+TEST(ProgramConsole, ReaderThatGoesAwayDoesNotEndTheRun) {
+  TempHome home;
+  constexpr int kFiles = 400;
+  for (int i = 0; i < kFiles; ++i) {
+    WriteFile(home.Root() / "notes" / ("n" + std::to_string(i) + ".md"), "# N\n");
+  }
+  RunOptions options;
+  options.workingDirectory = home.Root() / "notes";
+  ProcessResult run = RunShell(
+      home, "\"$PELVAR\" '*.md' | head -n 3 >/dev/null; echo \"${PIPESTATUS[0]}\"", options);
+  EXPECT_EQ(run.out, "0\n");
+  int pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(home.Root() / "notes")) {
+    pages += entry.path().extension() == ".html" ? 1 : 0;
+  }
+  EXPECT_EQ(pages, kFiles);
+}
+
+// With the standard streams closed, nothing the program opens takes their place: the log holds
+// only log lines, the settings only settings, and the page is written.
+TEST(ProgramConsole, ClosedStandardStreamsAreNotTakenByFiles) {
+  for (const char* closing : {">&- 2>&-", "<&- >&- 2>&-", "2>&-"}) {
+    TempHome home;
+    WriteFile(home.Root() / "a.md", "# A\n");
+    RunOptions options;
+    options.workingDirectory = home.Root();
+    RunShell(home, "\"$PELVAR\" a.md " + std::string(closing) + "; echo \"$?\" >status.txt",
+             options);
+    EXPECT_EQ(ReadFile(home.Root() / "status.txt"), "0\n") << closing;
+    EXPECT_TRUE(std::filesystem::exists(home.Root() / "a.html")) << closing;
+    EXPECT_EQ(ReadFile(home.SettingsFile()), kDefaultSettings) << closing;
+    const std::vector<std::string> log = Lines(ReadFile(home.LogFile()));
+    ASSERT_FALSE(log.empty()) << closing;
+    for (const std::string& line : log) {
+      EXPECT_TRUE(HasLogLayout(line, "INFO") || HasLogLayout(line, "ERROR")) << closing << line;
+    }
+  }
+}
+
+// The converter ignores SIGPIPE for itself only: a program it opens gets the default.
+TEST(ProgramConsole, OpenedProgramsDoNotInheritTheIgnoredBrokenPipe) {
+  TempHome home;
+  const std::filesystem::path opener = home.Root() / "probe" / "xdg-open";
+  WriteFile(opener, "#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status > '" +
+                        (home.Root() / "ignored.txt").string() + "'\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  RunOptions options;
+  const char* path = std::getenv("PATH");
+  options.environment = {{"PATH", opener.parent_path().string() + ":" + (path ? path : "/bin")}};
+  RunPelvar(home, {}, options);  // copies the documents
+  ProcessResult run = RunPelvar(home, {"-r"}, options);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (int wait = 0; wait < 200 && !std::filesystem::exists(home.Root() / "ignored.txt"); ++wait) {
+    usleep(10000);
+  }
+  const std::string line = ReadFile(home.Root() / "ignored.txt");
+  ASSERT_TRUE(line.starts_with("SigIgn:")) << line;
+  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
+}
+
+class ProgramSignal : public testing::TestWithParam<int> {};
+
+// Ended by a signal while a page is being written: the temporary file goes, and the run ends as
+// the signal would have ended it.
+TEST_P(ProgramSignal, DuringAPageWriteLeavesNoTemporaryFile) {
+  TempHome home;
+  const std::filesystem::path folder = home.Root() / "work";
+  // Larger at each attempt, in case the page was written before the signal came.
+  for (std::size_t megabytes = 24; megabytes <= 96; megabytes *= 2) {
+    std::filesystem::remove_all(folder);
+    std::string markdown;
+    markdown.reserve(megabytes << 20);
+    while (markdown.size() < (megabytes << 20)) markdown += "Some *text* in a paragraph.\n\n";
+    WriteFile(folder / "big.md", markdown);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    RunOptions options;
+    options.workingDirectory = folder;
+    const pid_t child = StartPelvar(home, {"big.md"}, options);
+    // The first file made in the folder is the page's temporary file.
+    pollfd ready{watch, POLLIN, 0};
+    alignas(inotify_event) char events[4096];
+    const bool created = poll(&ready, 1, 60000) == 1 && read(watch, events, sizeof events) > 0;
+    close(watch);
+    kill(child, created ? GetParam() : SIGKILL);
+    const int status = WaitFor(child);
+    ASSERT_TRUE(created) << "no temporary file appeared";
+    EXPECT_EQ(TemporaryFiles(folder), std::vector<std::string>{});
+    if (std::filesystem::exists(folder / "big.html")) continue;
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), GetParam());
+    return;
+  }
+  GTEST_SKIP() << "every page was written before the signal came";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// A renamed copy keeps the program's name: its folder, its embedded files and its title.
+TEST(ProgramName, IsTheOneItWasBuiltUnder) {
+  TempHome home;
+  const std::filesystem::path renamed = home.Root() / "bin" / "mdconv";
+  std::filesystem::create_directories(renamed.parent_path());
+  std::filesystem::copy_file(PELVAR_EXE, renamed);
+  WriteFile(home.Root() / "a.md", "a\n");
+  RunOptions options;
+  options.program = renamed;
+  options.workingDirectory = home.Root();
+  ProcessResult run = RunPelvar(home, {"-d", "a.md"}, options);
+  ExpectTitle(Lines(run.out), kBannerEnglish);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("Loaded CSS: dark\n"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(home.AppDir() / "README.html"), Embedded("README.html"));
+  EXPECT_TRUE(std::filesystem::exists(home.LogFile()));
+  EXPECT_FALSE(std::filesystem::exists(home.Documents() / "mdconv"));
+  ProcessResult readme = RunPelvar(home, {"-r"}, options);
+  EXPECT_EQ(readme.exitCode, 0) << readme.err;
+  EXPECT_EQ(ReadFile(home.OpenedLog()), (home.AppDir() / "README.html").string() + "\n");
 }
 
 }  // namespace

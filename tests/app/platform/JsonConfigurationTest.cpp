@@ -42,10 +42,27 @@ TEST(JsonConfigurationView, ValuesAsText) {
 }
 
 TEST(JsonConfigurationView, RejectsWhatIsNotAJsonObject) {
-  for (const char* json : {"", "  ", "[1, 2]", "3", "\"text\"", "{\"a\": 1,}", "{\"a\": 1} x",
-                           "{\"a\" 1}", "{'a': 1}"}) {
+  for (const char* json : {"", "  ", "[1, 2]", "3", "\"text\"", "{\"a\": 1,,}", "{,\"a\": 1}",
+                           "{\"a\": 1} x", "{\"a\" 1}", "{'a': 1}", "{\"a\": 01}", "{\"a\": 1.}",
+                           "{\"a\": -}", "{\"a\": .5}", "{\"a\": 1e}"}) {
     EXPECT_THROW(JsonConfiguration::Parse(json), ConfigurationFormatError) << json;
   }
+}
+
+// What a hand edit leaves: a comma before a closing bracket (even with a comment between), and
+// numbers of any size, each read as written.
+TEST(JsonConfigurationView, ForgivesTrailingCommasAndKeepsEveryNumbersText) {
+  JsonConfiguration view = JsonConfiguration::Parse(
+      "{\"huge\": 1e400, \"tiny\": -1E-400, \"zero\": -0, \"list\": [1, 2, ], \"text\": \"a, }\",\n"
+      "  \"last\": 5, // gone\n}");
+  const std::pair<const char*, const char*> expected[] = {
+      {"huge", "1e400"}, {"tiny", "-1E-400"}, {"zero", "-0"}, {"list:0", "1"},
+      {"list:1", "2"},   {"text", "a, }"},    {"last", "5"}};
+  for (const auto& [key, value] : expected) {
+    ASSERT_TRUE(view.Get(key).has_value()) << key;
+    EXPECT_EQ(*view.Get(key), value) << key;
+  }
+  EXPECT_FALSE(view.Get("list:2").has_value());
 }
 
 TEST(JsonConfigurationLoad, ReadsTheFileFromTheBaseFolder) {

@@ -84,6 +84,32 @@ TEST(NewFile, ModeIsThatOfAnyNewFile) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+// Replace swaps the whole new file in for the old one, which lends it its permissions; a folder
+// is never replaced.
+TEST(NewFile, ReplaceTakesThePlaceOfTheOldFileInOneStep) {
+  TempHome home;
+  WriteFile(home.Root() / "settings", "old");
+  chmod((home.Root() / "settings").c_str(), 0600);
+  std::filesystem::create_directory(home.Root() / "folder");
+  {
+    NewFile file(home.Root());
+    file.Write("new");
+    EXPECT_EQ(ReadFile(home.Root() / "settings"), "old") << "nothing changes before the end";
+    file.Replace("settings");
+  }
+  EXPECT_EQ(ReadFile(home.Root() / "settings"), "new");
+  struct stat status {};
+  ASSERT_EQ(stat((home.Root() / "settings").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  {
+    NewFile file(home.Root());
+    file.Replace("fresh");
+    NewFile another(home.Root());
+    EXPECT_THROW(another.Replace("folder"), std::filesystem::filesystem_error);
+  }
+  EXPECT_EQ(Names(home.Root()), (std::vector<std::string>{"folder", "fresh", "settings"}));
+}
+
 // The way for file systems without a rename that refuses to replace.
 TEST(NewFile, MoveByLinkNeverReplaces) {
   TempHome home;

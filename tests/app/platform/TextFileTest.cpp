@@ -90,5 +90,15 @@ TEST(TextFileWrite, ReplacesTheContent) {
   EXPECT_THROW(WriteAllText(home.Root() / "no" / "f", "x"), std::filesystem::filesystem_error);
 }
 
+// Through a link the file it names is replaced, and the link stays.
+TEST(TextFileWrite, FollowsALink) {
+  TempHome home;
+  WriteFile(home.Root() / "real" / "f", "old");
+  std::filesystem::create_symlink(home.Root() / "real" / "f", home.Root() / "link");
+  WriteAllText(home.Root() / "link", "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(home.Root() / "link"));
+  EXPECT_EQ(ReadFile(home.Root() / "real" / "f"), "new");
+}
+
 }  // namespace
 }  // namespace pelvar::Platform
