@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/extensions/medialinks/MediaLinkExtension.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/HtmlBlockParser.h"
@@ -25,6 +26,8 @@ struct KeywordAction {
 // One row per keyword, in the order they are documented; a new keyword is one more row.
 constexpr std::array KeywordActions = {
     KeywordAction{"common", [](MarkdownPipelineBuilder&) {}},
+    KeywordAction{"medialinks",
+                  [](MarkdownPipelineBuilder& p) { MarkdownExtensions::UseMediaLinks(p); }},
     KeywordAction{"nohtml", [](MarkdownPipelineBuilder& p) { MarkdownExtensions::DisableHtml(p); }},
 };
 
@@ -49,6 +52,15 @@ const KeywordAction* FindKeyword(std::string_view lowered) {
 }
 
 }  // namespace
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseMediaLinks(MarkdownPipelineBuilder& pipeline) {
+  return AddOnce<Extensions::MediaLinks::MediaLinkExtension>(pipeline);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseMediaLinks(
+    MarkdownPipelineBuilder& pipeline, const Extensions::MediaLinks::MediaOptions& options) {
+  return AddOnce<Extensions::MediaLinks::MediaLinkExtension>(pipeline, options);
+}
 
 MarkdownPipelineBuilder& MarkdownExtensions::DisableHtml(MarkdownPipelineBuilder& pipeline) {
   if (auto* htmlBlocks = pipeline.BlockParsers.Find<Parsers::HtmlBlockParser>()) {

@@ -7,6 +7,10 @@
 
 #include "engine/MarkdownPipelineBuilder.h"
 
+namespace Zarodor::Extensions::MediaLinks {
+class MediaOptions;
+}  // namespace Zarodor::Extensions::MediaLinks
+
 namespace Zarodor {
 
 /// The extension switches: operations on a builder that put extensions into its `Extensions`
@@ -40,6 +44,12 @@ class MarkdownExtensions {
     pipeline.Extensions.ReplaceOrAdd<X>(std::make_unique<X>(std::forward<Args>(args)...));
     return pipeline;
   }
+
+  /// Adds once a media-link extension with default options.
+  static MarkdownPipelineBuilder& UseMediaLinks(MarkdownPipelineBuilder& pipeline);
+  /// Adds once a media-link extension holding a copy of `options`.
+  static MarkdownPipelineBuilder& UseMediaLinks(
+      MarkdownPipelineBuilder& pipeline, const Extensions::MediaLinks::MediaOptions& options);
 
   /// Removes the first HTML block parser and switches off raw inline HTML (autolinks stay).
   static MarkdownPipelineBuilder& DisableHtml(MarkdownPipelineBuilder& pipeline);
