@@ -160,7 +160,10 @@ std::optional<MediaUri> MediaUri::TryCreate(std::string_view text) {
     return std::nullopt;
   }
   for (char c : RangeText(parsed.scheme)) uri.scheme_ += ToLowerAscii(c);
-  uri.host_ = AsciiHost(PercentDecode(RangeText(parsed.hostText)));
+  const std::string_view hostText = RangeText(parsed.hostText);
+  uri.host_ = AsciiHost(PercentDecode(hostText));
+  const std::size_t hostStart =
+      hostText.empty() ? 0 : static_cast<std::size_t>(hostText.data() - first);
   uriFreeUriMembersA(&parsed);
 
   // The path and query by the URI's own grammar: after the scheme and authority, up to '?' or
@@ -178,6 +181,8 @@ std::optional<MediaUri> MediaUri::TryCreate(std::string_view text) {
     uri.query_.assign(encoded.substr(
         pathEnd, queryEnd == std::string_view::npos ? std::string_view::npos : queryEnd - pathEnd));
   }
+  // The whole text names the host as it is written on the wire.
+  if (!uri.host_.empty()) uri.text_.replace(hostStart, hostText.size(), uri.host_);
   return uri;
 }
 

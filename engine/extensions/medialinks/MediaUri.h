@@ -29,7 +29,7 @@ class MediaUri {
   std::string UnescapedPath() const;
   /// The query with its leading '?', or empty.
   const std::string& Query() const noexcept { return query_; }
-  /// The whole address in encoded form.
+  /// The whole address in encoded form, with the host in its ASCII form.
   const std::string& ToString() const noexcept { return text_; }
 
  private:
