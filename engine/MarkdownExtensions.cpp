@@ -20,6 +20,7 @@
 #include "engine/extensions/genericattributes/GenericAttributesExtension.h"
 #include "engine/extensions/listextras/ListExtraExtension.h"
 #include "engine/extensions/mathematics/MathExtension.h"
+#include "engine/extensions/medialinks/MediaLinkExtension.h"
 #include "engine/extensions/tables/GridTableExtension.h"
 #include "engine/extensions/tables/PipeTableExtension.h"
 #include "engine/extensions/tables/PipeTableOptions.h"
@@ -93,6 +94,7 @@ constexpr KeywordAction KeywordActions[] = {
     {"customcontainers", AddOnce<CustomContainers::CustomContainerExtension>},
     {"figures", AddOnce<Figures::FigureExtension>},
     {"mathematics", AddOnce<Mathematics::MathExtension>},
+    {"medialinks", [](B& p) { E::UseMediaLinks(p); }},
     {"autoidentifiers", UseAutoIdentifiers},
     {"tasklists", AddOnce<TaskLists::TaskListExtension>},
     {"diagrams", AddOnce<Diagrams::DiagramExtension>},
@@ -150,6 +152,15 @@ MarkdownPipelineBuilder& MarkdownExtensions::UseAlertBlocks(
 MarkdownPipelineBuilder& MarkdownExtensions::UseAutoIdentifiers(
     MarkdownPipelineBuilder& pipeline, Extensions::AutoIdentifiers::AutoIdentifierOptions options) {
   return AddOnce<Extensions::AutoIdentifiers::AutoIdentifierExtension>(pipeline, options);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseMediaLinks(MarkdownPipelineBuilder& pipeline) {
+  return AddOnce<Extensions::MediaLinks::MediaLinkExtension>(pipeline);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseMediaLinks(
+    MarkdownPipelineBuilder& pipeline, const Extensions::MediaLinks::MediaOptions& options) {
+  return AddOnce<Extensions::MediaLinks::MediaLinkExtension>(pipeline, options);
 }
 
 MarkdownPipelineBuilder& MarkdownExtensions::DisableHtml(MarkdownPipelineBuilder& pipeline) {

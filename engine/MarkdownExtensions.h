@@ -33,6 +33,10 @@ namespace Zarodor::Extensions::AutoIdentifiers {
 enum class AutoIdentifierOptions : std::uint32_t;
 }  // namespace Zarodor::Extensions::AutoIdentifiers
 
+namespace Zarodor::Extensions::MediaLinks {
+class MediaOptions;
+}  // namespace Zarodor::Extensions::MediaLinks
+
 namespace Zarodor {
 
 /// The extension switches: operations on a builder that put extensions into its `Extensions`
@@ -95,6 +99,12 @@ class MarkdownExtensions {
   static MarkdownPipelineBuilder& UseAutoIdentifiers(
       MarkdownPipelineBuilder& pipeline,
       Extensions::AutoIdentifiers::AutoIdentifierOptions options);
+
+  /// Adds once a media-link extension with default options.
+  static MarkdownPipelineBuilder& UseMediaLinks(MarkdownPipelineBuilder& pipeline);
+  /// Adds once a media-link extension holding a copy of `options`.
+  static MarkdownPipelineBuilder& UseMediaLinks(
+      MarkdownPipelineBuilder& pipeline, const Extensions::MediaLinks::MediaOptions& options);
 
   /// Removes the first HTML block parser and switches off raw inline HTML (autolinks stay).
   static MarkdownPipelineBuilder& DisableHtml(MarkdownPipelineBuilder& pipeline);
