@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <typeinfo>
 #include <utility>
 
 #include "engine/helpers/CharHelper.h"
@@ -13,6 +12,7 @@
 #include "engine/parsers/inlines/InlineParserHelpers.h"
 #include "engine/parsers/inlines/UnresolvedDelimiters.h"
 #include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 #include "engine/syntax/inlines/EmphasisInline.h"
 #include "engine/syntax/inlines/HtmlEntityInline.h"
@@ -29,10 +29,6 @@ using Syntax::Inlines::EmphasisInline;
 using Syntax::Inlines::Inline;
 
 namespace {
-
-bool IsExactly(const Inline& inl, Syntax::NodeType type, const std::type_info& info) {
-  return inl.GetNodeType() == type && typeid(inl) == info;
-}
 
 // The pairing the rule of three forbids: one of the two runs can both open and close, and
 // their (current) lengths add up to a multiple of three without both being one.
@@ -199,9 +195,7 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
   char32_t previous = 0;
   const Inline* left = processor.Inline;
   const bool afterEntity =
-      left != nullptr &&
-      IsExactly(*left, Syntax::NodeType::HtmlEntityInline,
-                typeid(Syntax::Inlines::HtmlEntityInline)) &&
+      left != nullptr && Syntax::IsExactly<Syntax::Inlines::HtmlEntityInline>(*left) &&
       !static_cast<const Syntax::Inlines::HtmlEntityInline*>(left)->Transcoded.IsEmpty();
   if (afterEntity) {
     const std::string_view decoded =
@@ -257,8 +251,7 @@ bool EmphasisInlineParser::PostProcess(InlineProcessor& processor, Inline* root,
 
   auto rental = delimitersObjectCache_.Rent();
   DelimiterList& delimiters = *rental;
-  if (IsExactly(*root, Syntax::NodeType::EmphasisDelimiterInline,
-                typeid(EmphasisDelimiterInline))) {
+  if (Syntax::IsExactly<EmphasisDelimiterInline>(*root)) {
     delimiters.push_back(static_cast<EmphasisDelimiterInline*>(root));
   }
 
@@ -267,8 +260,7 @@ bool EmphasisInlineParser::PostProcess(InlineProcessor& processor, Inline* root,
   Inline* child = static_cast<ContainerInline*>(root)->FirstChild();
   while (child != nullptr && child != lastChild) {
     if (child->IsContainerInline() && UnresolvedDelimiters::IsDelimiter(*child)) {
-      if (IsExactly(*child, Syntax::NodeType::EmphasisDelimiterInline,
-                    typeid(EmphasisDelimiterInline))) {
+      if (Syntax::IsExactly<EmphasisDelimiterInline>(*child)) {
         delimiters.push_back(static_cast<EmphasisDelimiterInline*>(child));
       }
       child = static_cast<ContainerInline*>(child)->FirstChild();

@@ -4,7 +4,6 @@
 #include <climits>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/helpers/CharHelper.h"
@@ -14,6 +13,7 @@
 #include "engine/parsers/inlines/InlineParserHelpers.h"
 #include "engine/syntax/LinkReferenceDefinition.h"
 #include "engine/syntax/LinkReferenceDefinitionExtensions.h"
+#include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/LinkDelimiterInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
@@ -268,11 +268,8 @@ StringSlice LabelAsWritten(std::string_view text, int bracket, int afterLabel) {
 }
 
 LiteralInline* AsPlainLiteral(Inline* inl) {
-  if (inl == nullptr || inl->GetNodeType() != Syntax::NodeType::LiteralInline ||
-      typeid(*inl) != typeid(LiteralInline)) {
-    return nullptr;
-  }
-  return static_cast<LiteralInline*>(inl);
+  return inl != nullptr && Syntax::IsExactly<LiteralInline>(*inl) ? static_cast<LiteralInline*>(inl)
+                                                                  : nullptr;
 }
 
 bool Continues(const LiteralInline& first, const LiteralInline& second) {
@@ -588,10 +585,7 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::str
 
 void LinkInlineParser::MarkParentAsInactive(Inline* inl) {
   for (; inl != nullptr; inl = inl->Parent()) {
-    if (inl->GetNodeType() != Syntax::NodeType::LinkDelimiterInline ||
-        typeid(*inl) != typeid(LinkDelimiterInline)) {
-      continue;
-    }
+    if (!Syntax::IsExactly<LinkDelimiterInline>(*inl)) continue;
     auto* opener = static_cast<LinkDelimiterInline*>(inl);
     if (opener->IsImage) break;
     opener->IsActive = false;
