@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "LoopbackHttpServer.h"
@@ -102,6 +103,8 @@ struct AnswerCase {
   std::string lines;  // between the title and the empty line
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
 class MyUpdateAnswer : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(MyUpdateAnswer, PrintsOneLineAboutTheSitesVersion) {
@@ -147,6 +150,8 @@ struct FailureCase {
   HttpAnswer answer;
   const char* reason;  // in the error's full description
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class MyUpdateFailure : public testing::TestWithParam<FailureCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "PelvarProcess.h"
@@ -60,6 +61,8 @@ struct LanguageCase {
   Environment environment;
   bool italian;
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.name; }
 
 class ProgramLanguage : public testing::TestWithParam<LanguageCase> {};
 
@@ -125,6 +128,8 @@ struct BrokenSettingsCase {
   const char* name;
   void (*make)(const TempHome&);
 };
+
+void PrintTo(const BrokenSettingsCase& c, std::ostream* out) { *out << c.name; }
 
 class ProgramBrokenSettings : public testing::TestWithParam<BrokenSettingsCase> {};
 
@@ -260,6 +265,8 @@ struct CssRunCase {
   std::string out;
   std::string err;
 };
+
+void PrintTo(const CssRunCase& c, std::ostream* out) { *out << c.name; }
 
 class ProgramCss : public testing::TestWithParam<CssRunCase> {};
 
