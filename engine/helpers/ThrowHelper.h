@@ -39,7 +39,9 @@ class ThrowHelper {
       "Markdown elements in the input are too deeply nested - depth limit exceeded. Input is "
       "most likely not sensible or is a very large table.";
 
+  /// ArgumentNullException for `paramName`: the form new callers use (see engine/README.md).
   [[noreturn]] static void ArgumentNullException(std::string_view paramName);
+  /// The same for one fixed name each, kept for the callers that use them.
   [[noreturn]] static void ArgumentNullException_item();
   [[noreturn]] static void ArgumentNullException_text();
   [[noreturn]] static void ArgumentNullException_label();
@@ -59,6 +61,7 @@ class ThrowHelper {
 
   [[noreturn]] static void InvalidOperationException(std::string_view message);
 
+  /// The prefix tree's forms: the parameter name (and message) from the enumerations.
   [[noreturn]] static void ThrowArgumentNullException(ExceptionArgument argument);
   [[noreturn]] static void ThrowArgumentException(ExceptionArgument argument,
                                                   ExceptionReason reason);

@@ -405,8 +405,9 @@ void BlockProcessor::TryContinueBlocks() {
     if (block->IsLeafBlock() && NewBlocks.empty()) {
       ContinueProcessingLine = false;
       if (!IsDiscard(result)) {
-        if (TrackTrivia && dynamic_cast<Syntax::FencedCodeBlock*>(block) != nullptr &&
-            dynamic_cast<Syntax::ListItemBlock*>(block->Parent()) != nullptr) {
+        if (TrackTrivia && block->GetNodeType() == Syntax::NodeType::FencedCodeBlock &&
+            block->Parent() != nullptr &&
+            block->Parent()->GetNodeType() == Syntax::NodeType::ListItemBlock) {
           UnwindAllIndents();
         }
         if (TrackTrivia) KeepLineOutOfQuoteTrivia(*block);
@@ -492,7 +493,9 @@ bool BlockProcessor::TryOpenBlocks(BlockParserList::ParserSpan parsers) {
       if (!IsDiscard(result)) {
         if (TrackTrivia) {
           UnwindAllIndents();
-          if (auto* quote = dynamic_cast<Syntax::QuoteBlock*>(CurrentBlock->Parent())) {
+          if (Syntax::ContainerBlock* parent = CurrentBlock->Parent();
+              parent != nullptr && parent->GetNodeType() == Syntax::NodeType::QuoteBlock) {
+            auto* quote = static_cast<Syntax::QuoteBlock*>(parent);
             auto& quoteLines = quote->QuoteLines();
             if (!quoteLines.empty()) quoteLines.back().TriviaAfter = UseTrivia(Line.Start - 1);
           }
@@ -531,7 +534,7 @@ void BlockProcessor::ProcessNewBlocks(BlockState result, bool allowClosing) {
     if (block->IsLeafBlock()) {
       if (!IsDiscard(result)) {
         if (TrackTrivia &&
-            (block->IsParagraphBlock() || dynamic_cast<Syntax::HtmlBlock*>(block) != nullptr)) {
+            (block->IsParagraphBlock() || block->GetNodeType() == Syntax::NodeType::HtmlBlock)) {
           UnwindAllIndents();
         }
         AppendLineTo(*static_cast<LeafBlock*>(block));

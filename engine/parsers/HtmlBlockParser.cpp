@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <typeinfo>
 #include <utility>
 
 #include "engine/helpers/CharHelper.h"
@@ -10,6 +9,7 @@
 #include "engine/helpers/HtmlHelper.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/syntax/ParagraphBlock.h"
+#include "engine/syntax/TypeTest.h"
 
 namespace Zarodor::Parsers {
 
@@ -88,7 +88,7 @@ BlockState HtmlBlockParser::MatchStart(BlockProcessor& processor) {
 
   // Kind 6 cannot interrupt a paragraph.
   const Syntax::Block* current = processor.CurrentBlock;
-  if (current != nullptr && typeid(*current) == typeid(Syntax::ParagraphBlock)) {
+  if (current != nullptr && Syntax::IsExactly<Syntax::ParagraphBlock>(*current)) {
     return BlockState::None;
   }
   return TryParseTagType7(processor, line, startColumn, startPosition);

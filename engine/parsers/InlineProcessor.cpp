@@ -1,7 +1,6 @@
 #include "engine/parsers/InlineProcessor.h"
 
 #include <string>
-#include <typeinfo>
 
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
@@ -10,6 +9,7 @@
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/TypeName.h"
+#include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 #include "engine/syntax/inlines/LineBreakInline.h"
 
@@ -200,7 +200,7 @@ void InlineProcessor::AttachInline() {
 
 void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {
   // Round-trip output needs the paragraph's own line ending back; a heading writes its own.
-  if (!TrackTrivia || typeid(*Block) == typeid(Syntax::HeadingBlock) ||
+  if (!TrackTrivia || Syntax::IsExactly<Syntax::HeadingBlock>(*Block) ||
       Block->NewLine == Helpers::NewLine::None) {
     return;
   }

@@ -314,8 +314,9 @@ bool ListBlockParser::Close(BlockProcessor& processor, Block& block) {
 
   // A blank line at the end of a nested list belongs to the enclosing item as well.
   if (IsListItem(list.Parent())) {
-    auto* lastItem = dynamic_cast<Syntax::ContainerBlock*>(list.LastChild());
-    if (lastItem != nullptr && IsBlankLineMarker(lastItem->LastChild())) {
+    Block* last = list.LastChild();
+    if (last != nullptr && last->IsContainerBlock() &&
+        IsBlankLineMarker(static_cast<Syntax::ContainerBlock*>(last)->LastChild())) {
       auto* parentItem = static_cast<ListItemBlock*>(list.Parent());
       if (IsList(parentItem->Parent())) {
         ++static_cast<ListBlock*>(parentItem->Parent())->CountAllBlankLines;
@@ -326,8 +327,8 @@ bool ListBlockParser::Close(BlockProcessor& processor, Block& block) {
 
   // A blank line between two items, or between two blocks of an item, makes the list loose.
   for (int i = list.Count() - 1; i >= 0; --i) {
-    auto* item = dynamic_cast<Syntax::ContainerBlock*>(list[i]);
-    if (item == nullptr) continue;
+    if (!list[i]->IsContainerBlock()) continue;
+    auto* item = static_cast<Syntax::ContainerBlock*>(list[i]);
     for (int j = item->Count() - 1; j >= 0; --j) {
       if (!IsBlankLineMarker((*item)[j])) continue;
       const int count = item->Count();

@@ -18,6 +18,7 @@
 #include "engine/syntax/ListItemBlock.h"
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/QuoteBlock.h"
+#include "engine/syntax/TypeTest.h"
 
 namespace Zarodor::Parsers {
 
@@ -245,8 +246,8 @@ bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor,
 }
 
 bool IsQuoteOrListItem(const Block* block) noexcept {
-  return dynamic_cast<const Syntax::QuoteBlock*>(block) != nullptr ||
-         dynamic_cast<const Syntax::ListItemBlock*>(block) != nullptr;
+  return block != nullptr && (block->GetNodeType() == Syntax::NodeType::QuoteBlock ||
+                              block->GetNodeType() == Syntax::NodeType::ListItemBlock);
 }
 
 }  // namespace
@@ -359,7 +360,7 @@ BlockState ParagraphBlockParser::TryParseSetexHeading(BlockProcessor& processor,
 
 bool ParagraphBlockParser::Close(BlockProcessor& processor, Block& block) {
   // The setext headings made from paragraphs come here too.
-  if (typeid(block) != typeid(ParagraphBlock)) return true;
+  if (!Syntax::IsExactly<ParagraphBlock>(block)) return true;
 
   auto& paragraph = static_cast<ParagraphBlock&>(block);
   if (processor.TrackTrivia) {

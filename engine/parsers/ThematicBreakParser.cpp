@@ -1,13 +1,11 @@
 #include "engine/parsers/ThematicBreakParser.h"
 
-#include <typeinfo>
 #include <utility>
 
 #include "engine/parsers/BlockProcessor.h"
-#include "engine/syntax/ListItemBlock.h"
 #include "engine/syntax/ParagraphBlock.h"
-#include "engine/syntax/QuoteBlock.h"
 #include "engine/syntax/ThematicBreakBlock.h"
+#include "engine/syntax/TypeTest.h"
 
 namespace Zarodor::Parsers {
 
@@ -45,12 +43,12 @@ BlockState ThematicBreakParser::TryOpen(BlockProcessor& processor) {
   // A run of '-' right after a paragraph is its setext underline, unless the paragraph is a
   // lazy one of a quote or list item (the line does not continue it).
   Syntax::Block* current = processor.CurrentBlock;
-  if (current != nullptr && typeid(*current) == typeid(Syntax::ParagraphBlock) &&
+  if (current != nullptr && Syntax::IsExactly<Syntax::ParagraphBlock>(*current) &&
       breakChar == '-' && !hasInnerSpaces) {
     const Syntax::ContainerBlock* parent = current->Parent();
-    const bool breaksOut = current->Column() != processor.Column &&
-                           (dynamic_cast<const Syntax::QuoteBlock*>(parent) != nullptr ||
-                            dynamic_cast<const Syntax::ListItemBlock*>(parent) != nullptr);
+    const bool breaksOut = current->Column() != processor.Column && parent != nullptr &&
+                           (parent->GetNodeType() == Syntax::NodeType::QuoteBlock ||
+                            parent->GetNodeType() == Syntax::NodeType::ListItemBlock);
     if (!breaksOut) return BlockState::None;
   }
   if (breakCharCount < 3) return BlockState::None;

@@ -7,6 +7,7 @@
 #include "engine/renderers/IMarkdownObjectRenderer.h"
 #include "engine/renderers/RendererBase.h"
 #include "engine/syntax/MarkdownObject.h"
+#include "engine/syntax/TypeTest.h"
 
 namespace Zarodor::Renderers {
 
@@ -22,7 +23,7 @@ class MarkdownObjectRenderer : public IMarkdownObjectRenderer {
   /// TRenderer is an invalid-cast error (std::bad_cast): this object renderer was put into the
   /// wrong kind of renderer.
   bool Accept(RendererBase& renderer, const Syntax::MarkdownObject& node) const override {
-    if (dynamic_cast<const TObject*>(&node) == nullptr) return false;
+    if (!Syntax::Is<TObject>(node)) return false;
     if (dynamic_cast<TRenderer*>(&renderer) == nullptr) throw std::bad_cast();
     return true;
   }

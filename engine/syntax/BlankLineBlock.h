@@ -8,9 +8,12 @@ namespace Zarodor::Syntax {
 /// closes. Neither a leaf nor a container.
 class BlankLineBlock : public Block {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::BlankLineBlock;
+
   BlankLineBlock() noexcept : Block(nullptr) {
     IsOpen = false;
-    SetNodeType(Syntax::NodeType::BlankLineBlock);
+    SetNodeType(ClassNodeType);
   }
 };
 

@@ -23,7 +23,7 @@ Block* Block::FindRootMostContainerParent() {
   for (;;) {
     ContainerBlock* parent = block->parent_;
     if (parent == nullptr || !parent->IsContainerBlock() ||
-        dynamic_cast<MarkdownDocument*>(parent) != nullptr) {
+        parent->GetNodeType() == NodeType::MarkdownDocument) {
       return block;
     }
     block = parent;

@@ -70,10 +70,13 @@ class Block : public MarkdownObject {
   /// Raised after the block's inlines are processed.
   ProcessInlineEvent ProcessInlinesEnd;
 
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::Block;
+
   /// Set by every leaf constructor.
   bool IsLeafBlock() const noexcept { return isLeafBlock_; }
-  /// Set by the paragraph constructor.
-  bool IsParagraphBlock() const noexcept { return isParagraphBlock_; }
+  /// A `ParagraphBlock` or a class built on it: the stored kind says so.
+  bool IsParagraphBlock() const noexcept { return nodeType_ == Syntax::NodeType::ParagraphBlock; }
 
   /// True from construction; cleared when the block processor closes the block.
   bool IsOpen = true;
@@ -144,11 +147,10 @@ class Block : public MarkdownObject {
   Block(Parsers::BlockParser* parser, std::uint32_t kindBits) noexcept
       : MarkdownObject(kindBits), Parser(parser) {}
 
-  /// For the constructors of derived classes (see `NodeType`).
+  /// For the constructors of the core classes only (see `NodeType`).
   void SetNodeType(Syntax::NodeType type) noexcept { nodeType_ = type; }
 
   bool isLeafBlock_ = false;
-  bool isParagraphBlock_ = false;
 
  private:
   friend class ContainerBlock;

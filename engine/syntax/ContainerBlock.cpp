@@ -14,7 +14,7 @@ constexpr std::string_view kAlreadyAttached =
 }  // namespace
 
 ContainerBlock::ContainerBlock(Parsers::BlockParser* parser) : Block(parser, KindContainerBlock) {
-  SetNodeType(Syntax::NodeType::ContainerBlock);
+  SetNodeType(ClassNodeType);
 }
 
 void ContainerBlock::CheckItem(Block* item) const {

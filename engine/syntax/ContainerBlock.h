@@ -16,6 +16,9 @@ namespace Zarodor::Syntax {
 /// extensions expect. Children are not owned: the document owns every block.
 class ContainerBlock : public Block {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::ContainerBlock;
+
   /// Iterator of a range-for over the children. It compares against the live `Count()`.
   class Enumerator {
    public:

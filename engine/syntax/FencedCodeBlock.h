@@ -9,6 +9,9 @@ namespace Zarodor::Syntax {
 /// A fenced code block (``` or ~~~). It cannot be broken by a blank line.
 class FencedCodeBlock : public CodeBlock, public IFencedBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::FencedCodeBlock;
+
   /// Trivia of a fenced code block (its fence slices are the `IFencedBlock` fields).
   struct TriviaProperties {
     /// The line ending of the opening fence line.
@@ -17,7 +20,7 @@ class FencedCodeBlock : public CodeBlock, public IFencedBlock {
 
   explicit FencedCodeBlock(Parsers::BlockParser* parser = nullptr) noexcept : CodeBlock(parser) {
     IsBreakable = false;
-    SetNodeType(Syntax::NodeType::FencedCodeBlock);
+    SetNodeType(ClassNodeType);
   }
 
   /// Indent of the opening fence.

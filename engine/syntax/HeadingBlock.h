@@ -9,6 +9,9 @@ namespace Zarodor::Syntax {
 /// An ATX ('#') or setext (underlined) heading; its inlines are parsed.
 class HeadingBlock : public LeafBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::HeadingBlock;
+
   /// Trivia of a heading.
   struct TriviaProperties {
     /// The white space after the run of '#'.
@@ -19,7 +22,7 @@ class HeadingBlock : public LeafBlock {
 
   explicit HeadingBlock(Parsers::BlockParser* parser = nullptr) noexcept : LeafBlock(parser) {
     ProcessInlines = true;
-    SetNodeType(Syntax::NodeType::HeadingBlock);
+    SetNodeType(ClassNodeType);
   }
 
   /// 1 to 6.

@@ -20,8 +20,11 @@ enum class HtmlBlockType : std::int32_t {
 /// Raw HTML taken verbatim; its inlines are not parsed.
 class HtmlBlock : public LeafBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::HtmlBlock;
+
   explicit HtmlBlock(Parsers::BlockParser* parser = nullptr) noexcept : LeafBlock(parser) {
-    SetNodeType(Syntax::NodeType::HtmlBlock);
+    SetNodeType(ClassNodeType);
   }
 
   HtmlBlockType Type = HtmlBlockType::DocumentType;

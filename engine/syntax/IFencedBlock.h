@@ -11,8 +11,8 @@ namespace Zarodor::Syntax {
 /// containers of the extensions, so that one fenced-block parser fills either kind.
 ///
 /// A data base class (mix it into the block class): the shared parser reaches the fields
-/// through an `IFencedBlock&` (a `dynamic_cast` from the block works too). The six trivia slices
-/// are filled only when the pipeline tracks trivia and are empty otherwise.
+/// through an `IFencedBlock&` (its typed base knows the block class, `GetFencedBlock`). The six
+/// trivia slices are filled only when the pipeline tracks trivia and are empty otherwise.
 struct IFencedBlock {
   char FencedChar = '\0';
   int OpeningFencedCharCount = 0;

@@ -15,6 +15,9 @@ class ContainerInline;
 /// A block holding source lines and, after the inline phase, the root of its inline tree.
 class LeafBlock : public Block {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::LeafBlock;
+
   ~LeafBlock() override;
 
   /// The root of the inline tree (a plain `ContainerInline`), or null.
@@ -39,7 +42,7 @@ class LeafBlock : public Block {
   /// Sets the leaf flag.
   explicit LeafBlock(Parsers::BlockParser* parser) noexcept : Block(parser) {
     isLeafBlock_ = true;
-    SetNodeType(Syntax::NodeType::LeafBlock);
+    SetNodeType(ClassNodeType);
   }
 
  private:

@@ -4,7 +4,7 @@ namespace Zarodor::Syntax {
 
 LinkReferenceDefinition::LinkReferenceDefinition() noexcept : LeafBlock(nullptr) {
   IsOpen = false;
-  SetNodeType(Syntax::NodeType::LinkReferenceDefinition);
+  SetNodeType(ClassNodeType);
 }
 
 LinkReferenceDefinition::LinkReferenceDefinition(std::string_view label, std::string_view url,

@@ -22,6 +22,9 @@ class Inline;
 /// gathered in the document's `LinkReferenceDefinitionGroup`.
 class LinkReferenceDefinition : public LeafBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::LinkReferenceDefinition;
+
   /// Builds the inline of every link that uses the definition, instead of a plain `LinkInline`:
   /// (inline processor, definition, first inline inside the link's brackets). It must return an
   /// inline.

@@ -164,7 +164,7 @@ bool LinkReferenceDefinitionGroup::LabelDictionary::TryAdd(std::string_view labe
 }
 
 LinkReferenceDefinitionGroup::LinkReferenceDefinitionGroup() : ContainerBlock(nullptr) {
-  SetNodeType(Syntax::NodeType::LinkReferenceDefinitionGroup);
+  SetNodeType(ClassNodeType);
 }
 
 void LinkReferenceDefinitionGroup::Set(std::string_view label, LinkReferenceDefinition* link) {

@@ -15,6 +15,9 @@ class LinkReferenceDefinition;
 /// non-spacing marks; the first definition of a label wins.
 class LinkReferenceDefinitionGroup : public ContainerBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::LinkReferenceDefinitionGroup;
+
   /// Labels to definitions. Two labels are equal when an ICU collator (root locale, primary
   /// strength, canonical normalisation on) gives them the same sort key, so case and combining
   /// marks are ignored (a precomposed "é" equals "e" plus U+0301, and equals "e"), while white

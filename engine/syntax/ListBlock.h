@@ -10,8 +10,11 @@ namespace Zarodor::Syntax {
 /// A bullet or ordered list; its children are `ListItemBlock`s.
 class ListBlock : public ContainerBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::ListBlock;
+
   explicit ListBlock(Parsers::BlockParser* parser = nullptr) : ContainerBlock(parser) {
-    SetNodeType(Syntax::NodeType::ListBlock);
+    SetNodeType(ClassNodeType);
   }
 
   /// Blank-line markers held by the items.

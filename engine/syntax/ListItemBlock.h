@@ -8,6 +8,9 @@ namespace Zarodor::Syntax {
 /// One item of a list.
 class ListItemBlock : public ContainerBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::ListItemBlock;
+
   /// Trivia of an item.
   struct TriviaProperties {
     /// The list marker as written.
@@ -15,7 +18,7 @@ class ListItemBlock : public ContainerBlock {
   };
 
   explicit ListItemBlock(Parsers::BlockParser* parser = nullptr) : ContainerBlock(parser) {
-    SetNodeType(Syntax::NodeType::ListItemBlock);
+    SetNodeType(ClassNodeType);
   }
 
   /// Columns from the item start to its content; negative for an item that began empty.

@@ -2,9 +2,7 @@
 
 namespace Zarodor::Syntax {
 
-MarkdownDocument::MarkdownDocument() : ContainerBlock(nullptr) {
-  SetNodeType(Syntax::NodeType::MarkdownDocument);
-}
+MarkdownDocument::MarkdownDocument() : ContainerBlock(nullptr) { SetNodeType(ClassNodeType); }
 
 // The arena member runs every node's destructor here; nodes release only what they hold
 // themselves, so this is one flat loop.

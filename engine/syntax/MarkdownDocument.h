@@ -23,6 +23,9 @@ namespace Zarodor::Syntax {
 /// A document is neither copyable nor movable: its children point to it as their parent.
 class MarkdownDocument : public ContainerBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::MarkdownDocument;
+
   /// Created open, without parser, with an empty child list.
   MarkdownDocument();
   ~MarkdownDocument() override;

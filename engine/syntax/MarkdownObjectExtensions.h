@@ -9,6 +9,7 @@
 #include "engine/syntax/ContainerBlock.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/MarkdownObject.h"
+#include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 
 namespace Zarodor::Syntax {
@@ -85,7 +86,7 @@ class DescendantRange {
         stack_.pop_back();
         expand_ = entry.Node;
         if (!entry.Report) continue;
-        if (auto* found = dynamic_cast<T*>(entry.Node)) {
+        if (auto* found = Syntax::As<T>(entry.Node)) {
           current_ = found;
           return;
         }

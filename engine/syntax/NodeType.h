@@ -4,17 +4,17 @@
 
 namespace Zarodor::Syntax {
 
-/// A small tag for hot-path dispatch (renderers switch on it instead of testing types).
+/// The stored kind of a node: which core class it is made from. Whether a node is of a core
+/// class is asked through it (`node.GetNodeType() == NodeType::QuoteBlock`), not by a type test.
 ///
-/// Each core node class writes its own tag in its constructor, after its base classes did, so a
-/// node reports the nearest core class it is made from: an extension class derived from
-/// `ParagraphBlock` reports `ParagraphBlock` unless its constructor calls `SetNodeType`. This is
-/// the answer a renderer holding only the core object renderers needs (they accept subclasses);
-/// code that must tell an extension subclass from its core base uses the dynamic type (cached by
-/// std::type_index).
+/// Each core node class writes its own value (its `ClassNodeType`) in its constructor, after its
+/// base classes did. Classes of extension families never set it: they report the nearest core
+/// class they are built on, so a family's class derived from `QuoteBlock` counts as a quote
+/// wherever the core asks for a quote or a class built on one, and one derived straight from
+/// `LeafBlock` reports `LeafBlock`. Family types themselves are asked with the cached type test
+/// (`Syntax::Is<T>`), and the few places that need exactly a core class, not a class built on it,
+/// use `Syntax::IsExactly<T>` (engine/syntax/TypeTest.h).
 enum class NodeType : std::uint8_t {
-  Other = 0,  // a class outside the core set that set no tag of its own
-
   // Blocks.
   Block,
   ContainerBlock,

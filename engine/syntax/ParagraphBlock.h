@@ -7,10 +7,12 @@ namespace Zarodor::Syntax {
 /// A paragraph: a leaf whose lines the inline phase parses.
 class ParagraphBlock : public LeafBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::ParagraphBlock;
+
   explicit ParagraphBlock(Parsers::BlockParser* parser = nullptr) noexcept : LeafBlock(parser) {
-    isParagraphBlock_ = true;
     ProcessInlines = true;
-    SetNodeType(Syntax::NodeType::ParagraphBlock);
+    SetNodeType(ClassNodeType);
   }
 
   /// `Line` + number of lines - 1.

@@ -24,8 +24,11 @@ struct QuoteBlockLine {
 /// A block quote.
 class QuoteBlock : public ContainerBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::QuoteBlock;
+
   explicit QuoteBlock(Parsers::BlockParser* parser = nullptr) : ContainerBlock(parser) {
-    SetNodeType(Syntax::NodeType::QuoteBlock);
+    SetNodeType(ClassNodeType);
   }
 
   /// The marker character ('>').

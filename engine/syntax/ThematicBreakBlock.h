@@ -8,8 +8,11 @@ namespace Zarodor::Syntax {
 /// A thematic break ("***", "- - -", "___").
 class ThematicBreakBlock : public LeafBlock {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::ThematicBreakBlock;
+
   explicit ThematicBreakBlock(Parsers::BlockParser* parser = nullptr) noexcept : LeafBlock(parser) {
-    SetNodeType(Syntax::NodeType::ThematicBreakBlock);
+    SetNodeType(ClassNodeType);
   }
 
   int ThematicCharCount = 0;

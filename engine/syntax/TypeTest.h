@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/syntax/MarkdownObject.h"
@@ -47,7 +48,11 @@ class TypeTestCache {
 /// asked through their stored kind (`GetNodeType()`), see engine/README.md.
 template <class T>
 bool Is(const MarkdownObject& node) noexcept {
-  return Detail::TypeTestCache<T>::Test(node);
+  if constexpr (std::is_base_of_v<T, MarkdownObject>) {
+    return true;
+  } else {
+    return Detail::TypeTestCache<T>::Test(node);
+  }
 }
 
 /// `node` as a T when it is one (see `Is`), else null. A null `node` gives null.
@@ -59,6 +64,15 @@ T* As(MarkdownObject* node) noexcept {
 template <class T>
 const T* As(const MarkdownObject* node) noexcept {
   return node != nullptr && Is<T>(*node) ? static_cast<const T*>(node) : nullptr;
+}
+
+/// Whether `node` (a block or an inline) is exactly the core class T, not a class built on it:
+/// for the few rules that a family's subclass of a core class must not meet (only exactly a
+/// paragraph can become a setext heading, say). The stored kind decides first, so a node of
+/// another core class costs one comparison.
+template <class T, class Node>
+bool IsExactly(const Node& node) noexcept {
+  return node.GetNodeType() == T::ClassNodeType && typeid(node) == typeid(T);
 }
 
 }  // namespace Zarodor::Syntax

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct SwitchCase {
   const char* silent;  // saved values afterwards
   const char* theme;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
 
 class MyArgsSwitchesTable : public testing::TestWithParam<SwitchCase> {};
 
@@ -243,6 +246,8 @@ struct OpenCase {
   Environment environment;
   const char* file;  // in the program folder
 };
+
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
 
 class MyArgsSwitchesOpen : public testing::TestWithParam<OpenCase> {};
 

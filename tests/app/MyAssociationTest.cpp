@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "AppStateGuard.h"
@@ -82,6 +83,8 @@ struct DefaultCase {
   std::optional<RegistryValue> before;
   RegistryValue after;
 };
+
+void PrintTo(const DefaultCase& c, std::ostream* out) { *out << c.name; }
 
 class MyAssociationExtensionDefault : public testing::TestWithParam<DefaultCase> {};
 

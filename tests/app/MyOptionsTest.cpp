@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "AppStateGuard.h"
@@ -26,6 +27,8 @@ struct EditCase {
   const char* value;
   std::string after;
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 class MyOptionsEdit : public testing::TestWithParam<EditCase> {};
 
@@ -129,6 +132,8 @@ struct ReadCase {
   const char* customCssPath;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class MyOptionsRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(MyOptionsRead, InitConfigSetsTheFields) {
@@ -212,6 +217,10 @@ struct ThemeCase {
   const char* shown;
 };
 
+void PrintTo(const ThemeCase& c, std::ostream* out) {
+  *out << '"' << c.theme << "\" in " << c.culture;
+}
+
 class MyOptionsTheme : public testing::TestWithParam<ThemeCase> {};
 
 TEST_P(MyOptionsTheme, DisplayName) {
@@ -256,6 +265,8 @@ struct CssCase {
   std::string err;
   std::optional<std::string> css;  // "<light>" and "<dark>" stand for the embedded themes
 };
+
+void PrintTo(const CssCase& c, std::ostream* out) { *out << c.name; }
 
 class MyOptionsCss : public testing::TestWithParam<CssCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "LoopbackHttpServer.h"
@@ -103,6 +104,8 @@ struct AnswerCase {
   std::string lines;  // between the title and the empty line
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
 class MyUpdateAnswer : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(MyUpdateAnswer, PrintsOneLineAboutTheSitesVersion) {
@@ -148,6 +151,8 @@ struct FailureCase {
   HttpAnswer answer;
   const char* reason;  // in the error's full description
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class MyUpdateFailure : public testing::TestWithParam<FailureCase> {};
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "PelvarProcess.h"
@@ -66,6 +67,8 @@ struct LanguageCase {
   Environment environment;
   bool italian;
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.name; }
 
 class ProgramLanguage : public testing::TestWithParam<LanguageCase> {};
 
@@ -131,6 +134,8 @@ struct BrokenSettingsCase {
   const char* name;
   void (*make)(const TempHome&);
 };
+
+void PrintTo(const BrokenSettingsCase& c, std::ostream* out) { *out << c.name; }
 
 class ProgramBrokenSettings : public testing::TestWithParam<BrokenSettingsCase> {};
 
@@ -264,6 +269,8 @@ struct CssRunCase {
   std::string out;
   std::string err;
 };
+
+void PrintTo(const CssRunCase& c, std::ostream* out) { *out << c.name; }
 
 class ProgramCss : public testing::TestWithParam<CssRunCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/engine/HtmlWhitespaceNormaliser.h"
@@ -12,6 +13,8 @@ struct NormaliserCase {
   const char* Input;
   const char* Expected;
 };
+
+void PrintTo(const NormaliserCase& c, std::ostream* out) { *out << c.Name; }
 
 class HtmlWhitespaceNormaliserTest : public ::testing::TestWithParam<NormaliserCase> {};
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <typeinfo>
 #include <utility>
 
 #include "engine/helpers/CharHelper.h"
@@ -13,6 +12,7 @@
 #include "engine/parsers/inlines/InlineParserHelpers.h"
 #include "engine/parsers/inlines/UnresolvedDelimiters.h"
 #include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 #include "engine/syntax/inlines/EmphasisInline.h"
 #include "engine/syntax/inlines/HtmlEntityInline.h"
@@ -29,10 +29,6 @@ using Syntax::Inlines::EmphasisInline;
 using Syntax::Inlines::Inline;
 
 namespace {
-
-bool IsExactly(const Inline& inl, Syntax::NodeType type, const std::type_info& info) {
-  return inl.GetNodeType() == type && typeid(inl) == info;
-}
 
 // The pairing the rule of three forbids: one of the two runs can both open and close, and
 // their (current) lengths add up to a multiple of three without both being one.
@@ -199,9 +195,7 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
   char32_t previous = 0;
   const Inline* left = processor.Inline;
   const bool afterEntity =
-      left != nullptr &&
-      IsExactly(*left, Syntax::NodeType::HtmlEntityInline,
-                typeid(Syntax::Inlines::HtmlEntityInline)) &&
+      left != nullptr && Syntax::IsExactly<Syntax::Inlines::HtmlEntityInline>(*left) &&
       !static_cast<const Syntax::Inlines::HtmlEntityInline*>(left)->Transcoded.IsEmpty();
   if (afterEntity) {
     const std::string_view decoded =
@@ -257,8 +251,7 @@ bool EmphasisInlineParser::PostProcess(InlineProcessor& processor, Inline* root,
 
   auto rental = delimitersObjectCache_.Rent();
   DelimiterList& delimiters = *rental;
-  if (IsExactly(*root, Syntax::NodeType::EmphasisDelimiterInline,
-                typeid(EmphasisDelimiterInline))) {
+  if (Syntax::IsExactly<EmphasisDelimiterInline>(*root)) {
     delimiters.push_back(static_cast<EmphasisDelimiterInline*>(root));
   }
 
@@ -267,8 +260,7 @@ bool EmphasisInlineParser::PostProcess(InlineProcessor& processor, Inline* root,
   Inline* child = static_cast<ContainerInline*>(root)->FirstChild();
   while (child != nullptr && child != lastChild) {
     if (child->IsContainerInline() && UnresolvedDelimiters::IsDelimiter(*child)) {
-      if (IsExactly(*child, Syntax::NodeType::EmphasisDelimiterInline,
-                    typeid(EmphasisDelimiterInline))) {
+      if (Syntax::IsExactly<EmphasisDelimiterInline>(*child)) {
         delimiters.push_back(static_cast<EmphasisDelimiterInline*>(child));
       }
       child = static_cast<ContainerInline*>(child)->FirstChild();
@@ -294,115 +286,175 @@ EmphasisInline* EmphasisInlineParser::CreateEmphasisInline(InlineProcessor& proc
   return emphasis;
 }
 
-void EmphasisInlineParser::ProcessEmphasis(InlineProcessor& processor, DelimiterList& delimiters) {
-  Syntax::MarkdownDocument& document = *processor.Document;
-  OpenerBounds bounds(EmphasisDescriptors.size());
-  const bool bounded = boundOpenerSearch_;
-  DelimiterLinks list(static_cast<int>(delimiters.size()));
-  auto at = [&delimiters](int k) { return delimiters[static_cast<std::size_t>(k)]; };
+// One ProcessEmphasis call: the delimiters being paired, linked so that taking one out is
+// cheap, and the bounds that keep the opener searches linear.
+class EmphasisInlineParser::EmphasisPass {
+ public:
+  EmphasisPass(EmphasisInlineParser& parser, InlineProcessor& processor, DelimiterList& delimiters)
+      : parser_(parser),
+        processor_(processor),
+        document_(*processor.Document),
+        delimiters_(delimiters),
+        bounded_(parser.boundOpenerSearch_),
+        list_(static_cast<int>(delimiters.size())),
+        bounds_(parser.EmphasisDescriptors.size()) {}
 
-  for (int i = list.First(); !list.IsEnd(i); i = list.Next(i)) {
-    EmphasisDelimiterInline* closer = at(i);
-    EmphasisDescriptor* descriptor = FindDescriptor(closer->DelimiterChar);
-    if (descriptor == nullptr || !HasFlag(closer->Type, DelimiterType::Close) ||
-        closer->DelimiterCount < descriptor->MinimumCount) {
-      continue;
+  void Run() {
+    for (int i = list_.First(); !list_.IsEnd(i); i = list_.Next(i)) {
+      const EmphasisDelimiterInline& closer = *At(i);
+      const EmphasisDescriptor* descriptor = parser_.FindDescriptor(closer.DelimiterChar);
+      if (descriptor != nullptr && HasFlag(closer.Type, DelimiterType::Close) &&
+          closer.DelimiterCount >= descriptor->MinimumCount) {
+        ProcessCloser(i, *descriptor);
+      }
     }
-    const auto descriptorIndex = static_cast<std::size_t>(descriptor - EmphasisDescriptors.data());
+    for (int k = list_.First(); !list_.IsEnd(k); k = list_.Next(k)) {
+      ReplaceByLiteral(document_, *At(k));
+    }
+    delimiters_.clear();
+  }
 
+ private:
+  EmphasisDelimiterInline* At(int k) const { return delimiters_[static_cast<std::size_t>(k)]; }
+
+  std::size_t DescriptorIndex(const EmphasisDescriptor& descriptor) const {
+    return static_cast<std::size_t>(&descriptor - parser_.EmphasisDescriptors.data());
+  }
+
+  // Pairs the closer at `i` with the openers before it, nearest first, until it is used up or
+  // no opener is left for it.
+  void ProcessCloser(int i, const EmphasisDescriptor& descriptor) {
+    EmphasisDelimiterInline& closer = *At(i);
     for (;;) {
-      // The nearest usable opener before the closer.
-      const std::size_t kind = OpenerBounds::Kind(descriptorIndex, *closer);
-      const int lowest = bounded ? bounds.Get(kind) : 0;
-      int openerIndex = -1;
-      for (int j = list.Previous(i); j >= lowest; j = list.Previous(j)) {
-        const EmphasisDelimiterInline* candidate = at(j);
-        if (candidate->DelimiterChar == closer->DelimiterChar &&
-            HasFlag(candidate->Type, DelimiterType::Open) &&
-            candidate->DelimiterCount >= descriptor->MinimumCount &&
-            !IsOddMatch(*closer, *candidate)) {
-          openerIndex = j;
-          break;
-        }
-      }
-
+      const int openerIndex = FindOpener(i, descriptor);
       if (openerIndex < 0) {
-        bounds.Set(kind, i);
         // A closer that can also open stays as a possible opener.
-        if (!HasFlag(closer->Type, DelimiterType::Open)) {
-          ReplaceByLiteral(document, *closer);
-          list.Remove(i);
+        if (!HasFlag(closer.Type, DelimiterType::Open)) {
+          ReplaceByLiteral(document_, closer);
+          list_.Remove(i);
         }
-        break;
+        return;
       }
+      const EmphasisDelimiterInline& opener = *At(openerIndex);
+      EmphasisInline* emphasis = nullptr;
+      do {
+        emphasis = BuildEmphasis(openerIndex, i, descriptor);
+        EmbraceBetween(openerIndex, i, *emphasis, descriptor);
+      } while (closer.DelimiterCount > 0 && opener.DelimiterCount >= descriptor.MinimumCount);
 
-      EmphasisDelimiterInline* opener = at(openerIndex);
-      bool closerDone = false;
-      for (;;) {
-        const int openerCount = opener->DelimiterCount;
-        const int closerCount = closer->DelimiterCount;
-        const int d = std::min({openerCount, closerCount, descriptor->MaximumCount});
-
-        EmphasisInline* emphasis = CreateEmphasisInline(processor, closer->DelimiterChar, d);
-        emphasis->Span.Start = opener->Span.Start + openerCount - d;
-        emphasis->Span.End = closer->Span.End - closerCount + d;
-        emphasis->SetLine(opener->Line());
-        emphasis->SetColumn(opener->Column() + openerCount - d);
-
-        opener->Span.End -= d;
-        opener->Content.End -= d;
-        opener->DelimiterCount -= d;
-        closer->Content.Start += d;
-        closer->Span.Start += d;
-        closer->SetColumn(closer->Column() + d);
-        closer->DelimiterCount -= d;
-        if (auto* attributes =
-                Renderers::Html::HtmlAttributesExtensions::TryGetAttributes(*closer)) {
-          emphasis->SetData(Renderers::Html::HtmlAttributesExtensions::Key(), attributes);
-        }
-
-        opener->EmbraceChildrenBy(emphasis);
-        // Delimiters between the two can no longer pair with anything outside.
-        for (int k = list.Previous(i); k != openerIndex; k = list.Previous(k)) {
-          ReplaceByLiteral(document, *at(k));
-          list.Remove(k);
-        }
-        bounds.Reopen(descriptorIndex, openerIndex);
-
-        if (closer->DelimiterCount > 0) {
-          if (opener->DelimiterCount >= descriptor->MinimumCount) continue;
-          // The opener is spent: the closer looks further back.
-          if (opener->DelimiterCount == 0) {
-            emphasis->Remove();
-            opener->ReplaceBy(emphasis, true);
-            emphasis->MarkClosed();
-            closer->Remove();
-            emphasis->InsertAfter(closer);
-          } else {
-            ReplaceByLiteral(document, *opener);
-          }
-          list.Remove(openerIndex);
-          break;
-        }
-
-        closer->MoveChildrenAfter(opener->DelimiterCount > 0 ? static_cast<Inline*>(emphasis)
-                                                             : static_cast<Inline*>(opener));
-        closer->Remove();
-        list.Remove(i);
-        if (opener->DelimiterCount == 0) {
-          opener->MoveChildrenAfter(opener);
-          opener->Remove();
-          list.Remove(openerIndex);
-        }
-        closerDone = true;
-        break;
+      if (closer.DelimiterCount == 0) {
+        RemoveUsedCloser(openerIndex, i, *emphasis);
+        return;
       }
-      if (closerDone) break;
+      RemoveSpentOpener(openerIndex, i, *emphasis);  // the closer looks further back
     }
   }
 
-  for (int k = list.First(); !list.IsEnd(k); k = list.Next(k)) ReplaceByLiteral(document, *at(k));
-  delimiters.clear();
+  // The nearest delimiter before the closer at `i` that can be its opener, or -1. A failed
+  // search records how far back it looked, for the later closers of the same kind.
+  int FindOpener(int i, const EmphasisDescriptor& descriptor) {
+    const EmphasisDelimiterInline& closer = *At(i);
+    const std::size_t kind = OpenerBounds::Kind(DescriptorIndex(descriptor), closer);
+    const int lowest = bounded_ ? bounds_.Get(kind) : 0;
+    for (int j = list_.Previous(i); j >= lowest; j = list_.Previous(j)) {
+      const EmphasisDelimiterInline& candidate = *At(j);
+      if (candidate.DelimiterChar == closer.DelimiterChar &&
+          HasFlag(candidate.Type, DelimiterType::Open) &&
+          candidate.DelimiterCount >= descriptor.MinimumCount && !IsOddMatch(closer, candidate)) {
+        return j;
+      }
+    }
+    bounds_.Set(kind, i);
+    return -1;
+  }
+
+  // The node of one pairing: it takes the opener's last and the closer's first characters (as
+  // many as both have, at most the descriptor's maximum), with their positions, and the
+  // closer's attributes.
+  EmphasisInline* BuildEmphasis(int openerIndex, int closerIndex,
+                                const EmphasisDescriptor& descriptor) {
+    EmphasisDelimiterInline& opener = *At(openerIndex);
+    EmphasisDelimiterInline& closer = *At(closerIndex);
+    const int openerCount = opener.DelimiterCount;
+    const int closerCount = closer.DelimiterCount;
+    const int d = std::min({openerCount, closerCount, descriptor.MaximumCount});
+
+    EmphasisInline* emphasis = parser_.CreateEmphasisInline(processor_, closer.DelimiterChar, d);
+    emphasis->Span.Start = opener.Span.Start + openerCount - d;
+    emphasis->Span.End = closer.Span.End - closerCount + d;
+    emphasis->SetLine(opener.Line());
+    emphasis->SetColumn(opener.Column() + openerCount - d);
+
+    opener.Span.End -= d;
+    opener.Content.End -= d;
+    opener.DelimiterCount -= d;
+    closer.Content.Start += d;
+    closer.Span.Start += d;
+    closer.SetColumn(closer.Column() + d);
+    closer.DelimiterCount -= d;
+    if (auto* attributes = Renderers::Html::HtmlAttributesExtensions::TryGetAttributes(closer)) {
+      emphasis->SetData(Renderers::Html::HtmlAttributesExtensions::Key(), attributes);
+    }
+    return emphasis;
+  }
+
+  // Puts the node under the opener, holding all the opener held, and turns the delimiters
+  // between the two into text: they can no longer pair with anything outside.
+  void EmbraceBetween(int openerIndex, int closerIndex, EmphasisInline& emphasis,
+                      const EmphasisDescriptor& descriptor) {
+    At(openerIndex)->EmbraceChildrenBy(&emphasis);
+    for (int k = list_.Previous(closerIndex); k != openerIndex; k = list_.Previous(k)) {
+      ReplaceByLiteral(document_, *At(k));
+      list_.Remove(k);
+    }
+    bounds_.Reopen(DescriptorIndex(descriptor), openerIndex);
+  }
+
+  // The closer has no characters left: what it holds follows the emphasis (or the opener, when
+  // that is used up too and goes as well).
+  void RemoveUsedCloser(int openerIndex, int closerIndex, EmphasisInline& emphasis) {
+    EmphasisDelimiterInline& opener = *At(openerIndex);
+    EmphasisDelimiterInline& closer = *At(closerIndex);
+    closer.MoveChildrenAfter(opener.DelimiterCount > 0 ? static_cast<Inline*>(&emphasis)
+                                                       : static_cast<Inline*>(&opener));
+    closer.Remove();
+    list_.Remove(closerIndex);
+    if (opener.DelimiterCount == 0) {
+      opener.MoveChildrenAfter(&opener);
+      opener.Remove();
+      list_.Remove(openerIndex);
+    }
+  }
+
+  // The opener cannot pair again while the closer has characters left: a used-up opener gives
+  // its place to the closed emphasis, with the closer right after it; one with too few
+  // characters left becomes text.
+  void RemoveSpentOpener(int openerIndex, int closerIndex, EmphasisInline& emphasis) {
+    EmphasisDelimiterInline& opener = *At(openerIndex);
+    EmphasisDelimiterInline& closer = *At(closerIndex);
+    if (opener.DelimiterCount == 0) {
+      emphasis.Remove();
+      opener.ReplaceBy(&emphasis, true);
+      emphasis.MarkClosed();
+      closer.Remove();
+      emphasis.InsertAfter(&closer);
+    } else {
+      ReplaceByLiteral(document_, opener);
+    }
+    list_.Remove(openerIndex);
+  }
+
+  EmphasisInlineParser& parser_;
+  InlineProcessor& processor_;
+  Syntax::MarkdownDocument& document_;
+  DelimiterList& delimiters_;
+  const bool bounded_;
+  DelimiterLinks list_;
+  OpenerBounds bounds_;
+};
+
+void EmphasisInlineParser::ProcessEmphasis(InlineProcessor& processor, DelimiterList& delimiters) {
+  EmphasisPass(*this, processor, delimiters).Run();
 }
 
 }  // namespace Zarodor::Parsers::Inlines

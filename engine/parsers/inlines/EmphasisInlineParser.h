@@ -83,6 +83,8 @@ class EmphasisInlineParser : public InlineParser, public IPostInlineProcessor {
   bool boundOpenerSearch_ = true;
 
  private:
+  class EmphasisPass;
+
   EmphasisDescriptor* FindDescriptor(char c) const noexcept;
   Syntax::Inlines::EmphasisInline* CreateEmphasisInline(InlineProcessor& processor,
                                                         char delimiterChar, int delimiterCount);

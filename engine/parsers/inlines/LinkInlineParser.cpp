@@ -4,7 +4,6 @@
 #include <climits>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/helpers/CharHelper.h"
@@ -14,6 +13,7 @@
 #include "engine/parsers/inlines/InlineParserHelpers.h"
 #include "engine/syntax/LinkReferenceDefinition.h"
 #include "engine/syntax/LinkReferenceDefinitionExtensions.h"
+#include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/LinkDelimiterInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
@@ -268,11 +268,8 @@ StringSlice LabelAsWritten(std::string_view text, int bracket, int afterLabel) {
 }
 
 LiteralInline* AsPlainLiteral(Inline* inl) {
-  if (inl == nullptr || inl->GetNodeType() != Syntax::NodeType::LiteralInline ||
-      typeid(*inl) != typeid(LiteralInline)) {
-    return nullptr;
-  }
-  return static_cast<LiteralInline*>(inl);
+  return inl != nullptr && Syntax::IsExactly<LiteralInline>(*inl) ? static_cast<LiteralInline*>(inl)
+                                                                  : nullptr;
 }
 
 bool Continues(const LiteralInline& first, const LiteralInline& second) {
@@ -380,148 +377,196 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   return true;
 }
 
+// A closing bracket and the opener it closes.
+struct LinkInlineParser::BracketClose {
+  InlineProcessor& Processor;
+  LinkState& State;
+  LinkDelimiterInline* Opener;
+  // The opener's parent before the opener leaves the tree.
+  ContainerInline* FormerParent;
+  // Where the opener's bracket is in the leaf's text, or -1.
+  int OpenerOffset;
+  bool TrackOpeners;
+
+  // A link was made: links cannot contain links.
+  void DeactivateOpeners() const {
+    if (TrackOpeners) {
+      State.DeactivateOpeners();
+    } else {
+      MarkParentAsInactive(FormerParent);
+    }
+  }
+
+  // The opener leaves the tree: off the stack (it is its top when the stack is used).
+  void DropOpener() const {
+    if (!State.Openers.empty() && State.Openers.back().Opener == Opener) State.Openers.pop_back();
+  }
+};
+
+// The label of a reference form and how it was written.
+struct LinkInlineParser::ReferenceLabel {
+  std::optional<std::string_view> Label;
+  // The storage of a label parsed at the reference.
+  std::string Parsed;
+  SourceSpan Span = SourceSpan::Empty();
+  StringSlice WithTrivia;
+  bool IsShortcut = false;
+  LinkReferenceKind Kind = LinkReferenceKind::Full;
+};
+
 bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringSlice& slice) {
   LinkState& state = GetLeafState<LinkState>(processor, *this);
   LinkDelimiterInline* opener =
       trackOpeners_ ? state.Top() : processor.Inline->FirstParentOfType<LinkDelimiterInline>();
   if (opener == nullptr) return false;
-  ContainerInline* formerParent = opener->Parent();
-  const int openerOffset = state.OffsetOf(opener);
-  auto deactivateOpeners = [&]() {
-    if (trackOpeners_) {
-      state.DeactivateOpeners();
-    } else {
-      MarkParentAsInactive(formerParent);
-    }
-  };
-  // The opener leaves the tree: off the stack (it is its top when the stack is used).
-  auto dropOpener = [&]() {
-    if (!state.Openers.empty() && state.Openers.back().Opener == opener) state.Openers.pop_back();
-  };
-  Syntax::MarkdownDocument& document = *processor.Document;
-  const std::string_view text = slice.Text;
+  const BracketClose close{processor,    state, opener, opener->Parent(), state.OffsetOf(opener),
+                           trackOpeners_};
 
   if (!opener->IsActive) {
-    // Inside a link: the brackets of an outer link are text.
-    LiteralInline* literal = BracketLiteral(processor, text, openerOffset, false);
-    literal->Span = opener->Span;
-    literal->SetLine(opener->Line());
-    literal->SetColumn(opener->Column());
-    opener->ReplaceBy(literal, true);
-    dropOpener();
-    processor.Inline = literal;
-    JoinAdjacentLiterals(processor, literal);
+    InactiveBracketAsText(close, slice.Text);
     return false;
   }
-
-  // Inline form: "(destination title)".
-  if (slice.CurrentChar() == '(' && (!trackOpeners_ || MayBeInlineLink(state, slice))) {
-    StringSlice tail = slice;
-    std::string url;
-    std::optional<std::string> title;
-    SourceSpan urlSpan;
-    SourceSpan titleSpan;
-    Helpers::InlineLinkTrivia trivia;
-    const bool parsed =
-        processor.TrackTrivia
-            ? LinkHelper::TryParseInlineLinkTrivia(tail, url, title, urlSpan, titleSpan, trivia)
-            : LinkHelper::TryParseInlineLink(tail, url, title, urlSpan, titleSpan);
-    if (parsed) {
-      auto* link = processor.New<LinkInline>();
-      link->Url = DecodeReferences(document, url);
-      if (title) link->Title = DecodeReferences(document, *title);
-      link->IsImage = opener->IsImage;
-      link->LabelSpan = opener->LabelSpan;
-      link->UrlSpan = processor.GetSourcePositionFromLocalSpan(urlSpan);
-      link->TitleSpan = processor.GetSourcePositionFromLocalSpan(titleSpan);
-      link->Span = SourceSpan(opener->Span.Start, processor.GetSourcePosition(tail.Start - 1));
-      link->SetLine(opener->Line());
-      link->SetColumn(opener->Column());
-      if (processor.TrackTrivia) {
-        auto toSlice = [text](SourceSpan span) {
-          return span.IsEmpty() ? StringSlice(text, 0, -1)
-                                : StringSlice(text, span.Start, span.End);
-        };
-        auto& record = link->GetOrSetTrivia<LinkInline::TriviaProperties>();
-        record.LabelWithTrivia = OpenerLabelWithTrivia(*opener);
-        record.TriviaBeforeUrl = toSlice(trivia.TriviaBeforeUrl);
-        record.UnescapedUrl = toSlice(trivia.RawUrl);
-        record.UrlHasPointyBrackets = trivia.UrlHasPointyBrackets;
-        record.TriviaAfterUrl = toSlice(trivia.TriviaAfterUrl);
-        record.UnescapedTitle = toSlice(trivia.RawTitle);
-        record.TitleEnclosingCharacter = trivia.TitleEnclosingCharacter;
-        record.TriviaAfterTitle = toSlice(trivia.TriviaAfterTitle);
-      }
-
-      opener->ReplaceBy(link, true);
-      dropOpener();
-      slice = tail;
-      processor.Inline = link;
-      RunPostProcessors(processor, link);
-      if (!opener->IsImage) deactivateOpeners();
-      link->MarkClosed();
+  if (slice.CurrentChar() == '(' && (!trackOpeners_ || MayBeInlineLink(state, slice)) &&
+      TryProcessInlineLink(close, slice)) {
+    return true;
+  }
+  switch (TryProcessReferenceLink(close, slice)) {
+    case ReferenceOutcome::Linked:
       return true;
-    }
+    case ReferenceOutcome::LeftOpen:
+      return false;
+    case ReferenceOutcome::NotALink:
+      break;
+  }
+  GiveBracketsBack(close, slice.Text);
+  return false;
+}
+
+void LinkInlineParser::InactiveBracketAsText(const BracketClose& close, std::string_view text) {
+  // Inside a link: the brackets of an outer link are text.
+  LinkDelimiterInline* opener = close.Opener;
+  LiteralInline* literal = BracketLiteral(close.Processor, text, close.OpenerOffset, false);
+  literal->Span = opener->Span;
+  literal->SetLine(opener->Line());
+  literal->SetColumn(opener->Column());
+  opener->ReplaceBy(literal, true);
+  close.DropOpener();
+  close.Processor.Inline = literal;
+  JoinAdjacentLiterals(close.Processor, literal);
+}
+
+bool LinkInlineParser::TryProcessInlineLink(const BracketClose& close, StringSlice& slice) {
+  InlineProcessor& processor = close.Processor;
+  LinkDelimiterInline* opener = close.Opener;
+  const std::string_view text = slice.Text;
+  StringSlice tail = slice;
+  std::string url;
+  std::optional<std::string> title;
+  SourceSpan urlSpan;
+  SourceSpan titleSpan;
+  Helpers::InlineLinkTrivia trivia;
+  const bool parsed =
+      processor.TrackTrivia
+          ? LinkHelper::TryParseInlineLinkTrivia(tail, url, title, urlSpan, titleSpan, trivia)
+          : LinkHelper::TryParseInlineLink(tail, url, title, urlSpan, titleSpan);
+  if (!parsed) return false;
+
+  Syntax::MarkdownDocument& document = *processor.Document;
+  auto* link = processor.New<LinkInline>();
+  link->Url = DecodeReferences(document, url);
+  if (title) link->Title = DecodeReferences(document, *title);
+  link->IsImage = opener->IsImage;
+  link->LabelSpan = opener->LabelSpan;
+  link->UrlSpan = processor.GetSourcePositionFromLocalSpan(urlSpan);
+  link->TitleSpan = processor.GetSourcePositionFromLocalSpan(titleSpan);
+  link->Span = SourceSpan(opener->Span.Start, processor.GetSourcePosition(tail.Start - 1));
+  link->SetLine(opener->Line());
+  link->SetColumn(opener->Column());
+  if (processor.TrackTrivia) {
+    auto toSlice = [text](SourceSpan span) {
+      return span.IsEmpty() ? StringSlice(text, 0, -1) : StringSlice(text, span.Start, span.End);
+    };
+    auto& record = link->GetOrSetTrivia<LinkInline::TriviaProperties>();
+    record.LabelWithTrivia = OpenerLabelWithTrivia(*opener);
+    record.TriviaBeforeUrl = toSlice(trivia.TriviaBeforeUrl);
+    record.UnescapedUrl = toSlice(trivia.RawUrl);
+    record.UrlHasPointyBrackets = trivia.UrlHasPointyBrackets;
+    record.TriviaAfterUrl = toSlice(trivia.TriviaAfterUrl);
+    record.UnescapedTitle = toSlice(trivia.RawTitle);
+    record.TitleEnclosingCharacter = trivia.TitleEnclosingCharacter;
+    record.TriviaAfterTitle = toSlice(trivia.TriviaAfterTitle);
   }
 
-  // Reference forms.
-  std::optional<std::string_view> label;
-  SourceSpan labelSpan = SourceSpan::Empty();
-  StringSlice labelWithTrivia;
-  bool isShortcut = false;
-  LinkReferenceKind kind = LinkReferenceKind::Full;
-  bool giveBack = false;
-  std::string parsedLabel;
+  opener->ReplaceBy(link, true);
+  close.DropOpener();
+  slice = tail;
+  processor.Inline = link;
+  RunPostProcessors(processor, link);
+  if (!opener->IsImage) close.DeactivateOpeners();
+  link->MarkClosed();
+  return true;
+}
+
+LinkInlineParser::ReferenceOutcome LinkInlineParser::TryProcessReferenceLink(
+    const BracketClose& close, StringSlice& slice) {
+  ReferenceLabel reference;
+  if (!TryParseReferenceLabel(close, slice, reference)) return ReferenceOutcome::NotALink;
+
+  InlineProcessor& processor = close.Processor;
+  LinkDelimiterInline* opener = close.Opener;
+  const int endPosition = processor.GetSourcePosition(slice.Start - 1);
+  if (ProcessLinkReference(processor, *reference.Label, reference.Span, reference.IsShortcut,
+                           opener, endPosition, reference.Kind, reference.WithTrivia)) {
+    opener->Remove();
+    close.DropOpener();
+    if (!opener->IsImage) close.DeactivateOpeners();
+    return ReferenceOutcome::Linked;
+  }
+  // An undefined label followed by text leaves the opener open: its text renders as written.
+  const char next = slice.CurrentChar();
+  return next == ']' || next == '[' ? ReferenceOutcome::NotALink : ReferenceOutcome::LeftOpen;
+}
+
+bool LinkInlineParser::TryParseReferenceLabel(const BracketClose& close, StringSlice& slice,
+                                              ReferenceLabel& reference) {
+  const LinkDelimiterInline& opener = *close.Opener;
   const char current = slice.CurrentChar();
   if (current == '[' && slice.PeekChar(1) == ']') {
     // "[label][]": the label is the first bracket's, and nothing else.
-    label = opener->Label;
-    labelSpan = opener->LabelSpan;
-    labelWithTrivia = OpenerLabelWithTrivia(*opener);
-    kind = LinkReferenceKind::Collapsed;
+    reference.Label = opener.Label;
+    reference.Span = opener.LabelSpan;
+    reference.WithTrivia = OpenerLabelWithTrivia(opener);
+    reference.Kind = LinkReferenceKind::Collapsed;
     slice.Start += 2;
-    giveBack = !label.has_value();
-  } else if (current != '[') {
-    label = opener->Label;
-    labelWithTrivia = OpenerLabelWithTrivia(*opener);
-    isShortcut = true;
-    kind = LinkReferenceKind::Shortcut;
+    return reference.Label.has_value();
   }
-  if (!label && !giveBack) {
-    StringSlice probe = slice;
-    SourceSpan localSpan;
-    if (ParseLabel(processor, probe, true, parsedLabel, localSpan)) {
-      labelWithTrivia = LabelAsWritten(text, slice.Start, probe.Start);
-      labelSpan = processor.GetSourcePositionFromLocalSpan(localSpan);
-      label = parsedLabel;
-      slice = probe;
-    } else {
-      giveBack = true;
-    }
+  if (current != '[') {
+    reference.Label = opener.Label;
+    reference.WithTrivia = OpenerLabelWithTrivia(opener);
+    reference.IsShortcut = true;
+    reference.Kind = LinkReferenceKind::Shortcut;
+    if (reference.Label) return true;
   }
 
-  if (!giveBack) {
-    const int endPosition = processor.GetSourcePosition(slice.Start - 1);
-    if (ProcessLinkReference(processor, *label, labelSpan, isShortcut, opener, endPosition, kind,
-                             labelWithTrivia)) {
-      opener->Remove();
-      dropOpener();
-      if (!opener->IsImage) deactivateOpeners();
-      return true;
-    }
-    // An undefined label followed by text leaves the opener open: its text renders as written.
-    const char next = slice.CurrentChar();
-    if (next != ']' && next != '[') return false;
-  }
+  StringSlice probe = slice;
+  SourceSpan localSpan;
+  if (!ParseLabel(close.Processor, probe, true, reference.Parsed, localSpan)) return false;
+  reference.WithTrivia = LabelAsWritten(slice.Text, slice.Start, probe.Start);
+  reference.Span = close.Processor.GetSourcePositionFromLocalSpan(localSpan);
+  reference.Label = reference.Parsed;
+  slice = probe;
+  return true;
+}
 
-  // Give the brackets back as text.
-  LiteralInline* literal = BracketLiteral(processor, text, openerOffset, opener->IsImage);
+void LinkInlineParser::GiveBracketsBack(const BracketClose& close, std::string_view text) {
+  LinkDelimiterInline* opener = close.Opener;
+  LiteralInline* literal =
+      BracketLiteral(close.Processor, text, close.OpenerOffset, opener->IsImage);
   literal->Span = opener->Span;
   Inline* last = opener->ReplaceBy(literal, true);
-  dropOpener();
-  processor.Inline = last;
-  JoinAdjacentLiterals(processor, literal);
-  return false;
+  close.DropOpener();
+  close.Processor.Inline = last;
+  JoinAdjacentLiterals(close.Processor, literal);
 }
 
 bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::string_view label,
@@ -588,10 +633,7 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::str
 
 void LinkInlineParser::MarkParentAsInactive(Inline* inl) {
   for (; inl != nullptr; inl = inl->Parent()) {
-    if (inl->GetNodeType() != Syntax::NodeType::LinkDelimiterInline ||
-        typeid(*inl) != typeid(LinkDelimiterInline)) {
-      continue;
-    }
+    if (!Syntax::IsExactly<LinkDelimiterInline>(*inl)) continue;
     auto* opener = static_cast<LinkDelimiterInline*>(inl);
     if (opener->IsImage) break;
     opener->IsActive = false;

@@ -53,6 +53,24 @@ class LinkInlineParser : public InlineParser {
   /// and titles linear. The result is the same as without it; a derived class may switch it off
   /// to check that.
   bool trackOpeners_ = true;
+
+ private:
+  struct BracketClose;
+  struct ReferenceLabel;
+  enum class ReferenceOutcome { Linked, LeftOpen, NotALink };
+
+  /// An inactive opener (inside a link) is given back as text.
+  static void InactiveBracketAsText(const BracketClose& close, std::string_view text);
+  /// The inline form at the slice's '(': true when a link was made (the slice then follows it).
+  static bool TryProcessInlineLink(const BracketClose& close, Helpers::StringSlice& slice);
+  /// The reference forms: a link, an opener left open (an undefined label followed by text), or
+  /// no link (the brackets go back as text).
+  ReferenceOutcome TryProcessReferenceLink(const BracketClose& close, Helpers::StringSlice& slice);
+  /// The label of a collapsed, full or shortcut reference; false when there is none.
+  static bool TryParseReferenceLabel(const BracketClose& close, Helpers::StringSlice& slice,
+                                     ReferenceLabel& reference);
+  /// The opener becomes its bracket text, what it holds following it.
+  static void GiveBracketsBack(const BracketClose& close, std::string_view text);
 };
 
 }  // namespace Zarodor::Parsers::Inlines

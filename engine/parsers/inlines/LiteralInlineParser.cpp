@@ -10,18 +10,11 @@ using Syntax::Inlines::LiteralInline;
 
 namespace {
 
-// The node as a literal, or null. Core classes carry their own tag, so only a class that set
-// no tag needs the type test.
+// The node as a literal (or a family's class built on one), else null.
 LiteralInline* AsLiteral(Syntax::Inlines::Inline* inl) noexcept {
-  if (inl == nullptr) return nullptr;
-  switch (inl->GetNodeType()) {
-    case Syntax::NodeType::LiteralInline:
-      return static_cast<LiteralInline*>(inl);
-    case Syntax::NodeType::Other:
-      return dynamic_cast<LiteralInline*>(inl);
-    default:
-      return nullptr;
-  }
+  return inl != nullptr && inl->GetNodeType() == Syntax::NodeType::LiteralInline
+             ? static_cast<LiteralInline*>(inl)
+             : nullptr;
 }
 
 }  // namespace

@@ -16,8 +16,6 @@ bool UnresolvedDelimiters::IsDelimiter(const Inline& inl) noexcept {
     case Syntax::NodeType::EmphasisDelimiterInline:
     case Syntax::NodeType::LinkDelimiterInline:
       return true;
-    case Syntax::NodeType::Other:
-      return dynamic_cast<const DelimiterInline*>(&inl) != nullptr;
     default:
       return false;
   }

@@ -50,7 +50,9 @@ const std::set<std::string, OrdinalIgnoreCaseLess>& CodeBlockRenderer::SpecialBl
 void CodeBlockRenderer::Write(HtmlRenderer& renderer, Syntax::CodeBlock& codeBlock) {
   renderer.EnsureLine();
 
-  auto* fenced = dynamic_cast<Syntax::FencedCodeBlock*>(&codeBlock);
+  auto* fenced = codeBlock.GetNodeType() == Syntax::NodeType::FencedCodeBlock
+                     ? static_cast<Syntax::FencedCodeBlock*>(&codeBlock)
+                     : nullptr;
   if (fenced != nullptr && fenced->Info.has_value()) {
     const auto& special = SpecialBlockMapping();
     if (!special.empty() && special.contains(*fenced->Info)) {

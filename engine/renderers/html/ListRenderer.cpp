@@ -24,8 +24,8 @@ void ListRenderer::Write(HtmlRenderer& renderer, Syntax::ListBlock& list) {
   }
 
   for (int i = 0; i < list.Count(); ++i) {
-    auto* item = dynamic_cast<Syntax::ListItemBlock*>(list[i]);
-    if (item == nullptr) throw std::bad_cast();
+    if (list[i]->GetNodeType() != Syntax::NodeType::ListItemBlock) throw std::bad_cast();
+    auto* item = static_cast<Syntax::ListItemBlock*>(list[i]);
     HtmlRenderer::SwitchGuard implicitParagraph(renderer.ImplicitParagraph, !list.IsLoose);
     renderer.EnsureLine();
     if (renderer.EnableHtmlForBlock) {

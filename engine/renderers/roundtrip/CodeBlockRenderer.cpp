@@ -50,8 +50,8 @@ void WriteFenced(RoundtripRenderer& renderer, Syntax::FencedCodeBlock& fenced) {
 
 void CodeBlockRenderer::Write(RoundtripRenderer& renderer, Syntax::CodeBlock& codeBlock) {
   renderer.RenderLinesBefore(codeBlock);
-  if (auto* fenced = dynamic_cast<Syntax::FencedCodeBlock*>(&codeBlock)) {
-    WriteFenced(renderer, *fenced);
+  if (codeBlock.GetNodeType() == Syntax::NodeType::FencedCodeBlock) {
+    WriteFenced(renderer, static_cast<Syntax::FencedCodeBlock&>(codeBlock));
   } else {
     // Each line start gets back the indentation it had.
     std::vector<std::string> indents;

@@ -11,10 +11,11 @@ namespace Zarodor::Syntax::Inlines {
 /// An autolink ("<https://example.com>" or "<me@example.com>").
 class AutolinkInline : public LeafInline {
  public:
-  AutolinkInline() noexcept { SetNodeType(Syntax::NodeType::AutolinkInline); }
-  explicit AutolinkInline(std::string_view url) noexcept : Url(url) {
-    SetNodeType(Syntax::NodeType::AutolinkInline);
-  }
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::AutolinkInline;
+
+  AutolinkInline() noexcept { SetNodeType(ClassNodeType); }
+  explicit AutolinkInline(std::string_view url) noexcept : Url(url) { SetNodeType(ClassNodeType); }
 
   std::string_view Url;
   bool IsEmail = false;

@@ -11,13 +11,16 @@ namespace Zarodor::Syntax::Inlines {
 /// A code span.
 class CodeInline : public LeafInline {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::CodeInline;
+
   /// Trivia of a code span.
   struct TriviaProperties {
     /// The content with its surrounding spaces.
     Helpers::StringSlice ContentWithTrivia;
   };
 
-  CodeInline() noexcept { SetNodeType(Syntax::NodeType::CodeInline); }
+  CodeInline() noexcept { SetNodeType(ClassNodeType); }
 
   /// Length of the backtick run.
   int DelimiterCount = 0;

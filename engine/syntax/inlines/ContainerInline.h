@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/helpers/Arena.h"
+#include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/Inline.h"
 
 namespace Zarodor::Syntax {
@@ -62,6 +63,9 @@ class InlineDescendants {
 /// tree is a plain `ContainerInline` that knows its leaf (`ParentBlock`).
 class ContainerInline : public Inline {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::ContainerInline;
+
   /// Iterator of a range-for over the children: it moves to the current child's next sibling.
   class Enumerator {
    public:
@@ -89,9 +93,7 @@ class ContainerInline : public Inline {
     Inline* current_ = nullptr;
   };
 
-  ContainerInline() noexcept : Inline(KindContainerInline) {
-    SetNodeType(Syntax::NodeType::ContainerInline);
-  }
+  ContainerInline() noexcept : Inline(KindContainerInline) { SetNodeType(ClassNodeType); }
   ~ContainerInline() override;
 
   /// The leaf block whose inline root this is; null for every other container.
@@ -136,7 +138,7 @@ class ContainerInline : public Inline {
 template <class T>
 T* Inline::FirstParentOfType() noexcept {
   for (Inline* inl = this; inl != nullptr; inl = inl->Parent()) {
-    if (auto* found = dynamic_cast<T*>(inl)) return found;
+    if (auto* found = Syntax::As<T>(inl)) return found;
   }
   return nullptr;
 }
@@ -166,7 +168,7 @@ void InlineDescendants<T>::Iterator::Advance() {
     Inline* inl = stack_.back();
     stack_.pop_back();
     expand_ = inl;
-    if (auto* found = dynamic_cast<T*>(inl)) {
+    if (auto* found = Syntax::As<T>(inl)) {
       current_ = found;
       return;
     }

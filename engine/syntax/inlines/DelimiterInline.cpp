@@ -8,7 +8,7 @@ namespace Zarodor::Syntax::Inlines {
 
 DelimiterInline::DelimiterInline(Parsers::InlineParser* parser) : Parser(parser) {
   if (parser == nullptr) Helpers::ThrowHelper::ArgumentNullException("parser");
-  SetNodeType(Syntax::NodeType::DelimiterInline);
+  SetNodeType(ClassNodeType);
 }
 
 Inline* DelimiterInline::ReplaceByLiteral(MarkdownDocument& document) {

@@ -22,6 +22,9 @@ class LiteralInline;
 /// the tree is rendered is written as its literal text followed by its children.
 class DelimiterInline : public ContainerInline {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::DelimiterInline;
+
   /// The parser that made the delimiter.
   Parsers::InlineParser* Parser;
   DelimiterType Type = DelimiterType::None;

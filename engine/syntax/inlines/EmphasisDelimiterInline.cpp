@@ -8,7 +8,7 @@ namespace Zarodor::Syntax::Inlines {
 EmphasisDelimiterInline::EmphasisDelimiterInline(Parsers::InlineParser* parser,
                                                  Parsers::Inlines::EmphasisDescriptor* descriptor)
     : DelimiterInline(parser), Descriptor(descriptor) {
-  SetNodeType(Syntax::NodeType::EmphasisDelimiterInline);
+  SetNodeType(ClassNodeType);
 }
 
 std::string EmphasisDelimiterInline::ToLiteral() const {

@@ -15,6 +15,9 @@ namespace Zarodor::Syntax::Inlines {
 /// An unresolved emphasis run.
 class EmphasisDelimiterInline : public DelimiterInline {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::EmphasisDelimiterInline;
+
   /// A null parser gives ArgumentNullException "parser".
   EmphasisDelimiterInline(Parsers::InlineParser* parser,
                           Parsers::Inlines::EmphasisDescriptor* descriptor);

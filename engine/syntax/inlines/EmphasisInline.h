@@ -8,7 +8,10 @@ namespace Zarodor::Syntax::Inlines {
 /// Emphasis ("*a*", "__b__", and the extension delimiters).
 class EmphasisInline : public ContainerInline {
  public:
-  EmphasisInline() noexcept { SetNodeType(Syntax::NodeType::EmphasisInline); }
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::EmphasisInline;
+
+  EmphasisInline() noexcept { SetNodeType(ClassNodeType); }
 
   /// 1 or 2 for the core delimiters.
   int DelimiterCount = 0;

@@ -9,7 +9,10 @@ namespace Zarodor::Syntax::Inlines {
 /// A character reference ("&amp;", "&#35;").
 class HtmlEntityInline : public LeafInline {
  public:
-  HtmlEntityInline() noexcept { SetNodeType(Syntax::NodeType::HtmlEntityInline); }
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::HtmlEntityInline;
+
+  HtmlEntityInline() noexcept { SetNodeType(ClassNodeType); }
 
   /// The reference as written.
   Helpers::StringSlice Raw;

@@ -10,10 +10,11 @@ namespace Zarodor::Syntax::Inlines {
 /// Raw inline HTML.
 class HtmlInline : public LeafInline {
  public:
-  HtmlInline() noexcept { SetNodeType(Syntax::NodeType::HtmlInline); }
-  explicit HtmlInline(std::string_view tag) noexcept : Tag(tag) {
-    SetNodeType(Syntax::NodeType::HtmlInline);
-  }
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::HtmlInline;
+
+  HtmlInline() noexcept { SetNodeType(ClassNodeType); }
+  explicit HtmlInline(std::string_view tag) noexcept : Tag(tag) { SetNodeType(ClassNodeType); }
 
   /// The raw HTML as written.
   std::string_view Tag;

@@ -16,6 +16,9 @@ class ContainerInline;
 /// plain pointers, so a removed inline stays valid for the document's life.
 class Inline : public MarkdownObject {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::Inline;
+
   Inline() noexcept : MarkdownObject(KindInline) {}
   ~Inline() override;
 
@@ -58,7 +61,7 @@ class Inline : public MarkdownObject {
   /// For `ContainerInline`: the kind bits are fixed here once.
   explicit Inline(std::uint32_t kindBits) noexcept : MarkdownObject(kindBits) {}
 
-  /// For the constructors of derived classes (see `NodeType`).
+  /// For the constructors of the core classes only (see `NodeType`).
   void SetNodeType(Syntax::NodeType type) noexcept { nodeType_ = type; }
 
  private:

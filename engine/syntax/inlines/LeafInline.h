@@ -6,8 +6,12 @@ namespace Zarodor::Syntax::Inlines {
 
 /// Base of the inlines that hold no children.
 class LeafInline : public Inline {
+ public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::LeafInline;
+
  protected:
-  LeafInline() noexcept { SetNodeType(Syntax::NodeType::LeafInline); }
+  LeafInline() noexcept { SetNodeType(ClassNodeType); }
 };
 
 }  // namespace Zarodor::Syntax::Inlines

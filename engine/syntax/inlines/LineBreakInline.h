@@ -9,7 +9,10 @@ namespace Zarodor::Syntax::Inlines {
 /// A soft or hard line break.
 class LineBreakInline : public LeafInline {
  public:
-  LineBreakInline() noexcept { SetNodeType(Syntax::NodeType::LineBreakInline); }
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::LineBreakInline;
+
+  LineBreakInline() noexcept { SetNodeType(ClassNodeType); }
 
   bool IsHard = false;
   /// A hard break written with a backslash.

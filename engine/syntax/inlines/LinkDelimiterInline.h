@@ -14,6 +14,9 @@ namespace Zarodor::Syntax::Inlines {
 /// An unresolved link opener ("[" or "![").
 class LinkDelimiterInline : public DelimiterInline {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::LinkDelimiterInline;
+
   /// Trivia of an opener.
   struct TriviaProperties {
     /// The label as written, with its white space.
@@ -22,7 +25,7 @@ class LinkDelimiterInline : public DelimiterInline {
 
   /// A null parser gives ArgumentNullException "parser".
   explicit LinkDelimiterInline(Parsers::InlineParser* parser) : DelimiterInline(parser) {
-    SetNodeType(Syntax::NodeType::LinkDelimiterInline);
+    SetNodeType(ClassNodeType);
   }
 
   bool IsImage = false;

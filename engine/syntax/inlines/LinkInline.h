@@ -25,6 +25,9 @@ enum class LinkReferenceKind : int {
 /// A link or an image; its children are the link text (the image description).
 class LinkInline : public ContainerInline {
  public:
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::LinkInline;
+
   /// Returns the URL to use instead of `Url`; an empty optional means "use `Url`".
   using GetUrlDelegate = std::function<std::optional<std::string>()>;
 
@@ -47,10 +50,10 @@ class LinkInline : public ContainerInline {
     Helpers::StringSlice TriviaAfterTitle;
   };
 
-  LinkInline() noexcept { SetNodeType(Syntax::NodeType::LinkInline); }
+  LinkInline() noexcept { SetNodeType(ClassNodeType); }
   LinkInline(std::string_view url, std::optional<std::string_view> title) noexcept
       : Url(url), Title(title) {
-    SetNodeType(Syntax::NodeType::LinkInline);
+    SetNodeType(ClassNodeType);
   }
 
   /// The label of a reference link, or absent.

@@ -13,13 +13,16 @@ namespace Zarodor::Syntax::Inlines {
 /// source, or a string in the document's arena).
 class LiteralInline : public LeafInline {
  public:
-  LiteralInline() noexcept { SetNodeType(Syntax::NodeType::LiteralInline); }
+  /// The stored kind of this class's nodes (see `NodeType`).
+  static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::LiteralInline;
+
+  LiteralInline() noexcept { SetNodeType(ClassNodeType); }
   explicit LiteralInline(const Helpers::StringSlice& content) noexcept : Content(content) {
-    SetNodeType(Syntax::NodeType::LiteralInline);
+    SetNodeType(ClassNodeType);
   }
   /// Content spans the whole text (start 0, end length - 1, no line ending).
   explicit LiteralInline(std::string_view text) noexcept : Content(text) {
-    SetNodeType(Syntax::NodeType::LiteralInline);
+    SetNodeType(ClassNodeType);
   }
 
   Helpers::StringSlice Content;

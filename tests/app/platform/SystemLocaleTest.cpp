@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "../AppStateGuard.h"
 #include "app/platform/SystemLocale.h"
 
@@ -17,6 +19,8 @@ struct LocaleCase {
   const char* language;
   const char* culture;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.name; }
 
 class SystemLocaleFromEnvironment : public testing::TestWithParam<LocaleCase> {};
 

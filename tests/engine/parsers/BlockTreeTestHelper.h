@@ -17,7 +17,10 @@
 //
 // Siblings are separated by a single space.
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -52,6 +55,11 @@ struct BlockCase {
   const char* Markdown;
   const char* Expected;
 };
+
+/// Names a row by its text, quoted and escaped.
+inline void PrintTo(const BlockCase& c, std::ostream* out) {
+  *out << testing::PrintToString(std::string_view(c.Markdown));
+}
 
 /// The default block parsers in pipeline order.
 inline Helpers::OrderedList<Parsers::BlockParser> DefaultBlockParsers() {

@@ -1,0 +1,37 @@
+# md2html against its input file: the core pipeline, the same through `--extensions nohtml`,
+# and a bad keyword (the error on standard error, a non-zero exit, nothing on standard output).
+# Run by CTest with -DMD2HTML=<tool> -DINPUT=<file>.
+
+function(run_md2html out err code)
+  execute_process(COMMAND ${MD2HTML} ${ARGN} INPUT_FILE ${INPUT}
+                  OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr RESULT_VARIABLE result)
+  set(${out} "${stdout}" PARENT_SCOPE)
+  set(${err} "${stderr}" PARENT_SCOPE)
+  set(${code} "${result}" PARENT_SCOPE)
+endfunction()
+
+function(expect_equal what actual expected)
+  if(NOT actual STREQUAL expected)
+    message(SEND_ERROR "${what}:\n--- got\n${actual}\n--- expected\n${expected}")
+  endif()
+endfunction()
+
+run_md2html(core coreErr coreCode)
+expect_equal("core pipeline" "${core}"
+             "<div>\n*hi*\n</div>\n<p>a <b>b</b> <a href=\"https://x.org\">https://x.org</a></p>\n")
+expect_equal("core exit" "${coreCode}" "0")
+
+run_md2html(nohtml nohtmlErr nohtmlCode --extensions nohtml)
+expect_equal("--extensions nohtml" "${nohtml}"
+             "<p>&lt;div&gt;\n<em>hi</em>\n&lt;/div&gt;</p>\n<p>a &lt;b&gt;b&lt;/b&gt; <a href=\"https://x.org\">https://x.org</a></p>\n")
+expect_equal("nohtml exit" "${nohtmlCode}" "0")
+
+run_md2html(bad badErr badCode --extensions nohtml+bogus)
+expect_equal("bad keyword output" "${bad}" "")
+if(badCode STREQUAL "0")
+  message(SEND_ERROR "a bad keyword exits with 0")
+endif()
+string(FIND "${badErr}" "Invalid extension `bogus` from `nohtml+bogus`" at)
+if(at EQUAL -1)
+  message(SEND_ERROR "a bad keyword's error is missing: ${badErr}")
+endif()
