@@ -17,10 +17,11 @@ const std::shared_ptr<MarkdownPipeline>& Markdown::DefaultPipeline() {
 }
 
 std::shared_ptr<MarkdownPipeline> Markdown::GetPipeline(
-    const std::shared_ptr<MarkdownPipeline>& pipeline, std::string_view /*markdown*/) {
+    const std::shared_ptr<MarkdownPipeline>& pipeline, std::string_view markdown) {
   if (pipeline == nullptr) return DefaultPipeline();
-  // A pipeline holding the self-configuring extension would make a pipeline of its own from
-  // the text here (`SelfPipeline`); that extension family does not exist yet.
+  if (pipeline->SelfPipeline != nullptr) {
+    return pipeline->SelfPipeline->CreatePipelineFromInput(markdown);
+  }
   return pipeline;
 }
 

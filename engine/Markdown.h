@@ -21,7 +21,8 @@ class Markdown {
   /// The CommonMark pipeline (no extensions), built once on first use.
   static const std::shared_ptr<MarkdownPipeline>& DefaultPipeline();
 
-  /// The pipeline to use for `markdown`: the default one for null, else `pipeline` itself.
+  /// The pipeline to use for `markdown`: the default one for null, a new one made from the text
+  /// when `pipeline` holds a self-pipeline extension, else `pipeline` itself.
   static std::shared_ptr<MarkdownPipeline> GetPipeline(
       const std::shared_ptr<MarkdownPipeline>& pipeline, std::string_view markdown);
 

@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/extensions/alerts/AlertExtension.h"
 #include "engine/extensions/autoidentifiers/AutoIdentifierExtension.h"
 #include "engine/extensions/autolinks/AutoLinkExtension.h"
+#include "engine/extensions/bootstrap/BootstrapExtension.h"
 #include "engine/extensions/citations/CitationExtension.h"
 #include "engine/extensions/customcontainers/CustomContainerExtension.h"
 #include "engine/extensions/definitionlists/DefinitionListExtension.h"
@@ -18,13 +20,18 @@
 #include "engine/extensions/footers/FooterExtension.h"
 #include "engine/extensions/footnotes/FootnoteExtension.h"
 #include "engine/extensions/genericattributes/GenericAttributesExtension.h"
+#include "engine/extensions/globalization/GlobalizationExtension.h"
+#include "engine/extensions/hardlinebreak/SoftlineBreakAsHardlineExtension.h"
 #include "engine/extensions/listextras/ListExtraExtension.h"
 #include "engine/extensions/mathematics/MathExtension.h"
 #include "engine/extensions/medialinks/MediaLinkExtension.h"
+#include "engine/extensions/nonasciinoescape/NonAsciiNoEscapeExtension.h"
+#include "engine/extensions/referrallinks/ReferralLinksExtension.h"
 #include "engine/extensions/tables/GridTableExtension.h"
 #include "engine/extensions/tables/PipeTableExtension.h"
 #include "engine/extensions/tables/PipeTableOptions.h"
 #include "engine/extensions/tasklists/TaskListExtension.h"
+#include "engine/extensions/yaml/YamlFrontMatterExtension.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/HtmlBlockParser.h"
@@ -41,6 +48,7 @@ using E = MarkdownExtensions;
 namespace Abbreviations = Extensions::Abbreviations;
 namespace AutoIdentifiers = Extensions::AutoIdentifiers;
 namespace AutoLinks = Extensions::AutoLinks;
+namespace Bootstrap = Extensions::Bootstrap;
 namespace Citations = Extensions::Citations;
 namespace CustomContainers = Extensions::CustomContainers;
 namespace DefinitionLists = Extensions::DefinitionLists;
@@ -49,10 +57,14 @@ namespace Figures = Extensions::Figures;
 namespace Footers = Extensions::Footers;
 namespace Footnotes = Extensions::Footnotes;
 namespace GenericAttributes = Extensions::GenericAttributes;
+namespace Globalization = Extensions::Globalization;
+namespace HardLineBreak = Extensions::HardLineBreak;
 namespace ListExtras = Extensions::ListExtras;
 namespace Mathematics = Extensions::Mathematics;
+namespace NonAsciiNoEscape = Extensions::NonAsciiNoEscape;
 namespace Tables = Extensions::Tables;
 namespace TaskLists = Extensions::TaskLists;
+namespace Yaml = Extensions::Yaml;
 
 /// One keyword of `Configure` and what it does to the builder.
 struct KeywordAction {
@@ -84,6 +96,8 @@ constexpr KeywordAction KeywordActions[] = {
     {"gfm-pipetables", UseGfmPipeTables},
     {"emphasisextras", [](B& p) { E::UseEmphasisExtras(p); }},
     {"listextras", AddOnce<ListExtras::ListExtraExtension>},
+    {"hardlinebreak", AddOnce<HardLineBreak::SoftlineBreakAsHardlineExtension>},
+    {"globalization", AddOnce<Globalization::GlobalizationExtension>},
     {"footnotes", AddOnce<Footnotes::FootnoteExtension>},
     {"footers", AddOnce<Footers::FooterExtension>},
     {"citations", AddOnce<Citations::CitationExtension>},
@@ -94,11 +108,17 @@ constexpr KeywordAction KeywordActions[] = {
     {"customcontainers", AddOnce<CustomContainers::CustomContainerExtension>},
     {"figures", AddOnce<Figures::FigureExtension>},
     {"mathematics", AddOnce<Mathematics::MathExtension>},
+    {"bootstrap", AddOnce<Bootstrap::BootstrapExtension>},
     {"medialinks", [](B& p) { E::UseMediaLinks(p); }},
     {"autoidentifiers", UseAutoIdentifiers},
     {"tasklists", AddOnce<TaskLists::TaskListExtension>},
     {"diagrams", AddOnce<Diagrams::DiagramExtension>},
+    {"nofollowlinks", [](B& p) { E::UseReferralLinks(p, {"nofollow"}); }},
+    {"noopenerlinks", [](B& p) { E::UseReferralLinks(p, {"noopener"}); }},
+    {"noreferrerlinks", [](B& p) { E::UseReferralLinks(p, {"noreferrer"}); }},
     {"nohtml", [](B& p) { E::DisableHtml(p); }},
+    {"yaml", AddOnce<Yaml::YamlFrontMatterExtension>},
+    {"nonascii-noescape", AddOnce<NonAsciiNoEscape::NonAsciiNoEscapeExtension>},
     {"autolinks", [](B& p) { E::UseAutoLinks(p); }},
 };
 
@@ -161,6 +181,21 @@ MarkdownPipelineBuilder& MarkdownExtensions::UseMediaLinks(MarkdownPipelineBuild
 MarkdownPipelineBuilder& MarkdownExtensions::UseMediaLinks(
     MarkdownPipelineBuilder& pipeline, const Extensions::MediaLinks::MediaOptions& options) {
   return AddOnce<Extensions::MediaLinks::MediaLinkExtension>(pipeline, options);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseReferralLinks(
+    MarkdownPipelineBuilder& pipeline, const std::vector<std::string>& rels) {
+  using Extensions::ReferralLinks::ReferralLinksExtension;
+  auto* referralLinks = pipeline.Extensions.Find<ReferralLinksExtension>();
+  if (referralLinks == nullptr) {
+    pipeline.Extensions.Add(std::make_unique<ReferralLinksExtension>(rels));
+    return pipeline;
+  }
+  std::vector<std::string>& held = referralLinks->Rels;
+  for (const std::string& rel : rels) {
+    if (std::find(held.begin(), held.end(), rel) == held.end()) held.push_back(rel);
+  }
+  return pipeline;
 }
 
 MarkdownPipelineBuilder& MarkdownExtensions::DisableHtml(MarkdownPipelineBuilder& pipeline) {

@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/MarkdownPipelineBuilder.h"
 
@@ -105,6 +107,11 @@ class MarkdownExtensions {
   /// Adds once a media-link extension holding a copy of `options`.
   static MarkdownPipelineBuilder& UseMediaLinks(
       MarkdownPipelineBuilder& pipeline, const Extensions::MediaLinks::MediaOptions& options);
+
+  /// Adds a referral-links extension with `rels`, or, when the builder holds one, appends to its
+  /// rel values each value of `rels` it does not hold yet (exact comparison).
+  static MarkdownPipelineBuilder& UseReferralLinks(MarkdownPipelineBuilder& pipeline,
+                                                   const std::vector<std::string>& rels);
 
   /// Removes the first HTML block parser and switches off raw inline HTML (autolinks stay).
   static MarkdownPipelineBuilder& DisableHtml(MarkdownPipelineBuilder& pipeline);

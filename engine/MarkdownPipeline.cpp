@@ -106,6 +106,7 @@ MarkdownPipeline::MarkdownPipeline(Helpers::OrderedList<IMarkdownExtension> exte
       inlineParsers_(std::move(inlineParsers)) {
   if (blockParsers_ == nullptr) ThrowHelper::ArgumentNullException("blockParsers");
   if (inlineParsers_ == nullptr) ThrowHelper::ArgumentNullException("inlineParsers");
+  SelfPipeline = Extensions.Find<ISelfPipelineExtension>();
 }
 
 MarkdownPipeline::~MarkdownPipeline() = default;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/IMarkdownExtension.h"
+#include "engine/ISelfPipelineExtension.h"
 #include "engine/helpers/FastStringWriter.h"
 #include "engine/helpers/ObjectCache.h"
 #include "engine/helpers/OrderedList.h"
@@ -120,10 +121,9 @@ class MarkdownPipeline {
   Helpers::TextWriter* DebugLog = nullptr;
   /// Called with each document after its inline phase (the subscriptions at `Build` time).
   ProcessDocumentHandlers DocumentProcessed;
-  /// The self-configuring pipeline extension of `Extensions`, which makes a pipeline of its own
-  /// from each input text (`Markdown::GetPipeline`). That extension family is not part of the
-  /// engine yet, so this stays null.
-  IMarkdownExtension* SelfPipeline = nullptr;
+  /// The first extension of `Extensions` that makes a pipeline of its own from each input text
+  /// (`Markdown::GetPipeline`), or null.
+  ISelfPipelineExtension* SelfPipeline = nullptr;
   /// The parse records line starts and precise inline positions.
   bool PreciseSourceLocation = false;
   /// The parse keeps white-space trivia for round-trip output.

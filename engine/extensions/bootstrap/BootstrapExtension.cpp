@@ -1,0 +1,124 @@
+#include "engine/extensions/bootstrap/BootstrapExtension.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/alerts/AlertBlock.h"
+#include "engine/extensions/alerts/AlertBlockRenderer.h"
+#include "engine/extensions/figures/Figure.h"
+#include "engine/extensions/figures/FigureCaption.h"
+#include "engine/extensions/tables/Table.h"
+#include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/RendererType.h"
+#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/renderers/html/QuoteBlockRenderer.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/MarkdownObjectExtensions.h"
+#include "engine/syntax/ParagraphBlock.h"
+#include "engine/syntax/TypeTest.h"
+#include "engine/syntax/inlines/LinkInline.h"
+
+namespace Zarodor::Extensions::Bootstrap {
+
+using Alerts::AlertBlock;
+using Renderers::Html::HtmlAttributes;
+using Renderers::Html::HtmlAttributesExtensions;
+using Syntax::MarkdownObject;
+using Syntax::NodeType;
+
+namespace {
+
+/// The class of an alert's kind (any letter case); empty for a kind longer than 16 letters.
+std::string_view AlertKindClass(std::string_view kind) {
+  if (kind.size() > 16) return {};
+  char upper[16];
+  for (std::size_t i = 0; i < kind.size(); ++i) {
+    const char c = kind[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  const std::string_view name(upper, kind.size());
+  if (name == "NOTE") return "alert-primary";
+  if (name == "TIP") return "alert-success";
+  if (name == "IMPORTANT") return "alert-info";
+  if (name == "WARNING") return "alert-warning";
+  if (name == "CAUTION") return "alert-danger";
+  return "alert-dark";
+}
+
+void MarkAlert(AlertBlock& alert, Syntax::MarkdownDocument& document) {
+  HtmlAttributes& attributes = HtmlAttributesExtensions::GetAttributes(alert, document);
+  attributes.AddClass("alert");
+  // A role set earlier (by attributes written in the text, say) stays the only one.
+  attributes.AddPropertyIfNotExist("role", std::optional<std::string_view>("alert"));
+  const std::string_view kindClass = AlertKindClass(alert.Kind.AsSpan());
+  if (!kindClass.empty()) attributes.AddClass(kindClass);
+
+  Syntax::ParagraphBlock* lastParagraph = nullptr;
+  for (auto* paragraph :
+       Syntax::MarkdownObjectExtensions::Descendants<Syntax::ParagraphBlock>(alert)) {
+    lastParagraph = paragraph;
+  }
+  if (lastParagraph != nullptr) {
+    HtmlAttributesExtensions::GetAttributes(*lastParagraph, document).AddClass("mb-0");
+  }
+}
+
+/// The class of a node other than an alert, or empty.
+std::string_view ClassOf(const MarkdownObject& node) {
+  if (node.IsInline()) {
+    if (static_cast<const Syntax::Inlines::Inline&>(node).GetNodeType() == NodeType::LinkInline &&
+        static_cast<const Syntax::Inlines::LinkInline&>(node).IsImage) {
+      return "img-fluid";
+    }
+    return {};
+  }
+  if (node.IsContainerBlock()) {
+    if (Syntax::Is<Tables::Table>(node)) return "table";
+    if (static_cast<const Syntax::Block&>(node).GetNodeType() == NodeType::QuoteBlock) {
+      return "blockquote";
+    }
+    if (Syntax::Is<Figures::Figure>(node)) return "figure";
+    return {};
+  }
+  if (Syntax::Is<Figures::FigureCaption>(node)) return "figure-caption";
+  return {};
+}
+
+}  // namespace
+
+void BootstrapExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  if (documentProcessedToken_ != 0) pipeline.RemoveDocumentProcessed(documentProcessedToken_);
+  documentProcessedToken_ = pipeline.AddDocumentProcessed(PipelineOnDocumentProcessed);
+}
+
+void BootstrapExtension::Setup(MarkdownPipeline& /*pipeline*/,
+                               Renderers::IMarkdownRenderer& renderer) {
+  if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
+  auto& renderers = renderer.ObjectRenderers();
+  auto* alerts = renderers.Find<Alerts::AlertBlockRenderer>();
+  if (alerts == nullptr) {
+    auto created = std::make_unique<Alerts::AlertBlockRenderer>();
+    alerts = created.get();
+    // Without a quote renderer there is nothing an alert could be written by.
+    if (!renderers.InsertBefore<Renderers::Html::QuoteBlockRenderer>(std::move(created))) return;
+  }
+  alerts->RenderKind = SkipAlertTitle;
+}
+
+void BootstrapExtension::SkipAlertTitle(Renderers::HtmlRenderer& /*renderer*/,
+                                        const Helpers::StringSlice& /*kind*/) {}
+
+void BootstrapExtension::PipelineOnDocumentProcessed(Syntax::MarkdownDocument& document) {
+  for (MarkdownObject* node : Syntax::MarkdownObjectExtensions::Descendants(document)) {
+    if (auto* alert = Syntax::As<AlertBlock>(node)) {
+      MarkAlert(*alert, document);
+      continue;
+    }
+    const std::string_view name = ClassOf(*node);
+    if (!name.empty()) HtmlAttributesExtensions::GetAttributes(*node, document).AddClass(name);
+  }
+}
+
+}  // namespace Zarodor::Extensions::Bootstrap

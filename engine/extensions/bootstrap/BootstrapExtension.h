@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/IMarkdownExtension.h"
+#include "engine/helpers/StringSlice.h"
+
+namespace Zarodor::Renderers {
+class HtmlRenderer;
+}  // namespace Zarodor::Renderers
+
+namespace Zarodor::Syntax {
+class MarkdownDocument;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Extensions::Bootstrap {
+
+/// Bootstrap classes: after each parse, images get "img-fluid", tables "table", block quotes
+/// "blockquote", figures "figure" and their captions "figure-caption"; alerts get "alert", a
+/// class for their kind and role="alert", and render without their title.
+///
+/// Reads the nodes of other families, by their headers and the cached type test only: tables
+/// (Table), figures (Figure, FigureCaption) and alerts (AlertBlock, and its renderer's
+/// `RenderKind`).
+///
+/// Files: BootstrapExtension.
+class BootstrapExtension : public IMarkdownExtension {
+ public:
+  /// Subscribes the class marking to the builder's document-processed event (once).
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+
+  /// For an `HtmlRenderer` (exactly that type): alerts render without their title; an alert
+  /// renderer is put before the quote renderer when there is none.
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+
+  /// Adds the Bootstrap classes to the document's nodes.
+  static void PipelineOnDocumentProcessed(Syntax::MarkdownDocument& document);
+
+  /// The alert title writer that writes nothing.
+  static void SkipAlertTitle(Renderers::HtmlRenderer& renderer, const Helpers::StringSlice& kind);
+
+ private:
+  std::uint64_t documentProcessedToken_ = 0;
+};
+
+}  // namespace Zarodor::Extensions::Bootstrap

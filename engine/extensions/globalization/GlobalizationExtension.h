@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/IMarkdownExtension.h"
+#include "engine/helpers/StringSlice.h"
+
+namespace Zarodor::Syntax {
+class MarkdownDocument;
+class MarkdownObject;
+}  // namespace Zarodor::Syntax
+
+namespace Zarodor::Extensions::Globalization {
+
+/// Right-to-left text: every block and inline whose text starts in a right-to-left script gets
+/// dir="rtl" (a table also align="right"). Table rows, table cells and list items never get it
+/// themselves; their content blocks can.
+///
+/// Reads the nodes of two other families, by their headers and the cached type test only:
+/// tables (Table, TableRow, TableCell) and task lists (TaskList, whose marker is skipped).
+///
+/// Files: GlobalizationExtension.
+class GlobalizationExtension : public IMarkdownExtension {
+ public:
+  /// Subscribes the direction marking to the builder's document-processed event (once).
+  void Setup(MarkdownPipelineBuilder& pipeline) override;
+
+  void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+
+  /// Marks the document's right-to-left nodes. The tree is walked with explicit stacks and
+  /// each node's direction is found once, so depth costs neither stack nor time.
+  void Pipeline_DocumentProcessed(Syntax::MarkdownDocument& document) const;
+
+  /// Whether `node` reads right to left: a container by its first child that is not a task
+  /// marker, a leaf block by its inlines, a literal by its text; anything else does not.
+  static bool ShouldBeRightToLeft(const Syntax::MarkdownObject& node);
+
+  /// Whether the first strongly directed character of `slice` is right to left (an ASCII letter
+  /// is left to right; other ASCII and neutral characters are skipped).
+  static bool StartsWithRtlCharacter(const Helpers::StringSlice& slice);
+
+ private:
+  std::uint64_t documentProcessedToken_ = 0;
+};
+
+}  // namespace Zarodor::Extensions::Globalization
