@@ -8,8 +8,12 @@
 #include "engine/extensions/autolinks/AutoLinkExtension.h"
 #include "engine/extensions/citations/CitationExtension.h"
 #include "engine/extensions/diagrams/DiagramExtension.h"
+#include "engine/extensions/emoji/EmojiExtension.h"
+#include "engine/extensions/emoji/EmojiMapping.h"
 #include "engine/extensions/emphasisextras/EmphasisExtraExtension.h"
 #include "engine/extensions/listextras/ListExtraExtension.h"
+#include "engine/extensions/smartypants/SmartyPantOptions.h"
+#include "engine/extensions/smartypants/SmartyPantsExtension.h"
 #include "engine/extensions/tables/GridTableExtension.h"
 #include "engine/extensions/tables/PipeTableExtension.h"
 #include "engine/extensions/tables/PipeTableOptions.h"
@@ -60,6 +64,8 @@ constexpr KeywordAction KeywordActions[] = {
     {"listextras", AddOnce<ListExtras::ListExtraExtension>},
     {"citations", AddOnce<Citations::CitationExtension>},
     {"gridtables", AddOnce<Tables::GridTableExtension>},
+    {"emojis", [](B& p) { E::UseEmojiAndSmiley(p, /*enableSmileys=*/true); }},
+    {"smartypants", [](B& p) { E::UseSmartyPants(p); }},
     {"tasklists", AddOnce<TaskLists::TaskListExtension>},
     {"diagrams", AddOnce<Diagrams::DiagramExtension>},
     {"nohtml", [](B& p) { E::DisableHtml(p); }},
@@ -88,6 +94,11 @@ const KeywordAction* FindKeyword(std::string_view lowered) {
 
 }  // namespace
 
+MarkdownPipelineBuilder& MarkdownExtensions::UseSmartyPants(
+    MarkdownPipelineBuilder& pipeline, const Extensions::SmartyPants::SmartyPantOptions* options) {
+  return AddOnce<Extensions::SmartyPants::SmartyPantsExtension>(pipeline, options);
+}
+
 MarkdownPipelineBuilder& MarkdownExtensions::UsePipeTables(
     MarkdownPipelineBuilder& pipeline, const Extensions::Tables::PipeTableOptions* options) {
   return AddOnce<Extensions::Tables::PipeTableExtension>(pipeline, options);
@@ -96,6 +107,14 @@ MarkdownPipelineBuilder& MarkdownExtensions::UsePipeTables(
 MarkdownPipelineBuilder& MarkdownExtensions::UseEmphasisExtras(
     MarkdownPipelineBuilder& pipeline, Extensions::EmphasisExtras::EmphasisExtraOptions options) {
   return AddOnce<Extensions::EmphasisExtras::EmphasisExtraExtension>(pipeline, options);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseEmojiAndSmiley(MarkdownPipelineBuilder& pipeline,
+                                                               bool enableSmileys) {
+  using Extensions::Emoji::EmojiMapping;
+  return AddOnce<Extensions::Emoji::EmojiExtension>(
+      pipeline, enableSmileys ? EmojiMapping::DefaultEmojiAndSmileyMapping()
+                              : EmojiMapping::DefaultEmojiOnlyMapping());
 }
 
 MarkdownPipelineBuilder& MarkdownExtensions::UseAutoLinks(MarkdownPipelineBuilder& pipeline) {
