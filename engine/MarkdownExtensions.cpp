@@ -15,6 +15,8 @@
 #include "engine/extensions/customcontainers/CustomContainerExtension.h"
 #include "engine/extensions/definitionlists/DefinitionListExtension.h"
 #include "engine/extensions/diagrams/DiagramExtension.h"
+#include "engine/extensions/emoji/EmojiExtension.h"
+#include "engine/extensions/emoji/EmojiMapping.h"
 #include "engine/extensions/emphasisextras/EmphasisExtraExtension.h"
 #include "engine/extensions/figures/FigureExtension.h"
 #include "engine/extensions/footers/FooterExtension.h"
@@ -27,6 +29,8 @@
 #include "engine/extensions/medialinks/MediaLinkExtension.h"
 #include "engine/extensions/nonasciinoescape/NonAsciiNoEscapeExtension.h"
 #include "engine/extensions/referrallinks/ReferralLinksExtension.h"
+#include "engine/extensions/smartypants/SmartyPantOptions.h"
+#include "engine/extensions/smartypants/SmartyPantsExtension.h"
 #include "engine/extensions/tables/GridTableExtension.h"
 #include "engine/extensions/tables/PipeTableExtension.h"
 #include "engine/extensions/tables/PipeTableOptions.h"
@@ -104,12 +108,14 @@ constexpr KeywordAction KeywordActions[] = {
     {"attributes", AddOnce<GenericAttributes::GenericAttributesExtension>},
     {"gridtables", AddOnce<Tables::GridTableExtension>},
     {"abbreviations", AddOnce<Abbreviations::AbbreviationExtension>},
+    {"emojis", [](B& p) { E::UseEmojiAndSmiley(p, /*enableSmileys=*/true); }},
     {"definitionlists", AddOnce<DefinitionLists::DefinitionListExtension>},
     {"customcontainers", AddOnce<CustomContainers::CustomContainerExtension>},
     {"figures", AddOnce<Figures::FigureExtension>},
     {"mathematics", AddOnce<Mathematics::MathExtension>},
     {"bootstrap", AddOnce<Bootstrap::BootstrapExtension>},
     {"medialinks", [](B& p) { E::UseMediaLinks(p); }},
+    {"smartypants", [](B& p) { E::UseSmartyPants(p); }},
     {"autoidentifiers", UseAutoIdentifiers},
     {"tasklists", AddOnce<TaskLists::TaskListExtension>},
     {"diagrams", AddOnce<Diagrams::DiagramExtension>},
@@ -144,6 +150,11 @@ const KeywordAction* FindKeyword(std::string_view lowered) {
 
 }  // namespace
 
+MarkdownPipelineBuilder& MarkdownExtensions::UseSmartyPants(
+    MarkdownPipelineBuilder& pipeline, const Extensions::SmartyPants::SmartyPantOptions* options) {
+  return AddOnce<Extensions::SmartyPants::SmartyPantsExtension>(pipeline, options);
+}
+
 MarkdownPipelineBuilder& MarkdownExtensions::UsePipeTables(
     MarkdownPipelineBuilder& pipeline, const Extensions::Tables::PipeTableOptions* options) {
   return AddOnce<Extensions::Tables::PipeTableExtension>(pipeline, options);
@@ -152,6 +163,14 @@ MarkdownPipelineBuilder& MarkdownExtensions::UsePipeTables(
 MarkdownPipelineBuilder& MarkdownExtensions::UseEmphasisExtras(
     MarkdownPipelineBuilder& pipeline, Extensions::EmphasisExtras::EmphasisExtraOptions options) {
   return AddOnce<Extensions::EmphasisExtras::EmphasisExtraExtension>(pipeline, options);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseEmojiAndSmiley(MarkdownPipelineBuilder& pipeline,
+                                                               bool enableSmileys) {
+  using Extensions::Emoji::EmojiMapping;
+  return AddOnce<Extensions::Emoji::EmojiExtension>(
+      pipeline, enableSmileys ? EmojiMapping::DefaultEmojiAndSmileyMapping()
+                              : EmojiMapping::DefaultEmojiOnlyMapping());
 }
 
 MarkdownPipelineBuilder& MarkdownExtensions::UseAutoLinks(MarkdownPipelineBuilder& pipeline) {

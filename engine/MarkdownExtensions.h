@@ -39,6 +39,10 @@ namespace Zarodor::Extensions::MediaLinks {
 class MediaOptions;
 }  // namespace Zarodor::Extensions::MediaLinks
 
+namespace Zarodor::Extensions::SmartyPants {
+class SmartyPantOptions;
+}  // namespace Zarodor::Extensions::SmartyPants
+
 namespace Zarodor {
 
 /// The extension switches: operations on a builder that put extensions into its `Extensions`
@@ -73,6 +77,11 @@ class MarkdownExtensions {
     return pipeline;
   }
 
+  /// Adds a SmartyPants extension holding a copy of `options` (defaults when null), once.
+  static MarkdownPipelineBuilder& UseSmartyPants(
+      MarkdownPipelineBuilder& pipeline,
+      const Extensions::SmartyPants::SmartyPantOptions* options = nullptr);
+
   /// Adds a pipe-table extension holding a copy of `options` (defaults when null), once.
   static MarkdownPipelineBuilder& UsePipeTables(
       MarkdownPipelineBuilder& pipeline,
@@ -83,6 +92,11 @@ class MarkdownExtensions {
       MarkdownPipelineBuilder& pipeline,
       Extensions::EmphasisExtras::EmphasisExtraOptions options =
           static_cast<Extensions::EmphasisExtras::EmphasisExtraOptions>(31));
+
+  /// Adds an emoji extension once: with the default shortcodes and smileys when
+  /// `enableSmileys`, else with the default shortcodes alone.
+  static MarkdownPipelineBuilder& UseEmojiAndSmiley(MarkdownPipelineBuilder& pipeline,
+                                                    bool enableSmileys = true);
 
   /// Puts an auto-link extension in place of the first one (or appends it), with default
   /// options: previous characters "*_~(", every other setting off.

@@ -1,0 +1,46 @@
+#include "engine/extensions/emoji/EmojiParser.h"
+
+#include <string_view>
+#include <utility>
+
+#include "engine/extensions/emoji/EmojiInline.h"
+#include "engine/helpers/CharHelper.h"
+#include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/InlineProcessor.h"
+
+namespace Zarodor::Extensions::Emoji {
+
+using Helpers::CharHelper;
+
+EmojiParser::EmojiParser(std::shared_ptr<const EmojiMapping> emojiMapping)
+    : mapping_(std::move(emojiMapping)) {
+  if (mapping_ == nullptr) Helpers::ThrowHelper::ArgumentNullException("emojiMapping");
+  OpeningCharacters = mapping_->OpeningCharacters;
+}
+
+bool EmojiParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) {
+  // A key glued to a word ("a:b:") is not meant as one; the start of the text counts as space.
+  const char32_t previous =
+      CharHelper::DecodeUtf8Before(slice.Text, static_cast<std::size_t>(slice.Start)).CodePoint;
+  if (previous != 0 && !CharHelper::IsWhitespace(previous)) return false;
+
+  const Helpers::CompactPrefixTree<std::string>::KeyValuePair* match = nullptr;
+  if (!mapping_->PrefixTree.TryMatchLongest(slice.AsSpan(), match)) return false;
+
+  // The mapping may go before the document does, so the node keeps its own copy of the emoji.
+  const int start = slice.Start;
+  const auto length = static_cast<int>(match->first.size());
+  auto* emoji = processor.New<EmojiInline>(processor.Document->CopyString(match->second));
+  emoji->Match = slice.Text.substr(static_cast<std::size_t>(start), match->first.size());
+  int line = 0;
+  int column = 0;
+  emoji->Span.Start = processor.GetSourcePosition(start, line, column);
+  emoji->Span.End = emoji->Span.Start + length - 1;
+  emoji->SetLine(line);
+  emoji->SetColumn(column);
+  processor.Inline = emoji;
+  slice.Start = start + length;
+  return true;
+}
+
+}  // namespace Zarodor::Extensions::Emoji

@@ -1,0 +1,55 @@
+#include "engine/extensions/smartypants/SmartyPant.h"
+
+#include <array>
+
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/inlines/LiteralInline.h"
+
+namespace Zarodor::Extensions::SmartyPants {
+
+namespace {
+
+// One-character texts of every byte, for the ellipsis's opening character.
+constexpr std::array<char, 256> SingleCharacters = [] {
+  std::array<char, 256> characters{};
+  for (int i = 0; i < 256; ++i) characters[static_cast<std::size_t>(i)] = static_cast<char>(i);
+  return characters;
+}();
+
+}  // namespace
+
+std::string_view SmartyPant::ToString() const noexcept {
+  switch (Type) {
+    case SmartyPantType::Quote:
+    case SmartyPantType::LeftQuote:
+    case SmartyPantType::RightQuote:
+      return "'";
+    case SmartyPantType::DoubleQuote:
+    case SmartyPantType::LeftDoubleQuote:
+      return "\"";
+    case SmartyPantType::RightDoubleQuote:
+      return OpeningCharacter == '\'' ? "''" : "\"";
+    case SmartyPantType::LeftAngleQuote:
+      return "<<";
+    case SmartyPantType::RightAngleQuote:
+      return ">>";
+    case SmartyPantType::Dash2:
+    case SmartyPantType::Dash3:
+      return "--";
+    case SmartyPantType::Ellipsis:
+      if (OpeningCharacter == '\0') return {};
+      return {&SingleCharacters[static_cast<unsigned char>(OpeningCharacter)], 1};
+  }
+  return {};
+}
+
+Syntax::Inlines::LiteralInline* SmartyPant::AsLiteralInline(
+    Syntax::MarkdownDocument& document) const {
+  auto* literal = document.New<Syntax::Inlines::LiteralInline>(ToString());
+  literal->Span = Span;
+  literal->SetLine(Line());
+  literal->SetColumn(Column());
+  return literal;
+}
+
+}  // namespace Zarodor::Extensions::SmartyPants
