@@ -20,6 +20,7 @@
 #include "engine/extensions/genericattributes/GenericAttributesExtension.h"
 #include "engine/extensions/listextras/ListExtraExtension.h"
 #include "engine/extensions/mathematics/MathExtension.h"
+#include "engine/extensions/medialinks/MediaLinkExtension.h"
 #include "engine/extensions/tables/GridTableExtension.h"
 #include "engine/extensions/tables/PipeTableExtension.h"
 #include "engine/extensions/tables/PipeTableOptions.h"
@@ -94,6 +95,7 @@ constexpr KeywordAction KeywordActions[] = {
     {"customcontainers", AddOnce<CustomContainers::CustomContainerExtension>},
     {"figures", AddOnce<Figures::FigureExtension>},
     {"mathematics", AddOnce<Mathematics::MathExtension>},
+    {"medialinks", [](B& p) { E::UseMediaLinks(p); }},
     {"autoidentifiers", UseAutoIdentifiers},
     {"tasklists", AddOnce<TaskLists::TaskListExtension>},
     {"diagrams", AddOnce<Diagrams::DiagramExtension>},
@@ -167,7 +169,7 @@ MarkdownPipelineBuilder& MarkdownExtensions::UseAdvancedExtensions(
   AddOnce<Footnotes::FootnoteExtension>(pipeline);
   AddOnce<Tables::GridTableExtension>(pipeline);
   AddOnce<Mathematics::MathExtension>(pipeline);
-  // TODO(media-links): UseMediaLinks(pipeline); goes here, between mathematics and pipe tables.
+  UseMediaLinks(pipeline);
   UsePipeTables(pipeline);
   AddOnce<ListExtras::ListExtraExtension>(pipeline);
   AddOnce<TaskLists::TaskListExtension>(pipeline);
@@ -175,6 +177,15 @@ MarkdownPipelineBuilder& MarkdownExtensions::UseAdvancedExtensions(
   UseAutoLinks(pipeline);
   AddOnce<GenericAttributes::GenericAttributesExtension>(pipeline);
   return pipeline;
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseMediaLinks(MarkdownPipelineBuilder& pipeline) {
+  return AddOnce<Extensions::MediaLinks::MediaLinkExtension>(pipeline);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseMediaLinks(
+    MarkdownPipelineBuilder& pipeline, const Extensions::MediaLinks::MediaOptions& options) {
+  return AddOnce<Extensions::MediaLinks::MediaLinkExtension>(pipeline, options);
 }
 
 MarkdownPipelineBuilder& MarkdownExtensions::DisableHtml(MarkdownPipelineBuilder& pipeline) {

@@ -33,6 +33,10 @@ namespace Zarodor::Extensions::AutoIdentifiers {
 enum class AutoIdentifierOptions : std::uint32_t;
 }  // namespace Zarodor::Extensions::AutoIdentifiers
 
+namespace Zarodor::Extensions::MediaLinks {
+class MediaOptions;
+}  // namespace Zarodor::Extensions::MediaLinks
+
 namespace Zarodor {
 
 /// The extension switches: operations on a builder that put extensions into its `Extensions`
@@ -103,6 +107,12 @@ class MarkdownExtensions {
   /// Families already present keep their objects and places, except the alert and auto-link
   /// extensions, which new ones replace in place.
   static MarkdownPipelineBuilder& UseAdvancedExtensions(MarkdownPipelineBuilder& pipeline);
+
+  /// Adds once a media-link extension with default options.
+  static MarkdownPipelineBuilder& UseMediaLinks(MarkdownPipelineBuilder& pipeline);
+  /// Adds once a media-link extension holding a copy of `options`.
+  static MarkdownPipelineBuilder& UseMediaLinks(
+      MarkdownPipelineBuilder& pipeline, const Extensions::MediaLinks::MediaOptions& options);
 
   /// Removes the first HTML block parser and switches off raw inline HTML (autolinks stay).
   static MarkdownPipelineBuilder& DisableHtml(MarkdownPipelineBuilder& pipeline);

@@ -465,6 +465,7 @@ TEST_F(PageConversion, EveryExtensionReachesThePage) {
       {"footnotes", "<a id=\"fnref:1\" href=\"#fn:1\" class=\"footnote-ref\"><sup>1</sup></a>"},
       {"mathematics", "<span class=\"math\">"},
       {"mathematics", "<div class=\"math\">"},
+      {"medialinks", "<source type=\"video/mp4\" src=\"clip.mp4\"></source></video>"},
       {"pipetables", "<td style=\"text-align: right;\">1</td>"},
       {"listextras", "<ol type=\"a\">"},
       {"tasklists", "<ul class=\"contains-task-list\">"},

@@ -24,6 +24,7 @@
 #include "engine/extensions/genericattributes/GenericAttributesExtension.h"
 #include "engine/extensions/listextras/ListExtraExtension.h"
 #include "engine/extensions/mathematics/MathExtension.h"
+#include "engine/extensions/medialinks/MediaLinkExtension.h"
 #include "engine/extensions/tables/GridTableExtension.h"
 #include "engine/extensions/tables/PipeTableExtension.h"
 #include "engine/extensions/tasklists/TaskListExtension.h"
@@ -166,6 +167,7 @@ std::vector<std::string> FamilyNames(const MarkdownPipelineBuilder& builder) {
       {"footnotes", IsA<X::Footnotes::FootnoteExtension>},
       {"gridtables", IsA<X::Tables::GridTableExtension>},
       {"mathematics", IsA<X::Mathematics::MathExtension>},
+      {"medialinks", IsA<X::MediaLinks::MediaLinkExtension>},
       {"pipetables", IsA<X::Tables::PipeTableExtension>},
       {"listextras", IsA<X::ListExtras::ListExtraExtension>},
       {"tasklists", IsA<X::TaskLists::TaskListExtension>},
@@ -188,8 +190,8 @@ std::vector<std::string> FamilyNames(const MarkdownPipelineBuilder& builder) {
 const std::vector<std::string> kAdvancedOrder = {
     "alerts",          "abbreviations",  "autoidentifiers", "citations",  "customcontainers",
     "definitionlists", "emphasisextras", "figures",         "footers",    "footnotes",
-    "gridtables",      "mathematics",    "pipetables",      "listextras", "tasklists",
-    "diagrams",        "autolinks",      "attributes"};
+    "gridtables",      "mathematics",    "medialinks",      "pipetables", "listextras",
+    "tasklists",       "diagrams",       "autolinks",       "attributes"};
 
 std::vector<Zarodor::IMarkdownExtension*> Objects(const MarkdownPipelineBuilder& builder) {
   std::vector<Zarodor::IMarkdownExtension*> objects;
