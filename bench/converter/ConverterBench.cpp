@@ -1,18 +1,16 @@
 // The converter's pipeline (every extension of the advanced set) side by side with md4c in its
 // GitHub dialect (tables, strike-through, task lists, permissive auto-links) and cmark-gfm with
 // its table, strike-through, autolink and tasklist extensions, on the same inputs: bytes of
-// Markdown per second, the peak memory one conversion adds, and what building a pipeline for each
-// file costs. cmark-gfm is linked here only, apart from cmark, since both export the same names.
+// Markdown per second and what building a pipeline for each file costs (bench/peak-memory.sh
+// gives each engine's peak memory). cmark-gfm is linked here only, apart from cmark, since both
+// export the same names.
 
 #include <benchmark/benchmark.h>
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 #include <md4c-html.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -103,45 +101,6 @@ void Throughput(benchmark::State& state, const std::string& input, Convert conve
   state.counters["out_bytes"] = static_cast<double>(outputBytes);
 }
 
-// A field of /proc/self/status in kB.
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-  }
-  return -1;
-}
-
-// The memory one conversion adds at its peak, in MiB: measured in a child process whose
-// high-water mark is reset to its resident size just before the conversion.
-void PeakMemory(benchmark::State& state, const std::string& input, Convert convert) {
-  convert(input);  // statics (pipelines, registries) exist before the measurement
-  double peakMiB = 0;
-  for (auto _ : state) {
-    int channel[2];
-    if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
-    const pid_t child = fork();
-    if (child == 0) {
-      std::ofstream("/proc/self/clear_refs") << "5";
-      const long before = StatusKilobytes("VmRSS");
-      convert(input);
-      const long added = StatusKilobytes("VmHWM") - before;
-      (void)!write(channel[1], &added, sizeof added);
-      _exit(0);
-    }
-    close(channel[1]);
-    long added = 0;
-    if (read(channel[0], &added, sizeof added) != sizeof added) added = -1;
-    close(channel[0]);
-    waitpid(child, nullptr, 0);
-    peakMiB = static_cast<double>(added) / 1024.0;
-  }
-  state.counters["peak_MiB"] = peakMiB;
-  state.counters["input_MiB"] = static_cast<double>(input.size()) / (1024.0 * 1024.0);
-}
-
 // What a run over many small files pays per file: a new converter pipeline, alone and with the
 // conversion of a short page, against converting that page with a pipeline made once.
 constexpr const char* kSmallPage = "# Notes\n\nSome *text*, a [link](https://example.org).\n";
@@ -161,23 +120,15 @@ void BM_SmallPageOnBuiltPipeline(benchmark::State& state) {
 }
 
 // Generated: the bench's large real-world-like document; EveryExtension: the page above.
-#define PELVAR_ENGINE_BENCHMARKS(Engine, convert)                                     \
-  void BM_Generated_##Engine(benchmark::State& s) {                                   \
-    Throughput(s, ZarodorBench::GeneratedText(), convert);                            \
-  }                                                                                   \
-  void BM_EveryExtension_##Engine(benchmark::State& s) {                              \
-    Throughput(s, EveryExtensionText(), convert);                                     \
-  }                                                                                   \
-  void BM_PeakGenerated_##Engine(benchmark::State& s) {                               \
-    PeakMemory(s, ZarodorBench::GeneratedText(), convert);                            \
-  }                                                                                   \
-  void BM_PeakEveryExtension_##Engine(benchmark::State& s) {                          \
-    PeakMemory(s, EveryExtensionText(), convert);                                     \
-  }                                                                                   \
-  BENCHMARK(BM_Generated_##Engine)->Unit(benchmark::kMillisecond);                    \
-  BENCHMARK(BM_EveryExtension_##Engine)->Unit(benchmark::kMillisecond);               \
-  BENCHMARK(BM_PeakGenerated_##Engine)->Iterations(1)->Unit(benchmark::kMillisecond); \
-  BENCHMARK(BM_PeakEveryExtension_##Engine)->Iterations(1)->Unit(benchmark::kMillisecond);
+#define PELVAR_ENGINE_BENCHMARKS(Engine, convert)                  \
+  void BM_Generated_##Engine(benchmark::State& s) {                \
+    Throughput(s, ZarodorBench::GeneratedText(), convert);         \
+  }                                                                \
+  void BM_EveryExtension_##Engine(benchmark::State& s) {           \
+    Throughput(s, EveryExtensionText(), convert);                  \
+  }                                                                \
+  BENCHMARK(BM_Generated_##Engine)->Unit(benchmark::kMillisecond); \
+  BENCHMARK(BM_EveryExtension_##Engine)->Unit(benchmark::kMillisecond);
 
 PELVAR_ENGINE_BENCHMARKS(Pipeline, PipelineConvert)
 PELVAR_ENGINE_BENCHMARKS(Md4c, Md4cConvert)
