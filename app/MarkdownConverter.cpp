@@ -17,8 +17,12 @@
 #include "app/platform/NewFile.h"
 #include "app/platform/TextFile.h"
 #include "engine/Markdown.h"
+#include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/emphasisextras/EmphasisExtraOptions.h"
+#include "engine/extensions/tables/GridTableExtension.h"
+#include "engine/extensions/tasklists/TaskListExtension.h"
 
 namespace pelvar::MarkdownConverter {
 namespace {
@@ -225,9 +229,17 @@ std::optional<std::string> GetUniqueHtmlFileName(const std::string& folder,
 }
 
 std::shared_ptr<Zarodor::MarkdownPipeline> BuildPipeline() {
+  using Zarodor::MarkdownExtensions;
+  // The calls after the advanced set add nothing new: only the auto-link extension is made again,
+  // in its place. The list is the advanced set in its order.
   Zarodor::MarkdownPipelineBuilder builder;
-  // The converter's extension set is switched on here, in its fixed order, as the engine gains
-  // each family; until then the core CommonMark parsers and renderers are the whole pipeline.
+  MarkdownExtensions::UseAdvancedExtensions(builder);
+  MarkdownExtensions::UsePipeTables(builder);
+  MarkdownExtensions::AddOnce<Zarodor::Extensions::Tables::GridTableExtension>(builder);
+  MarkdownExtensions::UseEmphasisExtras(
+      builder, Zarodor::Extensions::EmphasisExtras::EmphasisExtraOptions::Default);
+  MarkdownExtensions::UseAutoLinks(builder);
+  MarkdownExtensions::AddOnce<Zarodor::Extensions::TaskLists::TaskListExtension>(builder);
   return builder.Build();
 }
 

@@ -95,6 +95,7 @@ void UseGfmPipeTables(B& pipeline) {
 // One row per keyword, in the order they are documented; a new keyword is one more row.
 constexpr KeywordAction KeywordActions[] = {
     {"common", [](B&) {}},
+    {"advanced", [](B& p) { E::UseAdvancedExtensions(p); }},
     {"alerts", [](B& p) { E::UseAlertBlocks(p); }},
     {"pipetables", [](B& p) { E::UsePipeTables(p); }},
     {"gfm-pipetables", UseGfmPipeTables},
@@ -191,6 +192,30 @@ MarkdownPipelineBuilder& MarkdownExtensions::UseAlertBlocks(
 MarkdownPipelineBuilder& MarkdownExtensions::UseAutoIdentifiers(
     MarkdownPipelineBuilder& pipeline, Extensions::AutoIdentifiers::AutoIdentifierOptions options) {
   return AddOnce<Extensions::AutoIdentifiers::AutoIdentifierExtension>(pipeline, options);
+}
+
+MarkdownPipelineBuilder& MarkdownExtensions::UseAdvancedExtensions(
+    MarkdownPipelineBuilder& pipeline) {
+  UseAlertBlocks(pipeline);
+  AddOnce<Abbreviations::AbbreviationExtension>(pipeline);
+  Zarodor::UseAutoIdentifiers(pipeline);
+  AddOnce<Citations::CitationExtension>(pipeline);
+  AddOnce<CustomContainers::CustomContainerExtension>(pipeline);
+  AddOnce<DefinitionLists::DefinitionListExtension>(pipeline);
+  UseEmphasisExtras(pipeline);
+  AddOnce<Figures::FigureExtension>(pipeline);
+  AddOnce<Footers::FooterExtension>(pipeline);
+  AddOnce<Footnotes::FootnoteExtension>(pipeline);
+  AddOnce<Tables::GridTableExtension>(pipeline);
+  AddOnce<Mathematics::MathExtension>(pipeline);
+  UseMediaLinks(pipeline);
+  UsePipeTables(pipeline);
+  AddOnce<ListExtras::ListExtraExtension>(pipeline);
+  AddOnce<TaskLists::TaskListExtension>(pipeline);
+  AddOnce<Diagrams::DiagramExtension>(pipeline);
+  UseAutoLinks(pipeline);
+  AddOnce<GenericAttributes::GenericAttributesExtension>(pipeline);
+  return pipeline;
 }
 
 MarkdownPipelineBuilder& MarkdownExtensions::UseMediaLinks(MarkdownPipelineBuilder& pipeline) {

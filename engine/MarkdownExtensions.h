@@ -116,6 +116,14 @@ class MarkdownExtensions {
       MarkdownPipelineBuilder& pipeline,
       Extensions::AutoIdentifiers::AutoIdentifierOptions options);
 
+  /// The advanced set: alerts, abbreviations, heading identifiers, citations, custom
+  /// containers, definition lists, emphasis extras, figures, footers, footnotes, grid tables,
+  /// mathematics, media links, pipe tables, list extras, task lists, diagrams, auto-links and
+  /// generic attributes, registered in that order (the order their builder set-up runs in).
+  /// Families already present keep their objects and places, except the alert and auto-link
+  /// extensions, which new ones replace in place.
+  static MarkdownPipelineBuilder& UseAdvancedExtensions(MarkdownPipelineBuilder& pipeline);
+
   /// Adds once a media-link extension with default options.
   static MarkdownPipelineBuilder& UseMediaLinks(MarkdownPipelineBuilder& pipeline);
   /// Adds once a media-link extension holding a copy of `options`.

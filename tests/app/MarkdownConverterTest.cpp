@@ -8,12 +8,16 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "AppStateGuard.h"
 #include "PelvarProcess.h"
 #include "app/MarkdownConverter.h"
 #include "engine/Markdown.h"
+#include "engine/MarkdownExtensions.h"
+#include "engine/MarkdownPipeline.h"
+#include "engine/MarkdownPipelineBuilder.h"
 
 namespace pelvar::MarkdownConverter {
 namespace {
@@ -172,6 +176,18 @@ TEST(MarkdownConverterFiles, MissingInputsAndFoldersConvertNothing) {
   EXPECT_EQ(LoadMarkdownAndConvert((root / "folder.md").string(), std::nullopt), 0);
   EXPECT_FALSE(std::filesystem::exists(root / "missing.html"));
   EXPECT_FALSE(std::filesystem::exists(root / "folder.html"));
+}
+
+TEST(MarkdownConverterPipeline, IsTheAdvancedSetInItsOrderNewForEveryFile) {
+  Zarodor::MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::UseAdvancedExtensions(builder);
+  const auto advanced = builder.Build();
+  const auto converter = BuildPipeline();
+  ASSERT_EQ(converter->Extensions.Count(), advanced->Extensions.Count());
+  for (int i = 0; i < advanced->Extensions.Count(); i++) {
+    EXPECT_EQ(typeid(*converter->Extensions[i]), typeid(*advanced->Extensions[i])) << i;
+  }
+  EXPECT_NE(BuildPipeline(), converter);
 }
 
 // Whole runs of the converter on files in one folder of a throw-away home.
@@ -416,6 +432,50 @@ TEST_F(PageConversion, NoFreeNameIsReportedAndNothingIsWritten) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()),
                           std::filesystem::directory_iterator()),
             10000 + 3);
+}
+
+TEST_F(PageConversion, EveryExtensionReachesThePage) {
+  const std::string markdown =
+      ReadFile(std::filesystem::path(PELVAR_TEST_DATA_DIR) / "pages" / "every-extension.md");
+  Input("every.md", markdown);
+  Run({"every.md"});
+  const std::string body = Body(markdown);
+  EXPECT_EQ(Output("every.html"), kBom + Page("every", std::string(DefaultCss), body));
+  struct Mark {
+    const char* family;
+    const char* html;
+  };
+  const Mark marks[] = {
+      {"alerts", "<div class=\"markdown-alert markdown-alert-warning\">"},
+      {"abbreviations", "<abbr title=\"HyperText Markup Language\">HTML</abbr>"},
+      {"autoidentifiers", "<h2 id=\"heading-identifiers\">"},
+      {"autoidentifiers", "<a href=\"#heading-identifiers\">the heading above</a>"},
+      {"citations", "<cite>Cited Work</cite>"},
+      {"customcontainers", "<div class=\"tip\">"},
+      {"definitionlists", "<dt>Term</dt>"},
+      {"emphasisextras", "<del>strike</del>"},
+      {"emphasisextras", "H<sub>2</sub>O"},
+      {"emphasisextras", "x<sup>2</sup>"},
+      {"emphasisextras", "<ins>inserted</ins>"},
+      {"emphasisextras", "<mark>marked</mark>"},
+      {"figures", "<figcaption>A figure's caption</figcaption>"},
+      {"footers", "<footer>A footer line.</footer>"},
+      {"footnotes", "<div class=\"footnotes\">"},
+      {"gridtables", "<col style=\"width:50%\" />"},
+      {"footnotes", "<a id=\"fnref:1\" href=\"#fn:1\" class=\"footnote-ref\"><sup>1</sup></a>"},
+      {"mathematics", "<span class=\"math\">"},
+      {"mathematics", "<div class=\"math\">"},
+      {"medialinks", "<source type=\"video/mp4\" src=\"clip.mp4\"></source></video>"},
+      {"pipetables", "<td style=\"text-align: right;\">1</td>"},
+      {"listextras", "<ol type=\"a\">"},
+      {"tasklists", "<ul class=\"contains-task-list\">"},
+      {"diagrams", "<pre class=\"mermaid\">"},
+      {"autolinks", "<a href=\"https://example.org/docs\">https://example.org/docs</a>"},
+      {"attributes", "<h1 id=\"top\" class=\"page-title\">"},
+  };
+  for (const Mark& mark : marks) {
+    EXPECT_NE(body.find(mark.html), std::string::npos) << mark.family << ": " << mark.html;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // libFuzzer target: any input through Markdown::ToHtml, with the default pipeline, with one that
-// also records precise source positions and trivia, and, when FUZZ_EXTENSIONS names keywords
-// (the `Configure` syntax, e.g. "pipetables+footnotes"), with the pipeline those keywords make.
+// also records precise source positions and trivia, with the converter's pipeline, and, when
+// FUZZ_EXTENSIONS names keywords (the `Configure` syntax, e.g. "pipetables+footnotes"), with the
+// pipeline those keywords make.
 // Only the depth-limit error is an expected outcome (the input nests too deeply); any other
 // exception, crash, sanitizer report or hang is a fault.
 
@@ -14,6 +15,9 @@
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/emphasisextras/EmphasisExtraOptions.h"
+#include "engine/extensions/tables/GridTableExtension.h"
+#include "engine/extensions/tasklists/TaskListExtension.h"
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/ThrowHelper.h"
 
@@ -26,6 +30,24 @@ const std::shared_ptr<MarkdownPipeline>& PositionsPipeline() {
     Zarodor::MarkdownPipelineBuilder builder;
     builder.PreciseSourceLocation = true;
     builder.TrackTrivia = true;
+    return builder.Build();
+  }();
+  return pipeline;
+}
+
+/// The converter's pipeline, made the way the converter makes it for every file (the fuzzer does
+/// not link the converter).
+const std::shared_ptr<MarkdownPipeline>& ConverterPipeline() {
+  static const std::shared_ptr<MarkdownPipeline> pipeline = [] {
+    using Zarodor::MarkdownExtensions;
+    Zarodor::MarkdownPipelineBuilder builder;
+    MarkdownExtensions::UseAdvancedExtensions(builder);
+    MarkdownExtensions::UsePipeTables(builder);
+    MarkdownExtensions::AddOnce<Zarodor::Extensions::Tables::GridTableExtension>(builder);
+    MarkdownExtensions::UseEmphasisExtras(
+        builder, Zarodor::Extensions::EmphasisExtras::EmphasisExtraOptions::Default);
+    MarkdownExtensions::UseAutoLinks(builder);
+    MarkdownExtensions::AddOnce<Zarodor::Extensions::TaskLists::TaskListExtension>(builder);
     return builder.Build();
   }();
   return pipeline;
@@ -58,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view markdown(reinterpret_cast<const char*>(data), size);
   Convert(markdown, nullptr);
   Convert(markdown, PositionsPipeline());
+  Convert(markdown, ConverterPipeline());
   if (KeywordPipeline() != nullptr) Convert(markdown, KeywordPipeline());
   return 0;
 }

@@ -623,6 +623,11 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::str
       container->AppendChild(child);
       child = next;
     }
+  } else {
+    // A leaf drops the label's inlines. They leave the opener too, so that no open run among them
+    // (a '^' of "[^1]" with superscripts on) stays on the processor's path of open containers and
+    // takes the text that follows.
+    while (Inline* child = opener->FirstChild()) child->Remove();
   }
 
   result->MarkClosed();

@@ -1,0 +1,141 @@
+// The converter's pipeline (every extension of the advanced set) side by side with md4c in its
+// GitHub dialect (tables, strike-through, task lists, permissive auto-links) and cmark-gfm with
+// its table, strike-through, autolink and tasklist extensions, on the same inputs: bytes of
+// Markdown per second and what building a pipeline for each file costs (bench/peak-memory.sh
+// gives each engine's peak memory). cmark-gfm is linked here only, apart from cmark, since both
+// export the same names.
+
+#include <benchmark/benchmark.h>
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+#include <md4c-html.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/MarkdownConverter.h"
+#include "bench/BenchInputs.h"
+#include "engine/Markdown.h"
+#include "engine/MarkdownPipeline.h"
+
+namespace {
+
+// The test page that uses every extension, repeated to about 2 MB; footnote labels are numbered
+// per copy so that every copy's notes are its own.
+const std::string& EveryExtensionText() {
+  static const std::string text = [] {
+    std::ifstream file(std::string(PELVAR_TEST_DATA_DIR) + "/pages/every-extension.md",
+                       std::ios::binary);
+    if (!file) throw std::runtime_error("every-extension.md not found");
+    const std::string page((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    std::string all;
+    for (int copy = 0; all.size() < 2'000'000; ++copy) {
+      std::string numbered = page;
+      const std::string label = "[^note";
+      for (std::size_t at = numbered.find(label); at != std::string::npos;
+           at = numbered.find(label, at + 1)) {
+        numbered.insert(at + label.size(), std::to_string(copy));
+      }
+      all += numbered + "\n";
+    }
+    return all;
+  }();
+  return text;
+}
+
+std::size_t PipelineConvert(const std::string& input) {
+  static const std::shared_ptr<Zarodor::MarkdownPipeline> pipeline =
+      pelvar::MarkdownConverter::BuildPipeline();
+  const std::string html = Zarodor::Markdown::ToHtml(input, pipeline);
+  benchmark::DoNotOptimize(html.data());
+  return html.size();
+}
+
+void AppendOutput(const MD_CHAR* text, MD_SIZE size, void* userData) {
+  static_cast<std::string*>(userData)->append(text, size);
+}
+
+std::size_t Md4cConvert(const std::string& input) {
+  std::string html;
+  html.reserve(input.size() + input.size() / 4);
+  md_html(input.data(), static_cast<MD_SIZE>(input.size()), AppendOutput, &html, MD_DIALECT_GITHUB,
+          0);
+  benchmark::DoNotOptimize(html.data());
+  return html.size();
+}
+
+std::size_t CmarkGfmConvert(const std::string& input) {
+  cmark_gfm_core_extensions_ensure_registered();
+  cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
+  for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
+    cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension(name));
+  }
+  cmark_parser_feed(parser, input.data(), input.size());
+  cmark_node* document = cmark_parser_finish(parser);
+  char* html =
+      cmark_render_html(document, CMARK_OPT_DEFAULT, cmark_parser_get_syntax_extensions(parser));
+  const std::size_t size = std::char_traits<char>::length(html);
+  benchmark::DoNotOptimize(html);
+  std::free(html);
+  cmark_node_free(document);
+  cmark_parser_free(parser);
+  return size;
+}
+
+using Convert = std::size_t (*)(const std::string&);
+
+void Throughput(benchmark::State& state, const std::string& input, Convert convert) {
+  std::size_t outputBytes = 0;
+  for (auto _ : state) {
+    outputBytes = convert(input);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(input.size()));
+  state.counters["out_bytes"] = static_cast<double>(outputBytes);
+}
+
+// What a run over many small files pays per file: a new converter pipeline, alone and with the
+// conversion of a short page, against converting that page with a pipeline made once.
+constexpr const char* kSmallPage = "# Notes\n\nSome *text*, a [link](https://example.org).\n";
+
+void BM_PipelineBuild(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(pelvar::MarkdownConverter::BuildPipeline());
+}
+void BM_PipelineBuildAndSmallPage(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        Zarodor::Markdown::ToHtml(kSmallPage, pelvar::MarkdownConverter::BuildPipeline()));
+  }
+}
+void BM_SmallPageOnBuiltPipeline(benchmark::State& state) {
+  const auto pipeline = pelvar::MarkdownConverter::BuildPipeline();
+  for (auto _ : state) benchmark::DoNotOptimize(Zarodor::Markdown::ToHtml(kSmallPage, pipeline));
+}
+
+// Generated: the bench's large real-world-like document; EveryExtension: the page above.
+#define PELVAR_ENGINE_BENCHMARKS(Engine, convert)                  \
+  void BM_Generated_##Engine(benchmark::State& s) {                \
+    Throughput(s, ZarodorBench::GeneratedText(), convert);         \
+  }                                                                \
+  void BM_EveryExtension_##Engine(benchmark::State& s) {           \
+    Throughput(s, EveryExtensionText(), convert);                  \
+  }                                                                \
+  BENCHMARK(BM_Generated_##Engine)->Unit(benchmark::kMillisecond); \
+  BENCHMARK(BM_EveryExtension_##Engine)->Unit(benchmark::kMillisecond);
+
+PELVAR_ENGINE_BENCHMARKS(Pipeline, PipelineConvert)
+PELVAR_ENGINE_BENCHMARKS(Md4c, Md4cConvert)
+PELVAR_ENGINE_BENCHMARKS(CmarkGfm, CmarkGfmConvert)
+
+BENCHMARK(BM_PipelineBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PipelineBuildAndSmallPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallPageOnBuiltPipeline)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
