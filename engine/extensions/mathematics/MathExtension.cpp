@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/autoidentifiers/HeadingIdText.h"
 #include "engine/extensions/mathematics/HtmlMathBlockRenderer.h"
 #include "engine/extensions/mathematics/HtmlMathInlineRenderer.h"
 #include "engine/extensions/mathematics/MathBlockParser.h"
@@ -19,6 +20,10 @@ void MathExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   if (!pipeline.BlockParsers.Contains<MathBlockParser>()) {
     pipeline.BlockParsers.Insert(0, std::make_unique<MathBlockParser>());
   }
+  AutoIdentifiers::HeadingIdText::Register<MathInline>(
+      [](Renderers::HtmlRenderer& renderer, Syntax::Inlines::Inline& inl) {
+        renderer.WriteEscape(static_cast<MathInline&>(inl).Content);
+      });
 }
 
 void MathExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
