@@ -1,7 +1,6 @@
 #include "engine/extensions/mathematics/MathExtension.h"
 
 #include <memory>
-#include <typeinfo>
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/autoidentifiers/HeadingIdText.h"
@@ -10,6 +9,7 @@
 #include "engine/extensions/mathematics/MathBlockParser.h"
 #include "engine/extensions/mathematics/MathInlineParser.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/RendererType.h"
 
 namespace Zarodor::Extensions::Mathematics {
 
@@ -28,7 +28,7 @@ void MathExtension::Setup(MarkdownPipelineBuilder& pipeline) {
 
 void MathExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
   // Only the plain HTML renderer: a renderer derived from it decides its own output.
-  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
   if (!renderers.Contains<HtmlMathInlineRenderer>()) {
     renderers.Insert(0, std::make_unique<HtmlMathInlineRenderer>());
