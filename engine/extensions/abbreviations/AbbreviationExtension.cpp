@@ -1,13 +1,13 @@
 #include "engine/extensions/abbreviations/AbbreviationExtension.h"
 
 #include <memory>
-#include <typeinfo>
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/abbreviations/AbbreviationParser.h"
 #include "engine/extensions/abbreviations/HtmlAbbreviationRenderer.h"
 #include "engine/extensions/autoidentifiers/HeadingIdText.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/RendererType.h"
 
 namespace Zarodor::Extensions::Abbreviations {
 
@@ -22,7 +22,7 @@ void AbbreviationExtension::Setup(MarkdownPipelineBuilder& pipeline) {
 void AbbreviationExtension::Setup(MarkdownPipeline& /*pipeline*/,
                                   Renderers::IMarkdownRenderer& renderer) {
   // Only the plain HTML renderer: other renderers bring their own output.
-  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
   if (!renderers.Contains<HtmlAbbreviationRenderer>()) {
     renderers.Insert(0, std::make_unique<HtmlAbbreviationRenderer>());

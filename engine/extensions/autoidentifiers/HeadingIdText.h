@@ -17,8 +17,8 @@ namespace Zarodor::Extensions::AutoIdentifiers {
 /// A heading's identifier is made from its inlines written as plain text by a renderer that
 /// holds only the core object renderers (inline tags and escaping off). There a container
 /// inline gives its children's text and any other inline that is not a core one gives nothing.
-/// A family whose inline carries text the reader sees registers a writer for it, once, from its
-/// extension's `Setup(MarkdownPipelineBuilder&)` (ids are made while a document is parsed, so
+/// A family whose leaf inline carries text the reader sees registers a writer for it, once, from
+/// its extension's `Setup(MarkdownPipelineBuilder&)` (ids are made while a document is parsed, so
 /// the writer must be there before the first parse, not only when a renderer is prepared):
 ///
 ///     AutoIdentifiers::HeadingIdText::Register<AbbreviationInline>(
@@ -27,11 +27,17 @@ namespace Zarodor::Extensions::AutoIdentifiers {
 ///         });
 ///
 /// The writer writes with the renderer's `Write` or `WriteEscape` (escaping is off, so
-/// `WriteEscape` leaves out '<', '>', '&' and '"'), or nothing. So far: an abbreviation gives
-/// its label, a footnote reference nothing (it registers no writer); maths gives its content and
-/// the emoji and typography families the text they stand for. Registering is safe while other
-/// threads convert; a type registered twice keeps its first writer. Including this header is the
-/// one way a family depends on this one.
+/// `WriteEscape` leaves out '<', '>', '&' and '"'), or nothing. The families' inlines:
+/// - an abbreviation gives its label, an inline formula its content (both register a writer);
+/// - a custom container span, like the emphasis kinds of the emphasis-extra and citation
+///   families and the links of the auto-link family, is a container inline and gives its
+///   children's text without a writer;
+/// - a footnote reference and a task-list marker give nothing (they register no writer).
+/// Registering is safe while other threads convert; a type registered twice keeps its first
+/// writer.
+///
+/// The dependency runs one way: the family that owns the inline includes this header and
+/// registers itself; this family includes no other family, and the core includes none.
 class HeadingIdText {
  public:
   /// Writes the id text of one inline.

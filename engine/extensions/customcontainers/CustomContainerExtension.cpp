@@ -1,7 +1,6 @@
 #include "engine/extensions/customcontainers/CustomContainerExtension.h"
 
 #include <memory>
-#include <typeinfo>
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/customcontainers/CustomContainerInline.h"
@@ -11,6 +10,7 @@
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/EmphasisInlineParser.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/RendererType.h"
 
 namespace Zarodor::Extensions::CustomContainers {
 
@@ -31,7 +31,7 @@ void CustomContainerExtension::Setup(MarkdownPipelineBuilder& pipeline) {
 
 void CustomContainerExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
   // Only the plain HTML renderer: a renderer derived from it decides its own output.
-  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
   if (!renderers.Contains<HtmlCustomContainerRenderer>()) {
     renderers.Insert(0, std::make_unique<HtmlCustomContainerRenderer>());

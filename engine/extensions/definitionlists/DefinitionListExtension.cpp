@@ -1,12 +1,12 @@
 #include "engine/extensions/definitionlists/DefinitionListExtension.h"
 
 #include <memory>
-#include <typeinfo>
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/definitionlists/DefinitionListParser.h"
 #include "engine/extensions/definitionlists/HtmlDefinitionListRenderer.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/RendererType.h"
 
 namespace Zarodor::Extensions::DefinitionLists {
 
@@ -17,7 +17,7 @@ void DefinitionListExtension::Setup(MarkdownPipelineBuilder& pipeline) {
 }
 
 void DefinitionListExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
-  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
   if (!renderers.Contains<HtmlDefinitionListRenderer>()) {
     renderers.Insert(0, std::make_unique<HtmlDefinitionListRenderer>());

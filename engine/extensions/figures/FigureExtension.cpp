@@ -1,13 +1,13 @@
 #include "engine/extensions/figures/FigureExtension.h"
 
 #include <memory>
-#include <typeinfo>
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/figures/FigureBlockParser.h"
 #include "engine/extensions/figures/HtmlFigureCaptionRenderer.h"
 #include "engine/extensions/figures/HtmlFigureRenderer.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/RendererType.h"
 
 namespace Zarodor::Extensions::Figures {
 
@@ -20,7 +20,7 @@ void FigureExtension::Setup(MarkdownPipelineBuilder& pipeline) {
 }
 
 void FigureExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
-  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
   if (!renderers.Contains<HtmlFigureRenderer>()) {
     renderers.Add(std::make_unique<HtmlFigureRenderer>());

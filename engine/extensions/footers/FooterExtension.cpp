@@ -1,13 +1,13 @@
 #include "engine/extensions/footers/FooterExtension.h"
 
 #include <memory>
-#include <typeinfo>
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/figures/FigureBlockParser.h"
 #include "engine/extensions/footers/FooterBlockParser.h"
 #include "engine/extensions/footers/HtmlFooterBlockRenderer.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/RendererType.h"
 
 namespace Zarodor::Extensions::Footers {
 
@@ -22,7 +22,7 @@ void FooterExtension::Setup(MarkdownPipelineBuilder& pipeline) {
 }
 
 void FooterExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
-  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
   if (!renderers.Contains<HtmlFooterBlockRenderer>()) {
     renderers.Add(std::make_unique<HtmlFooterBlockRenderer>());

@@ -1,13 +1,13 @@
 #include "engine/extensions/footnotes/FootnoteExtension.h"
 
 #include <memory>
-#include <typeinfo>
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/footnotes/FootnoteParser.h"
 #include "engine/extensions/footnotes/HtmlFootnoteGroupRenderer.h"
 #include "engine/extensions/footnotes/HtmlFootnoteLinkRenderer.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/RendererType.h"
 
 namespace Zarodor::Extensions::Footnotes {
 
@@ -20,7 +20,7 @@ void FootnoteExtension::Setup(MarkdownPipelineBuilder& pipeline) {
 void FootnoteExtension::Setup(MarkdownPipeline& /*pipeline*/,
                               Renderers::IMarkdownRenderer& renderer) {
   // Only the plain HTML renderer: other renderers bring their own footnote output.
-  if (typeid(renderer) != typeid(Renderers::HtmlRenderer)) return;
+  if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
   renderers.AddIfNotAlready<HtmlFootnoteGroupRenderer>();
   renderers.AddIfNotAlready<HtmlFootnoteLinkRenderer>();

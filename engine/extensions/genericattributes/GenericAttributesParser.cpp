@@ -194,12 +194,19 @@ Syntax::Block* FindNextSibling(Syntax::MarkdownDocument& document, Syntax::Block
   return index + 1 < count ? children[static_cast<std::size_t>(index + 1)] : nullptr;
 }
 
+// Text: a literal, or a plain container that stands in a literal's place after a family split
+// the literal's text around its own inlines (abbreviations do). A group after either belongs
+// where a group after the unsplit text would, so defining an abbreviation moves no attributes.
+bool IsText(const Syntax::Inlines::Inline& inl) noexcept {
+  const Syntax::NodeType type = inl.GetNodeType();
+  return type == Syntax::NodeType::LiteralInline || type == Syntax::NodeType::ContainerInline;
+}
+
 }  // namespace
 
 MarkdownObject* GenericAttributesParser::FindTarget(Parsers::InlineProcessor& processor) {
   MarkdownObject* target = processor.Inline;
-  if (processor.Inline != nullptr &&
-      processor.Inline->GetNodeType() == Syntax::NodeType::LiteralInline) {
+  if (processor.Inline != nullptr && IsText(*processor.Inline)) {
     Syntax::Inlines::ContainerInline* parent = processor.Inline->Parent();
     while (parent != nullptr && Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*parent)) {
       parent = parent->Parent();

@@ -34,8 +34,9 @@ class GenericAttributesParser : public Parsers::InlineParser {
   bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
 
  private:
-  /// The node a group in inline text belongs to: the inline before it (for text, its nearest
-  /// container that is no delimiter), else the leaf block.
+  /// The node a group in inline text belongs to: the inline before it (for text, also text
+  /// split by a family into a plain container, its nearest container that is no delimiter),
+  /// else the leaf block.
   static Syntax::MarkdownObject* FindTarget(Parsers::InlineProcessor& processor);
 
   /// For a paragraph that holds nothing but the group (`rest` is what follows it): the block

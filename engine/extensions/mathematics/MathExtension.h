@@ -9,10 +9,13 @@ namespace Zarodor::Extensions::Mathematics {
 /// '$' or "$$" inline formulas in a `span` between "\(" and "\)", both of class "math".
 ///
 /// Files: MathExtension, MathBlock, MathInline, MathBlockParser, MathInlineParser,
-/// HtmlMathBlockRenderer, HtmlMathInlineRenderer.
+/// HtmlMathBlockRenderer, HtmlMathInlineRenderer. Uses the heading identifier family's id text
+/// hook (engine/extensions/autoidentifiers/HeadingIdText.h), one way: a formula in a heading
+/// gives its content to the heading's id.
 class MathExtension : public IMarkdownExtension {
  public:
-  /// Puts the inline parser, then the block parser, first in their lists (unless present).
+  /// Puts the inline parser, then the block parser, first in their lists (unless present), and
+  /// registers the id text of inline formulas.
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// For an HTML renderer: the inline renderer, then the block renderer, first in the list
   /// (unless present), so the block renderer stands before the code block renderer.

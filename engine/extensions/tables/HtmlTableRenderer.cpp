@@ -2,19 +2,19 @@
 
 #include <cmath>
 #include <memory>
-#include <typeinfo>
 
 #include "engine/extensions/tables/TableCell.h"
 #include "engine/extensions/tables/TableRow.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/IMarkdownRenderer.h"
+#include "engine/renderers/RendererType.h"
 
 namespace Zarodor::Extensions::Tables {
 
 using Renderers::HtmlRenderer;
 
 void HtmlTableRenderer::AddTo(Renderers::IMarkdownRenderer& renderer) {
-  if (typeid(renderer) != typeid(HtmlRenderer)) return;
+  if (Renderers::AsExactly<HtmlRenderer>(renderer) == nullptr) return;
   auto& objectRenderers = renderer.ObjectRenderers();
   if (!objectRenderers.Contains<HtmlTableRenderer>()) {
     objectRenderers.Add(std::make_unique<HtmlTableRenderer>());
