@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 #include "engine/extensions/medialinks/MediaUri.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/RendererType.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/renderers/html/inlines/LinkInlineRenderer.h"
 #include "engine/syntax/inlines/LinkInline.h"
@@ -24,7 +24,7 @@ void MediaLinkExtension::Setup(MarkdownPipelineBuilder& /*pipeline*/) {}
 void MediaLinkExtension::Setup(MarkdownPipeline& /*pipeline*/,
                                Renderers::IMarkdownRenderer& renderer) {
   // Renderers derived from the HTML renderer write something else than a page's HTML.
-  if (typeid(renderer) != typeid(HtmlRenderer)) return;
+  if (Renderers::AsExactly<HtmlRenderer>(renderer) == nullptr) return;
   auto* linkRenderer =
       renderer.ObjectRenderers().FindExact<Renderers::Html::Inlines::LinkInlineRenderer>();
   if (linkRenderer == nullptr) return;
