@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PelvarProcess.h"
@@ -81,9 +81,13 @@ BrowserRun OpenInBrowser(const std::filesystem::path& browser, const std::filesy
 
 // The probe's fields: "name=value" pairs joined by ';' on the body's data-probe attribute.
 std::string ProbeField(const std::string& dom, const std::string& name) {
-  std::smatch match;
-  if (!std::regex_search(dom, match, std::regex("data-probe=\"([^\"]*)\""))) return "";
-  const std::string probe = ";" + match[1].str() + ";";
+  static constexpr std::string_view Attribute = "data-probe=\"";
+  const std::size_t open = dom.find(Attribute);
+  if (open == std::string::npos) return "";
+  const std::size_t first = open + Attribute.size();
+  const std::size_t close = dom.find('"', first);
+  if (close == std::string::npos) return "";
+  const std::string probe = ";" + dom.substr(first, close - first) + ";";
   const std::size_t start = probe.find(";" + name + "=");
   if (start == std::string::npos) return "";
   const std::size_t value = start + name.size() + 2;

@@ -26,12 +26,6 @@ using Zarodor::Extensions::Globalization::GlobalizationExtension;
 using Zarodor::Helpers::StringSlice;
 using Zarodor::Renderers::Html::HtmlAttributesExtensions;
 
-std::shared_ptr<Zarodor::MarkdownPipeline> GlobalizationPipeline() {
-  MarkdownPipelineBuilder builder;
-  MarkdownExtensions::Configure(builder, std::string_view("globalization"));
-  return builder.Build();
-}
-
 bool HasRtlDirection(const Zarodor::Syntax::MarkdownObject& node) {
   const auto* attributes = HtmlAttributesExtensions::TryGetAttributes(node);
   if (attributes == nullptr || attributes->Properties == nullptr) return false;
