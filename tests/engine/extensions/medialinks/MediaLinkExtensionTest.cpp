@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,19 +49,22 @@ std::string ToHtml(std::string_view markdown, const MediaOptions& options = Medi
   return Markdown::ToHtml(markdown, MediaPipeline(options));
 }
 
-// Renders `markdown` after `edit` has changed the attributes of its first link.
+// Renders `markdown` after `edit` has changed the attributes of its first link; `inspect` sees
+// those attributes after rendering, while their document still lives.
 template <class Edit>
 std::string ToHtmlWithAttributes(std::string_view markdown, Edit edit,
-                                 HtmlAttributes** attributesOut = nullptr) {
+                                 const std::function<void(HtmlAttributes&)>& inspect = {}) {
   const std::shared_ptr<MarkdownPipeline> pipeline = MediaPipeline();
   auto document = Zarodor::Parsers::MarkdownParser::Parse(markdown, pipeline);
+  HtmlAttributes* first = nullptr;
   for (LinkInline* link : MarkdownObjectExtensions::Descendants<LinkInline>(*document)) {
-    HtmlAttributes& attributes = HtmlAttributesExtensions::GetAttributes(*link, *document);
-    edit(attributes);
-    if (attributesOut != nullptr) *attributesOut = &attributes;
+    first = &HtmlAttributesExtensions::GetAttributes(*link, *document);
+    edit(*first);
     break;
   }
-  return Markdown::ToHtml(*document, pipeline);
+  std::string html = Markdown::ToHtml(*document, pipeline);
+  if (inspect && first != nullptr) inspect(*first);
+  return html;
 }
 
 LinkInlineRenderer& LinkRenderer(HtmlRenderer& renderer) {
@@ -81,20 +85,23 @@ TEST(MediaLinkExtension, TheLinksOwnAttributesComeFirstAndWin) {
 }
 
 TEST(MediaLinkExtension, AFileKeepsItsOwnWidthAndTheLinksListsStayAsTheyWere) {
-  HtmlAttributes* attributes = nullptr;
+  std::size_t properties = 0;
+  std::size_t classes = 0;
   const std::string html = ToHtmlWithAttributes(
       "![](song.mp3)",
       [](HtmlAttributes& own) {
         own.AddClass("track");
         own.AddPropertyIfNotExist("width", "50");
       },
-      &attributes);
+      [&](HtmlAttributes& after) {
+        properties = after.Properties->size();
+        classes = after.Classes->size();
+      });
   EXPECT_EQ(html,
             "<p><audio class=\"track\" width=\"50\" controls=\"\"><source type=\"audio/mpeg\" "
             "src=\"song.mp3\"></source></audio></p>\n");
-  ASSERT_NE(attributes, nullptr);
-  EXPECT_EQ(attributes->Properties->size(), 1u);
-  EXPECT_EQ(attributes->Classes->size(), 1u);
+  EXPECT_EQ(properties, 1u);
+  EXPECT_EQ(classes, 1u);
 }
 
 TEST(MediaLinkExtension, OptionsSetSizesClassesAndControls) {
