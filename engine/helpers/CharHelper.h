@@ -168,6 +168,10 @@ class CharHelper {
     return IsAsciiLetter(c) || IsAsciiDigit(c);
   }
   static constexpr bool IsAsciiLetterOrDigit(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
+  /// 'A'..'Z' lowered; every other byte as it is.
+  static constexpr char ToLowerAscii(char c) noexcept {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  }
   // U+0000-U+001F and U+007F-U+009F.
   static constexpr bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
   static constexpr bool IsControl(char c) {

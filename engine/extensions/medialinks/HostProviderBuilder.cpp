@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/extensions/medialinks/MediaUri.h"
+#include "engine/helpers/CharHelper.h"
 
 namespace Zarodor::Extensions::MediaLinks {
 
@@ -19,12 +20,11 @@ constexpr std::string_view VimeoPlayerBase = "https://player.vimeo.com/video/";
 constexpr std::string_view YandexMusicIframeBase = "https://music.yandex.ru/iframe/#track/";
 constexpr std::string_view OdnoklassnikiEmbedBase = "https://ok.ru/videoembed/";
 
-char ToLowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 bool EqualsIgnoreAsciiCase(std::string_view left, std::string_view right) noexcept {
   if (left.size() != right.size()) return false;
   for (std::size_t i = 0; i < left.size(); ++i) {
-    if (ToLowerAscii(left[i]) != ToLowerAscii(right[i])) return false;
+    if (Helpers::CharHelper::ToLowerAscii(left[i]) != Helpers::CharHelper::ToLowerAscii(right[i]))
+      return false;
   }
   return true;
 }

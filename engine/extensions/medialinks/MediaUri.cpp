@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/helpers/CharHelper.h"
+
 namespace Zarodor::Extensions::MediaLinks {
 
 namespace {
@@ -30,8 +32,6 @@ bool IsHex(char c) noexcept {
 }
 
 bool IsAsciiLetter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char ToLowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 int HexValue(char c) noexcept {
   if (c >= '0' && c <= '9') return c - '0';
@@ -159,7 +159,7 @@ std::optional<MediaUri> MediaUri::TryCreate(std::string_view text) {
     uriFreeUriMembersA(&parsed);
     return std::nullopt;
   }
-  for (char c : RangeText(parsed.scheme)) uri.scheme_ += ToLowerAscii(c);
+  for (char c : RangeText(parsed.scheme)) uri.scheme_ += Helpers::CharHelper::ToLowerAscii(c);
   const std::string_view hostText = RangeText(parsed.hostText);
   uri.host_ = AsciiHost(PercentDecode(hostText));
   const std::size_t hostStart =
