@@ -56,6 +56,12 @@ void NestedBrackets(benchmark::State& state) {
   Convert(state, std::string(n, '[') + "a" + std::string(n, ']') + "\n");
 }
 
+// "[[[...a](u)](u)...](u)": links nested as deep as the input is long; only the innermost forms.
+void NestedLinks(benchmark::State& state) {
+  const auto n = state.range(0);
+  Convert(state, std::string(static_cast<std::size_t>(n), '[') + "a" + Repeat("](u)", n));
+}
+
 // One bracket around many open emphasis runs, then many closing brackets.
 void BracketsAroundEmphasis(benchmark::State& state) {
   const auto n = state.range(0);
@@ -107,6 +113,7 @@ BENCHMARK_CAPTURE(Repeated, UnterminatedCData, "a <![CDATA[b ")->Apply(Sizes);
 BENCHMARK_CAPTURE(Repeated, EntitiesAndEscapes, "&amp; \\* &#35; &nope; ")->Apply(Sizes);
 BENCHMARK_CAPTURE(Repeated, MatchedEmphasisAndLinks, "*a* **b** [c](d) `e` ")->Apply(Sizes);
 BENCHMARK(NestedBrackets)->Apply(Sizes);
+BENCHMARK(NestedLinks)->Apply(Sizes);
 BENCHMARK(BracketsAroundEmphasis)->Apply(Sizes);
 BENCHMARK(ReferenceDefinitions)->Apply(Sizes);
 BENCHMARK(LongBacktickRun)->Apply(Sizes);

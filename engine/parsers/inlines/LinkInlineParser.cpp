@@ -449,9 +449,13 @@ void LinkInlineParser::InactiveBracketAsText(const BracketClose& close, std::str
   literal->Span = opener->Span;
   literal->SetLine(opener->Line());
   literal->SetColumn(opener->Column());
-  opener->ReplaceBy(literal, true);
+  // Parsing goes on after the last inline given back, not after the bracket: the text that
+  // follows then joins the literal that ends the link text, and the processor's path of open
+  // containers stays valid. Otherwise "[[[...a](u)](u)..." would leave each level with one more
+  // literal to move out and rebuild that path from the root at every bracket: quadratic.
+  Inline* last = opener->ReplaceBy(literal, true);
   close.DropOpener();
-  close.Processor.Inline = literal;
+  close.Processor.Inline = last;
   JoinAdjacentLiterals(close.Processor, literal);
 }
 

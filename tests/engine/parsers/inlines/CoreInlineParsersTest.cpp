@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/Markdown.h"
+#include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/parsers/inlines/AutolinkInlineParser.h"
 #include "engine/parsers/inlines/LineBreakInlineParser.h"
@@ -67,6 +70,43 @@ TEST(CoreInlineParsersTest, ReferenceFormsOfTheEngine) {
       {"[bar][][foo]\n\n[bar]: /bar\n", "<p><a href=\"/bar\">bar</a>[foo]</p>\n"},
   };
   for (const Case& c : cases) ExpectHtml(c);
+}
+
+std::string Repeat(std::string_view piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// Once the innermost link forms, every outer opener is inactive: its brackets and the "](u)"
+// after them come back as text, around the one link, with or without the extensions.
+TEST(CoreInlineParsersTest, DeeplyNestedLinksKeepOnlyTheInnermost) {
+  struct Nesting {
+    // Each level opens with `Opener` (written as `OpenerHtml`); the innermost holds `Inner`.
+    std::string_view Opener;
+    std::string_view OpenerHtml;
+    std::string_view Inner;
+    int Depth;
+  };
+  const Nesting nestings[] = {
+      {"[", "[", "a", 1},
+      {"[", "[", "a", 2},
+      {"[", "[", "a", 300},
+      {"[x", "[x", "", 300},
+      {"[*b* ", "[<em>b</em> ", "a", 300},
+  };
+  MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::UseAdvancedExtensions(builder);
+  const auto advanced = builder.Build();
+  for (const Nesting& n : nestings) {
+    const std::string markdown =
+        Repeat(n.Opener, n.Depth) + std::string(n.Inner) + Repeat("](u)", n.Depth);
+    const std::string html = "<p>" + Repeat(n.OpenerHtml, n.Depth - 1) + "<a href=\"u\">" +
+                             std::string(n.OpenerHtml.substr(1)) + std::string(n.Inner) + "</a>" +
+                             Repeat("](u)", n.Depth - 1) + "</p>\n";
+    EXPECT_EQ(Markdown::ToHtml(markdown), html) << markdown.substr(0, 40);
+    EXPECT_EQ(Markdown::ToHtml(markdown, advanced), html) << "advanced: " << markdown.substr(0, 40);
+  }
 }
 
 }  // namespace
