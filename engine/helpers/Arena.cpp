@@ -1,6 +1,8 @@
 #include "engine/helpers/Arena.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <new>
 
@@ -86,7 +88,14 @@ Arena::Arena(Arena&& other) noexcept
       blocks_(std::exchange(other.blocks_, nullptr)),
       lastDestructor_(std::exchange(other.lastDestructor_, nullptr)),
       nextBlockSize_(std::exchange(other.nextBlockSize_, FirstBlockSize)),
-      reservedBytes_(std::exchange(other.reservedBytes_, 0)) {}
+      reservedBytes_(std::exchange(other.reservedBytes_, 0)) {
+  TakeRecycled(other);
+}
+
+void Arena::TakeRecycled(Arena& other) noexcept {
+  std::copy(std::begin(other.recycled_), std::end(other.recycled_), recycled_);
+  std::fill(std::begin(other.recycled_), std::end(other.recycled_), nullptr);
+}
 
 Arena& Arena::operator=(Arena&& other) noexcept {
   if (this != &other) {
@@ -97,6 +106,7 @@ Arena& Arena::operator=(Arena&& other) noexcept {
     lastDestructor_ = std::exchange(other.lastDestructor_, nullptr);
     nextBlockSize_ = std::exchange(other.nextBlockSize_, FirstBlockSize);
     reservedBytes_ = std::exchange(other.reservedBytes_, 0);
+    TakeRecycled(other);
   }
   return *this;
 }
@@ -146,6 +156,8 @@ void Arena::Release() noexcept {
     record = previous;
   }
   lastDestructor_ = nullptr;
+  // The destructors above may have recycled storage; it goes with the blocks.
+  std::fill(std::begin(recycled_), std::end(recycled_), nullptr);
   for (BlockHeader* block = blocks_; block != nullptr;) {
     BlockHeader* next = block->next;
     BlockPool::Instance().Give(block, block->size);
