@@ -21,9 +21,12 @@ inline constexpr bool ArenaSkipsDestructor = false;
 /// Per-document bump allocator.
 ///
 /// Memory comes from blocks that grow geometrically (first block `FirstBlockSize`, doubling up to
-/// `MaxBlockSize`); requests too large for a block get a block of their own. Nothing is freed
-/// one by one: everything goes when the arena is destroyed. Blocks of the standard sizes then go
-/// to a small process-wide pool (thread-safe, bounded) that later arenas take them from.
+/// `MaxBlockSize`); requests too large for a block get a block of their own. Blocks of
+/// `MaxBlockSize` are aligned to it and offered to the kernel for transparent huge pages, so a
+/// large document touches one page per block instead of 512 (where huge pages are off, nothing
+/// changes; where they are on, at most one such block is resident beyond what is used). Nothing is
+/// freed one by one: everything goes when the arena is destroyed. Blocks of the standard sizes then
+/// go to a small process-wide pool (thread-safe, bounded) that later arenas take them from.
 ///
 /// `New<T>(args...)` constructs a T in place. When T is not trivially destructible (and not marked
 /// `ArenaSkipsDestructor`) the arena remembers a destructor record next to the object and, when the
@@ -41,7 +44,7 @@ inline constexpr bool ArenaSkipsDestructor = false;
 class Arena {
  public:
   static constexpr std::size_t FirstBlockSize = 8 * 1024;
-  static constexpr std::size_t MaxBlockSize = 1024 * 1024;
+  static constexpr std::size_t MaxBlockSize = 2 * 1024 * 1024;
 
   /// No memory is taken until the first allocation.
   Arena() noexcept = default;
