@@ -2,12 +2,13 @@
 // through the core pipeline or, with `--extensions KEYWORDS`, through a pipeline configured from
 // those keywords. A small tool for checking the engine by hand; not installed.
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -25,13 +26,19 @@ namespace {
 constexpr std::string_view Usage = "usage: md2html [--extensions KEYWORDS] < in.md > out.html\n";
 
 // All of standard input in one buffer, read with read(2) straight into it: sized from the file
-// when the input is one, else doubled as it fills (realloc moves large buffers without copying).
+// when the input is one, else doubled as it fills. The buffer is an anonymous mapping aligned to
+// 2 MiB and advised for transparent huge pages once it is that large, so reading a large input
+// faults once per 2 MiB instead of once per 4 KiB; mremap grows it without copying.
 class Input {
  public:
+  static constexpr std::size_t HugePage = 2 * 1024 * 1024;
+
   Input() = default;
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
-  ~Input() { std::free(data_); }
+  ~Input() {
+    if (data_ != nullptr) munmap(data_, capacity_);
+  }
 
   void ReadAll(int descriptor) {
     struct stat status {};
@@ -55,11 +62,37 @@ class Input {
   std::string_view Text() const noexcept { return std::string_view(data_, size_); }
 
  private:
-  void Reserve(std::size_t capacity) {
-    void* grown = std::realloc(data_, capacity);
-    if (grown == nullptr) throw std::bad_alloc();
-    data_ = static_cast<char*>(grown);
+  // Whole pages; whole huge pages from 2 MiB on.
+  static std::size_t RoundUp(std::size_t size) {
+    const std::size_t unit = size >= HugePage ? HugePage : 4096;
+    return (size + unit - 1) / unit * unit;
+  }
+
+  void Reserve(std::size_t wanted) {
+    const std::size_t capacity = RoundUp(wanted);
+    void* memory = data_ == nullptr ? MapAligned(capacity)
+                                    : mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<char*>(memory);
     capacity_ = capacity;
+#ifdef MADV_HUGEPAGE
+    if (capacity >= HugePage) madvise(data_, capacity, MADV_HUGEPAGE);
+#endif
+  }
+
+  // A mapping of `capacity` bytes, at a 2 MiB boundary when it is at least that large.
+  static void* MapAligned(std::size_t capacity) {
+    const std::size_t slack = capacity >= HugePage ? HugePage : 0;
+    void* mapped =
+        mmap(nullptr, capacity + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED || slack == 0) return mapped;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + slack - 1) & ~(std::uintptr_t{slack} - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    if (const std::uintptr_t tail = start + slack - aligned; tail > 0) {
+      munmap(reinterpret_cast<void*>(aligned + capacity), tail);
+    }
+    return reinterpret_cast<void*>(aligned);
   }
 
   char* data_ = nullptr;
