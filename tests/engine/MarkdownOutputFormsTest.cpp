@@ -65,7 +65,7 @@ void ExpectSameBytes(const std::shared_ptr<MarkdownPipeline>& pipeline) {
     EXPECT_TRUE(fromText == ThroughOwnWriter(document.Text, pipeline));
     // A second call reuses the pooled renderer, whose buffer the first one took away.
     EXPECT_TRUE(fromText == Markdown::ToHtml(document.Text, pipeline));
-    if (!document.Text.empty()) EXPECT_FALSE(fromText.empty());
+    EXPECT_EQ(fromText.empty(), document.Text.empty());
   }
 }
 
