@@ -1,12 +1,58 @@
 #include "engine/helpers/Arena.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <new>
 
 namespace Zarodor::Helpers {
 
 namespace {
+
+// Memory for one block: blocks of MaxBlockSize are mapped aligned to their size and advised for
+// huge pages; the others come from the heap. Under AddressSanitizer every block comes from the
+// heap, so the sanitizer sees each one's lifetime.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool HugeBlocks = false;
+#else
+constexpr bool HugeBlocks = true;
+#endif
+
+void* MapHugeBlock() {
+  constexpr std::size_t size = Arena::MaxBlockSize;
+  // Map twice the size and cut the unaligned ends off.
+  void* mapped =
+      mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + size - 1) & ~(static_cast<std::uintptr_t>(size) - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (const std::uintptr_t tail = start + 2 * size - (aligned + size); tail > 0) {
+    munmap(reinterpret_cast<void*>(aligned + size), tail);
+  }
+  void* block = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+  madvise(block, size, MADV_HUGEPAGE);  // only advice: without huge pages it changes nothing
+#endif
+  return block;
+}
+
+void* NewBlock(std::size_t size) {
+  if (HugeBlocks && size == Arena::MaxBlockSize) return MapHugeBlock();
+  return ::operator new(size);
+}
+
+void DeleteBlock(void* memory, std::size_t size) noexcept {
+  if (HugeBlocks && size == Arena::MaxBlockSize) {
+    munmap(memory, size);
+  } else {
+    ::operator delete(memory);
+  }
+}
 
 // Blocks of the standard sizes (FirstBlockSize doubling up to MaxBlockSize) outlive their arena
 // here and serve the next documents: taking fresh memory from the system for every document
@@ -15,7 +61,7 @@ namespace {
 class BlockPool {
  public:
   static constexpr std::size_t RetainedLimit = 32 * 1024 * 1024;
-  static constexpr int SizeClasses = 8;  // 8 KiB .. 1 MiB
+  static constexpr int SizeClasses = 9;  // 8 KiB .. 2 MiB
   static_assert((Arena::FirstBlockSize << (SizeClasses - 1)) == Arena::MaxBlockSize);
 
   static BlockPool& Instance() noexcept {
@@ -36,7 +82,7 @@ class BlockPool {
         return block;
       }
     }
-    return ::operator new(size);
+    return NewBlock(size);
   }
 
   void Give(void* memory, std::size_t size) noexcept {
@@ -51,7 +97,7 @@ class BlockPool {
         return;
       }
     }
-    ::operator delete(memory);
+    DeleteBlock(memory, size);
   }
 
  private:
@@ -86,7 +132,14 @@ Arena::Arena(Arena&& other) noexcept
       blocks_(std::exchange(other.blocks_, nullptr)),
       lastDestructor_(std::exchange(other.lastDestructor_, nullptr)),
       nextBlockSize_(std::exchange(other.nextBlockSize_, FirstBlockSize)),
-      reservedBytes_(std::exchange(other.reservedBytes_, 0)) {}
+      reservedBytes_(std::exchange(other.reservedBytes_, 0)) {
+  TakeRecycled(other);
+}
+
+void Arena::TakeRecycled(Arena& other) noexcept {
+  std::copy(std::begin(other.recycled_), std::end(other.recycled_), recycled_);
+  std::fill(std::begin(other.recycled_), std::end(other.recycled_), nullptr);
+}
 
 Arena& Arena::operator=(Arena&& other) noexcept {
   if (this != &other) {
@@ -97,6 +150,7 @@ Arena& Arena::operator=(Arena&& other) noexcept {
     lastDestructor_ = std::exchange(other.lastDestructor_, nullptr);
     nextBlockSize_ = std::exchange(other.nextBlockSize_, FirstBlockSize);
     reservedBytes_ = std::exchange(other.reservedBytes_, 0);
+    TakeRecycled(other);
   }
   return *this;
 }
@@ -116,7 +170,7 @@ void* Arena::AllocateSlow(std::size_t size, std::size_t alignment) {
   if (needed > nextBlockSize_ / 4) {
     // A block of its own, so the rest of the current block stays in use.
     const std::size_t total = header + needed;
-    auto* block = static_cast<BlockHeader*>(::operator new(total));
+    auto* block = static_cast<BlockHeader*>(NewBlock(total));
     block->next = blocks_;
     block->size = total;
     blocks_ = block;
@@ -146,6 +200,8 @@ void Arena::Release() noexcept {
     record = previous;
   }
   lastDestructor_ = nullptr;
+  // The destructors above may have recycled storage; it goes with the blocks.
+  std::fill(std::begin(recycled_), std::end(recycled_), nullptr);
   for (BlockHeader* block = blocks_; block != nullptr;) {
     BlockHeader* next = block->next;
     BlockPool::Instance().Give(block, block->size);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -20,9 +21,12 @@ inline constexpr bool ArenaSkipsDestructor = false;
 /// Per-document bump allocator.
 ///
 /// Memory comes from blocks that grow geometrically (first block `FirstBlockSize`, doubling up to
-/// `MaxBlockSize`); requests too large for a block get a block of their own. Nothing is freed
-/// one by one: everything goes when the arena is destroyed. Blocks of the standard sizes then go
-/// to a small process-wide pool (thread-safe, bounded) that later arenas take them from.
+/// `MaxBlockSize`); requests too large for a block get a block of their own. Blocks of
+/// `MaxBlockSize` are aligned to it and offered to the kernel for transparent huge pages, so a
+/// large document touches one page per block instead of 512 (where huge pages are off, nothing
+/// changes; where they are on, at most one such block is resident beyond what is used). Nothing is
+/// freed one by one: everything goes when the arena is destroyed. Blocks of the standard sizes then
+/// go to a small process-wide pool (thread-safe, bounded) that later arenas take them from.
 ///
 /// `New<T>(args...)` constructs a T in place. When T is not trivially destructible (and not marked
 /// `ArenaSkipsDestructor`) the arena remembers a destructor record next to the object and, when the
@@ -40,7 +44,7 @@ inline constexpr bool ArenaSkipsDestructor = false;
 class Arena {
  public:
   static constexpr std::size_t FirstBlockSize = 8 * 1024;
-  static constexpr std::size_t MaxBlockSize = 1024 * 1024;
+  static constexpr std::size_t MaxBlockSize = 2 * 1024 * 1024;
 
   /// No memory is taken until the first allocation.
   Arena() noexcept = default;
@@ -103,6 +107,25 @@ class Arena {
     return chars;
   }
 
+  /// Storage of `size` bytes (at least 2 * sizeof(void*), a multiple of alignof(max_align_t))
+  /// for an array that is given back with `Recycle` before the arena goes: one recycled at the
+  /// same size is reused first, while its memory is still in the cache.
+  void* AllocateRecyclable(std::size_t size) {
+    const int sizeClass = RecycleClassOf(size);
+    if (RecycledChunk* chunk = recycled_[sizeClass]; chunk != nullptr && chunk->size == size)
+        [[likely]] {
+      recycled_[sizeClass] = chunk->next;
+      return chunk;
+    }
+    return Allocate(size);
+  }
+
+  /// Takes back storage from `AllocateRecyclable(size)` for the next request of that size.
+  void Recycle(void* memory, std::size_t size) noexcept {
+    const int sizeClass = RecycleClassOf(size);
+    recycled_[sizeClass] = ::new (memory) RecycledChunk{recycled_[sizeClass], size};
+  }
+
   /// Total bytes of the blocks taken from the system so far (for diagnostics and tests).
   std::size_t ReservedBytes() const noexcept { return reservedBytes_; }
 
@@ -117,6 +140,19 @@ class Arena {
     std::size_t size;  // whole allocation, header included
   };
 
+  struct RecycledChunk {
+    RecycledChunk* next;
+    std::size_t size;
+  };
+
+  // Free lists by the bit width of the size; a list holds chunks of one size in practice (the
+  // line arrays double), and a chunk of another size is simply not taken.
+  static constexpr int RecycleClasses = 32;
+  static int RecycleClassOf(std::size_t size) noexcept {
+    const int width = std::bit_width(size);
+    return width < RecycleClasses ? width : RecycleClasses - 1;
+  }
+
   template <class T>
   static void DestroyThunk(DestructorRecord* record) noexcept {
     auto* object =
@@ -125,12 +161,14 @@ class Arena {
   }
 
   void* AllocateSlow(std::size_t size, std::size_t alignment);
+  void TakeRecycled(Arena& other) noexcept;
   void Release() noexcept;
 
   std::uintptr_t cursor_ = 0;  // next free byte of the current block
   std::uintptr_t limit_ = 0;   // one past the current block's last byte
   BlockHeader* blocks_ = nullptr;
   DestructorRecord* lastDestructor_ = nullptr;
+  RecycledChunk* recycled_[RecycleClasses] = {};
   std::size_t nextBlockSize_ = FirstBlockSize;
   std::size_t reservedBytes_ = 0;
 };

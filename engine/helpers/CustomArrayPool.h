@@ -24,14 +24,23 @@ class CustomArrayPool {
 
     // A pooled array, or null when the bucket is busy, exhausted or its slot was never filled.
     Array Rent() {
-      if (!TryEnter()) return nullptr;
       Array array;
-      if (index_ < size_) {
+      TryRent(array);
+      return array;
+    }
+
+    // Hands out a slot: true with its array in `array` (null when the slot was never filled,
+    // the caller then makes the array that will fill it); false when the bucket is busy or
+    // exhausted, and nothing is owed to it.
+    bool TryRent(Array& array) {
+      if (!TryEnter()) return false;
+      const bool handed = index_ < size_;
+      if (handed) {
         array = std::move(slots_[static_cast<std::size_t>(index_)]);
         ++index_;
       }
       Exit();
-      return array;
+      return handed;
     }
 
     // Pools the array, or drops it when the bucket is busy or has handed out nothing.
@@ -90,6 +99,17 @@ class CustomArrayPool {
       if (Array array = bucket->Rent()) return array;
     }
     return std::make_unique<T[]>(static_cast<std::size_t>(length));
+  }
+
+  // An array of exactly `length` elements from the pool (recycled, or made now for a slot never
+  // filled), or null when the pool has none to hand out: the caller then gets its array
+  // elsewhere and does not return it here.
+  Array TryRent(int length) {
+    Bucket* bucket = SelectBucket(length);
+    Array array;
+    if (bucket == nullptr || !bucket->TryRent(array)) return nullptr;
+    if (array == nullptr) array = std::make_unique<T[]>(static_cast<std::size_t>(length));
+    return array;
   }
 
   // Gives back an array of `length` elements; a length without a bucket drops it.

@@ -1,10 +1,12 @@
 #include "engine/helpers/FastStringWriter.h"
 
+#include <utility>
+
 namespace Zarodor::Helpers {
 
-FastStringWriter::FastStringWriter()
-    : buffer_(std::make_unique_for_overwrite<char[]>(InitialCapacity)),
-      capacity_(InitialCapacity) {}
+FastStringWriter::FastStringWriter() : capacity_(InitialCapacity) {
+  buffer_.reserve(InitialCapacity);
+}
 
 FastStringWriter::~FastStringWriter() = default;
 
@@ -13,13 +15,35 @@ void FastStringWriter::SetNewLine(std::string_view value) {
   TextWriter::SetNewLine(value);
 }
 
+std::string FastStringWriter::TakeString() {
+  buffer_.resize(position_);
+  std::string text = std::move(buffer_);
+  buffer_ = std::string();
+  capacity_ = 0;
+  committed_ = 0;
+  position_ = 0;
+  return text;
+}
+
+void FastStringWriter::Reserve(std::size_t capacity) {
+  if (capacity <= capacity_) return;
+  buffer_.resize(position_);  // only the text is worth copying
+  committed_ = position_;
+  buffer_.reserve(capacity);
+  capacity_ = capacity;
+}
+
+void FastStringWriter::MakeRoom(std::size_t count) {
+  if (count > capacity_ - position_) Grow(count);
+  const std::size_t size =
+      std::min(capacity_, std::max(position_ + count, committed_ + CommitStep));
+  buffer_.resize(size);
+  committed_ = size;
+}
+
 void FastStringWriter::Grow(std::size_t count) {
   // At least double, so that a run of single characters costs amortised constant time.
-  const std::size_t capacity = std::max(position_ + count, capacity_ * 2);
-  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-  std::copy_n(buffer_.get(), position_, buffer.get());
-  buffer_ = std::move(buffer);
-  capacity_ = capacity;
+  Reserve(std::max(position_ + count, capacity_ * 2));
 }
 
 }  // namespace Zarodor::Helpers

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +12,11 @@ namespace Zarodor::Helpers {
 
 /// The engine's in-memory text writer: one growable character buffer, no locking, no encoding.
 ///
+/// The buffer is a `std::string`, so the finished text can be moved out (`TakeString`) instead of
+/// copied. Its size runs only a little ahead of the text (`CommitStep` at most), so the zeros a
+/// resize writes land on memory about to be written anyway, and reserved space that is never
+/// reached is never touched.
+///
 /// The class is final and its writes are defined here, so a caller holding a
 /// `FastStringWriter*` gets direct, inlinable calls; only callers that go through `TextWriter&`
 /// pay for the virtual call.
@@ -22,6 +26,8 @@ namespace Zarodor::Helpers {
 class FastStringWriter final : public TextWriter {
  public:
   static constexpr std::size_t InitialCapacity = 1024;
+  /// How far the buffer's size runs ahead of the text at most.
+  static constexpr std::size_t CommitStep = 64 * 1024;
 
   FastStringWriter();
   ~FastStringWriter() override;
@@ -30,17 +36,17 @@ class FastStringWriter final : public TextWriter {
   void SetNewLine(std::string_view value) override;
 
   void Write(char value) override {
-    if (position_ == capacity_) [[unlikely]] {
-      Grow(1);
+    if (position_ == committed_) [[unlikely]] {
+      MakeRoom(1);
     }
     buffer_[position_++] = value;
   }
 
   void Write(std::string_view value) override {
-    if (value.size() > capacity_ - position_) [[unlikely]] {
-      Grow(value.size());
+    if (value.size() > committed_ - position_) [[unlikely]] {
+      MakeRoom(value.size());
     }
-    std::copy_n(value.data(), value.size(), buffer_.get() + position_);
+    std::copy_n(value.data(), value.size(), buffer_.data() + position_);
     position_ += value.size();
   }
 
@@ -48,8 +54,8 @@ class FastStringWriter final : public TextWriter {
   /// still have grown the buffer).
   void Write(std::span<const char> buffer, int index, int count) override {
     if (buffer.data() == nullptr) return;
-    if (count > 0 && static_cast<std::size_t>(count) > capacity_ - position_) {
-      Grow(static_cast<std::size_t>(count));
+    if (count > 0 && static_cast<std::size_t>(count) > committed_ - position_) {
+      MakeRoom(static_cast<std::size_t>(count));
     }
     CheckRange(buffer, index, count);
     Write(std::string_view(buffer.data() + index, static_cast<std::size_t>(count)));
@@ -70,10 +76,18 @@ class FastStringWriter final : public TextWriter {
   void Close() override {}
 
   /// A copy of the characters written so far.
-  std::string ToString() const override { return std::string(buffer_.get(), position_); }
+  std::string ToString() const override { return std::string(buffer_.data(), position_); }
+
+  /// Moves the characters written so far out, without copying them; the writer is left empty,
+  /// without a buffer (capacity 0), its line ending kept.
+  std::string TakeString();
 
   /// The characters written so far, valid until the next write or `Reset`.
-  std::string_view View() const noexcept { return std::string_view(buffer_.get(), position_); }
+  std::string_view View() const noexcept { return std::string_view(buffer_.data(), position_); }
+
+  /// Makes the capacity at least `capacity` at once, so a text of about that size is written
+  /// without growing (and copying) the buffer on the way.
+  void Reserve(std::size_t capacity);
 
   /// Forgets the text; the buffer (and its size) and the line ending stay.
   void Reset() noexcept { position_ = 0; }
@@ -82,10 +96,13 @@ class FastStringWriter final : public TextWriter {
   std::size_t Capacity() const noexcept { return capacity_; }
 
  private:
+  // Makes `count` more characters writable: grows the capacity when needed, then the size.
+  void MakeRoom(std::size_t count);
   void Grow(std::size_t count);
 
-  std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_;
+  std::string buffer_;         // its size is the writable part, always <= its capacity
+  std::size_t capacity_;       // the buffer's capacity by the growth rule
+  std::size_t committed_ = 0;  // buffer_.size(), kept here for the inlined writes
   std::size_t position_ = 0;
   std::string newLine_{"\n"};
 };

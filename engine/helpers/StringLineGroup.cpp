@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace Zarodor::Helpers {
@@ -18,56 +20,88 @@ CustomArrayPool<StringLine>& StringLineGroup::LinePool() {
   return pool;
 }
 
-StringLineGroup::StringLineGroup(int capacity, bool processInlines) {
+StringLineGroup::StringLineGroup(int capacity, bool processInlines, Arena* arena) : arena_(arena) {
   if (capacity <= 0) ThrowHelper::ArgumentOutOfRangeException("capacity");
   if (processInlines && capacity < 8) capacity = 8;
-  lines_ = LinePool().Rent(capacity);
+  lines_ = RentArray(capacity);
   capacity_ = capacity;
 }
 
 StringLineGroup::StringLineGroup(StringLineGroup&& other) noexcept
-    : lines_(std::move(other.lines_)),
+    : lines_(std::exchange(other.lines_, nullptr)),
+      arena_(other.arena_),
+      arrayInArena_(std::exchange(other.arrayInArena_, false)),
       capacity_(std::exchange(other.capacity_, 0)),
       count_(std::exchange(other.count_, 0)) {}
 
 StringLineGroup& StringLineGroup::operator=(StringLineGroup&& other) noexcept {
   if (this != &other) {
     ReturnArray();
-    lines_ = std::move(other.lines_);
+    lines_ = std::exchange(other.lines_, nullptr);
+    arena_ = other.arena_;
+    arrayInArena_ = std::exchange(other.arrayInArena_, false);
     capacity_ = std::exchange(other.capacity_, 0);
     count_ = std::exchange(other.count_, 0);
   }
   return *this;
 }
 
+StringLine* StringLineGroup::RentArray(int capacity) {
+  static_assert(std::is_trivially_destructible_v<StringLine>);
+  if (auto pooled = LinePool().TryRent(capacity)) {
+    arrayInArena_ = false;
+    return pooled.release();
+  }
+  if (arena_ == nullptr) {
+    arrayInArena_ = false;
+    return std::make_unique<StringLine[]>(static_cast<std::size_t>(capacity)).release();
+  }
+  arrayInArena_ = true;
+  void* memory =
+      arena_->AllocateRecyclable(sizeof(StringLine) * static_cast<std::size_t>(capacity));
+  return std::uninitialized_value_construct_n(static_cast<StringLine*>(memory), capacity) -
+         capacity;
+}
+
+void StringLineGroup::GiveBack(StringLine* lines, int capacity, bool inArena) noexcept {
+  if (inArena) {
+    arena_->Recycle(lines, sizeof(StringLine) * static_cast<std::size_t>(capacity));
+  } else {
+    LinePool().Return(CustomArrayPool<StringLine>::Array(lines), capacity);
+  }
+}
+
 void StringLineGroup::ClearSlots(int from, int to) noexcept {
   if (lines_ == nullptr || from >= to) return;
-  std::fill(lines_.get() + from, lines_.get() + to, StringLine());
+  std::fill(lines_ + from, lines_ + to, StringLine());
 }
 
 void StringLineGroup::ReturnArray() noexcept {
   if (lines_ == nullptr) return;
-  ClearSlots(0, count_);
-  LinePool().Return(std::move(lines_), capacity_);
+  // Only a pooled array is seen again by other documents; the arena's are re-initialised.
+  if (!arrayInArena_) ClearSlots(0, count_);
+  GiveBack(std::exchange(lines_, nullptr), capacity_, arrayInArena_);
   capacity_ = 0;
 }
 
 void StringLineGroup::IncreaseCapacity() {
   assert(count_ >= 0 && "line group used after Release");
-  int newCapacity = capacity_ == 0 ? 4 : capacity_ * 2;
-  auto newLines = LinePool().Rent(newCapacity);
-  if (lines_ != nullptr) {
-    std::move(lines_.get(), lines_.get() + count_, newLines.get());
-    ClearSlots(0, count_);
-    LinePool().Return(std::move(lines_), capacity_);
+  const int newCapacity = capacity_ == 0 ? 4 : capacity_ * 2;
+  StringLine* const oldLines = lines_;
+  const bool oldInArena = arrayInArena_;
+  StringLine* const newLines = RentArray(newCapacity);
+  if (oldLines != nullptr) {
+    std::move(oldLines, oldLines + count_, newLines);
+    if (!oldInArena) ClearSlots(0, count_);
+    GiveBack(oldLines, capacity_, oldInArena);
   }
-  lines_ = std::move(newLines);
+  lines_ = newLines;
   capacity_ = newCapacity;
 }
 
 void StringLineGroup::RemoveAt(int index) {
   if (index < 0 || index >= count_) ThrowHelper::ThrowIndexOutOfRangeException();
-  std::move(lines_.get() + index + 1, lines_.get() + count_, lines_.get() + index);
+  std::move(lines_ + index + 1, lines_ + count_, lines_ + index);
   lines_[static_cast<std::size_t>(count_ - 1)] = StringLine();
   --count_;
 }
@@ -77,7 +111,7 @@ void StringLineGroup::RemoveStartRange(int n) {
   if (n == 0) return;
   int oldCount = count_;
   count_ -= n;
-  std::move(lines_.get() + n, lines_.get() + oldCount, lines_.get());
+  std::move(lines_ + n, lines_ + oldCount, lines_);
   ClearSlots(count_, oldCount);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The lines of one leaf block, kept in an array rented from a shared pool. A group owns its
-// array: it is move-only, gives the array back on Release (or when destroyed), and an Iterator
-// only views it, so no two owners ever give one array back.
+// The lines of one leaf block, kept in an array rented from a shared pool or, when the pool has
+// none to hand out, taken from the document's arena (which takes it back for the next array of
+// that size). A group owns its array: it is move-only, gives the array back on Release (or when
+// destroyed), and an Iterator only views it, so no two owners ever give one array back.
 
 #include <vector>
 
@@ -38,9 +39,10 @@ class StringLineGroup {
 
   // A group without an array; the first Add rents one of 4 lines.
   StringLineGroup() noexcept = default;
-  // Rents an array of `capacity` lines, or of at least 8 when `processInlines` is set.
-  // A capacity <= 0 raises ArgumentOutOfRangeException ("capacity").
-  explicit StringLineGroup(int capacity, bool processInlines = false);
+  // Rents an array of `capacity` lines, or of at least 8 when `processInlines` is set. Arrays
+  // the pool cannot hand out come from `arena` when given (the group must then not outlive
+  // it), else from the heap. A capacity <= 0 raises ArgumentOutOfRangeException ("capacity").
+  explicit StringLineGroup(int capacity, bool processInlines = false, Arena* arena = nullptr);
 
   StringLineGroup(const StringLineGroup&) = delete;
   StringLineGroup& operator=(const StringLineGroup&) = delete;
@@ -53,8 +55,8 @@ class StringLineGroup {
   // Length of the array (0 without one).
   int Capacity() const noexcept { return capacity_; }
   // The array (Capacity() slots, the first Count() in use); null after Release.
-  StringLine* Lines() noexcept { return lines_.get(); }
-  const StringLine* Lines() const noexcept { return lines_.get(); }
+  StringLine* Lines() noexcept { return lines_; }
+  const StringLine* Lines() const noexcept { return lines_; }
 
   StringLine& operator[](int index) {
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(capacity_)) [[unlikely]] {
@@ -67,10 +69,10 @@ class StringLineGroup {
   }
 
   // The lines in use.
-  StringLine* begin() noexcept { return lines_.get(); }
-  StringLine* end() noexcept { return lines_.get() + (count_ > 0 ? count_ : 0); }
-  const StringLine* begin() const noexcept { return lines_.get(); }
-  const StringLine* end() const noexcept { return lines_.get() + (count_ > 0 ? count_ : 0); }
+  StringLine* begin() noexcept { return lines_; }
+  StringLine* end() noexcept { return lines_ + (count_ > 0 ? count_ : 0); }
+  const StringLine* begin() const noexcept { return lines_; }
+  const StringLine* end() const noexcept { return lines_ + (count_ > 0 ? count_ : 0); }
 
   void Add(const StringLine& line) {
     if (count_ == capacity_) IncreaseCapacity();
@@ -99,10 +101,16 @@ class StringLineGroup {
  private:
   friend class Iterator;
 
+  // An array of `capacity` value-initialised or cleared lines; sets arrayInArena_.
+  StringLine* RentArray(int capacity);
+  // Gives `lines` (of `capacity` lines, from the arena when `inArena`) back where it came from.
+  void GiveBack(StringLine* lines, int capacity, bool inArena) noexcept;
   void ReturnArray() noexcept;
   void ClearSlots(int from, int to) noexcept;
 
-  CustomArrayPool<StringLine>::Array lines_;
+  StringLine* lines_ = nullptr;
+  Arena* arena_ = nullptr;
+  bool arrayInArena_ = false;
   int capacity_ = 0;
   int count_ = 0;
 };

@@ -27,10 +27,14 @@ using Syntax::MarkdownDocument;
 
 namespace {
 
+bool HasNullCharacter(std::string_view text) noexcept {
+  return std::memchr(text.data(), '\0', text.size()) != nullptr;
+}
+
 // The source as the parsers see it: every U+0000 becomes U+FFFD (so the text grows by two bytes
 // for each one).
 std::string PrepareSource(std::string_view text) {
-  if (std::memchr(text.data(), '\0', text.size()) == nullptr) return std::string(text);
+  if (!HasNullCharacter(text)) return std::string(text);
   std::string source;
   source.reserve(text.size() + 16);
   for (char c : text) {
@@ -205,15 +209,11 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document) {
   }
 }
 
-}  // namespace
-
-std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
-    std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
-    MarkdownParserContext* context) {
+// Runs both phases over the source `document` holds.
+void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipeline>& pipeline,
+                 MarkdownParserContext* context) {
   MarkdownPipeline& used = pipeline != nullptr ? *pipeline : *Markdown::DefaultPipeline();
-
-  auto document = std::make_unique<MarkdownDocument>();
-  const std::string_view source = document->SetSourceText(PrepareSource(text));
+  const std::string_view source = document->SourceText();
 
   if (used.PreciseSourceLocation) {
     document->LineStartIndexes.emplace();
@@ -223,17 +223,16 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
 
   {
     BlockProcessor::Rental blocks =
-        BlockProcessor::Rent(document.get(), &used.BlockParsers(), context, used.TrackTrivia);
-    blocks->Open(document.get());
+        BlockProcessor::Rent(document, &used.BlockParsers(), context, used.TrackTrivia);
+    blocks->Open(document);
     ProcessBlocks(*blocks, source);
     if (used.TrackTrivia) ProcessBlocksTrivia(*blocks, *document);
     document->LineCount = blocks->LineIndex;
   }
 
   {
-    InlineProcessor::Rental inlines =
-        InlineProcessor::Rent(document.get(), &used.InlineParsers(), used.PreciseSourceLocation,
-                              context, used.TrackTrivia);
+    InlineProcessor::Rental inlines = InlineProcessor::Rent(
+        document, &used.InlineParsers(), used.PreciseSourceLocation, context, used.TrackTrivia);
     inlines->DebugLog = used.DebugLog;
     ProcessInlines(*inlines, *document);
   }
@@ -243,6 +242,30 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
       subscription.Handler(*document);
     }
   }
+}
+
+}  // namespace
+
+std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
+    std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
+    MarkdownParserContext* context) {
+  auto document = std::make_unique<MarkdownDocument>();
+  document->SetSourceText(PrepareSource(text));
+  ParseSource(document.get(), pipeline, context);
+  return document;
+}
+
+std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
+    std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
+    MarkdownParserContext* context) {
+  auto document = std::make_unique<MarkdownDocument>();
+  if (text.data() == nullptr) text = std::string_view("", 0);  // as the copy would be
+  if (HasNullCharacter(text)) {
+    document->SetSourceText(PrepareSource(text));
+  } else {
+    document->BorrowSourceText(text);
+  }
+  ParseSource(document.get(), pipeline, context);
   return document;
 }
 

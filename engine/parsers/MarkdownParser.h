@@ -26,6 +26,12 @@ class MarkdownParser {
   static std::unique_ptr<Syntax::MarkdownDocument> Parse(
       std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline = nullptr,
       MarkdownParserContext* context = nullptr);
+
+  /// As `Parse`, but the document views `text` instead of copying it (a copy is made only when
+  /// a U+0000 must be replaced), so `text` must outlive the document and stay unchanged.
+  static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowed(
+      std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline = nullptr,
+      MarkdownParserContext* context = nullptr);
 };
 
 }  // namespace Zarodor::Parsers

@@ -45,10 +45,18 @@ class MarkdownDocument : public ContainerBlock {
   /// Takes ownership of the source text and returns a view of it that lives as long as the
   /// document. Replaces an earlier source; views of that one then dangle.
   std::string_view SetSourceText(std::string text) {
-    sourceText_ = std::move(text);
+    ownedSource_ = std::move(text);
+    sourceText_ = ownedSource_;
     return sourceText_;
   }
-  /// The source text given to `SetSourceText` (empty before).
+  /// Views `text` as the source without copying it: the caller keeps it alive (and unchanged)
+  /// as long as the document. Replaces an earlier source like `SetSourceText`.
+  std::string_view BorrowSourceText(std::string_view text) {
+    ownedSource_ = std::string();
+    sourceText_ = text;
+    return sourceText_;
+  }
+  /// The source text given to `SetSourceText` or `BorrowSourceText` (empty before).
   std::string_view SourceText() const noexcept { return sourceText_; }
 
   /// Number of lines read by the block phase.
@@ -60,7 +68,8 @@ class MarkdownDocument : public ContainerBlock {
  private:
   // The arena goes first (members are destroyed in reverse order): node destructors never
   // read the source or their links.
-  std::string sourceText_;
+  std::string ownedSource_;
+  std::string_view sourceText_;
   Helpers::Arena arena_;
 };
 

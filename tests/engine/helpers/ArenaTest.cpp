@@ -178,5 +178,25 @@ TEST(ArenaTest, MoveTransfersOwnership) {
   EXPECT_EQ(std::count(log.begin(), log.end(), 4), 1);
 }
 
+TEST(ArenaTest, RecycledStorageServesTheNextRequestOfItsSize) {
+  Arena arena;
+  void* first = arena.AllocateRecyclable(320);
+  void* second = arena.AllocateRecyclable(320);
+  EXPECT_NE(first, second);
+  arena.Recycle(first, 320);
+  arena.Recycle(second, 320);
+  EXPECT_EQ(arena.AllocateRecyclable(320), second);  // the most recent first
+  // Another size of the same magnitude is not served from it.
+  void* other = arena.AllocateRecyclable(300);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(arena.AllocateRecyclable(320), first);
+  EXPECT_NE(arena.AllocateRecyclable(320), first);  // the list is used up
+
+  // A moved arena takes its recycled storage along; the moved-from one has none.
+  arena.Recycle(other, 300);
+  Arena moved(std::move(arena));
+  EXPECT_EQ(moved.AllocateRecyclable(300), other);
+}
+
 }  // namespace
 }  // namespace Zarodor::Helpers

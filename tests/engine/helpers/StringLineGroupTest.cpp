@@ -85,6 +85,33 @@ TEST(StringLineGroup, ReleasedArraysComeBackEmptyAndAreReused) {
   EXPECT_EQ(StringLineGroup(16).Lines(), second);
 }
 
+TEST(StringLineGroup, ArraysBeyondThePoolComeFromTheArenaAndGoBackThere) {
+  // Take every array of 32 lines the pool has, so the next group's array must come from the
+  // arena; when released, it serves the next group of that size in the same arena.
+  auto& bucket = *StringLineGroup::LinePool().SelectBucket(32);
+  std::vector<StringLineGroup> holders;
+  while (bucket.Index() < bucket.Size()) holders.emplace_back(32);
+  Arena arena;
+  const std::string text = "line";
+  StringLine* fromArena = nullptr;
+  {
+    StringLineGroup group(32, /*processInlines=*/false, &arena);
+    fromArena = group.Lines();
+    EXPECT_GT(arena.ReservedBytes(), 0u);
+    group.Add(StringSlice(text));
+    EXPECT_EQ(group[0].Slice.ToString(), "line");
+    group.Release();
+  }
+  StringLineGroup next(32, /*processInlines=*/false, &arena);
+  EXPECT_EQ(next.Lines(), fromArena);
+  EXPECT_EQ(next.Count(), 0);
+  EXPECT_TRUE(next[0].Slice.IsEmpty());  // initialised again, not left as recycled
+  // Growth out of an arena array into the heap-backed pool and back keeps the lines.
+  for (int i = 0; i < 40; ++i) next.Add(StringSlice(text));
+  EXPECT_EQ(next.Count(), 40);
+  EXPECT_EQ(next[39].Slice.ToString(), "line");
+}
+
 TEST(StringLineGroup, RemoveAtAndRemoveStartRange) {
   const std::string text = "abcd";
   StringLineGroup group = MakeGroup(text, {{0, 0, NewLine::LineFeed},

@@ -1,0 +1,101 @@
+// The ways of getting a document's HTML give the same bytes: the text form (which parses a view
+// of the caller's text), the document form (whose document owns a copy), and rendering through
+// a renderer pointed at a writer of the caller's own. Run on the benchmark documents, so the
+// speed work measured there cannot change what is written.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/BenchInputs.h"
+#include "engine/Markdown.h"
+#include "engine/MarkdownExtensions.h"
+#include "engine/MarkdownPipeline.h"
+#include "engine/MarkdownPipelineBuilder.h"
+#include "engine/helpers/FastStringWriter.h"
+#include "engine/parsers/MarkdownParser.h"
+#include "engine/renderers/HtmlRenderer.h"
+#include "engine/syntax/MarkdownDocument.h"
+
+namespace ZarodorTests {
+namespace {
+
+using Zarodor::Markdown;
+using Zarodor::MarkdownPipeline;
+using Zarodor::Parsers::MarkdownParser;
+
+struct Document {
+  const char* Name;
+  std::string Text;
+};
+
+// The benchmark documents, one of them with U+0000 scattered through it (the text form must
+// copy that one), and the empty text.
+std::vector<Document> Documents() {
+  std::string withNulls = ZarodorBench::SpecText().substr(0, 40000);
+  for (std::size_t at = 17; at < withNulls.size(); at += 997) withNulls[at] = '\0';
+  return {{"spec", ZarodorBench::SpecText()},
+          {"generated", ZarodorBench::GeneratedText()},
+          {"spec-with-nulls", withNulls},
+          {"empty", ""}};
+}
+
+std::string ThroughOwnWriter(std::string_view text,
+                             const std::shared_ptr<MarkdownPipeline>& pipeline) {
+  const auto document = MarkdownParser::Parse(text, pipeline);
+  Zarodor::Helpers::FastStringWriter writer;
+  writer.SetNewLine(std::string_view("\n"));
+  {
+    auto renderer = pipeline->RentHtmlRenderer(&writer);
+    renderer->Render(*document);
+    renderer->Writer().Flush();
+  }
+  return writer.ToString();
+}
+
+void ExpectSameBytes(const std::shared_ptr<MarkdownPipeline>& pipeline) {
+  for (const Document& document : Documents()) {
+    SCOPED_TRACE(document.Name);
+    const std::string fromText = Markdown::ToHtml(document.Text, pipeline);
+    EXPECT_TRUE(fromText ==
+                Markdown::ToHtml(*MarkdownParser::Parse(document.Text, pipeline), pipeline));
+    EXPECT_TRUE(fromText == ThroughOwnWriter(document.Text, pipeline));
+    // A second call reuses the pooled renderer, whose buffer the first one took away.
+    EXPECT_TRUE(fromText == Markdown::ToHtml(document.Text, pipeline));
+    EXPECT_EQ(fromText.empty(), document.Text.empty());
+  }
+}
+
+TEST(MarkdownOutputFormsTest, CorePipelineFormsAgree) {
+  ExpectSameBytes(Markdown::DefaultPipeline());
+}
+
+TEST(MarkdownOutputFormsTest, ExtendedPipelineFormsAgree) {
+  Zarodor::MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::Configure(
+      builder, std::string_view("pipetables+footnotes+attributes+definitionlists+autoidentifiers+"
+                                "emphasisextras+tasklists+autolinks"));
+  ExpectSameBytes(builder.Build());
+}
+
+TEST(MarkdownOutputFormsTest, TextFormCopiesOnlyToReplaceNulls) {
+  const std::string clean = "a *b*\n";
+  const auto borrowed = MarkdownParser::ParseBorrowed(clean);
+  EXPECT_EQ(borrowed->SourceText().data(), clean.data());
+
+  const std::string withNull("a\0b\n", 4);
+  const auto copied = MarkdownParser::ParseBorrowed(withNull);
+  EXPECT_NE(copied->SourceText().data(), withNull.data());
+  EXPECT_EQ(copied->SourceText(),
+            "a\xEF\xBF\xBD"
+            "b\n");
+  EXPECT_EQ(Markdown::ToHtml(withNull),
+            "<p>a\xEF\xBF\xBD"
+            "b</p>\n");
+}
+
+}  // namespace
+}  // namespace ZarodorTests
