@@ -22,7 +22,9 @@ case ${1:-} in
   "") ;;
   --sanitize)
     build_dir=build-asan
-    cmake_args+=(-DPELVAR_SANITIZE=ON -DPELVAR_BUILD_BENCH=OFF)
+    # -O1 with line tables only: the sanitizers' usual level, and far less to compile.
+    cmake_args+=(-DPELVAR_SANITIZE=ON -DPELVAR_BUILD_BENCH=OFF
+                 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
     ;;
   --app)
     build_dir=build-app

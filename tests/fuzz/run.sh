@@ -10,6 +10,7 @@ build="$root/build-fuzz"
 
 if [[ ! -f $build/build.ninja ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DCMAKE_CXX_COMPILER=clang++ -DPELVAR_FUZZ=ON >/dev/null
 fi
 cmake --build "$build" --target markdown_fuzzer -- --quiet
