@@ -15,24 +15,13 @@
 #include <string>
 
 #include "bench/BenchInputs.h"
+#include "bench/RunConversion.h"
 #include "engine/Markdown.h"
 
 namespace {
 
 void AppendOutput(const MD_CHAR* text, MD_SIZE size, void* userData) {
   static_cast<std::string*>(userData)->append(text, size);
-}
-
-template <class Convert>
-void RunConversion(benchmark::State& state, const std::string& input, Convert convert) {
-  std::size_t outputBytes = 0;
-  for (auto _ : state) {
-    outputBytes = convert(input);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(input.size()));
-  state.counters["out_bytes"] = static_cast<double>(outputBytes);
 }
 
 std::size_t ZarodorConvert(const std::string& input) {
@@ -58,22 +47,22 @@ std::size_t Md4cConvert(const std::string& input) {
 }
 
 void BM_Spec_Zarodor(benchmark::State& state) {
-  RunConversion(state, ZarodorBench::SpecText(), ZarodorConvert);
+  ZarodorBench::RunConversion(state, ZarodorBench::SpecText(), ZarodorConvert);
 }
 void BM_Spec_Cmark(benchmark::State& state) {
-  RunConversion(state, ZarodorBench::SpecText(), CmarkConvert);
+  ZarodorBench::RunConversion(state, ZarodorBench::SpecText(), CmarkConvert);
 }
 void BM_Spec_Md4c(benchmark::State& state) {
-  RunConversion(state, ZarodorBench::SpecText(), Md4cConvert);
+  ZarodorBench::RunConversion(state, ZarodorBench::SpecText(), Md4cConvert);
 }
 void BM_Generated_Zarodor(benchmark::State& state) {
-  RunConversion(state, ZarodorBench::GeneratedText(), ZarodorConvert);
+  ZarodorBench::RunConversion(state, ZarodorBench::GeneratedText(), ZarodorConvert);
 }
 void BM_Generated_Cmark(benchmark::State& state) {
-  RunConversion(state, ZarodorBench::GeneratedText(), CmarkConvert);
+  ZarodorBench::RunConversion(state, ZarodorBench::GeneratedText(), CmarkConvert);
 }
 void BM_Generated_Md4c(benchmark::State& state) {
-  RunConversion(state, ZarodorBench::GeneratedText(), Md4cConvert);
+  ZarodorBench::RunConversion(state, ZarodorBench::GeneratedText(), Md4cConvert);
 }
 
 BENCHMARK(BM_Spec_Zarodor);

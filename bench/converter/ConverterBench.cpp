@@ -20,6 +20,7 @@
 
 #include "app/MarkdownConverter.h"
 #include "bench/BenchInputs.h"
+#include "bench/RunConversion.h"
 #include "engine/Markdown.h"
 #include "engine/MarkdownPipeline.h"
 
@@ -88,19 +89,6 @@ std::size_t CmarkGfmConvert(const std::string& input) {
   return size;
 }
 
-using Convert = std::size_t (*)(const std::string&);
-
-void Throughput(benchmark::State& state, const std::string& input, Convert convert) {
-  std::size_t outputBytes = 0;
-  for (auto _ : state) {
-    outputBytes = convert(input);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(input.size()));
-  state.counters["out_bytes"] = static_cast<double>(outputBytes);
-}
-
 // What a run over many small files pays per file: a new converter pipeline, alone and with the
 // conversion of a short page, against converting that page with a pipeline made once.
 constexpr const char* kSmallPage = "# Notes\n\nSome *text*, a [link](https://example.org).\n";
@@ -120,14 +108,14 @@ void BM_SmallPageOnBuiltPipeline(benchmark::State& state) {
 }
 
 // Generated: the bench's large real-world-like document; EveryExtension: the page above.
-#define PELVAR_ENGINE_BENCHMARKS(Engine, convert)                  \
-  void BM_Generated_##Engine(benchmark::State& s) {                \
-    Throughput(s, ZarodorBench::GeneratedText(), convert);         \
-  }                                                                \
-  void BM_EveryExtension_##Engine(benchmark::State& s) {           \
-    Throughput(s, EveryExtensionText(), convert);                  \
-  }                                                                \
-  BENCHMARK(BM_Generated_##Engine)->Unit(benchmark::kMillisecond); \
+#define PELVAR_ENGINE_BENCHMARKS(Engine, convert)                           \
+  void BM_Generated_##Engine(benchmark::State& s) {                         \
+    ZarodorBench::RunConversion(s, ZarodorBench::GeneratedText(), convert); \
+  }                                                                         \
+  void BM_EveryExtension_##Engine(benchmark::State& s) {                    \
+    ZarodorBench::RunConversion(s, EveryExtensionText(), convert);          \
+  }                                                                         \
+  BENCHMARK(BM_Generated_##Engine)->Unit(benchmark::kMillisecond);          \
   BENCHMARK(BM_EveryExtension_##Engine)->Unit(benchmark::kMillisecond);
 
 PELVAR_ENGINE_BENCHMARKS(Pipeline, PipelineConvert)

@@ -1,6 +1,7 @@
 #include "engine/helpers/LinkHelper.h"
 
 #include <unicode/uchar.h>
+#include <unicode/uidna.h>
 
 #include <algorithm>
 
@@ -246,6 +247,43 @@ std::string LinkHelper::UrilizeAsGfm(std::string_view headingText) {
     }
   }
   return output.ToString();
+}
+
+namespace {
+
+// The host-name mapper (UTS #46, non-transitional): made once, immutable and shareable.
+const UIDNA* IdnMapper() {
+  static const UIDNA* const mapper = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const UIDNA* idna = uidna_openUTS46(
+        UIDNA_CHECK_BIDI | UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
+        &status);
+    return U_SUCCESS(status) ? idna : nullptr;
+  }();
+  return mapper;
+}
+
+}  // namespace
+
+bool LinkHelper::TryHostToAscii(std::string_view host, std::string& ascii) {
+  const UIDNA* mapper = IdnMapper();
+  if (mapper == nullptr || host.empty()) return false;
+  ascii.resize(host.size() * 4 + 16);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    const int32_t length =
+        uidna_nameToASCII_UTF8(mapper, host.data(), static_cast<int32_t>(host.size()), ascii.data(),
+                               static_cast<int32_t>(ascii.size()), &info, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      ascii.resize(static_cast<std::size_t>(length));
+      continue;
+    }
+    if (U_FAILURE(status) || info.errors != 0) return false;
+    ascii.resize(static_cast<std::size_t>(length));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace Zarodor::Helpers

@@ -82,6 +82,10 @@ class LinkHelper {
   // are refused.
   static constexpr int MaxLabelLength = 999;
 
+  /// The ASCII (lower-case, punycode) form of a host name by UTS #46, non-transitional, with the
+  /// bidi check; false, `ascii` unspecified, when the mapping rejects the name or it is empty.
+  static bool TryHostToAscii(std::string_view host, std::string& ascii);
+
   // --- Destinations ----------------------------------------------------------------------------
 
   // A link destination: "<...>" (possibly empty, no line ending inside) or a bare run with

@@ -1,6 +1,5 @@
 #include "engine/renderers/HtmlRenderer.h"
 
-#include <unicode/uidna.h>
 #include <uriparser/Uri.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "engine/helpers/HtmlHelper.h"
+#include "engine/helpers/LinkHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/renderers/html/CodeBlockRenderer.h"
 #include "engine/renderers/html/HeadingRenderer.h"
@@ -125,40 +125,6 @@ inline const char* FindHtmlSpecial(const char* p, const char* end, bool soft) no
   const std::array<bool, 256>& specials = kHtmlSpecials[soft ? 1 : 0];
   while (p < end && !specials[static_cast<unsigned char>(*p)]) ++p;
   return p;
-}
-
-// The host-name mapper (UTS #46, non-transitional): made once, immutable and shareable.
-const UIDNA* IdnMapper() {
-  static const UIDNA* const mapper = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const UIDNA* idna = uidna_openUTS46(
-        UIDNA_CHECK_BIDI | UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
-        &status);
-    return U_SUCCESS(status) ? idna : nullptr;
-  }();
-  return mapper;
-}
-
-// The ASCII form of an international host name; false when the mapper rejects the name.
-bool HostToAscii(std::string_view host, std::string& ascii) {
-  const UIDNA* mapper = IdnMapper();
-  if (mapper == nullptr || host.empty()) return false;
-  ascii.resize(host.size() * 4 + 16);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    UErrorCode status = U_ZERO_ERROR;
-    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-    const int32_t length =
-        uidna_nameToASCII_UTF8(mapper, host.data(), static_cast<int32_t>(host.size()), ascii.data(),
-                               static_cast<int32_t>(ascii.size()), &info, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-      ascii.resize(static_cast<std::size_t>(length));
-      continue;
-    }
-    if (U_FAILURE(status) || info.errors != 0) return false;
-    ascii.resize(static_cast<std::size_t>(length));
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -313,7 +279,8 @@ HtmlRenderer& HtmlRenderer::WriteEscapeUrl(std::string_view content) {
     std::size_t hostEnd = content.find_first_of("/?#:", hostStart);
     if (hostEnd == std::string_view::npos) hostEnd = content.size();
     std::string asciiHost;
-    if (HostToAscii(content.substr(hostStart, hostEnd - hostStart), asciiHost)) {
+    if (Helpers::LinkHelper::TryHostToAscii(content.substr(hostStart, hostEnd - hostStart),
+                                            asciiHost)) {
       WriteEscapeUrlCore(content.substr(0, hostStart));
       WriteEscapeUrlCore(asciiHost);
       WriteEscapeUrlCore(content.substr(hostEnd));

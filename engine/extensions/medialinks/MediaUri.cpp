@@ -1,12 +1,12 @@
 #include "engine/extensions/medialinks/MediaUri.h"
 
-#include <unicode/uidna.h>
 #include <uriparser/Uri.h>
 
 #include <array>
 #include <cstdint>
 
 #include "engine/helpers/CharHelper.h"
+#include "engine/helpers/LinkHelper.h"
 
 namespace Zarodor::Extensions::MediaLinks {
 
@@ -107,39 +107,11 @@ std::string PercentDecode(std::string_view text) {
   return decoded;
 }
 
-// The host-name mapper (UTS #46, non-transitional), as the HTML renderer maps hosts it writes:
-// made once, immutable and shareable.
-const UIDNA* HostMapper() {
-  static const UIDNA* const mapper = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const UIDNA* idna = uidna_openUTS46(
-        UIDNA_CHECK_BIDI | UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
-        &status);
-    return U_SUCCESS(status) ? idna : nullptr;
-  }();
-  return mapper;
-}
-
-// The ASCII (lower-case) form of a host name; empty when the mapper rejects it.
+// The ASCII (lower-case) form of a host name, as the HTML renderer maps hosts it writes; empty
+// when the mapping rejects it.
 std::string AsciiHost(std::string_view host) {
-  const UIDNA* mapper = HostMapper();
-  if (mapper == nullptr || host.empty()) return {};
-  std::string ascii(host.size() * 4 + 16, '\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    UErrorCode status = U_ZERO_ERROR;
-    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-    const int32_t length =
-        uidna_nameToASCII_UTF8(mapper, host.data(), static_cast<int32_t>(host.size()), ascii.data(),
-                               static_cast<int32_t>(ascii.size()), &info, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-      ascii.resize(static_cast<std::size_t>(length));
-      continue;
-    }
-    if (U_FAILURE(status) || info.errors != 0) return {};
-    ascii.resize(static_cast<std::size_t>(length));
-    return ascii;
-  }
-  return {};
+  std::string ascii;
+  return Helpers::LinkHelper::TryHostToAscii(host, ascii) ? ascii : std::string();
 }
 
 std::string_view RangeText(const UriTextRangeA& range) noexcept {
