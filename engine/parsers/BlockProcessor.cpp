@@ -89,6 +89,8 @@ void BlockProcessor::Reset() {
   NewBlocks.clear();
   OpenedBlocks.clear();
   LinesBefore.reset();
+  measuredIndent_.Text = nullptr;
+  unreachedFrom_ = unreachedEnd_ = 0;
 }
 
 // --- Line and cursor ---------------------------------------------------------------------------
@@ -130,20 +132,58 @@ void BlockProcessor::NextColumn() {
 void BlockProcessor::ParseIndent() {
   const int startBefore = Line.Start;
   const int columnBefore = Column;
+  SkipIndentChars();
+  if (Column != columnBefore) {
+    StartBeforeIndent = startBefore;
+    ColumnBeforeIndent = columnBefore;
+  }
+}
+
+void BlockProcessor::SkipIndentChars() {
+  // Runs shorter than this are scanned: measuring them would cost more than it saves.
+  constexpr int kMeasuredRunLength = 16;
+  const int start = Line.Start;
+  const int column = Column;
   for (;;) {
     const char c = Line.CurrentChar();
     if (c == '\t') {
+      if (JumpOverMeasuredIndent()) return;
       Column = NextTabStop(Column);
     } else if (c == ' ') {
+      if (JumpOverMeasuredIndent()) return;
       ++Column;
     } else {
       break;
     }
     Line.NextChar();
   }
-  if (Column != columnBefore) {
-    StartBeforeIndent = startBefore;
-    ColumnBeforeIndent = columnBefore;
+  if (Line.Start - start >= kMeasuredRunLength) MeasureIndent(start, column);
+}
+
+bool BlockProcessor::JumpOverMeasuredIndent() noexcept {
+  const MeasuredIndent& run = measuredIndent_;
+  if (Line.Start < run.Start || Line.Start >= run.End || run.Text != Line.Text.data() ||
+      run.LineEnd != Line.End ||
+      run.Columns[static_cast<std::size_t>(Line.Start - run.Start)] != Column) {
+    return false;
+  }
+  Line.Start = run.End;
+  Column = run.Columns.back();
+  return true;
+}
+
+void BlockProcessor::MeasureIndent(int start, int column) {
+  MeasuredIndent& run = measuredIndent_;
+  run.Text = Line.Text.data();
+  run.LineEnd = Line.End;
+  run.Start = start;
+  run.End = Line.Start;
+  run.Columns.clear();
+  run.Columns.push_back(column);
+  for (int position = start; position < run.End; ++position) {
+    column =
+        Line.Text[static_cast<std::size_t>(position)] == '\t' ? NextTabStop(column) : column + 1;
+    run.Columns.push_back(column);
   }
 }
 
@@ -227,13 +267,23 @@ StringSlice BlockProcessor::UseTrivia(int end) {
 
 // --- Open-block stack --------------------------------------------------------------------------
 
+void BlockProcessor::ClearUnreached() const noexcept {
+  const int end = std::min(unreachedEnd_, static_cast<int>(OpenedBlocks.size()));
+  for (int i = unreachedFrom_; i < end; ++i) {
+    OpenedBlocks[static_cast<std::size_t>(i)].Block->IsOpen = false;
+  }
+  unreachedFrom_ = unreachedEnd_ = 0;
+}
+
 void BlockProcessor::Open(Block* block) {
+  ClearUnreached();
   if (block == nullptr) ThrowHelper::ArgumentNullException("block");
   if (!block->IsOpen) ThrowHelper::ArgumentException("The block must be opened", "block");
   OpenedBlocks.emplace_back(block);
 }
 
 void BlockProcessor::Close(Block* block) {
+  ClearUnreached();
   for (int k = static_cast<int>(OpenedBlocks.size()) - 1; k >= 0; --k) {
     if (OpenedBlocks[static_cast<std::size_t>(k)].Block != block) continue;
     for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= k; --i) {
@@ -272,6 +322,7 @@ void BlockProcessor::CloseAt(int index) {
 }
 
 void BlockProcessor::Discard(Block* block) {
+  ClearUnreached();
   for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 1; --i) {
     if (OpenedBlocks[static_cast<std::size_t>(i)].Block != block) continue;
     if (ContainerBlock* parent = block->Parent()) parent->Remove(block);
@@ -288,6 +339,7 @@ bool BlockProcessor::IsOpen(const Block* block) const noexcept {
 }
 
 ContainerBlock* BlockProcessor::GetCurrentContainerOpened() const noexcept {
+  ClearUnreached();
   ContainerBlock* container = CurrentContainer;
   while (container != nullptr && !container->IsOpen) container = container->Parent();
   return container;
@@ -376,12 +428,17 @@ void BlockProcessor::KeepLineOutOfQuoteTrivia(const Block& leaf) {
 
 void BlockProcessor::TryContinueBlocks() {
   IsLazy = false;
-  for (std::size_t i = 1; i < OpenedBlocks.size(); ++i) OpenedBlocks[i].Block->IsOpen = false;
   const std::size_t carried = TrackTrivia && LinesBefore != nullptr ? LinesBefore->size() : 0;
+  // Each block's flag is cleared when the loop reaches it; the ones above where it stops are
+  // left to `ClearUnreached`.
+  int reached = 1;
+  int stackEnd = -1;
 
   for (int i = 1; i < static_cast<int>(OpenedBlocks.size()); ++i) {
     ParseIndent();
     Block* block = OpenedBlocks[static_cast<std::size_t>(i)].Block;
+    block->IsOpen = false;
+    reached = i + 1;
     // Paragraphs are continued by the open step (lazy continuation).
     if (block->IsParagraphBlock()) break;
 
@@ -425,9 +482,16 @@ void BlockProcessor::TryContinueBlocks() {
     }
 
     const int sizeBefore = static_cast<int>(OpenedBlocks.size());
-    if (ContinueProcessingLine) ProcessNewBlocks(result, false);
+    if (ContinueProcessingLine) {
+      // Blocks pushed now are above every reached one and set their own flags.
+      if (!NewBlocks.empty()) stackEnd = sizeBefore;
+      ProcessNewBlocks(result, false);
+    }
     if (i == sizeBefore - 1 || !ContinueProcessingLine) break;
   }
+  if (stackEnd < 0) stackEnd = static_cast<int>(OpenedBlocks.size());
+  unreachedFrom_ = std::min(reached, stackEnd);
+  unreachedEnd_ = stackEnd;
 }
 
 void BlockProcessor::TryOpenBlocks() {
@@ -522,6 +586,7 @@ bool BlockProcessor::TryOpenBlocks(BlockParserList::ParserSpan parsers) {
 }
 
 void BlockProcessor::ProcessNewBlocks(BlockState result, bool allowClosing) {
+  ClearUnreached();
   while (!NewBlocks.empty()) {
     Block* block = NewBlocks.back();
     NewBlocks.pop_back();
@@ -566,6 +631,7 @@ void BlockProcessor::ProcessNewBlocks(BlockState result, bool allowClosing) {
 }
 
 void BlockProcessor::CloseAll(bool force) {
+  ClearUnreached();
   for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 1; --i) {
     if (i >= static_cast<int>(OpenedBlocks.size())) continue;
     Block* block = OpenedBlocks[static_cast<std::size_t>(i)].Block;
@@ -588,7 +654,13 @@ void BlockProcessor::CloseAll(bool force) {
 }
 
 void BlockProcessor::OpenAll() noexcept {
-  for (std::size_t i = 1; i < OpenedBlocks.size(); ++i) OpenedBlocks[i].Block->IsOpen = true;
+  // The unreached entries were never cleared on this line: they stay as they are. Their flags
+  // may be stale, but nothing reads a flag below the top of the stack before the next line's
+  // continue step sets or clears it again, and the top is open.
+  const int reachedEnd = unreachedEnd_ > 0 ? unreachedFrom_ : static_cast<int>(OpenedBlocks.size());
+  for (int i = 1; i < reachedEnd; ++i)
+    OpenedBlocks[static_cast<std::size_t>(i)].Block->IsOpen = true;
+  unreachedFrom_ = unreachedEnd_ = 0;
 }
 
 }  // namespace Zarodor::Parsers

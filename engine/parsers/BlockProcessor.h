@@ -219,6 +219,32 @@ class BlockProcessor {
   void GiveCarriedLines(std::size_t count);
   void KeepLineOutOfQuoteTrivia(const Syntax::Block& leaf);
   void StepOverCodePoint(int& column);
+  void SkipIndentChars();
+  bool JumpOverMeasuredIndent() noexcept;
+  void MeasureIndent(int start, int column);
+
+  // The columns of a long run of spaces and tabs, measured once per line. Every open block of a
+  // line parses the indent that follows its own marker, and in deeply nested lists that is the
+  // same run again and again: without this, a line 1,000 levels deep would be rescanned 1,000
+  // times. A scan depends only on the cursor's position and column, so the measured result holds
+  // for any later scan that starts inside the run at the column measured there.
+  struct MeasuredIndent {
+    const char* Text = nullptr;  // the line's text the run was measured in
+    int LineEnd = -1;
+    int Start = 0;             // first position of the run
+    int End = 0;               // first position after it
+    std::vector<int> Columns;  // the column at each position from `Start` to `End`
+  };
+  MeasuredIndent measuredIndent_;
+
+  void ClearUnreached() const noexcept;
+
+  // The stack entries [unreachedFrom_, unreachedEnd_) that this line's continue step did not
+  // reach. They count as not open, but their flags are cleared only before the stack is next
+  // read or changed: a line that a deeply nested paragraph takes lazily then costs no walk of the
+  // whole stack. Mutable so that the const queries can clear them first.
+  mutable int unreachedFrom_ = 0;
+  mutable int unreachedEnd_ = 0;
 };
 
 }  // namespace Zarodor::Parsers

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/Markdown.h"
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/LineReader.h"
 #include "engine/parsers/BlockParserList.h"
@@ -394,6 +396,74 @@ TEST(BlockLineTest, LazyContinuationKeepsTheQuoteOpen) {
   EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 3u);
   phase.Parse("> c");
   EXPECT_EQ(Children(phase.Document()), "quote(paragraph[a|b|c])");
+}
+
+TEST(BlockLineTest, DeepLazyLinesKeepEveryLevelOpen) {
+  const std::string quotes(40, '>');
+  auto phase = BlockPhase::Default();
+  phase.Lines(quotes + " a\nb\nc");
+  ASSERT_EQ(phase.Processor().OpenedBlocks.size(), 42u);
+  for (const auto& open : phase.Processor().OpenedBlocks) EXPECT_TRUE(open.Block->IsOpen);
+  // A line matching every level joins the same paragraph; a blank line then closes them all.
+  phase.Lines(quotes + " d\n\n");
+  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 1u);
+  const Block* innermost = &phase.Document();
+  for (int level = 0; level < 40; ++level) {
+    innermost = static_cast<const ContainerBlock*>(innermost)->LastChild();
+    ASSERT_NE(dynamic_cast<const QuoteBlock*>(innermost), nullptr);
+    EXPECT_FALSE(innermost->IsOpen);
+  }
+  EXPECT_EQ(Children(*static_cast<const ContainerBlock*>(innermost)), "paragraph[a|b|c|d]");
+}
+
+TEST(BlockLineTest, LinesMatchingFewerLevelsAfterLazyLines) {
+  // "> c" matches the outer quote only and continues the paragraph lazily; "> - x" then closes the
+  // two inner quotes, which that line did not reach either.
+  EXPECT_EQ(Markdown::ToHtml(">>> a\nb\n> c\n> - x\n"),
+            "<blockquote>\n<blockquote>\n<blockquote>\n<p>a\nb\nc</p>\n</blockquote>\n"
+            "</blockquote>\n<ul>\n<li>x</li>\n</ul>\n</blockquote>\n");
+  EXPECT_EQ(Markdown::ToHtml("- a\n  - b\n    - c\nlazy\n\n      d\n"),
+            "<ul>\n<li>a\n<ul>\n<li>b\n<ul>\n<li><p>c\nlazy</p>\n<p>d</p>\n</li>\n</ul>\n"
+            "</li>\n</ul>\n</li>\n</ul>\n");
+}
+
+// Indentation made of `columns` columns from column 0, tabs and spaces mixed at random.
+std::string MixedIndent(int columns, std::mt19937& random) {
+  std::string indent;
+  for (int column = 0; column < columns;) {
+    const int tabWidth = 4 - column % 4;
+    if (column + tabWidth <= columns && random() % 2 == 0) {
+      indent += '\t';
+      column += tabWidth;
+    } else {
+      indent += ' ';
+      ++column;
+    }
+  }
+  return indent;
+}
+
+TEST(BlockLineTest, DeepIndentWithTabsReadsLikeSpaces) {
+  // Long indentation runs are measured once per line and reused by every level: whatever mix of
+  // tabs and spaces makes the columns, a deeply nested list must come out as with spaces only.
+  std::mt19937 random(7);
+  for (const int step : {2, 3, 4}) {
+    std::string tabbed;
+    std::string spaced;
+    for (int level = 0; level < 60; ++level) {
+      const int columns = level * step;
+      const std::string line = "- item " + std::to_string(level) + "\n";
+      tabbed += MixedIndent(columns, random) + line;
+      spaced += std::string(static_cast<std::size_t>(columns), ' ') + line;
+      if (level % 7 == 3) {
+        // A continuation line of the item's paragraph, indented to its content.
+        tabbed += MixedIndent(columns + 2, random) + "more\n";
+        spaced += std::string(static_cast<std::size_t>(columns + 2), ' ') + "more\n";
+      }
+    }
+    SCOPED_TRACE("step " + std::to_string(step));
+    EXPECT_EQ(Markdown::ToHtml(tabbed), Markdown::ToHtml(spaced));
+  }
 }
 
 TEST(BlockLineTest, BlankLineEndsTheQuote) {
