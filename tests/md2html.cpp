@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -19,7 +18,12 @@
 
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
+#include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/helpers/FastStringWriter.h"
+#include "engine/parsers/MarkdownParser.h"
+#include "engine/renderers/HtmlRenderer.h"
+#include "engine/syntax/MarkdownDocument.h"
 
 namespace {
 
@@ -100,6 +104,34 @@ class Input {
   std::size_t capacity_ = 0;
 };
 
+// All of `text` to standard output; a failed write is an error, never a silent loss.
+void WriteOut(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("cannot write standard output");
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// Parses `text` and streams its HTML to standard output through a fixed buffer, so the page is
+// never held whole in memory. The parse ends before anything is written; a depth error while
+// rendering leaves the HTML written so far.
+void Convert(std::string_view text, const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline) {
+  const std::shared_ptr<Zarodor::MarkdownPipeline> used =
+      Zarodor::Markdown::GetPipeline(pipeline, text);
+  const auto document = Zarodor::Parsers::MarkdownParser::ParseBorrowed(text, used);
+  Zarodor::Helpers::FastStringWriter writer;
+  writer.StreamTo(WriteOut);
+  auto renderer = used->RentHtmlRenderer(&writer);
+  renderer->Render(*document);
+  // A renderer set-up may have pointed the renderer at a writer of its own.
+  if (&renderer->Writer() != &writer) WriteOut(renderer->Writer().ToString());
+  writer.Flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,8 +150,7 @@ int main(int argc, char** argv) {
     }
     Input input;
     input.ReadAll(STDIN_FILENO);
-    const std::string html = Zarodor::Markdown::ToHtml(input.Text(), pipeline);
-    std::fwrite(html.data(), 1, html.size(), stdout);
+    Convert(input.Text(), pipeline);
   } catch (const std::exception& error) {
     std::cerr << "md2html: " << error.what() << '\n';
     return 1;

@@ -33,8 +33,23 @@ void FastStringWriter::Reserve(std::size_t capacity) {
   capacity_ = capacity;
 }
 
+void FastStringWriter::Flush() {
+  if (sink_ == nullptr || position_ == 0) return;
+  sink_(View());
+  position_ = 0;
+}
+
+void FastStringWriter::StreamTo(std::function<void(std::string_view)> sink,
+                                std::size_t bufferSize) {
+  sink_ = std::move(sink);
+  if (sink_ != nullptr) Reserve(bufferSize);
+}
+
 void FastStringWriter::MakeRoom(std::size_t count) {
-  if (count > capacity_ - position_) Grow(count);
+  if (count > capacity_ - position_) {
+    if (sink_ != nullptr) Flush();
+    if (count > capacity_ - position_) Grow(count);
+  }
   const std::size_t size =
       std::min(capacity_, std::max(position_ + count, committed_ + CommitStep));
   buffer_.resize(size);

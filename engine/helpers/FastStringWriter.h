@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,9 +72,16 @@ class FastStringWriter final : public TextWriter {
     WriteLine();
   }
 
-  /// The writer holds no resources: nothing to flush or close.
-  void Flush() override {}
+  /// Hands what is buffered to the sink when there is one (see `StreamTo`); nothing otherwise.
+  void Flush() override;
   void Close() override {}
+
+  /// Streams instead of keeping: from now on, whenever the buffer lacks room, its text goes to
+  /// `sink` and the buffer is reused, so a large output never sits in memory whole; `Flush`
+  /// hands over the rest. `ToString`, `View` and `TakeString` then hold only what was not handed
+  /// over yet. The buffer keeps about `bufferSize` characters (more only for a longer single
+  /// write). A null `sink` goes back to keeping the text.
+  void StreamTo(std::function<void(std::string_view)> sink, std::size_t bufferSize = 64 * 1024);
 
   /// A copy of the characters written so far.
   std::string ToString() const override { return std::string(buffer_.data(), position_); }
@@ -105,6 +113,7 @@ class FastStringWriter final : public TextWriter {
   std::size_t committed_ = 0;  // buffer_.size(), kept here for the inlined writes
   std::size_t position_ = 0;
   std::string newLine_{"\n"};
+  std::function<void(std::string_view)> sink_;
 };
 
 }  // namespace Zarodor::Helpers

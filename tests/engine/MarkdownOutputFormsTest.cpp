@@ -1,7 +1,7 @@
 // The ways of getting a document's HTML give the same bytes: the text form (which parses a view
 // of the caller's text), the document form (whose document owns a copy), and rendering through
-// a renderer pointed at a writer of the caller's own. Run on the benchmark documents, so the
-// speed work measured there cannot change what is written.
+// a renderer pointed at a writer of the caller's own, kept or streamed. Run on the benchmark
+// documents, so the speed work measured there cannot change what is written.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,21 @@ std::string ThroughOwnWriter(std::string_view text,
   return writer.ToString();
 }
 
+// Streams the HTML out through a small buffer, as md2html does with standard output.
+std::string ThroughStreamingWriter(std::string_view text,
+                                   const std::shared_ptr<MarkdownPipeline>& pipeline) {
+  const auto document = MarkdownParser::ParseBorrowed(text, pipeline);
+  std::string streamed;
+  Zarodor::Helpers::FastStringWriter writer;
+  writer.StreamTo([&streamed](std::string_view part) { streamed += part; }, 1024);
+  {
+    auto renderer = pipeline->RentHtmlRenderer(&writer);
+    renderer->Render(*document);
+    renderer->Writer().Flush();
+  }
+  return streamed;
+}
+
 void ExpectSameBytes(const std::shared_ptr<MarkdownPipeline>& pipeline) {
   for (const Document& document : Documents()) {
     SCOPED_TRACE(document.Name);
@@ -63,6 +78,7 @@ void ExpectSameBytes(const std::shared_ptr<MarkdownPipeline>& pipeline) {
     EXPECT_TRUE(fromText ==
                 Markdown::ToHtml(*MarkdownParser::Parse(document.Text, pipeline), pipeline));
     EXPECT_TRUE(fromText == ThroughOwnWriter(document.Text, pipeline));
+    EXPECT_TRUE(fromText == ThroughStreamingWriter(document.Text, pipeline));
     // A second call reuses the pooled renderer, whose buffer the first one took away.
     EXPECT_TRUE(fromText == Markdown::ToHtml(document.Text, pipeline));
     EXPECT_EQ(fromText.empty(), document.Text.empty());

@@ -41,6 +41,44 @@ TEST(FastStringWriterTest, GrowthRule) {
   EXPECT_EQ(large.ToString(), std::string(5000, 'x') + "y");
 }
 
+TEST(FastStringWriterTest, StreamsWhenTheBufferIsFull) {
+  std::string handedOver;
+  int handOvers = 0;
+  FastStringWriter writer;
+  writer.StreamTo(
+      [&](std::string_view text) {
+        handedOver += text;
+        ++handOvers;
+      },
+      1024);
+  std::string expected;
+  for (int i = 0; i < 3000; i++) {
+    const char c = static_cast<char>('a' + i % 26);
+    writer.Write(c);
+    expected += c;
+  }
+  EXPECT_EQ(writer.Capacity(), 1024u);  // reused, never grown
+  EXPECT_EQ(handOvers, 2);
+  EXPECT_EQ(writer.Length(), 3000u - 2048u);
+
+  // A write longer than the whole buffer grows it once, after handing over what was there.
+  writer.Write(std::string(5000, 'x'));
+  expected += std::string(5000, 'x');
+  EXPECT_EQ(handOvers, 3);
+  writer.Flush();
+  EXPECT_EQ(handOvers, 4);
+  EXPECT_EQ(writer.Length(), 0u);
+  writer.Flush();  // nothing buffered: nothing handed over
+  EXPECT_EQ(handOvers, 4);
+  EXPECT_EQ(handedOver, expected);
+
+  writer.StreamTo(nullptr);
+  writer.Write(std::string_view("kept"));
+  writer.Flush();
+  EXPECT_EQ(writer.ToString(), "kept");
+  EXPECT_EQ(handOvers, 4);
+}
+
 TEST(FastStringWriterTest, ResetKeepsBufferAndLineEnding) {
   FastStringWriter writer;
   writer.SetNewLine("<br>");
