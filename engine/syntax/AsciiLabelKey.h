@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/helpers/CharHelper.h"
@@ -17,15 +19,31 @@ namespace Zarodor::Syntax {
 class AsciiLabelKey {
  public:
   /// True when every byte of `label` is printable ASCII (the empty label included).
-  static constexpr bool Applies(std::string_view label) noexcept {
-    for (const char c : label) {
-      if (static_cast<unsigned char>(c) - 0x20u > 0x7Eu - 0x20u) return false;
+  static bool Applies(std::string_view label) noexcept {
+    const char* p = label.data();
+    std::size_t n = label.size();
+    for (; n >= 8; p += 8, n -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (!IsPrintableWord(word)) return false;
+    }
+    for (; n > 0; ++p, --n) {
+      if (static_cast<unsigned char>(*p) - 0x20u > 0x7Eu - 0x20u) return false;
     }
     return true;
   }
 
   /// The key's byte for `c`: 'A'-'Z' lowered, every other byte as it is.
   static constexpr char Fold(char c) noexcept { return Helpers::CharHelper::ToLowerAscii(c); }
+
+  /// `Fold` applied to each of the eight bytes of `word`, all of which must be below 0x80.
+  static constexpr std::uint64_t FoldWord(std::uint64_t word) noexcept {
+    // Per byte, b + 0x3F reaches 0x80 from 'A' on and b + 0x25 from '[' on; neither carries
+    // into the next byte while b is below 0x80. Where only the first does, 0x20 is added.
+    const std::uint64_t fromA = word + kOnes * (0x80 - 'A');
+    const std::uint64_t beyondZ = word + kOnes * (0x80 - 'Z' - 1);
+    return word | ((fromA & ~beyondZ & kHighBits) >> 2);
+  }
 
   /// Whether `a` and `b` (both `Applies`) are equal labels.
   static constexpr bool Equal(std::string_view a, std::string_view b) noexcept {
@@ -34,6 +52,17 @@ class AsciiLabelKey {
       if (Fold(a[i]) != Fold(b[i])) return false;
     }
     return true;
+  }
+
+ private:
+  static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  static constexpr std::uint64_t kHighBits = kOnes * 0x80;
+
+  // Whether each of the eight bytes is printable: below 0x80, then b + 0x60 reaches 0x80 from
+  // 0x20 on and b + 1 only for 0x7F, without carries between the bytes.
+  static constexpr bool IsPrintableWord(std::uint64_t word) noexcept {
+    if ((word & kHighBits) != 0) return false;
+    return ((word + kOnes * 0x60) & ~(word + kOnes) & kHighBits) == kHighBits;
   }
 };
 

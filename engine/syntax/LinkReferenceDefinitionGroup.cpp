@@ -7,6 +7,7 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -66,6 +67,31 @@ void AppendWidthAndKana(const icu::UnicodeString& text, std::string& key) {
   }
 }
 
+template <class T>
+T Load(const char* p) noexcept {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// A key's bytes as words, for hashing and comparing: the whole words from the start, then one
+// ending at the last byte (overlapping the one before); a key shorter than a word gives one word
+// that holds all its bytes. Keys of one length are equal exactly when all their words are.
+std::size_t WordCount(std::size_t length) noexcept {
+  return length < 8 ? (length > 0 ? 1 : 0) : (length + 7) / 8;
+}
+
+std::uint64_t WordAt(std::string_view key, std::size_t index) noexcept {
+  const char* p = key.data();
+  const std::size_t n = key.size();
+  if (n >= 8) return Load<std::uint64_t>(p + std::min(index * 8, n - 8));
+  if (n >= 4) {
+    return Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << 32;
+  }
+  const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
+  return byte(p[0]) | byte(p[n / 2]) << 8 | byte(p[n - 1]) << 16;
+}
+
 }  // namespace
 
 std::string LinkReferenceDefinitionGroup::LabelDictionary::MakeKey(std::string_view label) {
@@ -98,18 +124,16 @@ std::string LinkReferenceDefinitionGroup::LabelDictionary::MakeKey(std::string_v
 
 std::uint32_t LinkReferenceDefinitionGroup::LabelDictionary::Table::Hash(
     std::string_view key) const noexcept {
-  // FNV-1a over the key's bytes (folded ones for a folded table), then a final mix, since the
-  // slot index takes the low bits.
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  if (form_ == KeyForm::AsciiFolded) {
-    for (const char c : key) {
-      hash = (hash ^ static_cast<unsigned char>(AsciiLabelKey::Fold(c))) * 0x100000001b3ull;
-    }
-  } else {
-    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  // Word by word (folded words for a folded table, so that a label hashes as its key does),
+  // then a final mix, since the slot index takes the low bits.
+  const bool fold = form_ == KeyForm::AsciiFolded;
+  std::uint64_t hash = key.size() * 0x9e3779b97f4a7c15ull;
+  for (std::size_t i = 0, count = WordCount(key.size()); i < count; ++i) {
+    const std::uint64_t word = WordAt(key, i);
+    hash = (hash ^ (fold ? AsciiLabelKey::FoldWord(word) : word)) * 0xff51afd7ed558ccdull;
+    hash ^= hash >> 32;
   }
-  hash ^= hash >> 33;
-  hash *= 0xff51afd7ed558ccdull;
+  hash *= 0xc4ceb9fe1a85ec53ull;
   hash ^= hash >> 33;
   return static_cast<std::uint32_t>(hash);
 }
@@ -118,8 +142,12 @@ bool LinkReferenceDefinitionGroup::LabelDictionary::Table::KeyEquals(
     const Slot& slot, std::string_view key, std::uint32_t hash) const noexcept {
   if (slot.hash != hash || slot.length != key.size()) return false;
   const std::string_view stored(slot.key, slot.length);
-  // Stored folded keys are lowered already, and `Equal` lowers both sides.
-  return form_ == KeyForm::AsciiFolded ? AsciiLabelKey::Equal(stored, key) : stored == key;
+  if (form_ == KeyForm::Exact) return stored == key;
+  // Stored folded keys are lowered already.
+  for (std::size_t i = 0, count = WordCount(key.size()); i < count; ++i) {
+    if (WordAt(stored, i) != AsciiLabelKey::FoldWord(WordAt(key, i))) return false;
+  }
+  return true;
 }
 
 std::uint32_t LinkReferenceDefinitionGroup::LabelDictionary::Table::Probe(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/syntax/AsciiLabelKey.h"
@@ -16,12 +17,34 @@ bool CollateEqual(std::string_view a, std::string_view b) {
 }
 
 TEST(AsciiLabelKeyTest, AppliesToPrintableAsciiOnly) {
+  // Every byte value at every place of labels long enough to be read a word at a time.
   for (int c = 0; c < 256; ++c) {
-    const std::string label = {'a', static_cast<char>(c), 'b'};
-    EXPECT_EQ(AsciiLabelKey::Applies(label), c >= 0x20 && c <= 0x7E) << c;
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string label(19, 'a');
+      label[at] = static_cast<char>(c);
+      EXPECT_EQ(AsciiLabelKey::Applies(label), c >= 0x20 && c <= 0x7E) << c << " at " << at;
+    }
   }
   EXPECT_TRUE(AsciiLabelKey::Applies(""));
+  EXPECT_TRUE(AsciiLabelKey::Applies(" ~ ~ ~ ~ ~ ~ ~ ~ ~"));
   EXPECT_FALSE(AsciiLabelKey::Applies("caf\xC3\xA9"));
+}
+
+TEST(AsciiLabelKeyTest, WordsFoldAsTheirBytes) {
+  for (int c = 0; c < 0x80; ++c) {
+    for (int at = 0; at < 8; ++at) {
+      std::uint64_t word = 0;
+      std::uint64_t folded = 0;
+      for (int i = 0; i < 8; ++i) {
+        // The other bytes are those at the ends of the letter ranges, where a sloppy range test
+        // would slip.
+        const char byte = i == at ? static_cast<char>(c) : "@AZ[`az{"[i];
+        word |= std::uint64_t{static_cast<unsigned char>(byte)} << (8 * i);
+        folded |= std::uint64_t{static_cast<unsigned char>(AsciiLabelKey::Fold(byte))} << (8 * i);
+      }
+      ASSERT_EQ(AsciiLabelKey::FoldWord(word), folded) << c << " at " << at;
+    }
+  }
 }
 
 // The fast path stands on what the collation does with each printable character: none is
