@@ -28,8 +28,8 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
   ///
   /// While every entered label is printable ASCII, a printable-ASCII label is compared without
   /// collation (see `AsciiLabelKey`), which gives the same answers; collation keys are then made
-  /// only for other labels, and for the entries only once such a label is first looked up. Not
-  /// copyable: its tables live in an arena, the document's when it is given one.
+  /// only for other labels, and for the entries only once such a label is first looked up or
+  /// entered. Not copyable: its tables live in an arena, the document's when it is given one.
   class LabelDictionary {
    public:
     LabelDictionary() = default;
