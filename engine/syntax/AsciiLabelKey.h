@@ -21,16 +21,18 @@ class AsciiLabelKey {
   /// True when every byte of `label` is printable ASCII (the empty label included).
   static bool Applies(std::string_view label) noexcept {
     const char* p = label.data();
-    std::size_t n = label.size();
-    for (; n >= 8; p += 8, n -= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (!IsPrintableWord(word)) return false;
+    const std::size_t n = label.size();
+    if (n < 8) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) - 0x20u > 0x7Eu - 0x20u) return false;
+      }
+      return true;
     }
-    for (; n > 0; ++p, --n) {
-      if (static_cast<unsigned char>(*p) - 0x20u > 0x7Eu - 0x20u) return false;
+    // Whole words, then the word ending at the last byte.
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      if (!IsPrintableWord(Load(p + i))) return false;
     }
-    return true;
+    return IsPrintableWord(Load(p + n - 8));
   }
 
   /// The key's byte for `c`: 'A'-'Z' lowered, every other byte as it is.
@@ -57,6 +59,12 @@ class AsciiLabelKey {
  private:
   static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   static constexpr std::uint64_t kHighBits = kOnes * 0x80;
+
+  static std::uint64_t Load(const char* p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
 
   // Whether each of the eight bytes is printable: below 0x80, then b + 0x60 reaches 0x80 from
   // 0x20 on and b + 1 only for 0x7F, without carries between the bytes.

@@ -74,20 +74,14 @@ T Load(const char* p) noexcept {
   return value;
 }
 
-// A key's bytes as words, for hashing and comparing: the whole words from the start, then one
-// ending at the last byte (overlapping the one before); a key shorter than a word gives one word
-// that holds all its bytes. Keys of one length are equal exactly when all their words are.
-std::size_t WordCount(std::size_t length) noexcept {
-  return length < 8 ? (length > 0 ? 1 : 0) : (length + 7) / 8;
-}
-
-std::uint64_t WordAt(std::string_view key, std::size_t index) noexcept {
-  const char* p = key.data();
-  const std::size_t n = key.size();
-  if (n >= 8) return Load<std::uint64_t>(p + std::min(index * 8, n - 8));
+// Keys are hashed and compared as words: a key of eight bytes or more as its whole words from
+// the start and one more ending at its last byte (overlapping the one before), a shorter key as
+// one word that holds all its bytes. Keys of one length are equal exactly when these words are.
+std::uint64_t ShortWord(const char* p, std::size_t n) noexcept {
   if (n >= 4) {
     return Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << 32;
   }
+  if (n == 0) return 0;
   const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
   return byte(p[0]) | byte(p[n / 2]) << 8 | byte(p[n - 1]) << 16;
 }
@@ -128,10 +122,17 @@ std::uint32_t LinkReferenceDefinitionGroup::LabelDictionary::Table::Hash(
   // then a final mix, since the slot index takes the low bits.
   const bool fold = form_ == KeyForm::AsciiFolded;
   std::uint64_t hash = key.size() * 0x9e3779b97f4a7c15ull;
-  for (std::size_t i = 0, count = WordCount(key.size()); i < count; ++i) {
-    const std::uint64_t word = WordAt(key, i);
+  const auto mix = [&hash, fold](std::uint64_t word) {
     hash = (hash ^ (fold ? AsciiLabelKey::FoldWord(word) : word)) * 0xff51afd7ed558ccdull;
     hash ^= hash >> 32;
+  };
+  const char* p = key.data();
+  const std::size_t n = key.size();
+  if (n < 8) {
+    mix(ShortWord(p, n));
+  } else {
+    for (std::size_t i = 0; i + 8 < n; i += 8) mix(Load<std::uint64_t>(p + i));
+    mix(Load<std::uint64_t>(p + n - 8));
   }
   hash *= 0xc4ceb9fe1a85ec53ull;
   hash ^= hash >> 33;
@@ -141,13 +142,19 @@ std::uint32_t LinkReferenceDefinitionGroup::LabelDictionary::Table::Hash(
 bool LinkReferenceDefinitionGroup::LabelDictionary::Table::KeyEquals(
     const Slot& slot, std::string_view key, std::uint32_t hash) const noexcept {
   if (slot.hash != hash || slot.length != key.size()) return false;
-  const std::string_view stored(slot.key, slot.length);
-  if (form_ == KeyForm::Exact) return stored == key;
+  if (form_ == KeyForm::Exact) return std::string_view(slot.key, slot.length) == key;
   // Stored folded keys are lowered already.
-  for (std::size_t i = 0, count = WordCount(key.size()); i < count; ++i) {
-    if (WordAt(stored, i) != AsciiLabelKey::FoldWord(WordAt(key, i))) return false;
+  const char* stored = slot.key;
+  const char* p = key.data();
+  const std::size_t n = key.size();
+  if (n < 8) return ShortWord(stored, n) == AsciiLabelKey::FoldWord(ShortWord(p, n));
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    if (Load<std::uint64_t>(stored + i) != AsciiLabelKey::FoldWord(Load<std::uint64_t>(p + i))) {
+      return false;
+    }
   }
-  return true;
+  return Load<std::uint64_t>(stored + n - 8) ==
+         AsciiLabelKey::FoldWord(Load<std::uint64_t>(p + n - 8));
 }
 
 std::uint32_t LinkReferenceDefinitionGroup::LabelDictionary::Table::Probe(

@@ -17,12 +17,16 @@ bool CollateEqual(std::string_view a, std::string_view b) {
 }
 
 TEST(AsciiLabelKeyTest, AppliesToPrintableAsciiOnly) {
-  // Every byte value at every place of labels long enough to be read a word at a time.
-  for (int c = 0; c < 256; ++c) {
-    for (std::size_t at = 0; at < 19; ++at) {
-      std::string label(19, 'a');
-      label[at] = static_cast<char>(c);
-      EXPECT_EQ(AsciiLabelKey::Applies(label), c >= 0x20 && c <= 0x7E) << c << " at " << at;
+  // Every byte value at every place of labels short and long, read byte by byte or a word at a
+  // time.
+  for (std::size_t length = 1; length <= 25; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int c = 0; c < 256; ++c) {
+        std::string label(length, 'a');
+        label[at] = static_cast<char>(c);
+        ASSERT_EQ(AsciiLabelKey::Applies(label), c >= 0x20 && c <= 0x7E)
+            << c << " at " << at << " of " << length;
+      }
     }
   }
   EXPECT_TRUE(AsciiLabelKey::Applies(""));
