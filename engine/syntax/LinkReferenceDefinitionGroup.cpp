@@ -6,11 +6,14 @@
 #include <unicode/unistr.h>
 #include <unicode/uscript.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/AsciiLabelKey.h"
 #include "engine/syntax/LinkReferenceDefinition.h"
 
 namespace Zarodor::Syntax {
@@ -64,6 +67,25 @@ void AppendWidthAndKana(const icu::UnicodeString& text, std::string& key) {
   }
 }
 
+template <class T>
+T Load(const char* p) noexcept {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// Keys are hashed and compared as words: a key of eight bytes or more as its whole words from
+// the start and one more ending at its last byte (overlapping the one before), a shorter key as
+// one word that holds all its bytes. Keys of one length are equal exactly when these words are.
+std::uint64_t ShortWord(const char* p, std::size_t n) noexcept {
+  if (n >= 4) {
+    return Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << 32;
+  }
+  if (n == 0) return 0;
+  const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
+  return byte(p[0]) | byte(p[n / 2]) << 8 | byte(p[n - 1]) << 16;
+}
+
 }  // namespace
 
 std::string LinkReferenceDefinitionGroup::LabelDictionary::MakeKey(std::string_view label) {
@@ -94,71 +116,159 @@ std::string LinkReferenceDefinitionGroup::LabelDictionary::MakeKey(std::string_v
   return key;
 }
 
-std::size_t LinkReferenceDefinitionGroup::LabelDictionary::Table::Probe(
-    std::string_view key, std::size_t hash) const noexcept {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (!slot.used) return i;
-    if (slot.hash == hash && slot.length == key.size() &&
-        std::string_view(keys_.data() + slot.offset, slot.length) == key) {
-      return i;
+std::uint32_t LinkReferenceDefinitionGroup::LabelDictionary::Table::Hash(
+    std::string_view key) const noexcept {
+  // Word by word (folded words for a folded table, so that a label hashes as its key does),
+  // then a final mix, since the slot index takes the low bits.
+  const bool fold = form_ == KeyForm::AsciiFolded;
+  std::uint64_t hash = key.size() * 0x9e3779b97f4a7c15ull;
+  const auto mix = [&hash, fold](std::uint64_t word) {
+    hash = (hash ^ (fold ? AsciiLabelKey::FoldWord(word) : word)) * 0xff51afd7ed558ccdull;
+    hash ^= hash >> 32;
+  };
+  const char* p = key.data();
+  const std::size_t n = key.size();
+  if (n < 8) {
+    mix(ShortWord(p, n));
+  } else {
+    for (std::size_t i = 0; i + 8 < n; i += 8) mix(Load<std::uint64_t>(p + i));
+    mix(Load<std::uint64_t>(p + n - 8));
+  }
+  hash *= 0xc4ceb9fe1a85ec53ull;
+  hash ^= hash >> 33;
+  return static_cast<std::uint32_t>(hash);
+}
+
+bool LinkReferenceDefinitionGroup::LabelDictionary::Table::KeyEquals(
+    const Slot& slot, std::string_view key, std::uint32_t hash) const noexcept {
+  if (slot.hash != hash || slot.length != key.size()) return false;
+  if (form_ == KeyForm::Exact) return std::string_view(slot.key, slot.length) == key;
+  // Stored folded keys are lowered already.
+  const char* stored = slot.key;
+  const char* p = key.data();
+  const std::size_t n = key.size();
+  if (n < 8) return ShortWord(stored, n) == AsciiLabelKey::FoldWord(ShortWord(p, n));
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    if (Load<std::uint64_t>(stored + i) != AsciiLabelKey::FoldWord(Load<std::uint64_t>(p + i))) {
+      return false;
     }
+  }
+  return Load<std::uint64_t>(stored + n - 8) ==
+         AsciiLabelKey::FoldWord(Load<std::uint64_t>(p + n - 8));
+}
+
+std::uint32_t LinkReferenceDefinitionGroup::LabelDictionary::Table::Probe(
+    std::string_view key, std::uint32_t hash) const noexcept {
+  const std::uint32_t mask = capacity_ - 1;
+  for (std::uint32_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.key == nullptr || KeyEquals(slot, key, hash)) return i;
   }
 }
 
 LinkReferenceDefinition* const* LinkReferenceDefinitionGroup::LabelDictionary::Table::Find(
     std::string_view key) const noexcept {
   if (count_ == 0) return nullptr;
-  const Slot& slot = slots_[Probe(key, std::hash<std::string_view>{}(key))];
-  return slot.used ? &slot.value : nullptr;
+  const Slot& slot = slots_[Probe(key, Hash(key))];
+  return slot.key != nullptr ? &slot.value : nullptr;
 }
 
-void LinkReferenceDefinitionGroup::LabelDictionary::Table::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-  const std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (!slot.used) continue;
-    std::size_t i = slot.hash & mask;
-    while (slots_[i].used) i = (i + 1) & mask;
-    slots_[i] = slot;
+void LinkReferenceDefinitionGroup::LabelDictionary::Table::Grow(Helpers::Arena& arena) {
+  // The old array stays in the arena unused: the arrays double, so all of them together take at
+  // most twice the last one.
+  const Slot* old = slots_;
+  const std::uint32_t oldCapacity = capacity_;
+  const std::uint32_t capacity = oldCapacity == 0 ? 16 : oldCapacity * 2;
+  auto* slots = static_cast<Slot*>(arena.Allocate(capacity * sizeof(Slot), alignof(Slot)));
+  std::uninitialized_value_construct_n(slots, capacity);
+  const std::uint32_t mask = capacity - 1;
+  for (std::uint32_t j = 0; j < oldCapacity; ++j) {
+    if (old[j].key == nullptr) continue;
+    std::uint32_t i = old[j].hash & mask;
+    while (slots[i].key != nullptr) i = (i + 1) & mask;
+    slots[i] = old[j];
   }
+  slots_ = slots;
+  capacity_ = capacity;
 }
 
 bool LinkReferenceDefinitionGroup::LabelDictionary::Table::TryAdd(std::string_view key,
-                                                                  LinkReferenceDefinition* value) {
+                                                                  LinkReferenceDefinition* value,
+                                                                  Helpers::Arena& arena) {
   // Kept at most half full, so probe runs stay short.
-  if (static_cast<std::size_t>(count_ + 1) * 2 > slots_.size()) Grow();
-  const std::size_t hash = std::hash<std::string_view>{}(key);
+  if ((static_cast<std::uint64_t>(count_) + 1) * 2 > capacity_) Grow(arena);
+  const std::uint32_t hash = Hash(key);
   Slot& slot = slots_[Probe(key, hash)];
-  if (slot.used) return false;
-  slot = Slot{hash, keys_.size(), key.size(), value, true};
-  keys_.append(key);
+  if (slot.key != nullptr) return false;
+  char* stored = arena.AllocateChars(key.size());
+  if (form_ == KeyForm::AsciiFolded) {
+    for (std::size_t i = 0; i < key.size(); ++i) stored[i] = AsciiLabelKey::Fold(key[i]);
+  } else {
+    key.copy(stored, key.size());
+  }
+  slot = Slot{stored, value, static_cast<std::uint32_t>(key.size()), hash};
   ++count_;
   return true;
 }
 
 void LinkReferenceDefinitionGroup::LabelDictionary::Table::Clear() noexcept {
   if (count_ == 0) return;
-  slots_.clear();
-  keys_.clear();
+  // Clearing a small array in place costs little; a large one is left behind, or entering one
+  // label after each lookup would clear it again and again.
+  if (capacity_ <= 64) {
+    std::fill_n(slots_, capacity_, Slot{});
+  } else {
+    slots_ = nullptr;
+    capacity_ = 0;
+  }
   count_ = 0;
+}
+
+Helpers::Arena& LinkReferenceDefinitionGroup::LabelDictionary::Storage() const {
+  if (arena_ == nullptr) {
+    ownArena_ = std::make_unique<Helpers::Arena>();
+    arena_ = ownArena_.get();
+  }
+  return *arena_;
+}
+
+void LinkReferenceDefinitionGroup::LabelDictionary::EnsureKeyed() const {
+  if (keyedComplete_) return;
+  // Folded entries are distinct and so are their collation keys (folding keeps what the
+  // collation compares), so the order of entering cannot matter here.
+  folded_.ForEach([this](std::string_view folded, LinkReferenceDefinition* definition) {
+    keyed_.TryAdd(MakeKey(folded), definition, Storage());
+  });
+  keyedComplete_ = true;
 }
 
 LinkReferenceDefinition* LinkReferenceDefinitionGroup::LabelDictionary::Find(
     std::string_view label) const {
-  if (map_.Count() == 0) return nullptr;
+  if (count_ == 0) return nullptr;
+  if (asciiOnly_ && AsciiLabelKey::Applies(label)) {
+    const auto found = folded_.Find(label);
+    return found == nullptr ? nullptr : *found;
+  }
   if (const auto known = answers_.Find(label); known != nullptr) return *known;
-  const auto found = map_.Find(MakeKey(label));
+  EnsureKeyed();
+  const auto found = keyed_.Find(MakeKey(label));
   LinkReferenceDefinition* definition = found == nullptr ? nullptr : *found;
-  answers_.TryAdd(label, definition);
+  answers_.TryAdd(label, definition, Storage());
   return definition;
 }
 
 bool LinkReferenceDefinitionGroup::LabelDictionary::TryAdd(std::string_view label,
                                                            LinkReferenceDefinition* definition) {
-  if (!map_.TryAdd(MakeKey(label), definition)) return false;
+  if (asciiOnly_ && AsciiLabelKey::Applies(label)) {
+    if (!folded_.TryAdd(label, definition, Storage())) return false;
+    // Folding keeps what the collation compares, so the key is new as well.
+    if (keyedComplete_) keyed_.TryAdd(MakeKey(label), definition, Storage());
+  } else {
+    EnsureKeyed();
+    if (!keyed_.TryAdd(MakeKey(label), definition, Storage())) return false;
+    asciiOnly_ = false;
+  }
+  ++count_;
   answers_.Clear();  // a label that found nothing before may find this one now
   return true;
 }

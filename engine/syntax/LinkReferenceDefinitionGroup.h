@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "engine/helpers/Arena.h"
 #include "engine/syntax/ContainerBlock.h"
 
 namespace Zarodor::Syntax {
@@ -23,14 +25,31 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
   /// marks are ignored (a precomposed "é" equals "e" plus U+0301, and equals "e"), while white
   /// space and punctuation count. Primary strength alone would also merge full-width and
   /// half-width forms and hiragana with katakana; the key keeps those apart (see `MakeKey`).
+  ///
+  /// While every entered label is printable ASCII, a printable-ASCII label is compared without
+  /// collation (see `AsciiLabelKey`), which gives the same answers; collation keys are then made
+  /// only for other labels, and for the entries only once such a label is first looked up or
+  /// entered. Not copyable: its tables live in an arena, the document's when it is given one.
   class LabelDictionary {
    public:
+    LabelDictionary() = default;
+    LabelDictionary(const LabelDictionary&) = delete;
+    LabelDictionary& operator=(const LabelDictionary&) = delete;
+
     /// The definition of `label`, or null.
     LinkReferenceDefinition* Find(std::string_view label) const;
     bool Contains(std::string_view label) const { return Find(label) != nullptr; }
     /// Enters `definition` under `label` unless an equal label is present; true when entered.
     bool TryAdd(std::string_view label, LinkReferenceDefinition* definition);
-    int Count() const noexcept { return map_.Count(); }
+    int Count() const noexcept { return count_; }
+
+    /// True while every entered label is printable ASCII, so that printable-ASCII labels are
+    /// looked up without collation.
+    bool UsesAsciiKeys() const noexcept { return asciiOnly_; }
+
+    /// Takes the storage of entries made from now on from `arena`, which must outlive the
+    /// dictionary. Without one, the dictionary makes an arena of its own.
+    void UseArena(Helpers::Arena& arena) noexcept { arena_ = &arena; }
 
     /// The comparison key of a label: the collation sort key, followed by a record of the
     /// width variants (wide, narrow) and kana (hiragana, katakana) among its characters, in
@@ -38,45 +57,80 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
     static std::string MakeKey(std::string_view label);
 
    private:
-    // Text keys to definitions, open addressing with linear probing. Key bytes live in one
-    // buffer and slots in one array, so a dictionary of many labels costs no allocation per
-    // entry and a lookup touches few cache lines.
+    // Keys to definitions, open addressing with linear probing. Slots and key bytes come from an
+    // arena, so a dictionary of many labels costs no allocation per entry and a lookup touches
+    // few cache lines. A table of folded keys holds ASCII-folded labels and is searched with
+    // labels as written.
     class Table {
      public:
+      enum class KeyForm { Exact, AsciiFolded };
+      explicit Table(KeyForm form) noexcept : form_(form) {}
+
       LinkReferenceDefinition* const* Find(std::string_view key) const noexcept;
       /// Enters `key` unless present; true when entered.
-      bool TryAdd(std::string_view key, LinkReferenceDefinition* value);
+      bool TryAdd(std::string_view key, LinkReferenceDefinition* value, Helpers::Arena& arena);
+      /// Empties the table; a small slot array is kept for reuse.
       void Clear() noexcept;
       int Count() const noexcept { return count_; }
+      /// Calls `visit(key, value)` for every entry, in no particular order.
+      template <class Visit>
+      void ForEach(Visit visit) const {
+        for (std::uint32_t i = 0; i < capacity_; ++i) {
+          if (slots_[i].key != nullptr) {
+            visit(std::string_view(slots_[i].key, slots_[i].length), slots_[i].value);
+          }
+        }
+      }
 
      private:
       struct Slot {
-        std::size_t hash = 0;
-        std::size_t offset = 0;
-        std::size_t length = 0;
-        LinkReferenceDefinition* value = nullptr;
-        bool used = false;
+        const char* key;  // null while the slot is free
+        LinkReferenceDefinition* value;
+        std::uint32_t length;
+        std::uint32_t hash;
       };
-      std::size_t Probe(std::string_view key, std::size_t hash) const noexcept;
-      void Grow();
+      std::uint32_t Hash(std::string_view key) const noexcept;
+      bool KeyEquals(const Slot& slot, std::string_view key, std::uint32_t hash) const noexcept;
+      std::uint32_t Probe(std::string_view key, std::uint32_t hash) const noexcept;
+      void Grow(Helpers::Arena& arena);
 
-      std::vector<Slot> slots_;
-      std::string keys_;
+      Slot* slots_ = nullptr;
+      std::uint32_t capacity_ = 0;
       int count_ = 0;
+      KeyForm form_;
     };
 
-    Table map_;
-    // Answers of `Find` by label text exactly as written, null ones included. A document
-    // refers to the same few labels again and again, and a collation key costs far more than a
-    // hash lookup. Cleared whenever a label is entered. Like the rest of the tree, a dictionary
-    // is not meant for concurrent calls.
-    mutable Table answers_;
+    Helpers::Arena& Storage() const;
+    // Enters every entry of `folded_` into `keyed_` by its collation key, when not done yet.
+    void EnsureKeyed() const;
+
+    // Printable-ASCII labels, folded: every entry while `asciiOnly_`.
+    Table folded_{Table::KeyForm::AsciiFolded};
+    // Collation keys: every entry once `keyedComplete_`; only made when a label needs it.
+    mutable Table keyed_{Table::KeyForm::Exact};
+    // Answers of collation-key lookups by label text exactly as written, null ones included. A
+    // document refers to the same few labels again and again, and a collation key costs far more
+    // than a hash lookup. Cleared whenever a label is entered. Like the rest of the tree, a
+    // dictionary is not meant for concurrent calls.
+    mutable Table answers_{Table::KeyForm::Exact};
+    mutable bool keyedComplete_ = false;
+    bool asciiOnly_ = true;
+    int count_ = 0;
+    mutable Helpers::Arena* arena_ = nullptr;
+    mutable std::unique_ptr<Helpers::Arena> ownArena_;
   };
 
   /// Without parser, empty, of the container kind.
   LinkReferenceDefinitionGroup();
 
   LabelDictionary Links;
+
+  /// Told by the arena the group lives in (the document's): the label tables take their storage
+  /// from it too.
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    ContainerBlock::PlacedInArena(arena);
+    Links.UseArena(arena);
+  }
 
   /// Appends `link` as a child (unless it is one already) and enters it under `label` when no
   /// equal label is there yet; an existing entry is never replaced. A null definition gives

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/syntax/LinkReferenceDefinition.h"
+#include "engine/syntax/LinkReferenceDefinitionExtensions.h"
 #include "engine/syntax/LinkReferenceDefinitionGroup.h"
 #include "engine/syntax/MarkdownDocument.h"
+#include "tests/engine/syntax/AsciiLabelGenerator.h"
 
 namespace Zarodor::Syntax {
 namespace {
@@ -60,6 +63,152 @@ TEST(LabelDictionaryTest, ManyLabelsStayFoundAsTheTableGrows) {
   EXPECT_FALSE(links.TryAdd("L4999", definition));
   EXPECT_EQ(links.Find("l4999"), other);
   EXPECT_EQ(links.Count(), kCount);
+}
+
+LinkReferenceDefinition* NewDefinition(MarkdownDocument& document, std::string_view label) {
+  return document.New<LinkReferenceDefinition>(document.CopyString(label), document.CopyString("/"),
+                                               std::nullopt);
+}
+
+// Labels beyond printable ASCII still meet their ASCII equals, whichever came first, and the
+// ASCII comparison is given up once such a label is entered (not when one is only looked up or
+// refused).
+TEST(LabelDictionaryTest, LabelsBeyondPrintableAsciiMeetTheirAsciiEquals) {
+  MarkdownDocument document;
+  enum class Action { Add, Refuse, Find };
+  struct Step {
+    Action action;
+    std::string label;
+    int definition;  // entered or expected: index into `definitions`, or -1 for none
+    bool asciiKeys;  // `UsesAsciiKeys` after the step
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"ASCII first, then accented lookups",
+       {{Action::Add, "e", 0, true},
+        {Action::Find, "\xC3\xA9", 0, true},   // é
+        {Action::Find, "E\xCC\x81", 0, true},  // E + U+0301
+        {Action::Find, "E", 0, true},
+        {Action::Refuse, "\xC3\x89", -1, true},  // É equals "e"
+        {Action::Add, "f", 1, true},             // entered after collation keys were made for "e"
+        {Action::Find, "F\xCC\x81", 1, true},
+        {Action::Find, "g\xCC\x81", -1, true},
+        {Action::Find, "F", 1, true}}},
+      {"accented first, then ASCII lookups",
+       {{Action::Add, "\xC3\xA9", 0, false},
+        {Action::Find, "e", 0, false},
+        {Action::Find, "E", 0, false},
+        {Action::Refuse, "e", -1, false},
+        {Action::Add, "x", 1, false},
+        {Action::Find, "X", 1, false},
+        {Action::Find, "y", -1, false}}},
+      {"control characters are ignorable",
+       {{Action::Add, "foo", 0, true},
+        {Action::Find, "foo\x01", 0, true},
+        {Action::Find, std::string("F\0OO", 4), 0, true},
+        {Action::Add, "bar\x7F", 1, false},
+        {Action::Find, "BAR", 1, false},
+        {Action::Find, "FOO", 0, false}}},
+      {"full width is kept apart, its case is not",
+       {{Action::Add, "a", 0, true},
+        {Action::Add, "\xEF\xBD\x81", 1, false},  // ａ
+        {Action::Find, "A", 0, false},
+        {Action::Find, "\xEF\xBC\xA1", 1, false},  // Ａ
+        {Action::Find, "b", -1, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkReferenceDefinition* const definitions[] = {NewDefinition(document, "0"),
+                                                    NewDefinition(document, "1")};
+    const auto definition = [&definitions](int index) {
+      return index < 0 ? nullptr : definitions[index];
+    };
+    LinkReferenceDefinitionGroup::LabelDictionary links;
+    int entered = 0;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.label);
+      switch (step.action) {
+        case Action::Add:
+          EXPECT_TRUE(links.TryAdd(step.label, definition(step.definition)));
+          ++entered;
+          break;
+        case Action::Refuse:
+          EXPECT_FALSE(links.TryAdd(step.label, definitions[1]));
+          break;
+        case Action::Find:
+          EXPECT_EQ(links.Find(step.label), definition(step.definition));
+          break;
+      }
+      EXPECT_EQ(links.UsesAsciiKeys(), step.asciiKeys);
+      EXPECT_EQ(links.Count(), entered);
+    }
+  }
+}
+
+// Generated ASCII labels entered and looked up in a dictionary that compares them without
+// collation give the same entries and answers as in one that uses collation keys throughout
+// (a snowman entered first turns the ASCII comparison off), before and after a label beyond
+// ASCII is looked up, and after one is entered.
+TEST(LabelDictionaryTest, AsciiComparisonGivesTheAnswersOfCollationKeys) {
+  MarkdownDocument document;
+  const auto pairs = GenerateAsciiLabelPairs(/*seed=*/7, /*count=*/6000);
+  std::vector<LinkReferenceDefinition*> definitions;
+  for (const auto& pair : pairs) definitions.push_back(NewDefinition(document, pair.first));
+  LinkReferenceDefinitionGroup::LabelDictionary fast;
+  LinkReferenceDefinitionGroup::LabelDictionary keyed;
+  ASSERT_TRUE(keyed.TryAdd("\xE2\x98\x83", definitions[0]));
+  ASSERT_FALSE(keyed.UsesAsciiKeys());
+
+  const auto enter = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      ASSERT_EQ(fast.TryAdd(pairs[i].first, definitions[i]),
+                keyed.TryAdd(pairs[i].first, definitions[i]))
+          << '"' << pairs[i].first << '"';
+    }
+  };
+  const auto lookUpAll = [&] {
+    for (const auto& [entered, other] : pairs) {
+      ASSERT_EQ(fast.Find(other), keyed.Find(other)) << '"' << other << '"';
+      ASSERT_EQ(fast.Find(entered), keyed.Find(entered)) << '"' << entered << '"';
+    }
+  };
+  const std::size_t third = pairs.size() / 3;
+  enter(0, third);
+  lookUpAll();
+  EXPECT_TRUE(fast.UsesAsciiKeys());
+  // Only looked up, not entered: collation keys are made, the ASCII comparison stays.
+  EXPECT_EQ(fast.Find("x\xCC\x81"), keyed.Find("x\xCC\x81"));
+  enter(third, 2 * third);
+  lookUpAll();
+  for (std::size_t i = 0; i < 2 * third; ++i) {
+    const std::string accented = pairs[i].second + "\xCC\x81";  // a mark after the last one
+    ASSERT_EQ(fast.Find(accented), keyed.Find(accented)) << '"' << accented << '"';
+  }
+  EXPECT_TRUE(fast.UsesAsciiKeys());
+  ASSERT_TRUE(fast.TryAdd("caf\xC3\xA9 \xE2\x98\x95", definitions[0]));
+  ASSERT_TRUE(keyed.TryAdd("caf\xC3\xA9 \xE2\x98\x95", definitions[0]));
+  EXPECT_FALSE(fast.UsesAsciiKeys());
+  enter(2 * third, pairs.size());
+  lookUpAll();
+  EXPECT_EQ(fast.Count() + 1, keyed.Count());  // the snowman
+}
+
+// A group made by a document takes the storage of its label tables from the document's arena.
+TEST(LabelDictionaryTest, TheDocumentGroupKeepsItsTablesInTheDocumentArena) {
+  MarkdownDocument document;
+  auto& group = LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(document, true);
+  auto* definition = NewDefinition(document, "x");
+  const std::size_t before = document.GetArena().ReservedBytes();
+  constexpr int kCount = 20000;
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_TRUE(group.Links.TryAdd("label" + std::to_string(i), definition));
+  }
+  // Slots of at least 16 bytes, at most half of them in use, and the label bytes.
+  EXPECT_GE(document.GetArena().ReservedBytes() - before, std::size_t{kCount} * (2 * 16 + 6));
+  EXPECT_EQ(group.Links.Find("LABEL19999"), definition);
 }
 
 }  // namespace
