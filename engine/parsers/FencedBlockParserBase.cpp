@@ -89,7 +89,8 @@ bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, S
     // With trivia the fence line is not trimmed before it reaches here.
     const int start = text.Start;
     text.TrimStart();
-    fenced.TriviaAfterFencedChar = StringSlice(text.Text, start, text.Start - 1);
+    fenced.GetOrSetFenceTrivia().TriviaAfterFencedChar =
+        StringSlice(text.Text, start, text.Start - 1);
   }
 
   const std::string_view rest = text.AsSpan();
@@ -114,8 +115,9 @@ bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, S
   if (separator == std::string_view::npos) {
     fenced.Arguments = std::string_view("");
     if (trackTrivia) {
-      fenced.UnescapedInfo = info;
-      fenced.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, text.End);
+      auto& trivia = fenced.GetOrSetFenceTrivia();
+      trivia.UnescapedInfo = info;
+      trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, text.End);
     }
     return true;
   }
@@ -124,10 +126,11 @@ bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, S
   arguments.Trim();
   fenced.Arguments = UnescapeInDocument(processor, arguments.AsSpan());
   if (trackTrivia) {
-    fenced.UnescapedInfo = info;
-    fenced.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, arguments.Start - 1);
-    fenced.UnescapedArguments = arguments;
-    fenced.TriviaAfterArguments = StringSlice(text.Text, arguments.End + 1, text.End);
+    auto& trivia = fenced.GetOrSetFenceTrivia();
+    trivia.UnescapedInfo = info;
+    trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, arguments.Start - 1);
+    trivia.UnescapedArguments = arguments;
+    trivia.TriviaAfterArguments = StringSlice(text.Text, arguments.End + 1, text.End);
   }
   return true;
 }
@@ -144,7 +147,7 @@ BlockState FencedBlockParserBase<void>::TryContinue(BlockProcessor& processor, B
     fenced.ClosingFencedCharCount = count;
     if (processor.TrackTrivia) {
       block.NewLine = processor.Line.NewLine;
-      fenced.TriviaBeforeClosingFence = processor.UseTrivia(runStart - 1);
+      fenced.GetOrSetFenceTrivia().TriviaBeforeClosingFence = processor.UseTrivia(runStart - 1);
       block.SetTriviaAfter(StringSlice(line.Text, line.Start, line.End));
     }
     return BlockState::BreakDiscard;
