@@ -44,8 +44,12 @@ class HtmlAttributes : public Syntax::MarkdownObject {
 
   HtmlAttributes() = default;
 
-  /// Told by the arena that made the set: its class list is made there.
-  void PlacedInArena(Helpers::Arena& arena) noexcept { arena_ = &arena; }
+  /// Told by the arena that made the set: its class list is made there (and, as for every
+  /// node, its data store).
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    MarkdownObject::PlacedInArena(arena);
+    arena_ = &arena;
+  }
 
   /// The id attribute, or absent.
   std::optional<std::string> Id;
