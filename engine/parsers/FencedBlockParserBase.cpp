@@ -137,25 +137,36 @@ bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, S
 
 BlockState FencedBlockParserBase<void>::TryContinue(BlockProcessor& processor, Block& block) {
   IFencedBlock& fenced = GetFencedBlock(block);
-
-  StringSlice line = processor.Line;
-  const int runStart = line.Start;
-  const int count = line.CountAndSkipChar(fenced.FencedChar);
-  if (count > 0 && count >= fenced.OpeningFencedCharCount && processor.Indent() < 4 &&
-      line.IsEmptyOrWhitespace()) {
-    block.Span.End = line.Start - 1;
-    fenced.ClosingFencedCharCount = count;
-    if (processor.TrackTrivia) {
-      block.NewLine = processor.Line.NewLine;
-      fenced.GetOrSetFenceTrivia().TriviaBeforeClosingFence = processor.UseTrivia(runStart - 1);
-      block.SetTriviaAfter(StringSlice(line.Text, line.Start, line.End));
-    }
+  // Most lines inside a fence do not even start with the fence character.
+  if (processor.CurrentChar() == fenced.FencedChar && TryCloseFence(processor, block, fenced)) {
     return BlockState::BreakDiscard;
   }
 
-  // Content keeps its indentation; the block type decides how much of it to remove.
-  processor.GoToColumn(processor.ColumnBeforeIndent);
+  // Content keeps its indentation; the block type decides how much of it to remove. This is
+  // GoToColumn(ColumnBeforeIndent) without its scan: the cursor goes back to where the indent
+  // began.
+  processor.Line.Start = processor.StartBeforeIndent;
+  processor.Column = processor.ColumnBeforeIndent;
   return BlockState::Continue;
+}
+
+bool FencedBlockParserBase<void>::TryCloseFence(BlockProcessor& processor, Block& block,
+                                                IFencedBlock& fenced) {
+  StringSlice line = processor.Line;
+  const int runStart = line.Start;
+  const int count = line.CountAndSkipChar(fenced.FencedChar);
+  if (count < fenced.OpeningFencedCharCount || processor.Indent() >= 4 ||
+      !line.IsEmptyOrWhitespace()) {
+    return false;
+  }
+  block.Span.End = line.Start - 1;
+  fenced.ClosingFencedCharCount = count;
+  if (processor.TrackTrivia) {
+    block.NewLine = processor.Line.NewLine;
+    fenced.GetOrSetFenceTrivia().TriviaBeforeClosingFence = processor.UseTrivia(runStart - 1);
+    block.SetTriviaAfter(StringSlice(line.Text, line.Start, line.End));
+  }
+  return true;
 }
 
 }  // namespace Zarodor::Parsers
