@@ -1,5 +1,6 @@
 #include "engine/parsers/FencedBlockParserBase.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/helpers/HtmlHelper.h"
@@ -18,6 +19,9 @@ namespace {
 // The text with escapes and references resolved, as a view that lives as long as the document
 // (the line itself when there is nothing to resolve).
 std::string_view UnescapeInDocument(BlockProcessor& processor, std::string_view text) {
+  // The usual info word has neither escapes nor references: skip the general scan.
+  const auto special = [](char c) { return c == '\\' || c == '&'; };
+  if (!text.empty() && std::none_of(text.begin(), text.end(), special)) return text;
   std::string storage;
   const std::string_view result = Helpers::HtmlHelper::Unescape(text, storage);
   if (result.data() == text.data() && result.size() == text.size()) return result;
