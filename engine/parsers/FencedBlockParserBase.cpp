@@ -1,5 +1,6 @@
 #include "engine/parsers/FencedBlockParserBase.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/helpers/HtmlHelper.h"
@@ -18,6 +19,9 @@ namespace {
 // The text with escapes and references resolved, as a view that lives as long as the document
 // (the line itself when there is nothing to resolve).
 std::string_view UnescapeInDocument(BlockProcessor& processor, std::string_view text) {
+  // The usual info word has neither escapes nor references: skip the general scan.
+  const auto special = [](char c) { return c == '\\' || c == '&'; };
+  if (!text.empty() && std::none_of(text.begin(), text.end(), special)) return text;
   std::string storage;
   const std::string_view result = Helpers::HtmlHelper::Unescape(text, storage);
   if (result.data() == text.data() && result.size() == text.size()) return result;
@@ -89,7 +93,8 @@ bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, S
     // With trivia the fence line is not trimmed before it reaches here.
     const int start = text.Start;
     text.TrimStart();
-    fenced.TriviaAfterFencedChar = StringSlice(text.Text, start, text.Start - 1);
+    fenced.GetOrSetFenceTrivia().TriviaAfterFencedChar =
+        StringSlice(text.Text, start, text.Start - 1);
   }
 
   const std::string_view rest = text.AsSpan();
@@ -114,8 +119,9 @@ bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, S
   if (separator == std::string_view::npos) {
     fenced.Arguments = std::string_view("");
     if (trackTrivia) {
-      fenced.UnescapedInfo = info;
-      fenced.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, text.End);
+      auto& trivia = fenced.GetOrSetFenceTrivia();
+      trivia.UnescapedInfo = info;
+      trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, text.End);
     }
     return true;
   }
@@ -124,35 +130,47 @@ bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, S
   arguments.Trim();
   fenced.Arguments = UnescapeInDocument(processor, arguments.AsSpan());
   if (trackTrivia) {
-    fenced.UnescapedInfo = info;
-    fenced.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, arguments.Start - 1);
-    fenced.UnescapedArguments = arguments;
-    fenced.TriviaAfterArguments = StringSlice(text.Text, arguments.End + 1, text.End);
+    auto& trivia = fenced.GetOrSetFenceTrivia();
+    trivia.UnescapedInfo = info;
+    trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, arguments.Start - 1);
+    trivia.UnescapedArguments = arguments;
+    trivia.TriviaAfterArguments = StringSlice(text.Text, arguments.End + 1, text.End);
   }
   return true;
 }
 
 BlockState FencedBlockParserBase<void>::TryContinue(BlockProcessor& processor, Block& block) {
   IFencedBlock& fenced = GetFencedBlock(block);
-
-  StringSlice line = processor.Line;
-  const int runStart = line.Start;
-  const int count = line.CountAndSkipChar(fenced.FencedChar);
-  if (count > 0 && count >= fenced.OpeningFencedCharCount && processor.Indent() < 4 &&
-      line.IsEmptyOrWhitespace()) {
-    block.Span.End = line.Start - 1;
-    fenced.ClosingFencedCharCount = count;
-    if (processor.TrackTrivia) {
-      block.NewLine = processor.Line.NewLine;
-      fenced.TriviaBeforeClosingFence = processor.UseTrivia(runStart - 1);
-      block.SetTriviaAfter(StringSlice(line.Text, line.Start, line.End));
-    }
+  // Most lines inside a fence do not even start with the fence character.
+  if (processor.CurrentChar() == fenced.FencedChar && TryCloseFence(processor, block, fenced)) {
     return BlockState::BreakDiscard;
   }
 
-  // Content keeps its indentation; the block type decides how much of it to remove.
-  processor.GoToColumn(processor.ColumnBeforeIndent);
+  // Content keeps its indentation; the block type decides how much of it to remove. This is
+  // GoToColumn(ColumnBeforeIndent) without its scan: the cursor goes back to where the indent
+  // began.
+  processor.Line.Start = processor.StartBeforeIndent;
+  processor.Column = processor.ColumnBeforeIndent;
   return BlockState::Continue;
+}
+
+bool FencedBlockParserBase<void>::TryCloseFence(BlockProcessor& processor, Block& block,
+                                                IFencedBlock& fenced) {
+  StringSlice line = processor.Line;
+  const int runStart = line.Start;
+  const int count = line.CountAndSkipChar(fenced.FencedChar);
+  if (count < fenced.OpeningFencedCharCount || processor.Indent() >= 4 ||
+      !line.IsEmptyOrWhitespace()) {
+    return false;
+  }
+  block.Span.End = line.Start - 1;
+  fenced.ClosingFencedCharCount = count;
+  if (processor.TrackTrivia) {
+    block.NewLine = processor.Line.NewLine;
+    fenced.GetOrSetFenceTrivia().TriviaBeforeClosingFence = processor.UseTrivia(runStart - 1);
+    block.SetTriviaAfter(StringSlice(line.Text, line.Start, line.End));
+  }
+  return true;
 }
 
 }  // namespace Zarodor::Parsers

@@ -71,6 +71,10 @@ class FencedBlockParserBase<void> : public BlockParser, public IAttributesParsea
   virtual Syntax::IFencedBlock& GetFencedBlock(Syntax::Block& block) = 0;
 
  private:
+  /// A run of the fence character at the cursor that closes `block`: records it and says so.
+  static bool TryCloseFence(BlockProcessor& processor, Syntax::Block& block,
+                            Syntax::IFencedBlock& fenced);
+
   std::optional<std::string> infoPrefix_;
   std::unique_ptr<Helpers::TransformedStringCache> infoPrefixCache_;
 };

@@ -307,11 +307,11 @@ HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attribut
     WriteIndent();
     Emit(" class=\"");
     bool first = true;
-    for (const std::string& name : *attributes->Classes) {
+    for (const std::string_view name : *attributes->Classes) {
       if (!first) Emit(' ');
       first = false;
       if (classFilter) {
-        const std::optional<std::string> filtered = classFilter(name);
+        const std::optional<std::string> filtered = classFilter(std::string(name));
         if (filtered.has_value()) WriteEscape(*filtered);
       } else {
         WriteEscape(name);

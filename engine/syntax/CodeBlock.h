@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/helpers/ArenaAllocator.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/LeafBlock.h"
 
@@ -18,12 +19,21 @@ class CodeBlock : public LeafBlock {
     Helpers::StringSlice TriviaBefore;
   };
 
+  /// One entry per line of an indented code block; in the block's arena once it has one.
+  using CodeBlockLineList = std::vector<CodeBlockLine, Helpers::ArenaAllocator<CodeBlockLine>>;
+
   explicit CodeBlock(Parsers::BlockParser* parser = nullptr) noexcept : LeafBlock(parser) {
     SetNodeType(ClassNodeType);
   }
 
-  /// Filled by the indented-code parser (with trivia tracking).
-  std::vector<CodeBlockLine> CodeBlockLines;
+  /// Filled by the indented-code parser (the indentation only with trivia tracking).
+  CodeBlockLineList CodeBlockLines;
+
+  /// Told by the arena that made the block: the line list is made there too.
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    LeafBlock::PlacedInArena(arena);
+    CodeBlockLines = CodeBlockLineList(Helpers::ArenaAllocator<CodeBlockLine>(&arena));
+  }
 };
 
 }  // namespace Zarodor::Syntax

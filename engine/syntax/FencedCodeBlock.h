@@ -12,7 +12,7 @@ class FencedCodeBlock : public CodeBlock, public IFencedBlock {
   /// The stored kind of this class's nodes (see `NodeType`).
   static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::FencedCodeBlock;
 
-  /// Trivia of a fenced code block (its fence slices are the `IFencedBlock` fields).
+  /// Trivia of a fenced code block (its fence slices are in the `IFencedBlock` record).
   struct TriviaProperties {
     /// The line ending of the opening fence line.
     Helpers::NewLine InfoNewLine = Helpers::NewLine::None;

@@ -1,14 +1,50 @@
 #include "engine/renderers/html/HtmlAttributes.h"
 
 #include <algorithm>
+#include <cstddef>
 
+#include "engine/helpers/Arena.h"
 #include "engine/syntax/MarkdownDocument.h"
+
+namespace Zarodor::Renderers::Html {
+
+namespace {
+
+// Hands out arena memory; nothing is given back one by one (the arena frees it all at once).
+class ArenaMemoryResource final : public std::pmr::memory_resource {
+ public:
+  explicit ArenaMemoryResource(Helpers::Arena& arena) noexcept : arena_(arena) {}
+
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    return arena_.Allocate(bytes, alignment);
+  }
+  void do_deallocate(void* /*p*/, std::size_t /*bytes*/, std::size_t /*alignment*/) override {}
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+
+  Helpers::Arena& arena_;
+};
+
+}  // namespace
+}  // namespace Zarodor::Renderers::Html
+
+namespace Zarodor::Helpers {
+// Its lists are still destroyed while the arena runs destructors (they call `deallocate`), so
+// the resource must stay usable until the memory goes: it owns nothing and needs no destructor.
+template <>
+inline constexpr bool ArenaSkipsDestructor<Renderers::Html::ArenaMemoryResource> = true;
+}  // namespace Zarodor::Helpers
 
 namespace Zarodor::Renderers::Html {
 
 void HtmlAttributes::AddClass(std::string_view name) {
   if (Classes == nullptr) {
-    Classes = std::make_shared<ClassList>();
+    std::pmr::memory_resource* resource = arena_ != nullptr
+                                              ? arena_->New<ArenaMemoryResource>(*arena_)
+                                              : std::pmr::get_default_resource();
+    Classes = std::allocate_shared<ClassList>(std::pmr::polymorphic_allocator<ClassList>(resource));
     Classes->reserve(2);
   }
   if (std::find(Classes->begin(), Classes->end(), name) == Classes->end()) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <concepts>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@
 #include <vector>
 
 #include "engine/syntax/MarkdownObject.h"
+
+namespace Zarodor::Helpers {
+class Arena;
+}  // namespace Zarodor::Helpers
 
 namespace Zarodor::Syntax {
 class MarkdownDocument;
@@ -24,14 +29,27 @@ namespace Zarodor::Renderers::Html {
 /// The class and property lists are shared pointers because `CopyTo` may hand the very same list
 /// to another attribute set (a change through one is then seen by both), as a table taking over
 /// a paragraph's attributes does.
+///
+/// A set made in a document's arena (`HtmlAttributesExtensions::GetAttributes`) makes its class
+/// list there too, names included, so the language class of every fenced block costs no heap
+/// allocation; such a list must not outlive the document. A copy of a list (`CopyTo` without
+/// sharing, or copying the vector) is on the heap and independent of the document.
 class HtmlAttributes : public Syntax::MarkdownObject {
  public:
   /// One attribute: its name and its value (absent: written as an empty value).
   using Property = std::pair<std::string, std::optional<std::string>>;
-  using ClassList = std::vector<std::string>;
+  /// Class names; the allocator says where the list and its names live.
+  using ClassList = std::pmr::vector<std::pmr::string>;
   using PropertyList = std::vector<Property>;
 
   HtmlAttributes() = default;
+
+  /// Told by the arena that made the set: its class list is made there (and, as for every
+  /// node, its data store).
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    MarkdownObject::PlacedInArena(arena);
+    arena_ = &arena;
+  }
 
   /// The id attribute, or absent.
   std::optional<std::string> Id;
@@ -63,6 +81,8 @@ class HtmlAttributes : public Syntax::MarkdownObject {
               bool shared = true) const;
 
  private:
+  Helpers::Arena* arena_ = nullptr;
+
   template <class T>
   static std::string ToInvariantText(T value) {
     if constexpr (std::is_same_v<T, bool>) {

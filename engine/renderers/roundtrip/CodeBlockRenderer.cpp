@@ -21,13 +21,13 @@ void WriteFenced(RoundtripRenderer& renderer, Syntax::FencedCodeBlock& fenced) {
   WriteIfNotEmpty(renderer, fenced.TriviaBefore());
   renderer.Write(
       std::string(static_cast<std::size_t>(fenced.OpeningFencedCharCount), fenced.FencedChar));
-  WriteIfNotEmpty(renderer, fenced.TriviaAfterFencedChar);
-  if (fenced.Info.has_value()) WriteIfNotEmpty(renderer, fenced.UnescapedInfo);
-  WriteIfNotEmpty(renderer, fenced.TriviaAfterInfo);
+  WriteIfNotEmpty(renderer, fenced.TriviaAfterFencedChar());
+  if (fenced.Info.has_value()) WriteIfNotEmpty(renderer, fenced.UnescapedInfo());
+  WriteIfNotEmpty(renderer, fenced.TriviaAfterInfo());
   if (fenced.Arguments.has_value() && !fenced.Arguments->empty()) {
-    WriteIfNotEmpty(renderer, fenced.UnescapedArguments);
+    WriteIfNotEmpty(renderer, fenced.UnescapedArguments());
   }
-  WriteIfNotEmpty(renderer, fenced.TriviaAfterArguments);
+  WriteIfNotEmpty(renderer, fenced.TriviaAfterArguments());
 
   const auto* trivia = fenced.TryGetDerivedTrivia<Syntax::FencedCodeBlock::TriviaProperties>();
   renderer.Write(NewLineExtensions::AsString(trivia != nullptr ? trivia->InfoNewLine
@@ -36,7 +36,7 @@ void WriteFenced(RoundtripRenderer& renderer, Syntax::FencedCodeBlock& fenced) {
 
   renderer.WriteLeafRawLines(fenced);
 
-  WriteIfNotEmpty(renderer, fenced.TriviaBeforeClosingFence);
+  WriteIfNotEmpty(renderer, fenced.TriviaBeforeClosingFence());
   renderer.Write(
       std::string(static_cast<std::size_t>(fenced.ClosingFencedCharCount), fenced.FencedChar));
   if (fenced.ClosingFencedCharCount > 0) {

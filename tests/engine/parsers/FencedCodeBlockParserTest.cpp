@@ -10,6 +10,7 @@
 namespace Zarodor::Tests {
 namespace {
 
+using Renderers::Html::HtmlAttributes;
 using Renderers::Html::HtmlAttributesExtensions;
 using Syntax::FencedCodeBlock;
 using Syntax::SourceSpan;
@@ -56,7 +57,7 @@ TEST(FencedCodeBlockParserTest, FenceFieldsAndLanguageClass) {
   auto* attributes = HtmlAttributesExtensions::TryGetAttributes(*fenced);
   ASSERT_NE(attributes, nullptr);
   ASSERT_NE(attributes->Classes, nullptr);
-  EXPECT_EQ(*attributes->Classes, std::vector<std::string>{"language-js"});
+  EXPECT_EQ(*attributes->Classes, HtmlAttributes::ClassList{"language-js"});
 }
 
 TEST(FencedCodeBlockParserTest, InfoWithEscapesAndNoArguments) {
@@ -66,7 +67,7 @@ TEST(FencedCodeBlockParserTest, InfoWithEscapesAndNoArguments) {
   EXPECT_EQ(fenced->Info, "a_b<");
   EXPECT_EQ(fenced->Arguments, "");
   EXPECT_EQ(*HtmlAttributesExtensions::TryGetAttributes(*fenced)->Classes,
-            std::vector<std::string>{"language-a_b<"});
+            HtmlAttributes::ClassList{"language-a_b<"});
 
   auto plain = ParseBlocks("```\n```");
   auto* bare = dynamic_cast<FencedCodeBlock*>((*plain.Document)[0]);

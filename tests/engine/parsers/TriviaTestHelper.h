@@ -168,12 +168,12 @@ class TriviaLister {
       }
     }
     if (const auto* fenced = dynamic_cast<const FencedCodeBlock*>(&block)) {
-      Slice(path + ".TriviaAfterFencedChar", fenced->TriviaAfterFencedChar);
-      Slice(path + ".UnescapedInfo", fenced->UnescapedInfo);
-      Slice(path + ".TriviaAfterInfo", fenced->TriviaAfterInfo);
-      Slice(path + ".UnescapedArguments", fenced->UnescapedArguments);
-      Slice(path + ".TriviaAfterArguments", fenced->TriviaAfterArguments);
-      Slice(path + ".TriviaBeforeClosingFence", fenced->TriviaBeforeClosingFence);
+      Slice(path + ".TriviaAfterFencedChar", fenced->TriviaAfterFencedChar());
+      Slice(path + ".UnescapedInfo", fenced->UnescapedInfo());
+      Slice(path + ".TriviaAfterInfo", fenced->TriviaAfterInfo());
+      Slice(path + ".UnescapedArguments", fenced->UnescapedArguments());
+      Slice(path + ".TriviaAfterArguments", fenced->TriviaAfterArguments());
+      Slice(path + ".TriviaBeforeClosingFence", fenced->TriviaBeforeClosingFence());
     }
     if (const auto* definition =
             block.TryGetDerivedTrivia<LinkReferenceDefinition::TriviaProperties>()) {

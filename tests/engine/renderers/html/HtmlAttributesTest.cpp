@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ TEST(HtmlAttributesTest, AddClassAndPropertyKeepTheFirst) {
   attributes.AddClass("b");
   attributes.AddClass("a");
   attributes.AddClass("A");  // case-sensitive
-  EXPECT_EQ(*attributes.Classes, (std::vector<std::string>{"a", "b", "A"}));
+  EXPECT_EQ(*attributes.Classes, (HtmlAttributes::ClassList{"a", "b", "A"}));
 
   attributes.AddPropertyIfNotExist("width", "10");
   attributes.AddPropertyIfNotExist("width", "20");
@@ -51,7 +52,7 @@ TEST(HtmlAttributesTest, CopyToReplacingOrMerging) {
   replaced.AddPropertyIfNotExist("p", "target");
   source.CopyTo(replaced);
   EXPECT_FALSE(replaced.Id.has_value());  // the source has none: replaced by none
-  EXPECT_EQ(*replaced.Classes, (std::vector<std::string>{"t", "s"}));
+  EXPECT_EQ(*replaced.Classes, (HtmlAttributes::ClassList{"t", "s"}));
   EXPECT_EQ(Names(*replaced.Properties),
             (std::vector<std::string>{"p=target", "p=source", "q=source"}));
 
@@ -107,6 +108,37 @@ TEST(HtmlAttributesTest, AttachedOncePerNode) {
   EXPECT_EQ(HtmlAttributesExtensions::TryGetAttributes(*paragraph), &attributes);
   EXPECT_FALSE(attributes.IsInline());
   EXPECT_EQ(attributes.Span, Syntax::SourceSpan(0, -1));
+}
+
+TEST(HtmlAttributesTest, ClassListsOfADocumentSetLiveInItsArena) {
+  Syntax::MarkdownDocument document;
+  auto* paragraph = document.New<Syntax::ParagraphBlock>();
+  HtmlAttributes& attributes = HtmlAttributesExtensions::GetAttributes(*paragraph, document);
+  attributes.AddClass("a-class-name-longer-than-a-small-string");
+  attributes.AddClass("b");
+  attributes.AddClass("c");  // grows past the first capacity
+  ASSERT_NE(attributes.Classes, nullptr);
+  EXPECT_NE(attributes.Classes->get_allocator().resource(), std::pmr::get_default_resource());
+  EXPECT_EQ(*attributes.Classes,
+            (HtmlAttributes::ClassList{"a-class-name-longer-than-a-small-string", "b", "c"}));
+
+  // Sharing hands over the arena list itself; a copy is independent and on the heap.
+  auto* other = document.New<Syntax::ParagraphBlock>();
+  HtmlAttributes& shared = HtmlAttributesExtensions::GetAttributes(*other, document);
+  attributes.CopyTo(shared);
+  EXPECT_EQ(shared.Classes, attributes.Classes);
+  HtmlAttributes copied;
+  attributes.CopyTo(copied, false, false);
+  EXPECT_NE(copied.Classes, attributes.Classes);
+  EXPECT_EQ(copied.Classes->get_allocator().resource(), std::pmr::get_default_resource());
+  shared.AddClass("d");
+  EXPECT_EQ(attributes.Classes->size(), 4u);
+  EXPECT_EQ(copied.Classes->size(), 3u);
+
+  // A set outside any document keeps its list on the heap.
+  HtmlAttributes free;
+  free.AddClass("x");
+  EXPECT_EQ(free.Classes->get_allocator().resource(), std::pmr::get_default_resource());
 }
 
 }  // namespace

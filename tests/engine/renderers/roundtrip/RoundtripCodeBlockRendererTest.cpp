@@ -39,8 +39,8 @@ class RoundtripCodeBlockRendererTest : public ::testing::Test {
     fenced->OpeningFencedCharCount = opening;
     fenced->ClosingFencedCharCount = closing;
     fenced->Info = "js";
-    fenced->UnescapedInfo = Text("js");
-    fenced->TriviaAfterInfo = Text("  ");
+    fenced->GetOrSetFenceTrivia().UnescapedInfo = Text("js");
+    fenced->GetOrSetFenceTrivia().TriviaAfterInfo = Text("  ");
     fenced->GetOrSetDerivedTrivia<Syntax::FencedCodeBlock::TriviaProperties>().InfoNewLine =
         NewLine::LineFeed;
     AddLine(*fenced, "code", 1);
