@@ -172,4 +172,14 @@ const std::string& GeneratedText() {
   return text;
 }
 
+std::string NestedListText(int depth) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(depth) * static_cast<std::size_t>(depth + 3));
+  for (int level = 0; level < depth; ++level) {
+    out.append(static_cast<std::size_t>(level) * 2, ' ');
+    out.append("- a\n");
+  }
+  return out;
+}
+
 }  // namespace ZarodorBench

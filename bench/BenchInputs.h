@@ -13,4 +13,7 @@ const std::string& SpecText();
 /// that every run measures the same text.
 const std::string& GeneratedText();
 
+/// A bullet list nested `depth` levels deep: line i (from 0) is 2·i spaces and "- a".
+std::string NestedListText(int depth);
+
 }  // namespace ZarodorBench
