@@ -6,6 +6,21 @@ find_package(spdlog REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(URIPARSER REQUIRED IMPORTED_TARGET liburiparser)
 find_package(Threads REQUIRED)
+
+# ICU is linked statically when its archives are installed (libicu-dev has them): binding the
+# shared libraries costs every start of a command about 2 ms of relocations and page faults, more
+# than converting a small file takes.
+find_library(PELVAR_ICU_I18N_ARCHIVE NAMES libicui18n.a)
+find_library(PELVAR_ICU_UC_ARCHIVE NAMES libicuuc.a)
+find_library(PELVAR_ICU_DATA_ARCHIVE NAMES libicudata.a)
+add_library(pelvar_icu INTERFACE)
+if(PELVAR_ICU_I18N_ARCHIVE AND PELVAR_ICU_UC_ARCHIVE AND PELVAR_ICU_DATA_ARCHIVE)
+  target_include_directories(pelvar_icu INTERFACE ${ICU_INCLUDE_DIRS})
+  target_link_libraries(pelvar_icu INTERFACE "${PELVAR_ICU_I18N_ARCHIVE}" "${PELVAR_ICU_UC_ARCHIVE}"
+    "${PELVAR_ICU_DATA_ARCHIVE}" ${CMAKE_DL_LIBS} Threads::Threads)
+else()
+  target_link_libraries(pelvar_icu INTERFACE ICU::uc ICU::i18n ICU::data)
+endif()
 if(PELVAR_BUILD_TESTS AND NOT PELVAR_FUZZ)
   find_package(GTest REQUIRED)
   include(GoogleTest)
