@@ -11,38 +11,25 @@ namespace Zarodor::Helpers {
 
 namespace {
 
-// The index of the first '\r' or '\n' at or after `from`, or text.size(). Sets `sawNull` when a
-// '\0' comes before it.
-std::size_t FindLineEnding(std::string_view text, std::size_t from, bool& sawNull) noexcept {
+// The index of the first '\r' or '\n' at or after `from`, or text.size().
+std::size_t FindLineEnding(std::string_view text, std::size_t from) noexcept {
   const char* data = text.data();
   const std::size_t size = text.size();
   std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i nul = _mm_setzero_si128();
   while (i + 16 <= size) {
     __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const int ends =
+    int mask =
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
-    const int nulls = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, nul));
-    if ((ends | nulls) != 0) [[unlikely]] {
-      if (ends == 0) {
-        sawNull = true;
-      } else {
-        const auto end = static_cast<unsigned>(ends);
-        // Nulls before the line end only.
-        if ((static_cast<unsigned>(nulls) & (end ^ (end - 1))) != 0) sawNull = true;
-        return i + static_cast<std::size_t>(__builtin_ctz(end));
-      }
-    }
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     i += 16;
   }
 #endif
   for (; i < size; ++i) {
-    const char c = data[i];
+    char c = data[i];
     if (c == '\r' || c == '\n') return i;
-    if (c == '\0') sawNull = true;
   }
   return size;
 }
@@ -57,7 +44,7 @@ StringSlice LineReader::ReadLine() noexcept {
     return end;
   }
   const auto start = static_cast<std::size_t>(Position);
-  const std::size_t found = FindLineEnding(Text, start, SawNullCharacter);
+  const std::size_t found = FindLineEnding(Text, start);
   if (found == Text.size()) {
     StringSlice line(Text, Position, length - 1);
     Position = INT_MAX;

@@ -13,8 +13,6 @@ struct LineReader {
   std::string_view Text;
   // Index of the first character of the next line.
   int Position = 0;
-  // Set once a line read held a U+0000 (found by the same scan that finds the line ends).
-  bool SawNullCharacter = false;
 
   explicit LineReader(std::string_view text) noexcept : Text(text) {}
 

@@ -48,24 +48,38 @@ std::string PrepareSource(std::string_view text) {
   return ReplaceNullCharacters(text, 0);
 }
 
-// The reader met a U+0000 in `line`: from that line on, the document reads its own copy of the
-// text with the replacements made (the lines before are the same bytes in either). Returns the
-// line again, read from the copy.
+// How far the U+0000 check runs ahead of the lines read: a stretch that stays in the cache until
+// its lines are parsed, instead of a pass over the whole text of its own.
+constexpr std::size_t NullCheckStretch = 64 * 1024;
+
+// Checks the text from `checkedTo` through index `through` (and a stretch beyond) for U+0000;
+// moves `checkedTo` past what it read.
+bool StretchHoldsNull(std::string_view text, std::size_t& checkedTo, std::size_t through) {
+  const std::size_t from = checkedTo;
+  checkedTo = std::min(text.size(), std::max(through + 1, from + NullCheckStretch));
+  return std::memchr(text.data() + from, '\0', checkedTo - from) != nullptr;
+}
+
+// A U+0000 lies in `line` or a little after it: from that line on, the document reads its own copy
+// of the text with the replacements made (the lines before are the same bytes in either). Returns
+// the line again, read from the copy.
 StringSlice SwitchToReplacedSource(Helpers::LineReader& reader, MarkdownDocument& document,
                                    const StringSlice& line) {
   reader.Text = document.SetSourceText(
       ReplaceNullCharacters(reader.Text, static_cast<std::size_t>(line.Start)));
   reader.Position = line.Start;
-  reader.SawNullCharacter = false;
   return reader.ReadLine();
 }
 
 void ProcessBlocks(BlockProcessor& processor, MarkdownDocument& document) {
   Helpers::LineReader reader(document.SourceText());
+  std::size_t checkedForNull = 0;
   for (;;) {
     StringSlice line = reader.ReadLine();
     if (line.Text.data() == nullptr) break;
-    if (reader.SawNullCharacter) [[unlikely]] {
+    const auto lineEnd = static_cast<std::size_t>(line.End + 1);
+    if (lineEnd >= checkedForNull && StretchHoldsNull(reader.Text, checkedForNull, lineEnd))
+        [[unlikely]] {
       line = SwitchToReplacedSource(reader, document, line);
     }
     processor.ProcessLine(line);
@@ -276,7 +290,7 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
     MarkdownParserContext* context) {
   auto document = std::make_unique<MarkdownDocument>();
   if (text.data() == nullptr) text = std::string_view("", 0);  // as the copy would be
-  // A U+0000 is found by the line reader's scan, which then switches to a replaced copy.
+  // A U+0000 is found by the line loop, which then switches to a replaced copy.
   document->BorrowSourceText(text);
   ParseSource(document.get(), pipeline, context);
   return document;

@@ -29,12 +29,14 @@ void ContainerBlock::CheckItem(Block* item) const {
 
 void ContainerBlock::GrowIfFull() {
   // Capacities run 0, 4, 8, 16, ...: most containers hold a few children.
-  if (count_ < capacity_) [[likely]] return;
+  const int count = Count();
+  if (count < capacity_) [[likely]]
+    return;
   const int capacity = capacity_ == 0 ? 4 : capacity_ * 2;
   const std::size_t bytes = sizeof(Block*) * static_cast<std::size_t>(capacity);
   Block** grown = arena_ != nullptr ? static_cast<Block**>(arena_->AllocateRecyclable(bytes))
                                     : new Block*[static_cast<std::size_t>(capacity)];
-  if (count_ > 0) std::copy_n(children_, count_, grown);
+  if (count > 0) std::copy_n(children_, count, grown);
   if (children_ != nullptr) {
     if (arena_ != nullptr) {
       arena_->Recycle(children_, sizeof(Block*) * static_cast<std::size_t>(capacity_));
@@ -43,18 +45,19 @@ void ContainerBlock::GrowIfFull() {
     }
   }
   children_ = grown;
+  end_ = grown + count;
   capacity_ = capacity;
 }
 
 Block* ContainerBlock::operator[](int index) const {
-  if (static_cast<unsigned>(index) >= static_cast<unsigned>(count_)) {
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(Count())) {
     ThrowHelper::ThrowIndexOutOfRangeException();
   }
   return children_[index];
 }
 
 void ContainerBlock::Set(int index, Block* item) {
-  if (static_cast<unsigned>(index) >= static_cast<unsigned>(count_)) {
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(Count())) {
     ThrowHelper::ThrowIndexOutOfRangeException();
   }
   CheckItem(item);
@@ -67,35 +70,35 @@ void ContainerBlock::Set(int index, Block* item) {
 void ContainerBlock::Add(Block* item) {
   CheckItem(item);
   GrowIfFull();
-  children_[count_++] = item;
+  *end_++ = item;
   item->parent_ = this;
   UpdateSpanEnd(item->Span.End);
 }
 
 void ContainerBlock::Insert(int index, Block* item) {
   CheckItem(item);
-  if (index < 0 || index > count_) ThrowHelper::ArgumentOutOfRangeException_index();
+  if (index < 0 || index > Count()) ThrowHelper::ArgumentOutOfRangeException_index();
   GrowIfFull();
-  std::copy_backward(children_ + index, children_ + count_, children_ + count_ + 1);
+  std::copy_backward(children_ + index, end_, end_ + 1);
   children_[index] = item;
-  ++count_;
+  ++end_;
   item->parent_ = this;
 }
 
 void ContainerBlock::RemoveAt(int index) {
-  if (static_cast<unsigned>(index) >= static_cast<unsigned>(count_)) {
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(Count())) {
     ThrowHelper::ArgumentOutOfRangeException_index();
   }
   children_[index]->parent_ = nullptr;
-  std::copy(children_ + index + 1, children_ + count_, children_ + index);
-  --count_;
+  std::copy(children_ + index + 1, end_, children_ + index);
+  --end_;
 }
 
 bool ContainerBlock::Remove(Block* item) {
   if (item == nullptr) ThrowHelper::ArgumentNullException_item();
   // A block sits in at most one child list, once, and the blocks removed are nearly always the
   // most recent children: search from the back so long documents stay linear.
-  for (int i = count_; i-- > 0;) {
+  for (int i = Count(); i-- > 0;) {
     if (children_[i] == item) {
       RemoveAt(i);
       return true;
@@ -106,28 +109,28 @@ bool ContainerBlock::Remove(Block* item) {
 
 int ContainerBlock::IndexOf(const Block* item) const {
   if (item == nullptr) ThrowHelper::ArgumentNullException_item();
-  for (int i = 0; i < count_; ++i) {
+  for (int i = 0, count = Count(); i < count; ++i) {
     if (children_[i] == item) return i;
   }
   return -1;
 }
 
 void ContainerBlock::Clear() noexcept {
-  for (int i = 0; i < count_; ++i) children_[i]->parent_ = nullptr;
-  count_ = 0;
+  for (Block** child = children_; child != end_; ++child) (*child)->parent_ = nullptr;
+  end_ = children_;
 }
 
 void ContainerBlock::CopyTo(std::span<Block*> array, int arrayIndex) const {
-  if (arrayIndex < 0 || static_cast<std::size_t>(arrayIndex) + static_cast<std::size_t>(count_) >
-                            array.size()) {
+  if (arrayIndex < 0 ||
+      static_cast<std::size_t>(arrayIndex) + static_cast<std::size_t>(Count()) > array.size()) {
     ThrowHelper::ArgumentOutOfRangeException("arrayIndex");
   }
-  std::copy_n(children_, count_, array.begin() + arrayIndex);
+  std::copy(children_, end_, array.begin() + arrayIndex);
 }
 
 void ContainerBlock::Sort(const std::function<int(Block*, Block*)>& comparison) {
   if (!comparison) ThrowHelper::ArgumentNullException("comparison");
-  std::sort(children_, children_ + count_,
+  std::sort(children_, end_,
             [&comparison](Block* left, Block* right) { return comparison(left, right) < 0; });
 }
 

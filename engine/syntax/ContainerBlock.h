@@ -59,7 +59,7 @@ class ContainerBlock : public Block {
   ~ContainerBlock() override;
 
   /// Number of children.
-  int Count() const noexcept { return count_; }
+  int Count() const noexcept { return static_cast<int>(end_ - children_); }
   /// Always false.
   bool IsReadOnly() const noexcept { return false; }
 
@@ -102,11 +102,11 @@ class ContainerBlock : public Block {
   void Sort(const std::function<int(Block*, Block*)>& comparison);
 
   /// The last child, or null.
-  Block* LastChild() const noexcept { return count_ == 0 ? nullptr : children_[count_ - 1]; }
+  Block* LastChild() const noexcept { return end_ == children_ ? nullptr : end_[-1]; }
 
   /// The children in order (a view that is invalidated when the list changes).
   std::span<Block* const> Children() const noexcept {
-    return std::span<Block* const>(children_, static_cast<std::size_t>(count_));
+    return std::span<Block* const>(children_, end_);
   }
 
   /// Told by the arena the container lives in: child arrays come from it from now on.
@@ -131,7 +131,7 @@ class ContainerBlock : public Block {
   void GrowIfFull();
 
   Block** children_ = nullptr;
-  int count_ = 0;
+  Block** end_ = nullptr;  // one past the last child
   int capacity_ = 0;
   // Where the child arrays come from; null: from the heap, owned by this container.
   Helpers::Arena* arena_ = nullptr;

@@ -57,36 +57,6 @@ TEST(LineReader, SplitsOnEveryKindOfEnding) {
   }
 }
 
-// The line-end scan also tells when a line held a U+0000: the first line index that sets the
-// flag, or -1. A U+0000 after a line's end in the same 16-byte stretch belongs to a later line.
-TEST(LineReader, FlagsTheFirstLineHoldingANull) {
-  struct Case {
-    std::string text;
-    int flaggedAt;
-  };
-  using namespace std::string_literals;
-  const Case cases[] = {
-      {"abc\ndef\n", -1},
-      {"\0"s, 0},
-      {"a\0b\nc\n"s, 0},
-      {"a\nb\0\n"s, 1},
-      {"ab\n\0cd\n"s, 1},
-      {"ab\n\0"s + std::string(20, 'x') + "\n", 1},
-      {"a\n"s + std::string(30, 'x') + "\0"s, 1},
-      {std::string(20, 'x') + "\0"s + std::string(20, 'y') + "\n", 0},
-      {std::string(5, 'x') + "\r\n" + std::string(5, 'y') + "\0\r"s, 1},
-      {"\n\n\n"s + std::string(40, 'z') + "\n\0"s, 4},
-  };
-  for (const Case& c : cases) {
-    LineReader reader(c.text);
-    int flaggedAt = -1;
-    for (int index = 0; reader.ReadLine().Text.data() != nullptr; ++index) {
-      if (reader.SawNullCharacter && flaggedAt < 0) flaggedAt = index;
-    }
-    EXPECT_EQ(flaggedAt, c.flaggedAt) << testing::PrintToString(c.text);
-  }
-}
-
 TEST(LineReader, LinesAreViewsIntoTheText) {
   const std::string text = "ab\ncd";
   LineReader reader(text);
