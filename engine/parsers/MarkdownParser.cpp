@@ -27,17 +27,13 @@ using Syntax::MarkdownDocument;
 
 namespace {
 
-bool HasNullCharacter(std::string_view text) noexcept {
-  return std::memchr(text.data(), '\0', text.size()) != nullptr;
-}
-
-// The source as the parsers see it: every U+0000 becomes U+FFFD (so the text grows by two bytes
-// for each one).
-std::string PrepareSource(std::string_view text) {
-  if (!HasNullCharacter(text)) return std::string(text);
+// The source as the parsers see it: the text up to `from` as it is, then every U+0000 replaced
+// by U+FFFD (so the text grows by two bytes for each one).
+std::string ReplaceNullCharacters(std::string_view text, std::size_t from) {
   std::string source;
   source.reserve(text.size() + 16);
-  for (char c : text) {
+  source.append(text.substr(0, from));
+  for (char c : text.substr(from)) {
     if (c == '\0') {
       source.append("\xEF\xBF\xBD");
     } else {
@@ -47,11 +43,45 @@ std::string PrepareSource(std::string_view text) {
   return source;
 }
 
-void ProcessBlocks(BlockProcessor& processor, std::string_view text) {
-  Helpers::LineReader reader(text);
+std::string PrepareSource(std::string_view text) {
+  if (std::memchr(text.data(), '\0', text.size()) == nullptr) return std::string(text);
+  return ReplaceNullCharacters(text, 0);
+}
+
+// How far the U+0000 check runs ahead of the lines read: a stretch that stays in the cache until
+// its lines are parsed, instead of a pass over the whole text of its own.
+constexpr std::size_t NullCheckStretch = 64 * 1024;
+
+// Checks the text from `checkedTo` through index `through` (and a stretch beyond) for U+0000;
+// moves `checkedTo` past what it read.
+bool StretchHoldsNull(std::string_view text, std::size_t& checkedTo, std::size_t through) {
+  const std::size_t from = checkedTo;
+  checkedTo = std::min(text.size(), std::max(through + 1, from + NullCheckStretch));
+  return std::memchr(text.data() + from, '\0', checkedTo - from) != nullptr;
+}
+
+// A U+0000 lies in `line` or a little after it: from that line on, the document reads its own copy
+// of the text with the replacements made (the lines before are the same bytes in either). Returns
+// the line again, read from the copy.
+StringSlice SwitchToReplacedSource(Helpers::LineReader& reader, MarkdownDocument& document,
+                                   const StringSlice& line) {
+  reader.Text = document.SetSourceText(
+      ReplaceNullCharacters(reader.Text, static_cast<std::size_t>(line.Start)));
+  reader.Position = line.Start;
+  return reader.ReadLine();
+}
+
+void ProcessBlocks(BlockProcessor& processor, MarkdownDocument& document) {
+  Helpers::LineReader reader(document.SourceText());
+  std::size_t checkedForNull = 0;
   for (;;) {
-    const StringSlice line = reader.ReadLine();
+    StringSlice line = reader.ReadLine();
     if (line.Text.data() == nullptr) break;
+    const auto lineEnd = static_cast<std::size_t>(line.End + 1);
+    if (lineEnd >= checkedForNull && StretchHoldsNull(reader.Text, checkedForNull, lineEnd))
+        [[unlikely]] {
+      line = SwitchToReplacedSource(reader, document, line);
+    }
     processor.ProcessLine(line);
   }
   processor.CloseAll(true);
@@ -225,7 +255,7 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
     BlockProcessor::Rental blocks =
         BlockProcessor::Rent(document, &used.BlockParsers(), context, used.TrackTrivia);
     blocks->Open(document);
-    ProcessBlocks(*blocks, source);
+    ProcessBlocks(*blocks, *document);
     if (used.TrackTrivia) ProcessBlocksTrivia(*blocks, *document);
     document->LineCount = blocks->LineIndex;
   }
@@ -260,11 +290,8 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
     MarkdownParserContext* context) {
   auto document = std::make_unique<MarkdownDocument>();
   if (text.data() == nullptr) text = std::string_view("", 0);  // as the copy would be
-  if (HasNullCharacter(text)) {
-    document->SetSourceText(PrepareSource(text));
-  } else {
-    document->BorrowSourceText(text);
-  }
+  // A U+0000 is found by the line loop, which then switches to a replaced copy.
+  document->BorrowSourceText(text);
   ParseSource(document.get(), pipeline, context);
   return document;
 }

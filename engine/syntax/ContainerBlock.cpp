@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/helpers/Arena.h"
 #include "engine/helpers/ThrowHelper.h"
 
 namespace Zarodor::Syntax {
@@ -17,6 +18,10 @@ ContainerBlock::ContainerBlock(Parsers::BlockParser* parser) : Block(parser, Kin
   SetNodeType(ClassNodeType);
 }
 
+ContainerBlock::~ContainerBlock() {
+  if (arena_ == nullptr) delete[] children_;
+}
+
 void ContainerBlock::CheckItem(Block* item) const {
   if (item == nullptr) ThrowHelper::ArgumentNullException_item();
   if (item->parent_ != nullptr) ThrowHelper::ArgumentException(kAlreadyAttached);
@@ -24,24 +29,39 @@ void ContainerBlock::CheckItem(Block* item) const {
 
 void ContainerBlock::GrowIfFull() {
   // Capacities run 0, 4, 8, 16, ...: most containers hold a few children.
-  if (children_.size() == children_.capacity()) {
-    children_.reserve(children_.capacity() == 0 ? 4 : children_.capacity() * 2);
+  const int count = Count();
+  if (count < capacity_) [[likely]]
+    return;
+  const int capacity = capacity_ == 0 ? 4 : capacity_ * 2;
+  const std::size_t bytes = sizeof(Block*) * static_cast<std::size_t>(capacity);
+  Block** grown = arena_ != nullptr ? static_cast<Block**>(arena_->AllocateRecyclable(bytes))
+                                    : new Block*[static_cast<std::size_t>(capacity)];
+  if (count > 0) std::copy_n(children_, count, grown);
+  if (children_ != nullptr) {
+    if (arena_ != nullptr) {
+      arena_->Recycle(children_, sizeof(Block*) * static_cast<std::size_t>(capacity_));
+    } else {
+      delete[] children_;
+    }
   }
+  children_ = grown;
+  end_ = grown + count;
+  capacity_ = capacity;
 }
 
 Block* ContainerBlock::operator[](int index) const {
-  if (static_cast<unsigned>(index) >= children_.size()) {
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(Count())) {
     ThrowHelper::ThrowIndexOutOfRangeException();
   }
-  return children_[static_cast<std::size_t>(index)];
+  return children_[index];
 }
 
 void ContainerBlock::Set(int index, Block* item) {
-  if (static_cast<unsigned>(index) >= children_.size()) {
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(Count())) {
     ThrowHelper::ThrowIndexOutOfRangeException();
   }
   CheckItem(item);
-  Block*& slot = children_[static_cast<std::size_t>(index)];
+  Block*& slot = children_[index];
   slot->parent_ = nullptr;
   slot = item;
   item->parent_ = this;
@@ -50,61 +70,67 @@ void ContainerBlock::Set(int index, Block* item) {
 void ContainerBlock::Add(Block* item) {
   CheckItem(item);
   GrowIfFull();
-  children_.push_back(item);
+  *end_++ = item;
   item->parent_ = this;
   UpdateSpanEnd(item->Span.End);
 }
 
 void ContainerBlock::Insert(int index, Block* item) {
   CheckItem(item);
-  if (index < 0 || static_cast<std::size_t>(index) > children_.size()) {
-    ThrowHelper::ArgumentOutOfRangeException_index();
-  }
+  if (index < 0 || index > Count()) ThrowHelper::ArgumentOutOfRangeException_index();
   GrowIfFull();
-  children_.insert(children_.begin() + index, item);
+  std::copy_backward(children_ + index, end_, end_ + 1);
+  children_[index] = item;
+  ++end_;
   item->parent_ = this;
 }
 
 void ContainerBlock::RemoveAt(int index) {
-  if (static_cast<unsigned>(index) >= children_.size()) {
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(Count())) {
     ThrowHelper::ArgumentOutOfRangeException_index();
   }
-  auto position = children_.begin() + index;
-  (*position)->parent_ = nullptr;
-  children_.erase(position);
+  children_[index]->parent_ = nullptr;
+  std::copy(children_ + index + 1, end_, children_ + index);
+  --end_;
 }
 
 bool ContainerBlock::Remove(Block* item) {
   if (item == nullptr) ThrowHelper::ArgumentNullException_item();
   // A block sits in at most one child list, once, and the blocks removed are nearly always the
   // most recent children: search from the back so long documents stay linear.
-  const auto position = std::find(children_.rbegin(), children_.rend(), item);
-  if (position == children_.rend()) return false;
-  RemoveAt(static_cast<int>(children_.rend() - position) - 1);
-  return true;
+  for (int i = Count(); i-- > 0;) {
+    if (children_[i] == item) {
+      RemoveAt(i);
+      return true;
+    }
+  }
+  return false;
 }
 
 int ContainerBlock::IndexOf(const Block* item) const {
   if (item == nullptr) ThrowHelper::ArgumentNullException_item();
-  auto position = std::find(children_.begin(), children_.end(), item);
-  return position == children_.end() ? -1 : static_cast<int>(position - children_.begin());
+  for (int i = 0, count = Count(); i < count; ++i) {
+    if (children_[i] == item) return i;
+  }
+  return -1;
 }
 
 void ContainerBlock::Clear() noexcept {
-  for (Block* child : children_) child->parent_ = nullptr;
-  children_.clear();
+  for (Block** child = children_; child != end_; ++child) (*child)->parent_ = nullptr;
+  end_ = children_;
 }
 
 void ContainerBlock::CopyTo(std::span<Block*> array, int arrayIndex) const {
-  if (arrayIndex < 0 || static_cast<std::size_t>(arrayIndex) + children_.size() > array.size()) {
+  if (arrayIndex < 0 ||
+      static_cast<std::size_t>(arrayIndex) + static_cast<std::size_t>(Count()) > array.size()) {
     ThrowHelper::ArgumentOutOfRangeException("arrayIndex");
   }
-  std::copy(children_.begin(), children_.end(), array.begin() + arrayIndex);
+  std::copy(children_, end_, array.begin() + arrayIndex);
 }
 
 void ContainerBlock::Sort(const std::function<int(Block*, Block*)>& comparison) {
   if (!comparison) ThrowHelper::ArgumentNullException("comparison");
-  std::sort(children_.begin(), children_.end(),
+  std::sort(children_, end_,
             [&comparison](Block* left, Block* right) { return comparison(left, right) < 0; });
 }
 

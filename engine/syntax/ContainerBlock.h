@@ -3,9 +3,12 @@
 #include <functional>
 #include <iterator>
 #include <span>
-#include <vector>
 
 #include "engine/syntax/Block.h"
+
+namespace Zarodor::Helpers {
+class Arena;
+}  // namespace Zarodor::Helpers
 
 namespace Zarodor::Syntax {
 
@@ -14,6 +17,10 @@ namespace Zarodor::Syntax {
 /// The list is walked by index: `Count()` is read afresh at every step (also by the range-for
 /// iterator), so children added while a walk runs are visited, as the block phase and the
 /// extensions expect. Children are not owned: the document owns every block.
+///
+/// The child array of a container placed in an arena comes from that arena (grown by doubling,
+/// the outgrown array recycled there), so such a container owns nothing; one made elsewhere
+/// keeps its array on the heap and frees it when destroyed.
 class ContainerBlock : public Block {
  public:
   /// The stored kind of this class's nodes (see `NodeType`).
@@ -49,8 +56,10 @@ class ContainerBlock : public Block {
     int index_ = 0;
   };
 
+  ~ContainerBlock() override;
+
   /// Number of children.
-  int Count() const noexcept { return static_cast<int>(children_.size()); }
+  int Count() const noexcept { return static_cast<int>(end_ - children_); }
   /// Always false.
   bool IsReadOnly() const noexcept { return false; }
 
@@ -93,10 +102,18 @@ class ContainerBlock : public Block {
   void Sort(const std::function<int(Block*, Block*)>& comparison);
 
   /// The last child, or null.
-  Block* LastChild() const noexcept { return children_.empty() ? nullptr : children_.back(); }
+  Block* LastChild() const noexcept { return end_ == children_ ? nullptr : end_[-1]; }
 
   /// The children in order (a view that is invalidated when the list changes).
-  std::span<Block* const> Children() const noexcept { return children_; }
+  std::span<Block* const> Children() const noexcept {
+    return std::span<Block* const>(children_, end_);
+  }
+
+  /// Told by the arena the container lives in: child arrays come from it from now on.
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    Block::PlacedInArena(arena);
+    arena_ = &arena;
+  }
 
   Enumerator begin() const noexcept { return Enumerator(this, 0); }
   std::default_sentinel_t end() const noexcept { return std::default_sentinel; }
@@ -105,11 +122,19 @@ class ContainerBlock : public Block {
   /// Sets the container-block kind bits.
   explicit ContainerBlock(Parsers::BlockParser* parser);
 
+  /// For a container that is not placed in an arena but owns one (the document): child arrays
+  /// come from `arena`, which must outlive every use of the list.
+  void TakeChildArraysFrom(Helpers::Arena& arena) noexcept { arena_ = &arena; }
+
  private:
   void CheckItem(Block* item) const;
   void GrowIfFull();
 
-  std::vector<Block*> children_;
+  Block** children_ = nullptr;
+  Block** end_ = nullptr;  // one past the last child
+  int capacity_ = 0;
+  // Where the child arrays come from; null: from the heap, owned by this container.
+  Helpers::Arena* arena_ = nullptr;
 };
 
 }  // namespace Zarodor::Syntax

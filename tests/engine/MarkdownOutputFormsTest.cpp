@@ -113,5 +113,28 @@ TEST(MarkdownOutputFormsTest, TextFormCopiesOnlyToReplaceNulls) {
             "b</p>\n");
 }
 
+// The text form finds a U+0000 while it cuts lines, then goes on in a replaced copy: wherever
+// the first one sits, the result is the copying form's.
+TEST(MarkdownOutputFormsTest, TextFormReplacesNullsWhereverTheyStart) {
+  using namespace std::string_literals;
+  const std::string texts[] = {
+      "\0"s,
+      "\0# a\n"s,
+      "# a\n\n- b\n- c\0\n"s,
+      "para\ngraph\n\n> quote \0 with \0 two\n"s,
+      "```\ncode\n\0\n```\n"s,
+      "[x]: /u\0rl\n\n[x]\n"s,
+      std::string(40, 'a') + "\n\n" + std::string(17, 'b') + "\0"s,
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    const auto borrowed = MarkdownParser::ParseBorrowed(text);
+    const auto copied = MarkdownParser::Parse(text);
+    EXPECT_EQ(borrowed->SourceText(), copied->SourceText());
+    EXPECT_EQ(Markdown::ToHtml(*borrowed), Markdown::ToHtml(*copied));
+    EXPECT_EQ(Markdown::ToHtml(text), Markdown::ToHtml(*copied));
+  }
+}
+
 }  // namespace
 }  // namespace ZarodorTests
