@@ -234,7 +234,7 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
                                       canClose);
   if (!canOpen && !canClose) return false;
 
-  auto* delimiter = processor.New<EmphasisDelimiterInline>(this, descriptor);
+  auto* delimiter = processor.NewDelimiter<EmphasisDelimiterInline>(this, descriptor);
   delimiter->DelimiterChar = c;
   delimiter->DelimiterCount = count;
   delimiter->Type = (canOpen ? DelimiterType::Open : DelimiterType::None) |

@@ -359,7 +359,7 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   }
   slice.Start = bracket + 1;
 
-  auto* opener = processor.New<LinkDelimiterInline>(this);
+  auto* opener = processor.NewDelimiter<LinkDelimiterInline>(this);
   opener->Type = Syntax::Inlines::DelimiterType::Open;
   opener->IsActive = true;
   opener->IsImage = isImage;
