@@ -1,8 +1,8 @@
 #pragma once
 
-// A read-only view of a text, like std::string_view, in 12 bytes with 4-byte alignment: the
-// text of every `StringSlice`, so that a slice packs into 24 bytes and a literal inline into the
-// tail of its base class. It converts to and from std::string_view and offers the string_view
+// A read-only view of a text, like std::string_view, in 12 bytes with byte alignment: the text
+// of every `StringSlice`, so that a slice packs into 21 bytes and a literal inline into the tail
+// of its base class. It converts to and from std::string_view and offers the string_view
 // members the slices' users read. A text longer than 4 GiB - 1 bytes is seen through its first
 // 4 GiB - 1 bytes (every index into a slice's text is an int anyway).
 
@@ -48,11 +48,12 @@ class CompactStringView {
  private:
   static constexpr std::uint32_t MaxSize = UINT32_MAX;
 
-  // Byte-aligned, so that the size follows it without padding.
+  // Byte-aligned (the processors read such fields unaligned at no cost), so that neither the
+  // view nor the slice holding it has padding.
   const char* data_ __attribute__((packed)) = nullptr;
-  std::uint32_t size_ = 0;
+  std::uint32_t size_ __attribute__((packed)) = 0;
 };
 
-static_assert(sizeof(CompactStringView) == 12 && alignof(CompactStringView) == 4);
+static_assert(sizeof(CompactStringView) == 12 && alignof(CompactStringView) == 1);
 
 }  // namespace Zarodor::Helpers
