@@ -3,13 +3,16 @@
 // A view of part of a text: the text, the first and the last index (inclusive) and the line
 // ending that followed the text in the source. The slice never owns its text; the text must
 // outlive every slice over it. Reading past the end yields '\0', which every scanner treats as
-// the end of input. Indexes are byte offsets into the UTF-8 text.
+// the end of input. Indexes are byte offsets into the UTF-8 text. A slice takes 21 bytes (its
+// text is a `CompactStringView`, and its fields are byte-aligned), so that a node can place it
+// in the padding at the end of its base class.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/helpers/CharHelper.h"
+#include "engine/helpers/CompactStringView.h"
 #include "engine/helpers/ICharIterator.h"
 #include "engine/helpers/NewLine.h"
 #include "engine/helpers/ThrowHelper.h"
@@ -18,11 +21,11 @@ namespace Zarodor::Helpers {
 
 struct StringSlice {
   // The viewed text; a null text is a view whose data() is nullptr.
-  std::string_view Text;
+  CompactStringView Text;
   // Index of the first character of the slice.
-  int Start = 0;
+  int Start __attribute__((packed)) = 0;
   // Index of the last character of the slice, inclusive.
-  int End = -1;
+  int End __attribute__((packed)) = -1;
   // The ending that followed the viewed text in the source.
   Zarodor::Helpers::NewLine NewLine = Zarodor::Helpers::NewLine::None;
 
@@ -178,5 +181,6 @@ struct StringSlice {
 inline constexpr StringSlice StringSlice::Empty{std::string_view(""), 0, -1};
 
 static_assert(ICharIterator<StringSlice>);
+static_assert(sizeof(StringSlice) == 21 && alignof(StringSlice) == 1);
 
 }  // namespace Zarodor::Helpers

@@ -11,6 +11,7 @@
 #include "engine/syntax/TypeName.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
+#include "engine/syntax/inlines/DelimiterInline.h"
 #include "engine/syntax/inlines/LineBreakInline.h"
 
 namespace Zarodor::Parsers {
@@ -37,6 +38,7 @@ void InlineProcessor::Setup(Syntax::MarkdownDocument* document, InlineParserList
                             bool trackTrivia) {
   if (document == nullptr) ThrowHelper::ArgumentNullException("document");
   if (parsers == nullptr) ThrowHelper::ArgumentNullException("parsers");
+  if (document != Document) ForgetRecycledDelimiters();
   Document = document;
   Parsers = parsers;
   PreciseSourceLocation = preciseSourceLocation;
@@ -67,6 +69,35 @@ void InlineProcessor::Reset() {
   openContainerDepth_ = 0;
   mayHoldDelimiters_ = false;
   for (std::any& state : ParserStates) state.reset();
+  ForgetRecycledDelimiters();
+}
+
+void InlineProcessor::ForgetRecycledDelimiters() {
+  // The memory belongs to the document just done.
+  for (RecycledDelimiters& list : delimiterFreeLists_) list.Free.clear();
+  leafDelimiters_.clear();
+}
+
+std::uint32_t InlineProcessor::DelimiterFreeList(Syntax::DataKey type) {
+  for (std::size_t i = 0; i < delimiterFreeLists_.size(); ++i) {
+    if (delimiterFreeLists_[i].Type == type) return static_cast<std::uint32_t>(i);
+  }
+  delimiterFreeLists_.push_back({type, {}});
+  return static_cast<std::uint32_t>(delimiterFreeLists_.size() - 1);
+}
+
+void InlineProcessor::RecycleLeafDelimiters() {
+  for (const LeafDelimiter& made : leafDelimiters_) {
+    Syntax::Inlines::DelimiterInline* node = made.Node;
+    // One still linked anywhere (kept in a tree, or holding a dropped subtree) stays as it is.
+    if (node->Parent() != nullptr || node->FirstChild() != nullptr ||
+        node->PreviousSibling() != nullptr || node->NextSibling() != nullptr) {
+      continue;
+    }
+    node->~DelimiterInline();
+    delimiterFreeLists_[made.List].Free.push_back(node);
+  }
+  leafDelimiters_.clear();
 }
 
 void InlineProcessor::ReplaceParentContainer(Syntax::ContainerBlock* container,
@@ -223,6 +254,7 @@ void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
   ContainerToReplace = nullptr;
   ReplacementContainer = nullptr;
   for (std::any& state : ParserStates) state.reset();
+  leafDelimiters_.clear();  // those of a leaf whose processing failed are left alone
 
   Root = New<ContainerInline>();
   leafBlock->SetInline(Root);
@@ -299,6 +331,7 @@ void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
     Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*Document, *Root);
   }
   openContainers_.clear();
+  RecycleLeafDelimiters();
 
   if (Syntax::Inlines::Inline* last = Root->LastChild()) {
     Root->Span.End = last->Span.End;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,7 @@ class ContainerBlock;
 class LeafBlock;
 namespace Inlines {
 class ContainerInline;
+class DelimiterInline;
 class Inline;
 }  // namespace Inlines
 }  // namespace Zarodor::Syntax
@@ -109,6 +113,30 @@ class InlineProcessor {
     return Document->New<T>(std::forward<A>(args)...);
   }
 
+  /// Constructs a delimiter node of the current leaf, owned by the document like `New` makes
+  /// it. Once the leaf is done, each of its delimiters that ended up out of every tree (no
+  /// parent, children or siblings: resolved, or given back as text) lends its memory to the
+  /// next delimiter of the same type, so the delimiters of a whole document take about as much
+  /// memory as those of its busiest leaf.
+  template <class T, class... A>
+  T* NewDelimiter(A&&... args) {
+    static_assert(std::is_base_of_v<Syntax::Inlines::DelimiterInline, T>);
+    // The arena must never destroy a node whose memory is reused (or destroy it twice).
+    static_assert(Helpers::ArenaSkipsDestructor<T> || std::is_trivially_destructible_v<T>);
+    const std::uint32_t list = DelimiterFreeList(Syntax::TypeKey<T>());
+    std::vector<void*>& free = delimiterFreeLists_[list].Free;
+    T* node;
+    if (free.empty()) {
+      node = Document->New<T>(std::forward<A>(args)...);
+    } else {
+      node = ::new (free.back()) T(std::forward<A>(args)...);
+      free.pop_back();
+      node->PlacedInArena(Document->GetArena());
+    }
+    leafDelimiters_.push_back({node, list});
+    return node;
+  }
+
   // --- State shared with the parsers -----------------------------------------------------------
 
   /// The leaf block being processed.
@@ -157,6 +185,22 @@ class InlineProcessor {
   int openContainerDepth_ = 0;
   // Whether the leaf may hold a delimiter when its post-inline processors are done.
   bool mayHoldDelimiters_ = false;
+
+  // The memory of the delimiters of earlier leaves, one list per delimiter type, and the
+  // delimiters made for the current leaf (with their list).
+  struct RecycledDelimiters {
+    Syntax::DataKey Type;
+    std::vector<void*> Free;
+  };
+  struct LeafDelimiter {
+    Syntax::Inlines::DelimiterInline* Node;
+    std::uint32_t List;
+  };
+  std::uint32_t DelimiterFreeList(Syntax::DataKey type);
+  void RecycleLeafDelimiters();
+  void ForgetRecycledDelimiters();
+  std::vector<RecycledDelimiters> delimiterFreeLists_;
+  std::vector<LeafDelimiter> leafDelimiters_;
 
   std::vector<Helpers::StringLineGroup::LineOffset> lineOffsets_;
   int previousSliceOffset_ = 0;

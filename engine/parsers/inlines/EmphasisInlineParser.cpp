@@ -147,6 +147,14 @@ class DelimiterLinks {
   std::vector<int> heapNext_;
 };
 
+// The delimiter list of the post-processing calls, kept by the processor (parsers are shared
+// across threads) so that its buffer serves every call of the document.
+struct EmphasisLeafState {
+  EmphasisInlineParser::DelimiterList Delimiters;
+
+  void ResetForLeaf() noexcept {}
+};
+
 }  // namespace
 
 EmphasisInlineParser::EmphasisInlineParser() {
@@ -234,7 +242,7 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
                                       canClose);
   if (!canOpen && !canClose) return false;
 
-  auto* delimiter = processor.New<EmphasisDelimiterInline>(this, descriptor);
+  auto* delimiter = processor.NewDelimiter<EmphasisDelimiterInline>(this, descriptor);
   delimiter->DelimiterChar = c;
   delimiter->DelimiterCount = count;
   delimiter->Type = (canOpen ? DelimiterType::Open : DelimiterType::None) |
@@ -249,8 +257,11 @@ bool EmphasisInlineParser::PostProcess(InlineProcessor& processor, Inline* root,
                                        int /*index*/, bool /*isFinalProcessing*/) {
   if (root == nullptr || !root->IsContainerInline()) return true;
 
-  auto rental = delimitersObjectCache_.Rent();
-  DelimiterList& delimiters = *rental;
+  // Taken out of the state while in use, so that a nested call (from a node factory, say) gets
+  // a list of its own.
+  EmphasisLeafState& state = GetLeafState<EmphasisLeafState>(processor, *this);
+  DelimiterList delimiters = std::move(state.Delimiters);
+  delimiters.clear();
   if (Syntax::IsExactly<EmphasisDelimiterInline>(*root)) {
     delimiters.push_back(static_cast<EmphasisDelimiterInline*>(root));
   }
@@ -270,6 +281,7 @@ bool EmphasisInlineParser::PostProcess(InlineProcessor& processor, Inline* root,
   }
 
   if (!delimiters.empty()) ProcessEmphasis(processor, delimiters);
+  state.Delimiters = std::move(delimiters);
   return true;
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/helpers/CharacterMap.h"
-#include "engine/helpers/ObjectCache.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/parsers/IPostInlineProcessor.h"
 #include "engine/parsers/InlineParser.h"
@@ -34,17 +32,6 @@ class EmphasisInlineParser : public InlineParser, public IPostInlineProcessor {
 
   /// A list of the delimiters one post-processing call works on.
   using DelimiterList = std::vector<Syntax::Inlines::EmphasisDelimiterInline*>;
-
-  /// The parser's pool of delimiter lists.
-  class DelimitersObjectCache final : public Helpers::ObjectCache<DelimiterList> {
-   protected:
-    std::unique_ptr<DelimiterList> NewInstance() override {
-      auto list = std::make_unique<DelimiterList>();
-      list->reserve(4);
-      return list;
-    }
-    void Reset(DelimiterList& list) override { list.clear(); }
-  };
 
   /// With the descriptors ('*', 1, 2, within words) and ('_', 1, 2, not within words).
   EmphasisInlineParser();
@@ -90,7 +77,6 @@ class EmphasisInlineParser : public InlineParser, public IPostInlineProcessor {
                                                         char delimiterChar, int delimiterCount);
 
   std::optional<Helpers::CharacterMap<EmphasisDescriptor*>> descriptorsByChar_;
-  DelimitersObjectCache delimitersObjectCache_;
 };
 
 }  // namespace Zarodor::Parsers::Inlines

@@ -165,6 +165,10 @@ struct LinkState {
   EscapedSearch TitleEnd[3] = {EscapedSearch(&IsDoubleQuoteTitleEnd),
                                EscapedSearch(&IsSingleQuoteTitleEnd),
                                EscapedSearch(&IsParenthesisTitleEnd)};
+  // The label of an opener and the destination being parsed: kept across the leaves of the
+  // document, so that those too long for a string's own buffer reuse one buffer.
+  std::string Label;
+  std::string Url;
 
   void ResetForLeaf() noexcept {
     Openers.clear();
@@ -340,6 +344,7 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   // The label is kept only when the document defines it (a later collapsed or shortcut
   // reference uses it).
   Syntax::MarkdownDocument& document = *processor.Document;
+  LinkState& state = GetLeafState<LinkState>(processor, *this);
   const std::string_view text = slice.Text;
   const int bracket = slice.Start;
   std::optional<std::string_view> label;
@@ -347,7 +352,7 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   StringSlice labelWithTrivia;
   {
     StringSlice probe = slice;
-    std::string parsed;
+    std::string& parsed = state.Label;
     if (ParseLabel(processor, probe, false, parsed, localLabelSpan)) {
       if (LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(document, parsed)) {
         label = document.CopyString(parsed);
@@ -359,7 +364,7 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   }
   slice.Start = bracket + 1;
 
-  auto* opener = processor.New<LinkDelimiterInline>(this);
+  auto* opener = processor.NewDelimiter<LinkDelimiterInline>(this);
   opener->Type = Syntax::Inlines::DelimiterType::Open;
   opener->IsActive = true;
   opener->IsImage = isImage;
@@ -372,7 +377,7 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
     opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
         labelWithTrivia;
   }
-  GetLeafState<LinkState>(processor, *this).Openers.push_back({opener, startOffset});
+  state.Openers.push_back({opener, startOffset});
   processor.Inline = opener;
   return true;
 }
@@ -464,7 +469,7 @@ bool LinkInlineParser::TryProcessInlineLink(const BracketClose& close, StringSli
   LinkDelimiterInline* opener = close.Opener;
   const std::string_view text = slice.Text;
   StringSlice tail = slice;
-  std::string url;
+  std::string& url = close.State.Url;
   std::optional<std::string> title;
   SourceSpan urlSpan;
   SourceSpan titleSpan;

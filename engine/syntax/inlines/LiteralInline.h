@@ -11,6 +11,9 @@ namespace Zarodor::Syntax::Inlines {
 
 /// Plain text. The content is a slice of a text that must live as long as the document (the
 /// source, or a string in the document's arena).
+///
+/// The most common node by far: its slice (byte-aligned) starts in the padding at the end of
+/// `Inline`, so the whole node takes 80 bytes.
 class LiteralInline : public LeafInline {
  public:
   /// The stored kind of this class's nodes (see `NodeType`).

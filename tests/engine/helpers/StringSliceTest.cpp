@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "engine/helpers/CompactStringView.h"
 #include "engine/helpers/NewLine.h"
 #include "engine/helpers/StringLine.h"
 #include "engine/helpers/StringSlice.h"
@@ -199,6 +202,43 @@ TEST(StringSlice, Overlaps) {
   EXPECT_FALSE(StringSlice(t, 0, 2).Overlaps(StringSlice(t, 3, 5)));
   EXPECT_FALSE(StringSlice(t, 2, 1).Overlaps(StringSlice(t, 0, 5)));
   EXPECT_FALSE(StringSlice(t, 0, 5).Overlaps(StringSlice(t, 2, 1)));
+}
+
+TEST(CompactStringView, ActsAsTheViewItWasMadeFrom) {
+  const std::string_view text = "a\0bc";
+  const std::string_view withNul(text.data(), 4);
+  const CompactStringView view = withNul;
+  EXPECT_EQ(view.data(), withNul.data());
+  EXPECT_EQ(view.size(), 4u);
+  EXPECT_EQ(view.length(), 4u);
+  EXPECT_FALSE(view.empty());
+  EXPECT_EQ(view[1], '\0');
+  EXPECT_EQ(view[3], 'c');
+  EXPECT_EQ(std::string_view(view), withNul);
+  EXPECT_EQ(view.substr(2), "bc");
+  EXPECT_EQ(view.substr(1, 2), std::string_view("\0b", 2));
+  EXPECT_THROW(static_cast<void>(view.substr(5)), std::out_of_range);
+  EXPECT_EQ(std::string(view.begin(), view.end()), std::string(withNul));
+  EXPECT_TRUE(view == withNul);
+  EXPECT_FALSE(view == "a");
+
+  const CompactStringView null;
+  EXPECT_EQ(null.data(), nullptr);
+  EXPECT_TRUE(null.empty());
+  EXPECT_EQ(std::string_view(null).data(), nullptr);
+}
+
+TEST(StringSlice, TextKeepsItsViewWhenPacked) {
+  const std::string_view text = "xyz";
+  StringSlice slice(text, 1, 2, NewLine::CarriageReturnLineFeed);
+  EXPECT_EQ(slice.Text.data(), text.data());
+  EXPECT_EQ(slice.Text.size(), 3u);
+  EXPECT_EQ(slice.AsSpan(), "yz");
+  EXPECT_EQ(slice.NewLine, NewLine::CarriageReturnLineFeed);
+  slice.Text = text.substr(0, 2);
+  EXPECT_EQ(slice.AsSpan(), "");  // the range now passes the end of the text
+  EXPECT_EQ(slice.PeekCharExtra(0), 'y');
+  EXPECT_EQ(slice.PeekCharExtra(1), '\0');
 }
 
 }  // namespace

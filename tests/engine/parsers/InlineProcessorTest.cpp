@@ -14,6 +14,7 @@
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/QuoteBlock.h"
 #include "engine/syntax/inlines/LineBreakInline.h"
+#include "engine/syntax/inlines/LinkDelimiterInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 #include "tests/engine/parsers/TestParsers.h"
 
@@ -27,6 +28,7 @@ using Zarodor::Syntax::MarkdownDocument;
 using Zarodor::Syntax::ParagraphBlock;
 using Zarodor::Syntax::Inlines::Inline;
 using Zarodor::Syntax::Inlines::LineBreakInline;
+using Zarodor::Syntax::Inlines::LinkDelimiterInline;
 using Zarodor::Syntax::Inlines::LiteralInline;
 
 struct SourceLine {
@@ -283,6 +285,97 @@ TEST_F(InlineProcessorTest, PostMatchSeesEachLiteral) {
   };
   processor->ProcessInlineLeaf(Leaf({{"ab@cd"}}));
   EXPECT_EQ(seen, (std::vector<std::string>{"ab|@cd", "cd|"}));
+}
+
+// What happens to a delimiter of the first leaf before the second leaf makes its own, and
+// whether the second may take the first one's memory.
+enum class DelimiterFate { LeftUnresolved, KeptInAnotherTree, DroppedHoldingAChild };
+
+struct DelimiterFateCase {
+  DelimiterFate Fate;
+  bool Reused;
+};
+
+class InlineProcessorDelimiterTest : public InlineProcessorTest,
+                                     public ::testing::WithParamInterface<DelimiterFateCase> {};
+
+TEST_P(InlineProcessorDelimiterTest, OnlyADelimiterOutOfEveryTreeIsReused) {
+  const DelimiterFate fate = GetParam().Fate;
+  auto* elsewhere = document_.New<Zarodor::Syntax::Inlines::ContainerInline>();
+  std::vector<LinkDelimiterInline*> made;
+  UseParsers(
+      std::make_unique<ActionParser>(U'[', [&](InlineProcessor& processor, StringSlice& slice) {
+        auto* opener = processor.NewDelimiter<LinkDelimiterInline>((*processor.Parsers)[0]);
+        made.push_back(opener);
+        slice.NextChar();
+        if (made.size() == 1) opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>();
+        if (made.size() == 1 && fate == DelimiterFate::KeptInAnotherTree) {
+          elsewhere->AppendChild(opener);
+          processor.Inline = nullptr;  // placed by the parser itself
+        } else if (made.size() == 1 && fate == DelimiterFate::DroppedHoldingAChild) {
+          opener->AppendChild(processor.New<LiteralInline>(std::string_view("x")));
+          processor.Inline = nullptr;  // never placed
+        } else {
+          opener->IsImage = true;
+          processor.Inline = opener;
+        }
+        return true;
+      }));
+  auto processor = Processor();
+  processor->ProcessInlineLeaf(Leaf({{"[a"}}));
+  auto* second = Leaf({{"[b"}});
+  processor->ProcessInlineLeaf(second);
+
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0] == made[1], GetParam().Reused);
+  // The second leaf's delimiter is a new node whatever memory it took.
+  EXPECT_EQ(made[1]->TryGetTrivia<LinkDelimiterInline::TriviaProperties>(), nullptr);
+  EXPECT_TRUE(made[1]->IsActive);
+  const std::vector<Inline*> children = Children(second);
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(TextOf(children[0]) + TextOf(children[1]), "![b");
+  if (fate == DelimiterFate::KeptInAnotherTree) {
+    EXPECT_EQ(made[0]->Parent(), elsewhere);
+    EXPECT_FALSE(made[0]->IsImage);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fates, InlineProcessorDelimiterTest,
+    ::testing::Values(DelimiterFateCase{DelimiterFate::LeftUnresolved, true},
+                      DelimiterFateCase{DelimiterFate::KeptInAnotherTree, false},
+                      DelimiterFateCase{DelimiterFate::DroppedHoldingAChild, false}),
+    [](const ::testing::TestParamInfo<DelimiterFateCase>& info) {
+      switch (info.param.Fate) {
+        case DelimiterFate::LeftUnresolved:
+          return "LeftUnresolved";
+        case DelimiterFate::KeptInAnotherTree:
+          return "KeptInAnotherTree";
+        case DelimiterFate::DroppedHoldingAChild:
+          return "DroppedHoldingAChild";
+      }
+      return "Unknown";
+    });
+
+TEST_F(InlineProcessorTest, DelimitersOfAnotherDocumentAreNotReused) {
+  std::vector<LinkDelimiterInline*> made;
+  UseParsers(
+      std::make_unique<ActionParser>(U'[', [&](InlineProcessor& processor, StringSlice& slice) {
+        made.push_back(processor.NewDelimiter<LinkDelimiterInline>((*processor.Parsers)[0]));
+        processor.Inline = made.back();
+        slice.NextChar();
+        return true;
+      }));
+  auto processor = Processor();
+  processor->ProcessInlineLeaf(Leaf({{"[a"}}));
+  MarkdownDocument other;
+  processor->Setup(&other, parsers_.get(), false, nullptr, false);
+  std::string_view text = other.SetSourceText("[b");
+  auto* leaf = other.New<ParagraphBlock>();
+  leaf->AppendLine(other, StringSlice(text), 0, 0, 0, false);
+  processor->ProcessInlineLeaf(leaf);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_NE(made[0], made[1]);
 }
 
 }  // namespace

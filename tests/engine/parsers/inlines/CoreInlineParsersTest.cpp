@@ -72,6 +72,24 @@ TEST(CoreInlineParsersTest, ReferenceFormsOfTheEngine) {
   for (const Case& c : cases) ExpectHtml(c);
 }
 
+// Labels and destinations are parsed into buffers that serve the whole document: a long one
+// must leave nothing behind for the shorter or failing ones after it, in the same leaf or a
+// later one.
+TEST(CoreInlineParsersTest, LongLabelsAndDestinationsLeaveNothingBehind) {
+  const Case cases[] = {
+      {"[a](/a-destination-longer-than-any-short-string) [b](/b)\n\n[c](/c)\n",
+       "<p><a href=\"/a-destination-longer-than-any-short-string\">a</a> <a href=\"/b\">b</a></p>\n"
+       "<p><a href=\"/c\">c</a></p>\n"},
+      {"[a](</a-bracketed-destination-longer-than-short>) [b](<>)\n",
+       "<p><a href=\"/a-bracketed-destination-longer-than-short\">a</a> <a href=\"\">b</a></p>\n"},
+      {"[a label longer than any short string] [x]\n\n[x]: /x\n",
+       "<p>[a label longer than any short string] <a href=\"/x\">x</a></p>\n"},
+      {"[a label longer than any short string][]\n\n[b] [\n\n[b]: /b\n",
+       "<p>[a label longer than any short string][]</p>\n<p><a href=\"/b\">b</a> [</p>\n"},
+  };
+  for (const Case& c : cases) ExpectHtml(c);
+}
+
 std::string Repeat(std::string_view piece, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) out += piece;
