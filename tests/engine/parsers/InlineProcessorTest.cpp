@@ -303,24 +303,30 @@ TEST_P(InlineProcessorDelimiterTest, OnlyADelimiterOutOfEveryTreeIsReused) {
   const DelimiterFate fate = GetParam().Fate;
   auto* elsewhere = document_.New<Zarodor::Syntax::Inlines::ContainerInline>();
   std::vector<LinkDelimiterInline*> made;
-  UseParsers(
-      std::make_unique<ActionParser>(U'[', [&](InlineProcessor& processor, StringSlice& slice) {
-        auto* opener = processor.NewDelimiter<LinkDelimiterInline>((*processor.Parsers)[0]);
-        made.push_back(opener);
-        slice.NextChar();
-        if (made.size() == 1) opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>();
-        if (made.size() == 1 && fate == DelimiterFate::KeptInAnotherTree) {
-          elsewhere->AppendChild(opener);
-          processor.Inline = nullptr;  // placed by the parser itself
-        } else if (made.size() == 1 && fate == DelimiterFate::DroppedHoldingAChild) {
-          opener->AppendChild(processor.New<LiteralInline>(std::string_view("x")));
-          processor.Inline = nullptr;  // never placed
-        } else {
-          opener->IsImage = true;
-          processor.Inline = opener;
-        }
-        return true;
-      }));
+  bool secondIsFresh = false;
+  UseParsers(std::make_unique<ActionParser>(U'[', [&](InlineProcessor& processor,
+                                                      StringSlice& slice) {
+    auto* opener = processor.NewDelimiter<LinkDelimiterInline>((*processor.Parsers)[0]);
+    made.push_back(opener);
+    // Checked now: once its leaf is done, the second delimiter is recycled in turn.
+    if (made.size() == 2) {
+      secondIsFresh = opener->TryGetTrivia<LinkDelimiterInline::TriviaProperties>() == nullptr &&
+                      opener->IsActive && !opener->IsImage;
+    }
+    slice.NextChar();
+    if (made.size() == 1) opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>();
+    if (made.size() == 1 && fate == DelimiterFate::KeptInAnotherTree) {
+      elsewhere->AppendChild(opener);
+      processor.Inline = nullptr;  // placed by the parser itself
+    } else if (made.size() == 1 && fate == DelimiterFate::DroppedHoldingAChild) {
+      opener->AppendChild(processor.New<LiteralInline>(std::string_view("x")));
+      processor.Inline = nullptr;  // never placed
+    } else {
+      opener->IsImage = true;
+      processor.Inline = opener;
+    }
+    return true;
+  }));
   auto processor = Processor();
   processor->ProcessInlineLeaf(Leaf({{"[a"}}));
   auto* second = Leaf({{"[b"}});
@@ -329,8 +335,7 @@ TEST_P(InlineProcessorDelimiterTest, OnlyADelimiterOutOfEveryTreeIsReused) {
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0] == made[1], GetParam().Reused);
   // The second leaf's delimiter is a new node whatever memory it took.
-  EXPECT_EQ(made[1]->TryGetTrivia<LinkDelimiterInline::TriviaProperties>(), nullptr);
-  EXPECT_TRUE(made[1]->IsActive);
+  EXPECT_TRUE(secondIsFresh);
   const std::vector<Inline*> children = Children(second);
   ASSERT_EQ(children.size(), 2u);
   EXPECT_EQ(TextOf(children[0]) + TextOf(children[1]), "![b");
