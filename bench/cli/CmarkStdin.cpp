@@ -5,19 +5,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <memory>
 #include <string_view>
 
-#include "bench/cli/StandardInput.h"
+#include "tests/StandardStreams.h"
 
 int main() {
-  ZarodorBench::StandardInput input;
-  if (!input.ReadAll()) {
-    std::fputs("cmark_stdin: cannot read standard input\n", stderr);
+  try {
+    StandardStreams::Input input;
+    input.ReadAll(STDIN_FILENO);
+    const std::unique_ptr<char, decltype(&std::free)> html(
+        cmark_markdown_to_html(input.Text().data(), input.Text().size(), CMARK_OPT_DEFAULT),
+        &std::free);
+    if (html == nullptr) return 1;
+    StandardStreams::WriteOut(html.get());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "cmark_stdin: %s\n", error.what());
     return 1;
   }
-  char* html = cmark_markdown_to_html(input.Data(), input.Size(), CMARK_OPT_DEFAULT);
-  if (html == nullptr) return 1;
-  const bool written = ZarodorBench::WriteStandardOutput(html);
-  std::free(html);
-  return written ? 0 : 1;
+  return 0;
 }

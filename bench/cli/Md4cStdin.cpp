@@ -5,9 +5,10 @@
 #include <md4c-html.h>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
-#include "bench/cli/StandardInput.h"
+#include "tests/StandardStreams.h"
 
 namespace {
 
@@ -18,16 +19,20 @@ void AppendOutput(const MD_CHAR* text, MD_SIZE size, void* userData) {
 }  // namespace
 
 int main() {
-  ZarodorBench::StandardInput input;
-  if (!input.ReadAll()) {
-    std::fputs("md4c_stdin: cannot read standard input\n", stderr);
+  try {
+    StandardStreams::Input input;
+    input.ReadAll(STDIN_FILENO);
+    const std::string_view text = input.Text();
+    std::string html;
+    html.reserve(text.size() + text.size() / 4);
+    if (md_html(text.data(), static_cast<MD_SIZE>(text.size()), AppendOutput, &html, 0, 0) != 0) {
+      std::fputs("md4c_stdin: conversion failed\n", stderr);
+      return 1;
+    }
+    StandardStreams::WriteOut(html);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "md4c_stdin: %s\n", error.what());
     return 1;
   }
-  std::string html;
-  html.reserve(input.Size() + input.Size() / 4);
-  if (md_html(input.Data(), static_cast<MD_SIZE>(input.Size()), AppendOutput, &html, 0, 0) != 0) {
-    std::fputs("md4c_stdin: conversion failed\n", stderr);
-    return 1;
-  }
-  return ZarodorBench::WriteStandardOutput(html) ? 0 : 1;
+  return 0;
 }

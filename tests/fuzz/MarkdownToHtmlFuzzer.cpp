@@ -11,13 +11,11 @@
 #include <memory>
 #include <string_view>
 
+#include "app/MarkdownConverter.h"
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
-#include "engine/extensions/emphasisextras/EmphasisExtraOptions.h"
-#include "engine/extensions/tables/GridTableExtension.h"
-#include "engine/extensions/tasklists/TaskListExtension.h"
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/ThrowHelper.h"
 
@@ -35,21 +33,10 @@ const std::shared_ptr<MarkdownPipeline>& PositionsPipeline() {
   return pipeline;
 }
 
-/// The converter's pipeline, made the way the converter makes it for every file (the fuzzer does
-/// not link the converter).
+/// The converter's pipeline, made by the converter's own recipe.
 const std::shared_ptr<MarkdownPipeline>& ConverterPipeline() {
-  static const std::shared_ptr<MarkdownPipeline> pipeline = [] {
-    using Zarodor::MarkdownExtensions;
-    Zarodor::MarkdownPipelineBuilder builder;
-    MarkdownExtensions::UseAdvancedExtensions(builder);
-    MarkdownExtensions::UsePipeTables(builder);
-    MarkdownExtensions::AddOnce<Zarodor::Extensions::Tables::GridTableExtension>(builder);
-    MarkdownExtensions::UseEmphasisExtras(
-        builder, Zarodor::Extensions::EmphasisExtras::EmphasisExtraOptions::Default);
-    MarkdownExtensions::UseAutoLinks(builder);
-    MarkdownExtensions::AddOnce<Zarodor::Extensions::TaskLists::TaskListExtension>(builder);
-    return builder.Build();
-  }();
+  static const std::shared_ptr<MarkdownPipeline> pipeline =
+      pelvar::MarkdownConverter::BuildPipeline();
   return pipeline;
 }
 
