@@ -126,7 +126,7 @@ bool LinkHelper::TryParseAutolink(StringSlice& text, std::string_view& link, boo
     }
     // The URI runs to the first character that may not appear in it, which must be ">".
     const std::string_view source = text.Text;
-    const int last = std::min(text.End, static_cast<int>(source.size()) - 1);
+    const int last = std::min(int{text.End}, static_cast<int>(source.size()) - 1);
     for (int index = text.Start + 1; index <= last; ++index) {
       const char stop = source[static_cast<std::size_t>(index)];
       if (!CharHelper::IsUriStopChar(stop)) continue;

@@ -289,7 +289,7 @@ StringLineGroup& StringLineGroup::Iterator::Remaining() {
     StringLine& first = group.lines_[0];
     const std::string_view text = first.Slice.Text;
     const auto from =
-        std::min(static_cast<std::size_t>(std::max(first.Slice.Start, 0)), text.size());
+        std::min(static_cast<std::size_t>(std::max(int{first.Slice.Start}, 0)), text.size());
     std::string_view consumed = text.substr(from, static_cast<std::size_t>(Offset));
     first.Slice.Start += Offset;
     // Columns count code points, not bytes.

@@ -59,7 +59,7 @@ int AbbreviationMatcher::ScanStart(const LiteralInline& literal) const noexcept 
   }
   // Every word start of the old content failed, and keeps failing unless a longer label now
   // fits: only starts within one label length of the old end can match.
-  return std::max(content.Start, before.End + 2 - longestLabel_);
+  return std::max(int{content.Start}, before.End + 2 - longestLabel_);
 }
 
 bool AbbreviationMatcher::FindNext(const StringSlice& content, int& position, Match& match) const {

@@ -26,7 +26,7 @@ GridTableState& StateOf(const Table& table) {
 
 // The text indexes `from`..`to` (inclusive) of `line`, clipped to the line.
 StringSlice Segment(const StringSlice& line, int from, int to) {
-  return StringSlice(line.Text, from, std::min(to, line.End), line.NewLine);
+  return StringSlice(line.Text, from, std::min(to, int{line.End}), line.NewLine);
 }
 
 // Whether `slice` holds more than white space and table drawing.
