@@ -80,7 +80,8 @@ bool ListExtraItemParser::TryParseRoman(Parsers::BlockProcessor& state, Parsers:
     value += digit < largest ? -digit : digit;
     if (digit > largest) largest = digit;
   }
-  if (value > MaximumStart) return false;
+  // Subtraction can leave nothing positive ("IIIIIIIIIIX" is 0): no numeral, the line stays text.
+  if (value < 1 || value > MaximumStart) return false;
 
   result.OrderedStart = StartText(state, value);
   result.BulletType = upperCase ? 'I' : 'i';
