@@ -358,11 +358,9 @@ void BlockProcessor::ProcessLine(const StringSlice& slice) {
   ++LineIndex;
 }
 
-void BlockProcessor::UpdateLastBlockAndContainer(int stackIndex) {
-  // Runs for every parser tried on every line: keep it to one pass over the top of the stack.
+void BlockProcessor::UpdateLastBlockAndContainerDeep() {
   const Helpers::BlockWrapper* const bottom = OpenedBlocks.data();
   const Helpers::BlockWrapper* entry = bottom + OpenedBlocks.size();
-  CurrentStackIndex = stackIndex < 0 ? static_cast<int>(OpenedBlocks.size()) - 1 : stackIndex;
   if (entry == bottom) {
     CurrentBlock = nullptr;
     LastBlock = nullptr;

@@ -205,7 +205,24 @@ class BlockProcessor {
 
   /// Recomputes `CurrentBlock`, `CurrentContainer` and `LastBlock` from the top of the stack
   /// and stores `stackIndex` (the topmost index when negative) in `CurrentStackIndex`.
-  void UpdateLastBlockAndContainer(int stackIndex = -1);
+  void UpdateLastBlockAndContainer(int stackIndex = -1) {
+    // Runs for every parser tried on every line: the innermost container is nearly always the
+    // top of the stack or just below it.
+    const std::size_t size = OpenedBlocks.size();
+    CurrentStackIndex = stackIndex < 0 ? static_cast<int>(size) - 1 : stackIndex;
+    if (size >= 2) [[likely]] {
+      Syntax::Block* top = OpenedBlocks[size - 1].Block;
+      CurrentBlock = top;
+      Syntax::Block* below = OpenedBlocks[size - 2].Block;
+      Syntax::Block* container = top->IsContainerBlock() ? top : below;
+      if (container->IsContainerBlock()) [[likely]] {
+        CurrentContainer = static_cast<Syntax::ContainerBlock*>(container);
+        LastBlock = CurrentContainer->LastChild();
+        return;
+      }
+    }
+    UpdateLastBlockAndContainerDeep();
+  }
 
   /// Attaches the blocks of `NewBlocks` (last pushed first), appends the line to a leaf among
   /// them and stacks them.
@@ -213,6 +230,7 @@ class BlockProcessor {
 
  private:
   void CloseAt(int index);
+  void UpdateLastBlockAndContainerDeep();
   bool TryOpenBlocks(BlockParserList::ParserSpan parsers);
   void AppendLineTo(Syntax::LeafBlock& leaf);
   void AddLinesBeforeUpToCursor();
