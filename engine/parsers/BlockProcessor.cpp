@@ -129,7 +129,7 @@ void BlockProcessor::NextColumn() {
   Line.NextChar();
 }
 
-void BlockProcessor::ParseIndent() {
+void BlockProcessor::ParseIndentRun() {
   const int startBefore = Line.Start;
   const int columnBefore = Column;
   SkipIndentChars();

@@ -149,7 +149,10 @@ class BlockProcessor {
   void NextColumn();
 
   /// Skips spaces and tabs at the cursor, remembering where the indent began.
-  void ParseIndent();
+  void ParseIndent() {
+    const char c = Line.CurrentChar();
+    if (c == ' ' || c == '\t') ParseIndentRun();
+  }
 
   /// Makes the indent start at the cursor (indent 0).
   void RestartIndent();
@@ -230,6 +233,7 @@ class BlockProcessor {
 
  private:
   void CloseAt(int index);
+  void ParseIndentRun();
   void UpdateLastBlockAndContainerDeep();
   bool TryOpenBlocks(BlockParserList::ParserSpan parsers);
   void AppendLineTo(Syntax::LeafBlock& leaf);
