@@ -213,11 +213,11 @@ class BlockProcessor {
     // top of the stack or just below it.
     const std::size_t size = OpenedBlocks.size();
     CurrentStackIndex = stackIndex < 0 ? static_cast<int>(size) - 1 : stackIndex;
-    if (size >= 2) [[likely]] {
+    if (size != 0) [[likely]] {
       Syntax::Block* top = OpenedBlocks[size - 1].Block;
       CurrentBlock = top;
-      Syntax::Block* below = OpenedBlocks[size - 2].Block;
-      Syntax::Block* container = top->IsContainerBlock() ? top : below;
+      Syntax::Block* container = top;
+      if (!container->IsContainerBlock() && size >= 2) container = OpenedBlocks[size - 2].Block;
       if (container->IsContainerBlock()) [[likely]] {
         CurrentContainer = static_cast<Syntax::ContainerBlock*>(container);
         LastBlock = CurrentContainer->LastChild();
