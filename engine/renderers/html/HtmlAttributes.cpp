@@ -79,6 +79,7 @@ std::shared_ptr<HtmlAttributes::ClassList> HtmlAttributes::NewClassList() const 
 void HtmlAttributes::AddClass(std::string_view name) {
   if (Classes == nullptr) {
     Classes = NewClassList();
+    Classes->reserve(1);
   } else if (std::find(Classes->begin(), Classes->end(), name) != Classes->end()) {
     return;
   }
