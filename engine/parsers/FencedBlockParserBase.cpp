@@ -1,6 +1,9 @@
 #include "engine/parsers/FencedBlockParserBase.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/helpers/HtmlHelper.h"
@@ -28,6 +31,46 @@ std::string_view UnescapeInDocument(BlockProcessor& processor, std::string_view 
   return processor.Document->CopyString(result);
 }
 
+// Skips the run of `c` at the slice's start and gives its length. Fences are often long runs
+// (32 backticks and more), so eight characters are compared at a time.
+int SkipRun(StringSlice& slice, char c) noexcept {
+  const int last = std::min(slice.End, static_cast<int>(slice.Text.size()) - 1);
+  if (slice.Start < 0 || slice.Start > last) return 0;
+  const char* const begin = slice.Text.data() + slice.Start;
+  const char* const end = slice.Text.data() + last + 1;
+  const char* p = begin;
+  const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
+  std::uint64_t differ = 0;
+  while (end - p >= 8) {
+    std::memcpy(&differ, p, sizeof differ);
+    differ ^= pattern;
+    if (differ != 0) break;
+    p += 8;
+  }
+  if (differ != 0) {
+    // The first differing byte, in memory order.
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                               : std::countl_zero(differ);
+    p += bit / 8;
+  } else {
+    while (p < end && *p == c) ++p;
+  }
+  const int count = static_cast<int>(p - begin);
+  slice.Start += count;
+  return count;
+}
+
+// The first space, tab or (after a backtick fence) backtick of the info text, or npos. A plain
+// loop: the info word is short, and a character-set search costs a call per character.
+std::size_t FindSeparator(std::string_view text, char openingCharacter) noexcept {
+  const bool backtick = openingCharacter == '`';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || (backtick && c == '`')) return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 void FencedBlockParserBase<void>::SetInfoPrefix(std::optional<std::string> value) {
@@ -50,7 +93,7 @@ BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
 
   StringSlice line = processor.Line;
   const char matchChar = line.CurrentChar();
-  const int count = line.CountAndSkipChar(matchChar);
+  const int count = SkipRun(line, matchChar);
   if (count < MinimumMatchCount || count > MaximumMatchCount) return BlockState::None;
   if (!processor.TrackTrivia) line.TrimStart();
 
@@ -73,9 +116,9 @@ BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
   if (fenced->Info && !fenced->Info->empty()) {
     auto& attributes =
         Renderers::Html::HtmlAttributesExtensions::GetAttributes(*block, *processor.Document);
-    if (infoPrefixCache_ != nullptr) {
-      std::string storage;
-      attributes.AddClass(infoPrefixCache_->Get(*fenced->Info, storage));
+    if (infoPrefix_) {
+      // Built straight into the block's class list: cheaper than a cache lookup and a copy.
+      attributes.AddClass(*infoPrefix_, *fenced->Info);
     } else {
       attributes.AddClass(*fenced->Info);
     }
@@ -98,16 +141,11 @@ bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, S
   }
 
   const std::string_view rest = text.AsSpan();
-  std::size_t separator;
-  if (openingCharacter == '`') {
-    // The info of a backtick fence may not hold a backtick.
-    separator = rest.find_first_of(" \t`");
-    if (separator != std::string_view::npos &&
-        rest.find('`', separator) != std::string_view::npos) {
-      return false;
-    }
-  } else {
-    separator = rest.find_first_of(" \t");
+  const std::size_t separator = FindSeparator(rest, openingCharacter);
+  // The info of a backtick fence may not hold a backtick.
+  if (openingCharacter == '`' && separator != std::string_view::npos &&
+      rest.find('`', separator) != std::string_view::npos) {
+    return false;
   }
 
   const int separatorIndex =
@@ -140,7 +178,11 @@ bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, S
 }
 
 BlockState FencedBlockParserBase<void>::TryContinue(BlockProcessor& processor, Block& block) {
-  IFencedBlock& fenced = GetFencedBlock(block);
+  return ContinueFenced(processor, block, GetFencedBlock(block));
+}
+
+BlockState FencedBlockParserBase<void>::ContinueFenced(BlockProcessor& processor, Block& block,
+                                                       IFencedBlock& fenced) {
   // Most lines inside a fence do not even start with the fence character.
   if (processor.CurrentChar() == fenced.FencedChar && TryCloseFence(processor, block, fenced)) {
     return BlockState::BreakDiscard;
@@ -158,7 +200,7 @@ bool FencedBlockParserBase<void>::TryCloseFence(BlockProcessor& processor, Block
                                                 IFencedBlock& fenced) {
   StringSlice line = processor.Line;
   const int runStart = line.Start;
-  const int count = line.CountAndSkipChar(fenced.FencedChar);
+  const int count = SkipRun(line, fenced.FencedChar);
   if (count < fenced.OpeningFencedCharCount || processor.Indent() >= 4 ||
       !line.IsEmptyOrWhitespace()) {
     return false;

@@ -70,6 +70,11 @@ class FencedBlockParserBase<void> : public BlockParser, public IAttributesParsea
   /// The fence record of one of this parser's blocks.
   virtual Syntax::IFencedBlock& GetFencedBlock(Syntax::Block& block) = 0;
 
+  /// The continue step of `block`, whose fence record is `fenced`: a closing fence ends it,
+  /// any other line is content with the cursor back where its indent began.
+  static BlockState ContinueFenced(BlockProcessor& processor, Syntax::Block& block,
+                                   Syntax::IFencedBlock& fenced);
+
  private:
   /// A run of the fence character at the cursor that closes `block`: records it and says so.
   static bool TryCloseFence(BlockProcessor& processor, Syntax::Block& block,

@@ -28,10 +28,11 @@ FencedCodeBlock* FencedCodeBlockParser::CreateFencedBlock(BlockProcessor& proces
 }
 
 BlockState FencedCodeBlockParser::TryContinue(BlockProcessor& processor, Syntax::Block& block) {
-  const BlockState state = FencedBlockParserBase<FencedCodeBlock>::TryContinue(processor, block);
+  auto& fenced = static_cast<FencedCodeBlock&>(block);
+  const BlockState state = ContinueFenced(processor, block, fenced);
   if (state == BlockState::Continue && !processor.TrackTrivia) {
     // Content lines lose up to as many spaces as the opening fence was indented (not tabs).
-    const int indentCount = static_cast<FencedCodeBlock&>(block).IndentCount;
+    const int indentCount = fenced.IndentCount;
     for (int i = 0; i < indentCount && processor.CurrentChar() == ' '; ++i) processor.NextChar();
   }
   return state;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "engine/helpers/Arena.h"
 #include "engine/helpers/ThrowHelper.h"
@@ -10,44 +11,65 @@ namespace Zarodor::Syntax {
 
 using Helpers::ThrowHelper;
 
+MarkdownObject::DataEntriesAndTrivia::~DataEntriesAndTrivia() {
+  // A store in an arena is never destroyed; everything it points to is the arena's.
+  if (arena_ != nullptr) return;
+  if (entryCapacity_ > 1) delete[] grown_;
+  delete trivia_;
+}
+
 void MarkdownObject::DataEntriesAndTrivia::SetData(DataKey key, void* value,
                                                    const std::type_info& type) {
   if (key == nullptr) ThrowHelper::ArgumentNullException_key();
+  DataEntry* entries = MutableEntries();
   for (int i = 0; i < entryCount_; i++) {
-    if (entries_[i].Key == key) {
-      entries_[i].Value = value;
-      entries_[i].Type = &type;
+    if (entries[i].Key == key) {
+      entries[i].Value = value;
+      entries[i].Type = &type;
       return;
     }
   }
   if (entryCount_ == entryCapacity_) {
-    // A node holds a handful of values at most: grow by two slots, not geometrically.
-    const int capacity = entryCapacity_ + 2;
-    if (capacity > static_cast<int>(std::size(inline_))) {
-      auto entries = std::make_unique<DataEntry[]>(static_cast<std::size_t>(capacity));
-      std::copy_n(entries_, entryCount_, entries.get());
-      grown_ = std::move(entries);
-      entries_ = grown_.get();
+    if (entryCapacity_ == 0) {
+      entryCapacity_ = 1;
+      entries = &single_;
+    } else {
+      // A node holds a handful of values at most: grow by two slots, not geometrically.
+      const int capacity = entryCapacity_ + 2;
+      DataEntry* grown;
+      if (arena_ != nullptr) {
+        grown = static_cast<DataEntry*>(arena_->Allocate(
+            sizeof(DataEntry) * static_cast<std::size_t>(capacity), alignof(DataEntry)));
+        std::uninitialized_value_construct_n(grown, capacity);
+      } else {
+        grown = new DataEntry[static_cast<std::size_t>(capacity)]();
+      }
+      std::copy_n(entries, entryCount_, grown);
+      if (entryCapacity_ > 1 && arena_ == nullptr) delete[] grown_;
+      grown_ = grown;
+      entryCapacity_ = capacity;
+      entries = grown;
     }
-    entryCapacity_ = capacity;
   }
-  entries_[entryCount_++] = DataEntry{key, value, &type};
+  entries[entryCount_++] = DataEntry{key, value, &type};
 }
 
 const MarkdownObject::DataEntry* MarkdownObject::DataEntriesAndTrivia::GetData(DataKey key) const {
   if (key == nullptr) ThrowHelper::ArgumentNullException_key();
+  const DataEntry* entries = Entries();
   for (int i = 0; i < entryCount_; i++) {
-    if (entries_[i].Key == key) return &entries_[i];
+    if (entries[i].Key == key) return &entries[i];
   }
   return nullptr;
 }
 
 bool MarkdownObject::DataEntriesAndTrivia::RemoveData(DataKey key) {
   if (key == nullptr) ThrowHelper::ArgumentNullException_key();
+  DataEntry* entries = MutableEntries();
   for (int i = 0; i < entryCount_; i++) {
-    if (entries_[i].Key == key) {
-      std::copy(entries_ + i + 1, entries_ + entryCount_, entries_ + i);
-      entries_[--entryCount_] = DataEntry{};
+    if (entries[i].Key == key) {
+      std::copy(entries + i + 1, entries + entryCount_, entries + i);
+      entries[--entryCount_] = DataEntry{};
       return true;
     }
   }
@@ -70,7 +92,8 @@ MarkdownObject::DataEntriesAndTrivia& MarkdownObject::EnsureStore() {
   if (auto* store = const_cast<DataEntriesAndTrivia*>(Store())) return *store;
   DataEntriesAndTrivia* store;
   if ((storeWord_ & ArenaTag) != 0) {
-    store = reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag)->New<DataEntriesAndTrivia>();
+    auto* arena = reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag);
+    store = arena->New<DataEntriesAndTrivia>(arena);
   } else {
     store = std::make_unique<DataEntriesAndTrivia>().release();  // freed by ~MarkdownObject
   }

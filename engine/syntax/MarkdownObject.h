@@ -6,11 +6,8 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/helpers/Arena.h"
 #include "engine/syntax/SourceSpan.h"
-
-namespace Zarodor::Helpers {
-class Arena;
-}  // namespace Zarodor::Helpers
 
 namespace Zarodor::Syntax {
 
@@ -61,11 +58,16 @@ class MarkdownObject {
     const std::type_info* Type = nullptr;
   };
 
-  /// The store of attached data (a short list in insertion order, grown 2 slots at a time and
-  /// never shrunk) and of the trivia record.
+  /// The store of attached data (a short list in insertion order, never shrunk) and of the
+  /// trivia record. Most nodes with data hold one value (their attributes): it lives in the
+  /// store itself, so the first value costs no further allocation; beyond it the list grows two
+  /// slots at a time. A store made in an arena takes its grown lists and its trivia record from
+  /// there too, so it owns nothing and the arena keeps no destructor record for it.
   class DataEntriesAndTrivia {
    public:
-    DataEntriesAndTrivia() = default;
+    /// A store whose further memory comes from `arena`, or from the heap (owned) without one.
+    explicit DataEntriesAndTrivia(Helpers::Arena* arena = nullptr) noexcept : arena_(arena) {}
+    ~DataEntriesAndTrivia();
     DataEntriesAndTrivia(const DataEntriesAndTrivia&) = delete;
     DataEntriesAndTrivia& operator=(const DataEntriesAndTrivia&) = delete;
 
@@ -78,18 +80,23 @@ class MarkdownObject {
     /// "key" for a null key.
     bool RemoveData(DataKey key);
 
-    const DataEntry* Entries() const noexcept { return entryCapacity_ == 0 ? nullptr : entries_; }
+    const DataEntry* Entries() const noexcept {
+      return entryCapacity_ == 0 ? nullptr : entryCapacity_ == 1 ? &single_ : grown_;
+    }
     int EntryCount() const noexcept { return entryCount_; }
-    /// Number of slots of the entry array (0 until the first value).
+    /// Number of slots of the entry list (0 until the first value, then 1, 3, 5, ...).
     int EntryCapacity() const noexcept { return entryCapacity_; }
 
-    /// Whether the (owned) trivia record was created.
+    /// The arena the store takes its memory from, or null (the heap).
+    Helpers::Arena* GetArena() const noexcept { return arena_; }
+
+    /// Whether the trivia record was created.
     bool HasTrivia() const noexcept { return trivia_ != nullptr; }
 
     /// The trivia record when it is a T, else null.
     template <class T>
     T* TryGetTrivia() const noexcept {
-      auto* holder = dynamic_cast<TypedTriviaHolder<T>*>(trivia_.get());
+      auto* holder = dynamic_cast<TypedTriviaHolder<T>*>(trivia_);
       return holder == nullptr ? nullptr : &holder->Record;
     }
 
@@ -97,10 +104,9 @@ class MarkdownObject {
     template <class T>
     T& GetOrSetTrivia() {
       if (trivia_ == nullptr) {
-        auto holder = std::make_unique<TypedTriviaHolder<T>>();
-        T& record = holder->Record;
-        trivia_ = std::move(holder);
-        return record;
+        auto* holder = NewTriviaHolder<T>();
+        trivia_ = holder;
+        return holder->Record;
       }
       return dynamic_cast<TypedTriviaHolder<T>&>(*trivia_).Record;  // another type: bad_cast
     }
@@ -115,14 +121,23 @@ class MarkdownObject {
       T Record{};
     };
 
-    // Most nodes hold one or two values (their attributes, say): those live inline, so the first
-    // two cost no allocation. `entries_` points at `inline_` or at the grown array `grown_`.
-    DataEntry inline_[2];
-    DataEntry* entries_ = inline_;
-    std::unique_ptr<DataEntry[]> grown_;
+    template <class T>
+    TypedTriviaHolder<T>* NewTriviaHolder() {
+      if (arena_ != nullptr) return arena_->New<TypedTriviaHolder<T>>();
+      return new TypedTriviaHolder<T>();  // freed by the store
+    }
+
+    DataEntry* MutableEntries() noexcept { return entryCapacity_ == 1 ? &single_ : grown_; }
+
+    Helpers::Arena* arena_;           // source of grown lists and the trivia record; null: heap
+    TriviaHolder* trivia_ = nullptr;  // the arena's, or owned when there is no arena
     int entryCount_ = 0;
     int entryCapacity_ = 0;
-    std::unique_ptr<TriviaHolder> trivia_;
+    // One slot in place; a longer list (the arena's, or owned) replaces it.
+    union {
+      DataEntry single_{};
+      DataEntry* grown_;
+    };
   };
 
   MarkdownObject() noexcept = default;
@@ -208,6 +223,14 @@ class MarkdownObject {
     columnWord_ |= ArenaStoreBit;
   }
 
+  /// The arena the node was told it lives in (`PlacedInArena`), or null.
+  Helpers::Arena* PlacementArena() const noexcept {
+    if ((storeWord_ & ArenaTag) != 0)
+      return reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag);
+    const DataEntriesAndTrivia* store = Store();
+    return store == nullptr ? nullptr : store->GetArena();
+  }
+
   /// "$Line, Column, Start-End", for error messages.
   std::string ToPositionText() const;
 
@@ -233,3 +256,9 @@ class MarkdownObject {
 };
 
 }  // namespace Zarodor::Syntax
+
+// Everything a store made in an arena points to is the arena's own (see its destructor).
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::MarkdownObject::DataEntriesAndTrivia> =
+        true;

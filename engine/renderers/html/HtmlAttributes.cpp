@@ -27,29 +27,77 @@ class ArenaMemoryResource final : public std::pmr::memory_resource {
   Helpers::Arena& arena_;
 };
 
+// Storage from the arena for the shared count of a class list.
+template <class T>
+class ArenaAllocator {
+ public:
+  using value_type = T;
+
+  explicit ArenaAllocator(Helpers::Arena& arena) noexcept : arena_(&arena) {}
+  template <class U>
+  ArenaAllocator(const ArenaAllocator<U>& other) noexcept : arena_(other.arena_) {}
+
+  T* allocate(std::size_t count) {
+    return static_cast<T*>(arena_->Allocate(count * sizeof(T), alignof(T)));
+  }
+  void deallocate(T* /*p*/, std::size_t /*count*/) noexcept {}
+
+  template <class U>
+  bool operator==(const ArenaAllocator<U>& other) const noexcept {
+    return arena_ == other.arena_;
+  }
+
+ private:
+  template <class U>
+  friend class ArenaAllocator;
+  Helpers::Arena* arena_;
+};
+
+// A class list of an arena set with the resource its names come from; the list goes first.
+struct ArenaClassList {
+  explicit ArenaClassList(Helpers::Arena& arena) noexcept : Resource(arena), List(&Resource) {}
+
+  ArenaMemoryResource Resource;
+  HtmlAttributes::ClassList List;
+};
+
 }  // namespace
 }  // namespace Zarodor::Renderers::Html
 
-namespace Zarodor::Helpers {
-// Its lists are still destroyed while the arena runs destructors (they call `deallocate`), so
-// the resource must stay usable until the memory goes: it owns nothing and needs no destructor.
-template <>
-inline constexpr bool ArenaSkipsDestructor<Renderers::Html::ArenaMemoryResource> = true;
-}  // namespace Zarodor::Helpers
-
 namespace Zarodor::Renderers::Html {
+
+std::shared_ptr<HtmlAttributes::ClassList> HtmlAttributes::NewClassList() const {
+  Helpers::Arena* arena = PlacementArena();
+  if (arena == nullptr) return std::make_shared<ClassList>();
+  // The list, the resource its names come from and the shared count, in one piece of the arena.
+  auto holder =
+      std::allocate_shared<ArenaClassList>(ArenaAllocator<ArenaClassList>(*arena), *arena);
+  ClassList* list = &holder->List;
+  return std::shared_ptr<ClassList>(std::move(holder), list);
+}
 
 void HtmlAttributes::AddClass(std::string_view name) {
   if (Classes == nullptr) {
-    std::pmr::memory_resource* resource = arena_ != nullptr
-                                              ? arena_->New<ArenaMemoryResource>(*arena_)
-                                              : std::pmr::get_default_resource();
-    Classes = std::allocate_shared<ClassList>(std::pmr::polymorphic_allocator<ClassList>(resource));
-    Classes->reserve(2);
+    Classes = NewClassList();
+    Classes->reserve(1);
+  } else if (std::find(Classes->begin(), Classes->end(), name) != Classes->end()) {
+    return;
   }
-  if (std::find(Classes->begin(), Classes->end(), name) == Classes->end()) {
-    Classes->emplace_back(name);
+  Classes->emplace_back(name);
+}
+
+void HtmlAttributes::AddClass(std::string_view prefix, std::string_view name) {
+  // Joined on the stack when short, so the list's own string is made once at its final size.
+  char buffer[128];
+  std::string longText;
+  const std::size_t size = prefix.size() + name.size();
+  char* text = buffer;
+  if (size > sizeof buffer) {
+    longText.resize(size);
+    text = longText.data();
   }
+  std::copy(name.begin(), name.end(), std::copy(prefix.begin(), prefix.end(), text));
+  AddClass(std::string_view(text, size));
 }
 
 void HtmlAttributes::AddPropertyIfNotExist(std::string_view name,

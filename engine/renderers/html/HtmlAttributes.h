@@ -44,13 +44,6 @@ class HtmlAttributes : public Syntax::MarkdownObject {
 
   HtmlAttributes() = default;
 
-  /// Told by the arena that made the set: its class list is made there (and, as for every
-  /// node, its data store).
-  void PlacedInArena(Helpers::Arena& arena) noexcept {
-    MarkdownObject::PlacedInArena(arena);
-    arena_ = &arena;
-  }
-
   /// The id attribute, or absent.
   std::optional<std::string> Id;
   /// Class names in order, or null.
@@ -60,6 +53,9 @@ class HtmlAttributes : public Syntax::MarkdownObject {
 
   /// Appends a class unless an equal name (ordinal, case-sensitive) is present.
   void AddClass(std::string_view name);
+
+  /// The same for the class `prefix` + `name`.
+  void AddClass(std::string_view prefix, std::string_view name);
 
   /// Appends a property unless one of the same name (ordinal, case-sensitive) exists.
   void AddPropertyIfNotExist(std::string_view name, std::optional<std::string_view> value);
@@ -81,7 +77,8 @@ class HtmlAttributes : public Syntax::MarkdownObject {
               bool shared = true) const;
 
  private:
-  Helpers::Arena* arena_ = nullptr;
+  /// An empty class list, in the set's arena when it has one.
+  std::shared_ptr<ClassList> NewClassList() const;
 
   template <class T>
   static std::string ToInvariantText(T value) {

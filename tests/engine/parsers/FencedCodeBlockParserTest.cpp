@@ -40,6 +40,31 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"- ```\n  a\n\n  b\n  ```", "ul-[li[fence`:a\\n\\nb]]"},
                     BlockCase{"a\n```\nb\n```", "p:a fence`:b"}));
 
+// Fence runs are counted several characters at a time: every length around those steps, with
+// a closing run one shorter (content), equal and longer (both close), and a run cut by another
+// character.
+TEST(FencedCodeBlockParserTest, LongFenceRunsAreCountedExactly) {
+  for (int length = 3; length <= 20; ++length) {
+    SCOPED_TRACE(length);
+    const std::string run(static_cast<std::size_t>(length), '`');
+    const std::string shorter(static_cast<std::size_t>(length - 1), '`');
+    auto parse = ParseBlocks(run + "\n" + shorter + "\n" + run + "`\n");
+    ASSERT_EQ(parse.Document->Count(), 1);
+    auto* fenced = dynamic_cast<FencedCodeBlock*>((*parse.Document)[0]);
+    ASSERT_NE(fenced, nullptr);
+    EXPECT_EQ(fenced->OpeningFencedCharCount, length);
+    EXPECT_EQ(fenced->ClosingFencedCharCount, length + 1);
+    EXPECT_EQ(LinesText(*fenced), shorter);
+
+    const std::string tildes(static_cast<std::size_t>(length), '~');
+    auto cut = ParseBlocks(tildes + "a" + tildes + "\n" + tildes);
+    auto* tilde = dynamic_cast<FencedCodeBlock*>((*cut.Document)[0]);
+    ASSERT_NE(tilde, nullptr);
+    EXPECT_EQ(tilde->OpeningFencedCharCount, length);
+    EXPECT_EQ(tilde->ClosingFencedCharCount, length);
+  }
+}
+
 TEST(FencedCodeBlockParserTest, FenceFieldsAndLanguageClass) {
   auto parse = ParseBlocks("  ````` js  x \\* &amp; y  \ncode\n```````\n");
   ASSERT_EQ(parse.Document->Count(), 1);

@@ -64,7 +64,7 @@ TEST(ArenaPlacedNodeTest, DataAndTriviaOfAnArenaNodeLiveInTheArena) {
 
   ASSERT_NE(literal->Store(), nullptr);
   EXPECT_EQ(literal->Store()->EntryCount(), 5);
-  EXPECT_EQ(literal->Store()->EntryCapacity(), 6);
+  EXPECT_EQ(literal->Store()->EntryCapacity(), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(literal->GetData<Tag>(keys[i]), &tags[i]);
   ASSERT_NE(literal->TryGetTrivia<std::string>(), nullptr);
   EXPECT_EQ(*literal->TryGetTrivia<std::string>(), "trivia");
@@ -78,12 +78,35 @@ TEST(ArenaPlacedNodeTest, DataAndTriviaOfAnArenaNodeLiveInTheArena) {
   EXPECT_FALSE(literal->IsClosed());
 }
 
+// The store of an arena node is never destroyed, so its trivia record must be the arena's.
+TEST(ArenaPlacedNodeTest, TriviaOfAnArenaNodeIsDestroyedWithTheArena) {
+  struct Record {
+    int* destroyed = nullptr;
+    ~Record() {
+      if (destroyed != nullptr) ++*destroyed;
+    }
+  };
+  int destroyed = 0;
+  {
+    Arena arena;
+    auto* literal = arena.New<LiteralInline>();
+    Tag tags[4];
+    for (Tag& tag : tags) literal->SetData(&tag, &tag);
+    literal->GetOrSetTrivia<Record>().destroyed = &destroyed;
+    EXPECT_EQ(destroyed, 0);
+  }
+  EXPECT_EQ(destroyed, 1);
+}
+
 TEST(ArenaPlacedNodeTest, NodeOutsideAnArenaOwnsItsStore) {
   Tag tag;
   LiteralInline literal;
+  Tag more[4];
   literal.SetData(&tag, &tag);
+  for (Tag& other : more) literal.SetData(&other, &other);  // a grown list, freed with the node
   literal.GetOrSetTrivia<std::string>() = std::string(64, 'x');  // freed with the node
   EXPECT_EQ(literal.GetData<Tag>(&tag), &tag);
+  EXPECT_EQ(literal.GetData<Tag>(&more[3]), &more[3]);
   EXPECT_EQ(literal.Column(), 0);
 }
 
