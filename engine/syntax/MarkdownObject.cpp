@@ -14,7 +14,7 @@ using Helpers::ThrowHelper;
 MarkdownObject::DataEntriesAndTrivia::~DataEntriesAndTrivia() {
   // A store in an arena is never destroyed; everything it points to is the arena's.
   if (arena_ != nullptr) return;
-  if (entryCapacity_ > 1) delete[] grown_;
+  if (entryCapacity_ > kInlineEntries) delete[] grown_;
   delete trivia_;
 }
 
@@ -31,8 +31,8 @@ void MarkdownObject::DataEntriesAndTrivia::SetData(DataKey key, void* value,
   }
   if (entryCount_ == entryCapacity_) {
     if (entryCapacity_ == 0) {
-      entryCapacity_ = 1;
-      entries = &single_;
+      entryCapacity_ = kInlineEntries;
+      entries = inline_;
     } else {
       // A node holds a handful of values at most: grow by two slots, not geometrically.
       const int capacity = entryCapacity_ + 2;
@@ -45,7 +45,7 @@ void MarkdownObject::DataEntriesAndTrivia::SetData(DataKey key, void* value,
         grown = new DataEntry[static_cast<std::size_t>(capacity)]();
       }
       std::copy_n(entries, entryCount_, grown);
-      if (entryCapacity_ > 1 && arena_ == nullptr) delete[] grown_;
+      if (entryCapacity_ > kInlineEntries && arena_ == nullptr) delete[] grown_;
       grown_ = grown;
       entryCapacity_ = capacity;
       entries = grown;

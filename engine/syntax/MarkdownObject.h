@@ -59,8 +59,8 @@ class MarkdownObject {
   };
 
   /// The store of attached data (a short list in insertion order, never shrunk) and of the
-  /// trivia record. Most nodes with data hold one value (their attributes): it lives in the
-  /// store itself, so the first value costs no further allocation; beyond it the list grows two
+  /// trivia record. Most nodes with data hold one or two values (their attributes, say): those
+  /// live in the store itself, so they cost no further allocation; beyond them the list grows two
   /// slots at a time. A store made in an arena takes its grown lists and its trivia record from
   /// there too, so it owns nothing and the arena keeps no destructor record for it.
   class DataEntriesAndTrivia {
@@ -81,10 +81,10 @@ class MarkdownObject {
     bool RemoveData(DataKey key);
 
     const DataEntry* Entries() const noexcept {
-      return entryCapacity_ == 0 ? nullptr : entryCapacity_ == 1 ? &single_ : grown_;
+      return entryCapacity_ == 0 ? nullptr : entryCapacity_ <= kInlineEntries ? inline_ : grown_;
     }
     int EntryCount() const noexcept { return entryCount_; }
-    /// Number of slots of the entry list (0 until the first value, then 1, 3, 5, ...).
+    /// Number of slots of the entry list (0 until the first value, then 2, 4, 6, ...).
     int EntryCapacity() const noexcept { return entryCapacity_; }
 
     /// The arena the store takes its memory from, or null (the heap).
@@ -127,15 +127,19 @@ class MarkdownObject {
       return new TypedTriviaHolder<T>();  // freed by the store
     }
 
-    DataEntry* MutableEntries() noexcept { return entryCapacity_ == 1 ? &single_ : grown_; }
+    static constexpr int kInlineEntries = 2;
+
+    DataEntry* MutableEntries() noexcept {
+      return entryCapacity_ <= kInlineEntries ? inline_ : grown_;
+    }
 
     Helpers::Arena* arena_;           // source of grown lists and the trivia record; null: heap
     TriviaHolder* trivia_ = nullptr;  // the arena's, or owned when there is no arena
     int entryCount_ = 0;
     int entryCapacity_ = 0;
-    // One slot in place; a longer list (the arena's, or owned) replaces it.
+    // Two slots in place; a longer list (the arena's, or owned) replaces them.
     union {
-      DataEntry single_{};
+      DataEntry inline_[kInlineEntries]{};
       DataEntry* grown_;
     };
   };

@@ -64,7 +64,7 @@ TEST(ArenaPlacedNodeTest, DataAndTriviaOfAnArenaNodeLiveInTheArena) {
 
   ASSERT_NE(literal->Store(), nullptr);
   EXPECT_EQ(literal->Store()->EntryCount(), 5);
-  EXPECT_EQ(literal->Store()->EntryCapacity(), 5);
+  EXPECT_EQ(literal->Store()->EntryCapacity(), 6);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(literal->GetData<Tag>(keys[i]), &tags[i]);
   ASSERT_NE(literal->TryGetTrivia<std::string>(), nullptr);
   EXPECT_EQ(*literal->TryGetTrivia<std::string>(), "trivia");

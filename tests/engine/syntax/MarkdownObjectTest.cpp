@@ -98,21 +98,19 @@ TEST(MarkdownObjectTest, SetDataReplacesAndGrowsTwoSlotsAtATime) {
   ValueA first{1}, second{2};
   node.SetData(&k1, &first);
   ASSERT_NE(node.Store(), nullptr);
-  EXPECT_EQ(node.Store()->EntryCapacity(), 1);
+  EXPECT_EQ(node.Store()->EntryCapacity(), 2);
   node.SetData(&k1, &second);
   EXPECT_EQ(node.Store()->EntryCount(), 1);
-  EXPECT_EQ(node.Store()->EntryCapacity(), 1);
   EXPECT_EQ(node.GetData<ValueA>(&k1), &second);
 
   ValueA values[4];
   node.SetData(&k2, &values[0]);
-  EXPECT_EQ(node.Store()->EntryCapacity(), 3);
+  EXPECT_EQ(node.Store()->EntryCapacity(), 2);
   node.SetData(&k3, &values[1]);
-  EXPECT_EQ(node.Store()->EntryCapacity(), 3);
+  EXPECT_EQ(node.Store()->EntryCapacity(), 4);
   node.SetData(&k4, &values[2]);
-  EXPECT_EQ(node.Store()->EntryCapacity(), 5);
   node.SetData(&k5, &values[3]);
-  EXPECT_EQ(node.Store()->EntryCapacity(), 5);
+  EXPECT_EQ(node.Store()->EntryCapacity(), 6);
   EXPECT_EQ(node.Store()->EntryCount(), 5);
   EXPECT_EQ(node.GetData<ValueA>(&k1), &second);
   EXPECT_EQ(node.GetData<ValueA>(&k5), &values[3]);
@@ -129,7 +127,7 @@ TEST(MarkdownObjectTest, RemoveKeepsOrderAndNeverShrinks) {
   EXPECT_FALSE(node.RemoveData(&k1));
   const auto* store = node.Store();
   ASSERT_EQ(store->EntryCount(), 2);
-  EXPECT_EQ(store->EntryCapacity(), 3);
+  EXPECT_EQ(store->EntryCapacity(), 4);
   EXPECT_EQ(store->Entries()[0].Key, &k2);
   EXPECT_EQ(store->Entries()[1].Key, &k3);
   EXPECT_EQ(store->Entries()[2].Key, nullptr);  // the freed slot is cleared
