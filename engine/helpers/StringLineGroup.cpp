@@ -60,9 +60,10 @@ StringLine* StringLineGroup::ExactArray(const StringLine* lines, int count, int 
   static_assert(std::is_trivially_copyable_v<StringLine>);
   void* memory = arena_->Allocate(sizeof(StringLine) * static_cast<std::size_t>(capacity),
                                   alignof(StringLine));
-  auto* exact =
-      std::uninitialized_value_construct_n(static_cast<StringLine*>(memory), capacity) - capacity;
-  if (count > 0) std::copy(lines, lines + count, exact);
+  // Trivially copyable lines are copied as bytes; only the slots past them are initialised.
+  auto* exact = static_cast<StringLine*>(memory);
+  if (count > 0) std::memcpy(exact, lines, sizeof(StringLine) * static_cast<std::size_t>(count));
+  std::uninitialized_value_construct_n(exact + count, capacity - count);
   return exact;
 }
 
@@ -119,9 +120,19 @@ void StringLineGroup::IncreaseCapacity() {
   }
   StringLine* const oldLines = lines_;
   const Origin oldOrigin = origin_;
-  StringLine* const newLines = RentArray(newCapacity);
+  StringLine* newLines;
+  if (arena_ != nullptr && oldLines != nullptr) {
+    // The lines fill the first slots of the new array: only the rest needs initialising.
+    newLines = static_cast<StringLine*>(
+        arena_->AllocateRecyclable(sizeof(StringLine) * static_cast<std::size_t>(newCapacity)));
+    std::memcpy(newLines, oldLines, sizeof(StringLine) * static_cast<std::size_t>(count_));
+    std::uninitialized_value_construct_n(newLines + count_, newCapacity - count_);
+    origin_ = Origin::Arena;
+  } else {
+    newLines = RentArray(newCapacity);
+    if (oldLines != nullptr) std::move(oldLines, oldLines + count_, newLines);
+  }
   if (oldLines != nullptr) {
-    std::move(oldLines, oldLines + count_, newLines);
     if (oldOrigin == Origin::Pool) ClearSlots(0, count_);
     GiveBack(oldLines, capacity_, oldOrigin);
   }
