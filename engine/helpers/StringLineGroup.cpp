@@ -1,6 +1,7 @@
 #include "engine/helpers/StringLineGroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <memory>
@@ -30,44 +31,66 @@ StringLineGroup::StringLineGroup(int capacity, bool processInlines, Arena* arena
 StringLineGroup::StringLineGroup(StringLineGroup&& other) noexcept
     : lines_(std::exchange(other.lines_, nullptr)),
       arena_(other.arena_),
-      arrayInArena_(std::exchange(other.arrayInArena_, false)),
+      origin_(std::exchange(other.origin_, Origin::Pool)),
       capacity_(std::exchange(other.capacity_, 0)),
       count_(std::exchange(other.count_, 0)) {}
 
-StringLineGroup& StringLineGroup::operator=(StringLineGroup&& other) noexcept {
-  if (this != &other) {
-    ReturnArray();
-    lines_ = std::exchange(other.lines_, nullptr);
-    arena_ = other.arena_;
-    arrayInArena_ = std::exchange(other.arrayInArena_, false);
-    capacity_ = std::exchange(other.capacity_, 0);
-    count_ = std::exchange(other.count_, 0);
+StringLineGroup& StringLineGroup::operator=(StringLineGroup&& other) {
+  if (this == &other) return *this;
+  ReturnArray();
+  if (arena_ != nullptr && other.lines_ != nullptr && other.arena_ != arena_) {
+    // Keep to this arena's arrays, so the group never needs its destructor there.
+    count_ = other.count_;
+    capacity_ = std::max(count_, 1);
+    lines_ = ExactArray(other.lines_, count_, capacity_);
+    origin_ = Origin::ArenaExact;
+    other.Release();
+    other.count_ = 0;
+    return *this;
   }
+  if (arena_ == nullptr) arena_ = other.arena_;
+  lines_ = std::exchange(other.lines_, nullptr);
+  origin_ = std::exchange(other.origin_, Origin::Pool);
+  capacity_ = std::exchange(other.capacity_, 0);
+  count_ = std::exchange(other.count_, 0);
   return *this;
+}
+
+StringLine* StringLineGroup::ExactArray(const StringLine* lines, int count, int capacity) {
+  static_assert(std::is_trivially_copyable_v<StringLine>);
+  void* memory = arena_->Allocate(sizeof(StringLine) * static_cast<std::size_t>(capacity),
+                                  alignof(StringLine));
+  // Trivially copyable lines are copied as bytes; only the slots past them are initialised.
+  auto* exact = static_cast<StringLine*>(memory);
+  if (count > 0) std::memcpy(exact, lines, sizeof(StringLine) * static_cast<std::size_t>(count));
+  std::uninitialized_value_construct_n(exact + count, capacity - count);
+  return exact;
 }
 
 StringLine* StringLineGroup::RentArray(int capacity) {
   static_assert(std::is_trivially_destructible_v<StringLine>);
-  if (auto pooled = LinePool().TryRent(capacity)) {
-    arrayInArena_ = false;
-    return pooled.release();
-  }
   if (arena_ == nullptr) {
-    arrayInArena_ = false;
+    origin_ = Origin::Pool;
+    if (auto pooled = LinePool().TryRent(capacity)) return pooled.release();
     return std::make_unique<StringLine[]>(static_cast<std::size_t>(capacity)).release();
   }
-  arrayInArena_ = true;
+  origin_ = Origin::Arena;
   void* memory =
       arena_->AllocateRecyclable(sizeof(StringLine) * static_cast<std::size_t>(capacity));
   return std::uninitialized_value_construct_n(static_cast<StringLine*>(memory), capacity) -
          capacity;
 }
 
-void StringLineGroup::GiveBack(StringLine* lines, int capacity, bool inArena) noexcept {
-  if (inArena) {
-    arena_->Recycle(lines, sizeof(StringLine) * static_cast<std::size_t>(capacity));
-  } else {
-    LinePool().Return(CustomArrayPool<StringLine>::Array(lines), capacity);
+void StringLineGroup::GiveBack(StringLine* lines, int capacity, Origin origin) noexcept {
+  switch (origin) {
+    case Origin::Pool:
+      LinePool().Return(CustomArrayPool<StringLine>::Array(lines), capacity);
+      break;
+    case Origin::Arena:
+      arena_->Recycle(lines, sizeof(StringLine) * static_cast<std::size_t>(capacity));
+      break;
+    case Origin::ArenaExact:
+      break;
   }
 }
 
@@ -79,24 +102,53 @@ void StringLineGroup::ClearSlots(int from, int to) noexcept {
 void StringLineGroup::ReturnArray() noexcept {
   if (lines_ == nullptr) return;
   // Only a pooled array is seen again by other documents; the arena's are re-initialised.
-  if (!arrayInArena_) ClearSlots(0, count_);
-  GiveBack(std::exchange(lines_, nullptr), capacity_, arrayInArena_);
+  if (origin_ == Origin::Pool) ClearSlots(0, count_);
+  GiveBack(std::exchange(lines_, nullptr), capacity_, origin_);
   capacity_ = 0;
 }
 
 void StringLineGroup::IncreaseCapacity() {
   assert(count_ >= 0 && "line group used after Release");
-  const int newCapacity = capacity_ == 0 ? 4 : capacity_ * 2;
+  // An exact-size array grows to the next standard size, which the pool and the recycle lists
+  // take.
+  int newCapacity = capacity_ * 2;
+  if (capacity_ == 0) {
+    newCapacity = 4;
+  } else if (origin_ == Origin::ArenaExact) {
+    newCapacity =
+        std::max(4, static_cast<int>(std::bit_ceil(static_cast<unsigned>(capacity_) + 1)));
+  }
   StringLine* const oldLines = lines_;
-  const bool oldInArena = arrayInArena_;
-  StringLine* const newLines = RentArray(newCapacity);
+  const Origin oldOrigin = origin_;
+  StringLine* newLines;
+  if (arena_ != nullptr && oldLines != nullptr) {
+    // The lines fill the first slots of the new array: only the rest needs initialising.
+    newLines = static_cast<StringLine*>(
+        arena_->AllocateRecyclable(sizeof(StringLine) * static_cast<std::size_t>(newCapacity)));
+    std::memcpy(newLines, oldLines, sizeof(StringLine) * static_cast<std::size_t>(count_));
+    std::uninitialized_value_construct_n(newLines + count_, newCapacity - count_);
+    origin_ = Origin::Arena;
+  } else {
+    newLines = RentArray(newCapacity);
+    if (oldLines != nullptr) std::move(oldLines, oldLines + count_, newLines);
+  }
   if (oldLines != nullptr) {
-    std::move(oldLines, oldLines + count_, newLines);
-    if (!oldInArena) ClearSlots(0, count_);
-    GiveBack(oldLines, capacity_, oldInArena);
+    if (oldOrigin == Origin::Pool) ClearSlots(0, count_);
+    GiveBack(oldLines, capacity_, oldOrigin);
   }
   lines_ = newLines;
   capacity_ = newCapacity;
+}
+
+void StringLineGroup::ShrinkToFit() {
+  if (arena_ == nullptr || lines_ == nullptr || count_ <= 0 || count_ >= capacity_) return;
+  StringLine* const oldLines = lines_;
+  const Origin oldOrigin = origin_;
+  lines_ = ExactArray(oldLines, count_, count_);
+  origin_ = Origin::ArenaExact;
+  if (oldOrigin == Origin::Pool) std::fill(oldLines, oldLines + count_, StringLine());
+  GiveBack(oldLines, capacity_, oldOrigin);
+  capacity_ = count_;
 }
 
 void StringLineGroup::RemoveAt(int index) {

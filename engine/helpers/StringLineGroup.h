@@ -1,9 +1,12 @@
 #pragma once
 
-// The lines of one leaf block, kept in an array rented from a shared pool or, when the pool has
-// none to hand out, taken from the document's arena (which takes it back for the next array of
-// that size). A group owns its array: it is move-only, gives the array back on Release (or when
-// destroyed), and an Iterator only views it, so no two owners ever give one array back.
+// The lines of one leaf block, kept in an array from the document's arena (which takes it back
+// for the next array of that size) or, for a group without an arena, rented from a shared pool.
+// Once the block is complete, ShrinkToFit moves the lines into an array of their exact size from
+// the arena and gives the larger one back for the next block. A group owns its array: it is
+// move-only, gives the array back on Release (or when destroyed), and an Iterator only views it,
+// so no two owners ever give one array back. A group with an arena holds only that arena's
+// arrays, so it may be dropped without its destructor when the arena goes.
 
 #include <vector>
 
@@ -39,16 +42,23 @@ class StringLineGroup {
 
   // A group without an array; the first Add rents one of 4 lines.
   StringLineGroup() noexcept = default;
-  // Rents an array of `capacity` lines, or of at least 8 when `processInlines` is set. Arrays
-  // the pool cannot hand out come from `arena` when given (the group must then not outlive
-  // it), else from the heap. A capacity <= 0 raises ArgumentOutOfRangeException ("capacity").
+  // Takes an array of `capacity` lines, or of at least 8 when `processInlines` is set, from
+  // `arena` when given (the group must then not outlive it), else from the pool or the heap. A
+  // capacity <= 0 raises ArgumentOutOfRangeException ("capacity").
   explicit StringLineGroup(int capacity, bool processInlines = false, Arena* arena = nullptr);
 
   StringLineGroup(const StringLineGroup&) = delete;
   StringLineGroup& operator=(const StringLineGroup&) = delete;
   StringLineGroup(StringLineGroup&& other) noexcept;
-  StringLineGroup& operator=(StringLineGroup&& other) noexcept;
+  // A group with an arena keeps it: lines moved in from elsewhere are copied into an array of
+  // that arena, and `other`'s array goes back where it came from.
+  StringLineGroup& operator=(StringLineGroup&& other);
   ~StringLineGroup() { ReturnArray(); }
+
+  // Makes later arrays of a group that has neither an array nor an arena come from `arena`.
+  void BindArena(Arena& arena) noexcept {
+    if (arena_ == nullptr && lines_ == nullptr) arena_ = &arena;
+  }
 
   // Number of lines in use; -1 after Release.
   int Count() const noexcept { return count_; }
@@ -78,11 +88,24 @@ class StringLineGroup {
     if (count_ == capacity_) IncreaseCapacity();
     lines_[static_cast<std::size_t>(count_++)] = line;
   }
+  // True when the group has an array with a free slot (false after Release).
+  bool HasRoom() const noexcept {
+    return static_cast<unsigned>(count_) < static_cast<unsigned>(capacity_);
+  }
+  // Add for a group that HasRoom.
+  void AddToRoom(const StringLine& line) noexcept {
+    lines_[static_cast<std::size_t>(count_++)] = line;
+  }
   // Adds a line made from the slice alone (Line, Position, Column 0; the slice's ending).
   void Add(const StringSlice& slice) { Add(StringLine(slice)); }
 
-  // Moves the lines into a rented array twice as long and gives the old one back.
+  // Moves the lines into a rented array twice as long (from an exact-size array: the next
+  // standard size) and gives the old one back.
   void IncreaseCapacity();
+  // Moves the lines into an array of exactly Count() lines from the arena and gives the old one
+  // back, when that makes the group smaller; nothing happens for a group without an arena, an
+  // empty or released one. The group stays fully usable: a later Add grows it again.
+  void ShrinkToFit();
   // Removes the line at `index` (below Count), moving the later lines down.
   void RemoveAt(int index);
   // Removes the first n lines.
@@ -101,16 +124,26 @@ class StringLineGroup {
  private:
   friend class Iterator;
 
-  // An array of `capacity` value-initialised or cleared lines; sets arrayInArena_.
+  // Where an array came from, so it goes back there.
+  enum class Origin : unsigned char {
+    Pool,        // the shared pool (or the heap, when the pool had no slot)
+    Arena,       // the arena's recycle lists
+    ArenaExact,  // the arena, at an exact size that no recycle list takes: never given back
+  };
+
+  // An array of `capacity` value-initialised or cleared lines; sets origin_.
   StringLine* RentArray(int capacity);
-  // Gives `lines` (of `capacity` lines, from the arena when `inArena`) back where it came from.
-  void GiveBack(StringLine* lines, int capacity, bool inArena) noexcept;
+  // An array of `capacity` lines from the arena, never given back, holding the first `count`
+  // of `lines`.
+  StringLine* ExactArray(const StringLine* lines, int count, int capacity);
+  // Gives `lines` (of `capacity` lines, from `origin`) back where it came from.
+  void GiveBack(StringLine* lines, int capacity, Origin origin) noexcept;
   void ReturnArray() noexcept;
   void ClearSlots(int from, int to) noexcept;
 
   StringLine* lines_ = nullptr;
   Arena* arena_ = nullptr;
-  bool arrayInArena_ = false;
+  Origin origin_ = Origin::Pool;
   int capacity_ = 0;
   int count_ = 0;
 };

@@ -299,6 +299,7 @@ void BlockProcessor::CloseAt(int index) {
   if (BlockParser* parser = block->Parser) {
     if (parser->Close(*this, *block)) {
       if (parser->Closed.HasSubscribers()) parser->Closed.Invoke(*this, *block);
+      if (block->IsLeafBlock()) static_cast<LeafBlock*>(block)->Lines.ShrinkToFit();
     } else {
       if (ContainerBlock* parent = block->Parent()) parent->Remove(block);
       if (block->IsLeafBlock()) {

@@ -31,7 +31,7 @@ class ContainerBlock;
 using ProcessInlineDelegate = std::function<void(Parsers::InlineProcessor&, Inlines::Inline*)>;
 
 /// The event type of `ProcessInlinesBegin` and `ProcessInlinesEnd`.
-using ProcessInlineEvent = Event<Parsers::InlineProcessor&, Inlines::Inline*>;
+using ProcessInlineEvent = LazyEvent<Parsers::InlineProcessor&, Inlines::Inline*>;
 
 /// Base of every block of the document tree.
 ///
@@ -99,6 +99,14 @@ class Block : public MarkdownObject {
   /// The outermost container ancestor below the document (the block itself when its parent is
   /// the document or absent).
   Block* FindRootMostContainerParent();
+
+  /// Tells the data store and the events where the block lives (a subclass's own
+  /// `PlacedInArena` calls this first).
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    MarkdownObject::PlacedInArena(arena);
+    ProcessInlinesBegin.PlacedInArena(arena);
+    ProcessInlinesEnd.PlacedInArena(arena);
+  }
 
   /// The trivia record, or null when the block has none.
   BlockTriviaProperties* TryGetBlockTrivia() const noexcept {

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/helpers/Arena.h"
 
 namespace Zarodor::Syntax {
 
@@ -124,5 +127,92 @@ class Event {
 
   std::atomic<const List*> head_{nullptr};
 };
+
+/// An `Event` made on its first subscription, so the many nodes nobody subscribes to carry one
+/// word and no lists. A handle told its arena (`PlacedInArena`) makes the event there, and the
+/// arena destroys it with the rest; a handle outside any arena owns its event on the heap. Same
+/// API as `Event`; raising one that was never subscribed to costs one atomic load.
+///
+/// The first `Subscribe` uses the arena, which serves one thread: it must not race another
+/// first `Subscribe` of the same handle. Later ones are as safe as the event's own.
+template <class... Args>
+class LazyEvent {
+ public:
+  using EventType = Event<Args...>;
+  using Handler = typename EventType::Handler;
+
+  LazyEvent() noexcept = default;
+  LazyEvent(const LazyEvent&) = delete;
+  LazyEvent& operator=(const LazyEvent&) = delete;
+  ~LazyEvent() {
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if (word != 0 && (word & TagMask) == 0) delete reinterpret_cast<EventType*>(word);
+  }
+
+  /// Later events of this handle come from `arena` (which must outlive the handle's owner).
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    std::uintptr_t empty = 0;
+    word_.compare_exchange_strong(empty, reinterpret_cast<std::uintptr_t>(&arena) | ArenaTag,
+                                  std::memory_order_acq_rel);
+  }
+
+  /// See `Event::Subscribe`; the event is made here on the first call with a handler.
+  EventToken Subscribe(Handler handler) {
+    if (!handler) return 0;
+    return GetOrMake().Subscribe(std::move(handler));
+  }
+  bool Unsubscribe(EventToken token) {
+    EventType* event = Get();
+    return event != nullptr && event->Unsubscribe(token);
+  }
+  bool HasSubscribers() const noexcept {
+    const EventType* event = Get();
+    return event != nullptr && event->HasSubscribers();
+  }
+  explicit operator bool() const noexcept { return HasSubscribers(); }
+  int Count() const noexcept {
+    const EventType* event = Get();
+    return event == nullptr ? 0 : event->Count();
+  }
+  void Invoke(Args... args) const {
+    if (const EventType* event = Get()) event->Invoke(std::forward<Args>(args)...);
+  }
+  void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
+
+ private:
+  // The word holds an arena with ArenaTag (no event yet), an event made in the arena with
+  // InArenaTag, or an event of its own (no tag); 0 is no event and no arena.
+  static constexpr std::uintptr_t ArenaTag = 1;
+  static constexpr std::uintptr_t InArenaTag = 2;
+  static constexpr std::uintptr_t TagMask = ArenaTag | InArenaTag;
+  static_assert(alignof(EventType) > TagMask && alignof(Helpers::Arena) > TagMask);
+
+  EventType* Get() const noexcept {
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    return (word & ArenaTag) != 0 ? nullptr : reinterpret_cast<EventType*>(word & ~TagMask);
+  }
+
+  EventType& GetOrMake() {
+    std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if (word != 0 && (word & ArenaTag) == 0) return *reinterpret_cast<EventType*>(word & ~TagMask);
+    if (word != 0) {
+      auto* arena = reinterpret_cast<Helpers::Arena*>(word & ~TagMask);
+      EventType* event = arena->New<EventType>();
+      word_.store(reinterpret_cast<std::uintptr_t>(event) | InArenaTag, std::memory_order_release);
+      return *event;
+    }
+    auto owned = std::make_unique<EventType>();
+    if (word_.compare_exchange_strong(word, reinterpret_cast<std::uintptr_t>(owned.get()),
+                                      std::memory_order_acq_rel, std::memory_order_acquire)) {
+      return *owned.release();
+    }
+    return *Get();  // another thread made it first
+  }
+
+  std::atomic<std::uintptr_t> word_{0};
+};
+
+static_assert(sizeof(LazyEvent<int>) == sizeof(void*));
+static_assert(std::is_trivially_destructible_v<std::atomic<std::uintptr_t>>);
 
 }  // namespace Zarodor::Syntax

@@ -25,6 +25,21 @@ class FencedCodeBlock : public CodeBlock, public IFencedBlock {
 
   /// Indent of the opening fence.
   int IndentCount = 0;
+
+  /// Told by the arena that made the block: the fence trivia record is made there too.
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    CodeBlock::PlacedInArena(arena);
+    UseArenaForFenceTrivia(arena);
+  }
 };
 
 }  // namespace Zarodor::Syntax
+
+// Holds only views, numbers and links; its store, events, line arrays, line list and fence
+// trivia are the arena's once Arena::New made it there: the arena need not run its destructor. A
+// new member anywhere in the class chain changes the size checked here: make sure it owns nothing,
+// then update it.
+static_assert(sizeof(Zarodor::Syntax::FencedCodeBlock) == 232);
+template <>
+inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::FencedCodeBlock> =
+    true;

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <new>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/helpers/Arena.h"
 #include "engine/helpers/StringSlice.h"
 
 namespace Zarodor::Syntax {
@@ -35,11 +38,29 @@ struct IFencedBlock {
   std::optional<std::string_view> Arguments;
 
   /// The fence trivia record, or null when the block has none.
-  const FenceTriviaProperties* TryGetFenceTrivia() const noexcept { return fenceTrivia_.get(); }
-  /// The fence trivia record, created on first request.
+  const FenceTriviaProperties* TryGetFenceTrivia() const noexcept {
+    return (fenceTrivia_ & ArenaTag) != 0
+               ? nullptr
+               : reinterpret_cast<FenceTriviaProperties*>(fenceTrivia_ & ~InArenaTag);
+  }
+  /// The fence trivia record, created on first request (in the arena given to
+  /// `UseArenaForFenceTrivia`, else owned by the block).
   FenceTriviaProperties& GetOrSetFenceTrivia() {
-    if (fenceTrivia_ == nullptr) fenceTrivia_ = std::make_unique<FenceTriviaProperties>();
-    return *fenceTrivia_;
+    if (const FenceTriviaProperties* record = TryGetFenceTrivia()) {
+      return const_cast<FenceTriviaProperties&>(*record);
+    }
+    FenceTriviaProperties* record;
+    if (fenceTrivia_ != 0) {
+      // Aligned past the tag bits: the slices alone need no alignment.
+      void* memory = reinterpret_cast<Helpers::Arena*>(fenceTrivia_ & ~ArenaTag)
+                         ->Allocate(sizeof(FenceTriviaProperties), alignof(std::uintptr_t));
+      record = ::new (memory) FenceTriviaProperties();
+      fenceTrivia_ = reinterpret_cast<std::uintptr_t>(record) | InArenaTag;
+    } else {
+      record = new FenceTriviaProperties();
+      fenceTrivia_ = reinterpret_cast<std::uintptr_t>(record);
+    }
+    return *record;
   }
 
   /// White space between the opening fence and the info; empty without a trivia record.
@@ -69,15 +90,33 @@ struct IFencedBlock {
 
  protected:
   IFencedBlock() = default;
-  ~IFencedBlock() = default;
-
- private:
-  Helpers::StringSlice FenceTriviaOr(
-      Helpers::StringSlice FenceTriviaProperties::*member) const noexcept {
-    return fenceTrivia_ == nullptr ? Helpers::StringSlice::Empty : (*fenceTrivia_).*member;
+  IFencedBlock(const IFencedBlock&) = delete;
+  IFencedBlock& operator=(const IFencedBlock&) = delete;
+  ~IFencedBlock() {
+    if (fenceTrivia_ != 0 && (fenceTrivia_ & TagMask) == 0) delete TryGetFenceTrivia();
   }
 
-  std::unique_ptr<FenceTriviaProperties> fenceTrivia_;
+  /// A record made later comes from `arena` (for a block that lives there), so the block
+  /// owns nothing for it.
+  void UseArenaForFenceTrivia(Helpers::Arena& arena) noexcept {
+    if (fenceTrivia_ == 0) fenceTrivia_ = reinterpret_cast<std::uintptr_t>(&arena) | ArenaTag;
+  }
+
+ private:
+  // fenceTrivia_ holds an arena with ArenaTag (no record yet), a record made in the arena with
+  // InArenaTag, or a record of the block's own (no tag); 0 is no record and no arena.
+  static constexpr std::uintptr_t ArenaTag = 1;
+  static constexpr std::uintptr_t InArenaTag = 2;
+  static constexpr std::uintptr_t TagMask = ArenaTag | InArenaTag;
+  static_assert(std::is_trivially_destructible_v<FenceTriviaProperties>);
+
+  Helpers::StringSlice FenceTriviaOr(
+      Helpers::StringSlice FenceTriviaProperties::*member) const noexcept {
+    const FenceTriviaProperties* record = TryGetFenceTrivia();
+    return record == nullptr ? Helpers::StringSlice::Empty : record->*member;
+  }
+
+  std::uintptr_t fenceTrivia_ = 0;
 };
 
 }  // namespace Zarodor::Syntax

@@ -31,14 +31,14 @@ void LeafBlock::SetInline(Inlines::ContainerInline* value) {
   inline_ = value;
 }
 
-void LeafBlock::AppendLine(MarkdownDocument& document, const StringSlice& slice, int column,
-                           int line, int sourceLinePosition, bool trackTrivia) {
+void LeafBlock::AppendLineSlow(MarkdownDocument& document, const StringSlice& slice, int column,
+                               int line, int sourceLinePosition, bool trackTrivia) {
   if (Lines.Capacity() == 0 && Lines.Count() == 0) {
     Lines = Helpers::StringLineGroup(4, ProcessInlines, &document.GetArena());
   }
 
   StringSlice stored = slice;
-  if (!trackTrivia && !slice.IsEmpty() && slice.CurrentChar() == '\t' && (column & 3) != 0) {
+  if (!trackTrivia && StartsInsideTab(slice, column)) {
     // The tab is only partly inside the block: keep the columns it still spans, as spaces, so
     // the text lines up whatever column it is later written at.
     const int spaces = 4 - (column & 3);

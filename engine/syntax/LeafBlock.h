@@ -31,12 +31,27 @@ class LeafBlock : public Block {
   /// once the inlines are parsed or the block is dropped.
   Helpers::StringLineGroup Lines;
 
+  /// Tells the block and its line group where the block lives (a subclass's own
+  /// `PlacedInArena` calls this first).
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    Block::PlacedInArena(arena);
+    Lines.BindArena(arena);
+  }
+
   /// Appends the slice from its start to its end as a line. The line group is created on the
   /// first line (capacity 4, at least 8 when `ProcessInlines` is set). Without trivia tracking,
   /// a leading tab at a column that is not a tab stop is replaced by the spaces up to the stop,
   /// in a string made in `document`'s arena.
   void AppendLine(MarkdownDocument& document, const Helpers::StringSlice& slice, int column,
-                  int line, int sourceLinePosition, bool trackTrivia);
+                  int line, int sourceLinePosition, bool trackTrivia) {
+    // Most lines go to an array with room and start at a tab stop or without a tab.
+    if (Lines.HasRoom() && (trackTrivia || !StartsInsideTab(slice, column))) [[likely]] {
+      Lines.AddToRoom(Helpers::StringLine(line, sourceLinePosition, column, slice.NewLine, slice));
+      NewLine = slice.NewLine;
+      return;
+    }
+    AppendLineSlow(document, slice, column, line, sourceLinePosition, trackTrivia);
+  }
 
  protected:
   /// Sets the leaf flag.
@@ -46,6 +61,17 @@ class LeafBlock : public Block {
   }
 
  private:
+  // True when the slice starts with a tab at a column that is not a tab stop.
+  static bool StartsInsideTab(const Helpers::StringSlice& slice, int column) noexcept {
+    return (column & 3) != 0 && slice.Start <= slice.End && slice.Start >= 0 &&
+           static_cast<std::size_t>(slice.Start) < slice.Text.size() &&
+           slice.Text[static_cast<std::size_t>(slice.Start)] == '\t';
+  }
+
+  // AppendLine for the first line, a full array or a line that starts inside a tab.
+  void AppendLineSlow(MarkdownDocument& document, const Helpers::StringSlice& slice, int column,
+                      int line, int sourceLinePosition, bool trackTrivia);
+
   Inlines::ContainerInline* inline_ = nullptr;
 };
 

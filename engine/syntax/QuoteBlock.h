@@ -41,3 +41,11 @@ class QuoteBlock : public ContainerBlock {
 };
 
 }  // namespace Zarodor::Syntax
+
+// Holds only views, numbers and tree links; its store, events and child array are the
+// arena's once Arena::New made it there: the arena need not run its destructor. A new member
+// anywhere in the class chain changes the size checked here: make sure it owns nothing, then update
+// it.
+static_assert(sizeof(Zarodor::Syntax::QuoteBlock) == 120);
+template <>
+inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::QuoteBlock> = true;

@@ -225,9 +225,9 @@ Inline* AutoIdentifierExtension::CreateLinkInlineForHeading(
     InlineProcessor& processor, Syntax::LinkReferenceDefinition& definition, Inline* /*linkText*/) {
   HeadingBlock* heading = static_cast<HeadingLinkReferenceDefinition&>(definition).Heading;
   auto* link = processor.New<Syntax::Inlines::LinkInline>();
-  link->GetDynamicUrl = [heading]() -> std::optional<std::string> {
+  link->SetDynamicUrl(processor.Document->GetArena(), [heading]() -> std::optional<std::string> {
     return HeadingDynamicUrl(*heading);
-  };
+  });
   if (definition.Title.has_value()) {
     link->Title = processor.Document->CopyString(Helpers::HtmlHelper::Unescape(*definition.Title));
   }

@@ -119,7 +119,7 @@ bool MediaLinkExtension::TryGuessAudioVideoFile(const MediaUri& uri, bool /*isSc
 
   // The file's address is written as the link renderer writes any address.
   std::optional<std::string> dynamicUrl;
-  if (link.GetDynamicUrl) dynamicUrl = link.GetDynamicUrl();
+  if (link.GetDynamicUrl != nullptr) dynamicUrl = (*link.GetDynamicUrl)();
   renderer.Write("\" src=\"").WriteEscapeUrl(dynamicUrl.has_value() ? *dynamicUrl : link.Url);
   renderer.Write("\"></source></").Write(tag).Write('>');
   return true;

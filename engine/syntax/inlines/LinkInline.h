@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "engine/helpers/Arena.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/SourceSpan.h"
 #include "engine/syntax/inlines/ContainerInline.h"
@@ -61,8 +63,14 @@ class LinkInline : public ContainerInline {
   /// The definition a reference link used, or null.
   LinkReferenceDefinition* Reference = nullptr;
   std::string_view Url;
-  /// When set and returning a value, renderers use it instead of `Url`.
-  GetUrlDelegate GetDynamicUrl;
+  /// When set and returning a value, renderers use it instead of `Url`. Made in an arena
+  /// (`SetDynamicUrl`), so the link owns nothing.
+  const GetUrlDelegate* GetDynamicUrl = nullptr;
+
+  /// Makes `getUrl` in `arena`, which destroys it, and points `GetDynamicUrl` at it.
+  void SetDynamicUrl(Helpers::Arena& arena, GetUrlDelegate getUrl) {
+    GetDynamicUrl = arena.New<GetUrlDelegate>(std::move(getUrl));
+  }
   /// The title, or absent (an empty title is present and empty).
   std::optional<std::string_view> Title;
   bool IsImage = false;
@@ -74,3 +82,11 @@ class LinkInline : public ContainerInline {
 };
 
 }  // namespace Zarodor::Syntax::Inlines
+
+// Holds only views, tree links and a delegate made in the arena (its store, if any, is the
+// arena's): the arena need not run its destructor. A new member anywhere in
+// the class chain changes the size checked here: make sure it owns nothing, then update it.
+static_assert(sizeof(Zarodor::Syntax::Inlines::LinkInline) == 200);
+template <>
+inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::LinkInline> =
+    true;

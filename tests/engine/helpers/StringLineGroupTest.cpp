@@ -106,10 +106,128 @@ TEST(StringLineGroup, ArraysBeyondThePoolComeFromTheArenaAndGoBackThere) {
   EXPECT_EQ(next.Lines(), fromArena);
   EXPECT_EQ(next.Count(), 0);
   EXPECT_TRUE(next[0].Slice.IsEmpty());  // initialised again, not left as recycled
-  // Growth out of an arena array into the heap-backed pool and back keeps the lines.
+  // Growth through larger arena arrays keeps the lines.
   for (int i = 0; i < 40; ++i) next.Add(StringSlice(text));
   EXPECT_EQ(next.Count(), 40);
   EXPECT_EQ(next[39].Slice.ToString(), "line");
+}
+
+// The lines of `group` as texts.
+std::vector<std::string> Texts(const StringLineGroup& group) {
+  std::vector<std::string> texts;
+  for (const StringLine& line : group) texts.push_back(line.ToString());
+  return texts;
+}
+
+TEST(StringLineGroup, ShrinkToFitKeepsTheLinesAndRecyclesTheLargerArray) {
+  Arena arena;
+  const std::string text = "abcdef";
+  StringLineGroup group(8, /*processInlines=*/true, &arena);
+  const StringLine* large = group.Lines();
+  group.Add(StringLine(7, 3, 2, NewLine::LineFeed, StringSlice(text, 0, 1, NewLine::LineFeed)));
+  group.Add(StringSlice(text, 2, 3));
+  group.ShrinkToFit();
+  EXPECT_EQ(group.Capacity(), 2);
+  EXPECT_EQ(group.Count(), 2);
+  EXPECT_NE(group.Lines(), large);
+  EXPECT_EQ(Texts(group), (std::vector<std::string>{"ab", "cd"}));
+  EXPECT_EQ(group[0].Line, 7);
+  EXPECT_EQ(group[0].Position, 3);
+  EXPECT_EQ(group[0].Column, 2);
+  EXPECT_EQ(group[0].NewLine, NewLine::LineFeed);
+  // The next group of the old size takes the given-back array while it is still warm.
+  StringLineGroup next(8, /*processInlines=*/true, &arena);
+  EXPECT_EQ(next.Lines(), large);
+  EXPECT_TRUE(next[0].Slice.IsEmpty());
+
+  group.ShrinkToFit();  // already exact: nothing changes
+  EXPECT_EQ(group.Capacity(), 2);
+}
+
+TEST(StringLineGroup, ShrinkToFitLeavesGroupsItCannotShrink) {
+  const std::string text = "x";
+  StringLineGroup withoutArena(4);
+  withoutArena.Add(StringSlice(text));
+  withoutArena.ShrinkToFit();
+  EXPECT_EQ(withoutArena.Capacity(), 4);
+
+  Arena arena;
+  StringLineGroup empty(4, /*processInlines=*/false, &arena);
+  empty.ShrinkToFit();
+  EXPECT_EQ(empty.Capacity(), 4);
+  StringLineGroup full(4, /*processInlines=*/false, &arena);
+  for (int i = 0; i < 4; ++i) full.Add(StringSlice(text));
+  const StringLine* lines = full.Lines();
+  full.ShrinkToFit();
+  EXPECT_EQ(full.Lines(), lines);
+  StringLineGroup released(4, /*processInlines=*/false, &arena);
+  released.Add(StringSlice(text));
+  released.Release();
+  released.ShrinkToFit();
+  EXPECT_EQ(released.Count(), -1);
+  EXPECT_EQ(released.Lines(), nullptr);
+}
+
+TEST(StringLineGroup, AShrunkGroupGrowsReleasesAndMoves) {
+  Arena arena;
+  const std::string text = "0123456789";
+  for (int kept : {1, 3, 4, 5}) {
+    SCOPED_TRACE(kept);
+    StringLineGroup group(8, /*processInlines=*/false, &arena);
+    for (int i = 0; i < kept; ++i) group.Add(StringSlice(text, i, i));
+    group.ShrinkToFit();
+    // Growth out of an exact array goes to the next standard size, then doubles.
+    std::vector<int> capacities{group.Capacity()};
+    for (int i = kept; i < 10; ++i) {
+      group.Add(StringSlice(text, i, i));
+      if (capacities.back() != group.Capacity()) capacities.push_back(group.Capacity());
+    }
+    EXPECT_EQ(capacities.front(), kept);
+    EXPECT_EQ(capacities[1], kept < 4 ? 4 : 8);
+    EXPECT_EQ(capacities.back(), 16);
+    EXPECT_EQ(Texts(group),
+              (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+
+    group.ShrinkToFit();
+    StringLineGroup moved(std::move(group));
+    EXPECT_EQ(group.Count(), 0);
+    EXPECT_EQ(group.Lines(), nullptr);
+    EXPECT_EQ(moved.Capacity(), 10);
+    moved.RemoveAt(0);
+    moved.Add(StringSlice(text, 0, 0));
+    EXPECT_EQ(Texts(moved).back(), "0");
+    StringLineGroup assigned;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.Count(), 10);
+    assigned.Release();
+    EXPECT_EQ(assigned.Count(), -1);
+  }
+}
+
+TEST(StringLineGroup, AGroupBoundToAnArenaCopiesLinesMovedInFromElsewhere) {
+  Arena arena;
+  const std::string text = "abc";
+  StringLineGroup bound;
+  bound.BindArena(arena);
+  StringLineGroup pooled(4);  // no arena: the pool's or the heap's
+  pooled.Add(StringSlice(text, 0, 0));
+  pooled.Add(StringSlice(text, 1, 2));
+  const StringLine* pooledLines = pooled.Lines();
+  bound = std::move(pooled);
+  EXPECT_NE(bound.Lines(), pooledLines);
+  EXPECT_EQ(Texts(bound), (std::vector<std::string>{"a", "bc"}));
+  EXPECT_EQ(pooled.Count(), 0);
+  EXPECT_EQ(pooled.Lines(), nullptr);
+  bound.Add(StringSlice(text, 2, 2));  // grows from the exact copy
+  EXPECT_EQ(Texts(bound), (std::vector<std::string>{"a", "bc", "c"}));
+
+  // A group of the same arena is taken over as it is.
+  StringLineGroup same(4, /*processInlines=*/false, &arena);
+  same.Add(StringSlice(text));
+  const StringLine* sameLines = same.Lines();
+  bound = std::move(same);
+  EXPECT_EQ(bound.Lines(), sameLines);
+  EXPECT_EQ(Texts(bound), (std::vector<std::string>{"abc"}));
 }
 
 TEST(StringLineGroup, RemoveAtAndRemoveStartRange) {

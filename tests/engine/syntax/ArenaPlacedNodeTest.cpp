@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/helpers/Arena.h"
 #include "engine/syntax/Event.h"
+#include "engine/syntax/FencedCodeBlock.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/ParagraphBlock.h"
+#include "engine/syntax/inlines/LinkInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
 namespace Zarodor::Syntax {
@@ -125,6 +130,59 @@ TEST(ArenaPlacedNodeTest, EventKeepsWorkingAcrossManyChanges) {
     event.Invoke(sum);  // nobody listens
   }
   EXPECT_EQ(sum, 33);
+}
+
+// A paragraph made in the arena has no destructor record, yet what it took (a subscribed event,
+// its lines, a link's delegate) goes with the arena: nothing leaks (the sanitizer build checks the
+// lines), nothing is freed early.
+TEST(ArenaPlacedNodeTest, ABlockWithoutDestructorStillFreesItsEventsWithTheArena) {
+  static_assert(Helpers::ArenaSkipsDestructor<ParagraphBlock>);
+  static_assert(Helpers::ArenaSkipsDestructor<Inlines::LinkInline>);
+  auto captured = std::make_shared<int>(0);
+  const std::weak_ptr<int> watch = captured;
+  {
+    MarkdownDocument document;
+    const std::string text = "a line\n";
+    auto* paragraph = document.New<ParagraphBlock>();
+    for (int i = 0; i < 20; ++i) {
+      paragraph->AppendLine(document, Helpers::StringSlice(text, 0, 5, Helpers::NewLine::LineFeed),
+                            0, i, 7 * i, /*trackTrivia=*/false);
+    }
+    paragraph->Lines.ShrinkToFit();
+    EXPECT_EQ(paragraph->Lines.Capacity(), 20);
+    EXPECT_EQ(paragraph->Lines[19].Line, 19);
+    paragraph->ProcessInlinesBegin.Subscribe(
+        [captured](Parsers::InlineProcessor&, Inlines::Inline*) {});
+    paragraph->ProcessInlinesEnd.Subscribe(
+        [captured](Parsers::InlineProcessor&, Inlines::Inline*) {});
+    EXPECT_EQ(paragraph->ProcessInlinesBegin.Count(), 1);
+    auto* link = document.New<Inlines::LinkInline>();
+    link->SetDynamicUrl(document.GetArena(), [captured] { return std::optional<std::string>(); });
+    captured.reset();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_FALSE((*link->GetDynamicUrl)().has_value());
+  }
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(ArenaPlacedNodeTest, FenceTriviaLivesInTheArenaOrWithTheBlock) {
+  static_assert(Helpers::ArenaSkipsDestructor<FencedCodeBlock>);
+  const std::string text = "``` info";
+  const Helpers::StringSlice info(text, 4, 7);
+  Arena arena;
+  auto* placed = arena.New<FencedCodeBlock>();
+  FencedCodeBlock own;  // outside any arena: the block frees its record
+  for (FencedCodeBlock* block : {placed, &own}) {
+    EXPECT_EQ(block->TryGetFenceTrivia(), nullptr);
+    EXPECT_TRUE(block->UnescapedInfo().IsEmpty());
+    block->GetOrSetFenceTrivia().UnescapedInfo = info;
+    block->GetOrSetFenceTrivia().TriviaAfterInfo = info;
+    ASSERT_NE(block->TryGetFenceTrivia(), nullptr);
+    EXPECT_EQ(block->UnescapedInfo().ToString(), "info");
+    EXPECT_EQ(block->TriviaAfterInfo().ToString(), "info");
+    EXPECT_TRUE(block->TriviaBeforeClosingFence().IsEmpty());
+  }
+  EXPECT_GT(arena.ReservedBytes(), 0u);
 }
 
 }  // namespace

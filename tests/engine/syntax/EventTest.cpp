@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "engine/helpers/Arena.h"
 #include "engine/syntax/Event.h"
 
 namespace Zarodor::Syntax {
@@ -68,6 +70,74 @@ TEST(EventTest, ConcurrentSubscriptionsAreNotLost) {
   event.Invoke(total);
   EXPECT_EQ(total, kThreads * kPerThread);
   EXPECT_EQ(event.Count(), kThreads * kPerThread);
+}
+
+// A lazy event with and without an arena behaves as an event: subscribe, raise, unsubscribe,
+// also from inside a handler.
+TEST(LazyEventTest, BehavesAsAnEventWithAndWithoutAnArena) {
+  for (bool inArena : {false, true}) {
+    SCOPED_TRACE(inArena);
+    Helpers::Arena arena;
+    LazyEvent<std::vector<int>&> event;
+    if (inArena) event.PlacedInArena(arena);
+    std::vector<int> calls;
+    event.Invoke(calls);  // never subscribed: nothing made, nothing called
+    EXPECT_FALSE(event.HasSubscribers());
+    EXPECT_FALSE(static_cast<bool>(event));
+    EXPECT_EQ(event.Count(), 0);
+    EXPECT_FALSE(event.Unsubscribe(1));
+    EXPECT_EQ(event.Subscribe(nullptr), 0u);
+    EXPECT_EQ(arena.ReservedBytes(), 0u);  // an empty handler makes no event
+
+    EventToken self = 0;
+    self = event.Subscribe([&](std::vector<int>& out) {
+      out.push_back(1);
+      EXPECT_TRUE(event.Unsubscribe(self));  // runs once
+      event.Subscribe([](std::vector<int>& later) { later.push_back(3); });
+    });
+    const EventToken second = event.Subscribe([](std::vector<int>& out) { out.push_back(2); });
+    EXPECT_EQ(arena.ReservedBytes() > 0, inArena);
+    EXPECT_TRUE(event.HasSubscribers());
+    EXPECT_EQ(event.Count(), 2);
+
+    event.Invoke(calls);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    calls.clear();
+    event(calls);
+    EXPECT_EQ(calls, (std::vector<int>{2, 3}));
+    EXPECT_TRUE(event.Unsubscribe(second));
+    EXPECT_FALSE(event.Unsubscribe(second));
+    calls.clear();
+    event.Invoke(calls);
+    EXPECT_EQ(calls, (std::vector<int>{3}));
+  }
+}
+
+TEST(LazyEventTest, HandlersAreFreedWithTheArenaOrTheHandle) {
+  auto captured = std::make_shared<int>(0);
+  const std::weak_ptr<int> watch = captured;
+  {
+    Helpers::Arena arena;
+    {
+      LazyEvent<int> event;
+      event.PlacedInArena(arena);
+      event.Subscribe([captured](int) {});
+    }
+    EXPECT_FALSE(watch.expired());  // the arena owns the event, not the handle
+    captured.reset();
+    EXPECT_FALSE(watch.expired());
+  }
+  EXPECT_TRUE(watch.expired());
+
+  captured = std::make_shared<int>(0);
+  const std::weak_ptr<int> own = captured;
+  {
+    LazyEvent<int> event;
+    event.Subscribe([captured](int) {});
+    captured.reset();
+    EXPECT_FALSE(own.expired());
+  }
+  EXPECT_TRUE(own.expired());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ void LinkInlineRenderer::Write(HtmlRenderer& renderer, Syntax::Inlines::LinkInli
   if (inlineTags) {
     renderer.Write(link.IsImage ? "<img src=\"" : "<a href=\"");
     std::optional<std::string> dynamicUrl;
-    if (link.GetDynamicUrl) dynamicUrl = link.GetDynamicUrl();
+    if (link.GetDynamicUrl != nullptr) dynamicUrl = (*link.GetDynamicUrl)();
     if (dynamicUrl.has_value()) {
       renderer.WriteEscapeUrl(*dynamicUrl);
     } else {

@@ -176,7 +176,7 @@ TEST(MediaLinkExtension, AFileAddressIsWrittenAsTheLinkRendererWritesIt) {
   const std::shared_ptr<MarkdownPipeline> pipeline = MediaPipeline();
   auto document = Zarodor::Parsers::MarkdownParser::Parse("![](a.mp4)", pipeline);
   for (LinkInline* link : MarkdownObjectExtensions::Descendants<LinkInline>(*document)) {
-    link->GetDynamicUrl = [] { return std::optional<std::string>("b c.mp4"); };
+    link->SetDynamicUrl(document->GetArena(), [] { return std::optional<std::string>("b c.mp4"); });
   }
   EXPECT_EQ(Markdown::ToHtml(*document, pipeline),
             "<p><video width=\"500\" height=\"281\" controls=\"\"><source type=\"video/mp4\" "

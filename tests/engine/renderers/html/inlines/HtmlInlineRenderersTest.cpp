@@ -114,7 +114,8 @@ TEST_F(HtmlInlineRenderersTest, LinkTitleThenRel) {
 
   renderer_.ObjectRenderers().Find<LinkInlineRenderer>()->Rel = "  ";
   auto* dynamic = Link("/static", std::string_view(), Text("z"));
-  dynamic->GetDynamicUrl = [] { return std::optional<std::string>("/dynamic"); };
+  dynamic->SetDynamicUrl(document_.GetArena(),
+                         [] { return std::optional<std::string>("/dynamic"); });
   EXPECT_EQ(Render({dynamic}, &renderer_), "<a href=\"/dynamic\">z</a>");
 }
 
