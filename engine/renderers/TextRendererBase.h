@@ -54,6 +54,9 @@ class TextRendererBase<void> : public RendererBase {
  protected:
   explicit TextRendererBase(Helpers::TextWriter* writer);
 
+  // The engine's own writer when `Writer()` is one (direct writes), else null.
+  Helpers::FastStringWriter* FastWriter() const noexcept { return fastWriter_; }
+
   // The raw output, after indentation has been handled. The engine's own writer is called
   // directly, without a virtual call.
   void Emit(std::string_view text) {
