@@ -342,6 +342,18 @@ void HtmlRenderer::SetBaseUrl(std::string_view url) {
 }
 
 void HtmlRenderer::WriteEscapeRuns(std::string_view content, bool softEscape) {
+  Helpers::FastStringWriter* fast = FastWriter();
+  if (fast != nullptr && content.size() <= kEscapeChunk) [[likely]] {
+    if (char* out = fast->TryClaim(EscapeRoom(content.size()))) [[likely]] {
+      fast->AdvanceTo(EscapeHtmlInto(out, content.data(), content.data() + content.size(),
+                                     softEscape, EnableHtmlEscape));
+      return;
+    }
+  }
+  WriteEscapeRunsInParts(content, softEscape);
+}
+
+void HtmlRenderer::WriteEscapeRunsInParts(std::string_view content, bool softEscape) {
   const char* p = content.data();
   const char* const end = p + content.size();
   if (Helpers::FastStringWriter* fast = FastWriter()) {
@@ -352,9 +364,8 @@ void HtmlRenderer::WriteEscapeRuns(std::string_view content, bool softEscape) {
       fast->AdvanceTo(EscapeHtmlInto(out, p, p + take, softEscape, EnableHtmlEscape));
       p += take;
     }
-    if (p == end) return;
   }
-  for (;;) {
+  while (p != end) {
     const char* special = FindHtmlSpecial(p, end, softEscape);
     if (special != p) Emit(std::string_view(p, static_cast<std::size_t>(special - p)));
     if (special == end) return;
@@ -362,13 +373,6 @@ void HtmlRenderer::WriteEscapeRuns(std::string_view content, bool softEscape) {
     if (EnableHtmlEscape) Emit(EntityOf(*special));
     p = special + 1;
   }
-}
-
-HtmlRenderer& HtmlRenderer::WriteEscape(std::string_view content, bool softEscape) {
-  if (content.empty()) return *this;
-  WriteIndent();
-  WriteEscapeRuns(content, softEscape);
-  return *this;
 }
 
 void HtmlRenderer::WriteEscapeUrlCore(std::string_view content) {
@@ -468,6 +472,12 @@ HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attribut
   return *this;
 }
 
+HtmlRenderer& HtmlRenderer::WriteAttributes(const Syntax::MarkdownObject& node) {
+  const Html::HtmlAttributes* attributes = Html::HtmlAttributesExtensions::TryGetAttributes(node);
+  if (attributes == nullptr) return *this;
+  return WriteAttributes(attributes, ClassFilter());
+}
+
 HtmlRenderer& HtmlRenderer::WriteAttributes(const Syntax::MarkdownObject& node,
                                             const ClassFilter& classFilter) {
   return WriteAttributes(Html::HtmlAttributesExtensions::TryGetAttributes(node), classFilter);
@@ -478,7 +488,11 @@ HtmlRenderer& HtmlRenderer::WriteLeafRawLines(Syntax::LeafBlock& leafBlock, bool
   const Helpers::StringLineGroup& lines = leafBlock.Lines;
   if (lines.Count() <= 0 || lines.Lines() == nullptr) return *this;
   const Helpers::StringLine* slots = lines.Lines();
-  for (int i = 0; i < lines.Count(); ++i) {
+  int i = 0;
+  if (Indents.empty() && FastWriter() != nullptr) {
+    i = WriteLeafRawLinesDirect(slots, lines.Count(), writeEndOfLines, escape, softEscape);
+  }
+  for (; i < lines.Count(); ++i) {
     const Helpers::StringSlice& slice = slots[i].Slice;
     if (slice.Text.data() == nullptr) break;
     if (!writeEndOfLines && i > 0) WriteLine();
@@ -490,6 +504,42 @@ HtmlRenderer& HtmlRenderer::WriteLeafRawLines(Syntax::LeafBlock& leafBlock, bool
     if (writeEndOfLines) WriteLine();
   }
   return *this;
+}
+
+int HtmlRenderer::WriteLeafRawLinesDirect(const Helpers::StringLine* lines, int count,
+                                          bool writeEndOfLines, bool escape, bool softEscape) {
+  Helpers::FastStringWriter& fast = *FastWriter();
+  // Without indents a line start writes nothing, so only the line flag needs keeping.
+  bool previousWasLine = PreviousWasLine;
+  int i = 0;
+  for (; i < count; ++i) {
+    const Helpers::StringSlice& slice = lines[i].Slice;
+    if (slice.Text.data() == nullptr) break;
+    const std::string_view text = slice.AsSpan();
+    if (text.size() > kEscapeChunk) break;
+    const bool separator = !writeEndOfLines && i > 0;
+    char* out = fast.TryClaim((escape ? EscapeRoom(text.size()) : text.size()) + 1);
+    if (out == nullptr) break;
+    if (separator) {
+      *out++ = '\n';
+      previousWasLine = true;
+    }
+    if (escape) {
+      out = EscapeHtmlInto(out, text.data(), text.data() + text.size(), softEscape,
+                           EnableHtmlEscape);
+      if (!text.empty()) previousWasLine = false;
+    } else {
+      out = std::copy_n(text.data(), text.size(), out);
+      if (!slice.IsEmpty()) previousWasLine = false;
+    }
+    if (writeEndOfLines) {
+      *out++ = '\n';
+      previousWasLine = true;
+    }
+    fast.AdvanceTo(out);
+  }
+  PreviousWasLine = previousWasLine;
+  return i;
 }
 
 HtmlRenderer& HtmlRenderer::WriteLeafInline(Syntax::LeafBlock& leafBlock) {

@@ -91,13 +91,18 @@ class TextRendererBase : public TextRendererBase<void> {
 
   /// Writes the indents when a line has just begun.
   T& WriteIndent() {
-    if (PreviousWasLine) WriteIndentCore();
+    if (PreviousWasLine) {
+      PreviousWasLine = false;
+      if (!Indents.empty()) [[unlikely]] {
+        WriteIndents();
+      }
+    }
     return Self();
   }
 
   T& WriteIndentCore() {
     PreviousWasLine = false;
-    for (Indent& indent : Indents) Emit(indent.Next());
+    WriteIndents();
     return Self();
   }
 
@@ -191,6 +196,11 @@ class TextRendererBase : public TextRendererBase<void> {
 
  private:
   T& Self() noexcept { return static_cast<T&>(*this); }
+
+  // Out of line, so that every inlined write keeps only the flag test.
+  [[gnu::noinline]] void WriteIndents() {
+    for (Indent& indent : Indents) Emit(indent.Next());
+  }
 };
 
 }  // namespace Zarodor::Renderers
