@@ -109,8 +109,7 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
                                 const ClassFilter& classFilter = {});
   /// `WriteAttributes` of the attributes attached to `node`, if any.
   HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node);
-  HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node,
-                                const ClassFilter& classFilter);
+  HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node, const ClassFilter& classFilter);
 
   /// Writes the leaf's lines: each followed by a line end when `writeEndOfLines`, else
   /// separated by line ends; escaped (softly when `softEscape`) when `escape`.
