@@ -378,29 +378,6 @@ void HtmlRenderer::WriteEscapeRunsInParts(std::string_view content, bool softEsc
 void HtmlRenderer::WriteEscapeUrlCore(std::string_view content) {
   WriteIndent();
   const std::array<bool, 256>& safe = UseNonAsciiNoEscape ? kUrlSafeNonAscii : kUrlSafe;
-  constexpr char hex[] = "0123456789ABCDEF";
-  Helpers::FastStringWriter* fast = FastWriter();
-  // Straight into the buffer when it has room for the longest form of every byte ("&amp;").
-  if (char* out = fast != nullptr && content.size() <= kEscapeChunk
-                      ? fast->TryClaim(content.size() * 5)
-                      : nullptr) {
-    for (const char c : content) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (safe[byte]) {
-        *out++ = c;
-      } else if (byte >= 0x80) {
-        out[0] = '%';
-        out[1] = hex[byte >> 4];
-        out[2] = hex[byte & 0xF];
-        out += 3;
-      } else {
-        const std::string_view escaped = HtmlHelper::UrlEscapeTable[byte];
-        out = std::copy_n(escaped.data(), escaped.size(), out);
-      }
-    }
-    fast->AdvanceTo(out);
-    return;
-  }
   const char* p = content.data();
   const char* const end = p + content.size();
   const char* run = p;
@@ -410,6 +387,7 @@ void HtmlRenderer::WriteEscapeUrlCore(std::string_view content) {
     if (p != run) Emit(std::string_view(run, static_cast<std::size_t>(p - run)));
     if (c >= 0x80) {
       // The text is UTF-8 already: each byte of the character is one percent escape.
+      constexpr char hex[] = "0123456789ABCDEF";
       const char escaped[3] = {'%', hex[c >> 4], hex[c & 0xF]};
       Emit(std::string_view(escaped, 3));
     } else {
