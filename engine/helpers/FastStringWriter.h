@@ -72,6 +72,22 @@ class FastStringWriter final : public TextWriter {
     WriteLine();
   }
 
+  /// Direct writing, for callers that produce text piece by piece (escapers): room for `count`
+  /// characters after the text, or null when that would need a flush or a larger buffer (write
+  /// through `Write` then, which handles both). The text written there counts once `AdvanceTo`
+  /// is given its end; any other call on the writer in between invalidates the pointer.
+  char* TryClaim(std::size_t count) {
+    if (count > committed_ - position_) [[unlikely]] {
+      if (count > capacity_ - position_) return nullptr;
+      MakeRoom(count);
+    }
+    return buffer_.data() + position_;
+  }
+  /// Ends a direct write started by `TryClaim`: the text now ends at `end`.
+  void AdvanceTo(const char* end) noexcept {
+    position_ = static_cast<std::size_t>(end - buffer_.data());
+  }
+
   /// Hands what is buffered to the sink when there is one (see `StreamTo`); nothing otherwise.
   void Flush() override;
   void Close() override {}

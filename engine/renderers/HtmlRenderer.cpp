@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -127,6 +128,130 @@ inline const char* FindHtmlSpecial(const char* p, const char* end, bool soft) no
   return p;
 }
 
+// Input bytes escaped per direct write, so the room claimed (six output bytes each) stays small.
+constexpr std::size_t kEscapeChunk = 2048;
+
+// Room a direct escape of `count` bytes needs: the longest entity for each, and the bytes an
+// entity's eight-byte store may pass its end.
+constexpr std::size_t EscapeRoom(std::size_t count) noexcept { return count * 6 + 8; }
+
+// Writes the entity of `c` (one of the four specials) with a single eight-byte store.
+inline char* PutEntity(char* out, char c) noexcept {
+  const char* text = "&quot;\0\0";
+  std::size_t length = 6;
+  switch (c) {
+    case '<':
+      text = "&lt;\0\0\0\0";
+      length = 4;
+      break;
+    case '>':
+      text = "&gt;\0\0\0\0";
+      length = 4;
+      break;
+    case '&':
+      text = "&amp;\0\0\0";
+      length = 5;
+      break;
+    default:
+      break;
+  }
+  std::memcpy(out, text, 8);
+  return out + length;
+}
+
+// Copies fewer than 16 bytes with at most two overlapping loads and stores, no call.
+inline char* CopyShort(char* out, const char* src, std::size_t count) noexcept {
+  if (count >= 8) {
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, src, 8);
+    std::memcpy(&tail, src + count - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + count - 8, &tail, 8);
+  } else if (count >= 4) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, src, 4);
+    std::memcpy(&tail, src + count - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + count - 4, &tail, 4);
+  } else if (count > 0) {
+    const char first = src[0];
+    const char middle = src[count / 2];
+    const char last = src[count - 1];
+    out[0] = first;
+    out[count / 2] = middle;
+    out[count - 1] = last;
+  }
+  return out + count;
+}
+
+// Writes [p, end) to `out` with the specials replaced by their entities (left out when
+// `writeEntities` is false) and returns the end of what it wrote. `out` has `EscapeRoom` for
+// the input. Sixteen bytes are copied at a time, found specials and all: the bytes after a
+// special are written again from the next position.
+char* EscapeHtmlInto(char* out, const char* p, const char* const end, bool soft,
+                     bool writeEntities) noexcept {
+#if defined(__SSE2__)
+  const std::size_t size = static_cast<std::size_t>(end - p);
+  if (size >= 8) {
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i gt = _mm_set1_epi8(soft ? '<' : '>');
+    const __m128i quote = _mm_set1_epi8(soft ? '&' : '"');
+    auto hits = [&](__m128i chunk) {
+      return static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lt), _mm_cmpeq_epi8(chunk, amp)),
+                       _mm_or_si128(_mm_cmpeq_epi8(chunk, gt), _mm_cmpeq_epi8(chunk, quote)))));
+    };
+    while (end - p >= 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chunk);
+      const unsigned mask = hits(chunk);
+      if (mask == 0) {
+        p += 16;
+        out += 16;
+        continue;
+      }
+      const int at = __builtin_ctz(mask);
+      out += at;
+      p += at;
+      if (writeEntities) out = PutEntity(out, *p);
+      ++p;
+    }
+    const auto rest = static_cast<std::size_t>(end - p);
+    if (rest == 0) return out;
+    // The specials among the last bytes, from loads that end at `end` (overlapping bytes
+    // already done, whose bits are shifted out).
+    unsigned mask;
+    if (size >= 16) {
+      mask = hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16))) >> (16 - rest);
+    } else {
+      mask = hits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))) |
+             (hits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8))) << (rest - 8));
+    }
+    while (mask != 0) {
+      const int at = __builtin_ctz(mask);
+      out = CopyShort(out, p, static_cast<std::size_t>(at));
+      p += at;
+      if (writeEntities) out = PutEntity(out, *p);
+      ++p;
+      mask >>= at + 1;
+    }
+    return CopyShort(out, p, static_cast<std::size_t>(end - p));
+  }
+#endif
+  const std::array<bool, 256>& specials = kHtmlSpecials[soft ? 1 : 0];
+  for (; p < end; ++p) {
+    if (!specials[static_cast<unsigned char>(*p)]) {
+      *out++ = *p;
+    } else if (writeEntities) {
+      out = PutEntity(out, *p);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // The parsed base URL. uriparser's structure points into `Text`, so both live together.
@@ -217,9 +342,30 @@ void HtmlRenderer::SetBaseUrl(std::string_view url) {
 }
 
 void HtmlRenderer::WriteEscapeRuns(std::string_view content, bool softEscape) {
+  Helpers::FastStringWriter* fast = FastWriter();
+  if (fast != nullptr && content.size() <= kEscapeChunk) [[likely]] {
+    if (char* out = fast->TryClaim(EscapeRoom(content.size()))) [[likely]] {
+      fast->AdvanceTo(EscapeHtmlInto(out, content.data(), content.data() + content.size(),
+                                     softEscape, EnableHtmlEscape));
+      return;
+    }
+  }
+  WriteEscapeRunsInParts(content, softEscape);
+}
+
+void HtmlRenderer::WriteEscapeRunsInParts(std::string_view content, bool softEscape) {
   const char* p = content.data();
   const char* const end = p + content.size();
-  for (;;) {
+  if (Helpers::FastStringWriter* fast = FastWriter()) {
+    while (p != end) {
+      const std::size_t take = std::min(static_cast<std::size_t>(end - p), kEscapeChunk);
+      char* out = fast->TryClaim(EscapeRoom(take));
+      if (out == nullptr) break;  // the writer must flush or grow: the exact writes below do
+      fast->AdvanceTo(EscapeHtmlInto(out, p, p + take, softEscape, EnableHtmlEscape));
+      p += take;
+    }
+  }
+  while (p != end) {
     const char* special = FindHtmlSpecial(p, end, softEscape);
     if (special != p) Emit(std::string_view(p, static_cast<std::size_t>(special - p)));
     if (special == end) return;
@@ -227,13 +373,6 @@ void HtmlRenderer::WriteEscapeRuns(std::string_view content, bool softEscape) {
     if (EnableHtmlEscape) Emit(EntityOf(*special));
     p = special + 1;
   }
-}
-
-HtmlRenderer& HtmlRenderer::WriteEscape(std::string_view content, bool softEscape) {
-  if (content.empty()) return *this;
-  WriteIndent();
-  WriteEscapeRuns(content, softEscape);
-  return *this;
 }
 
 void HtmlRenderer::WriteEscapeUrlCore(std::string_view content) {
@@ -333,6 +472,12 @@ HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attribut
   return *this;
 }
 
+HtmlRenderer& HtmlRenderer::WriteAttributes(const Syntax::MarkdownObject& node) {
+  const Html::HtmlAttributes* attributes = Html::HtmlAttributesExtensions::TryGetAttributes(node);
+  if (attributes == nullptr) return *this;
+  return WriteAttributes(attributes, ClassFilter());
+}
+
 HtmlRenderer& HtmlRenderer::WriteAttributes(const Syntax::MarkdownObject& node,
                                             const ClassFilter& classFilter) {
   return WriteAttributes(Html::HtmlAttributesExtensions::TryGetAttributes(node), classFilter);
@@ -343,7 +488,11 @@ HtmlRenderer& HtmlRenderer::WriteLeafRawLines(Syntax::LeafBlock& leafBlock, bool
   const Helpers::StringLineGroup& lines = leafBlock.Lines;
   if (lines.Count() <= 0 || lines.Lines() == nullptr) return *this;
   const Helpers::StringLine* slots = lines.Lines();
-  for (int i = 0; i < lines.Count(); ++i) {
+  int i = 0;
+  if (Indents.empty() && FastWriter() != nullptr) {
+    i = WriteLeafRawLinesDirect(slots, lines.Count(), writeEndOfLines, escape, softEscape);
+  }
+  for (; i < lines.Count(); ++i) {
     const Helpers::StringSlice& slice = slots[i].Slice;
     if (slice.Text.data() == nullptr) break;
     if (!writeEndOfLines && i > 0) WriteLine();
@@ -355,6 +504,42 @@ HtmlRenderer& HtmlRenderer::WriteLeafRawLines(Syntax::LeafBlock& leafBlock, bool
     if (writeEndOfLines) WriteLine();
   }
   return *this;
+}
+
+int HtmlRenderer::WriteLeafRawLinesDirect(const Helpers::StringLine* lines, int count,
+                                          bool writeEndOfLines, bool escape, bool softEscape) {
+  Helpers::FastStringWriter& fast = *FastWriter();
+  // Without indents a line start writes nothing, so only the line flag needs keeping.
+  bool previousWasLine = PreviousWasLine;
+  int i = 0;
+  for (; i < count; ++i) {
+    const Helpers::StringSlice& slice = lines[i].Slice;
+    if (slice.Text.data() == nullptr) break;
+    const std::string_view text = slice.AsSpan();
+    if (text.size() > kEscapeChunk) break;
+    const bool separator = !writeEndOfLines && i > 0;
+    char* out = fast.TryClaim((escape ? EscapeRoom(text.size()) : text.size()) + 1);
+    if (out == nullptr) break;
+    if (separator) {
+      *out++ = '\n';
+      previousWasLine = true;
+    }
+    if (escape) {
+      out =
+          EscapeHtmlInto(out, text.data(), text.data() + text.size(), softEscape, EnableHtmlEscape);
+      if (!text.empty()) previousWasLine = false;
+    } else {
+      out = std::copy_n(text.data(), text.size(), out);
+      if (!slice.IsEmpty()) previousWasLine = false;
+    }
+    if (writeEndOfLines) {
+      *out++ = '\n';
+      previousWasLine = true;
+    }
+    fast.AdvanceTo(out);
+  }
+  PreviousWasLine = previousWasLine;
+  return i;
 }
 
 HtmlRenderer& HtmlRenderer::WriteLeafInline(Syntax::LeafBlock& leafBlock) {

@@ -10,6 +10,10 @@
 #include "engine/helpers/TextWriter.h"
 #include "engine/renderers/TextRendererBase.h"
 
+namespace Zarodor::Helpers {
+struct StringLine;
+}  // namespace Zarodor::Helpers
+
 namespace Zarodor::Syntax {
 class LeafBlock;
 class MarkdownObject;
@@ -78,7 +82,12 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   /// Writes `content` with '<', '>', '&' and '"' replaced by their entities ('<' and '&' only
   /// when `softEscape`). With `EnableHtmlEscape` off those characters are left out. An empty
   /// text writes nothing at all, not even pending indents.
-  HtmlRenderer& WriteEscape(std::string_view content, bool softEscape = false);
+  HtmlRenderer& WriteEscape(std::string_view content, bool softEscape = false) {
+    if (content.empty()) return *this;
+    WriteIndent();
+    WriteEscapeRuns(content, softEscape);
+    return *this;
+  }
   HtmlRenderer& WriteEscape(const Helpers::StringSlice& slice, bool softEscape = false) {
     return WriteEscape(slice.AsSpan(), softEscape);
   }
@@ -99,8 +108,8 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   HtmlRenderer& WriteAttributes(const Html::HtmlAttributes* attributes,
                                 const ClassFilter& classFilter = {});
   /// `WriteAttributes` of the attributes attached to `node`, if any.
-  HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node,
-                                const ClassFilter& classFilter = {});
+  HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node);
+  HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node, const ClassFilter& classFilter);
 
   /// Writes the leaf's lines: each followed by a line end when `writeEndOfLines`, else
   /// separated by line ends; escaped (softly when `softEscape`) when `escape`.
@@ -115,6 +124,11 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
 
   void WriteEscapeUrlCore(std::string_view content);
   void WriteEscapeRuns(std::string_view content, bool softEscape);
+  void WriteEscapeRunsInParts(std::string_view content, bool softEscape);
+  // Writes the lines straight into the engine's writer while it has room and there are no
+  // indents; returns the index of the first line left to the ordinary writes.
+  int WriteLeafRawLinesDirect(const Helpers::StringLine* lines, int count, bool writeEndOfLines,
+                              bool escape, bool softEscape);
 
   std::unique_ptr<BaseUri> baseUri_;
 };

@@ -54,6 +54,9 @@ class TextRendererBase<void> : public RendererBase {
  protected:
   explicit TextRendererBase(Helpers::TextWriter* writer);
 
+  // The engine's own writer when `Writer()` is one (direct writes), else null.
+  Helpers::FastStringWriter* FastWriter() const noexcept { return fastWriter_; }
+
   // The raw output, after indentation has been handled. The engine's own writer is called
   // directly, without a virtual call.
   void Emit(std::string_view text) {
@@ -88,13 +91,18 @@ class TextRendererBase : public TextRendererBase<void> {
 
   /// Writes the indents when a line has just begun.
   T& WriteIndent() {
-    if (PreviousWasLine) WriteIndentCore();
+    if (PreviousWasLine) {
+      PreviousWasLine = false;
+      if (!Indents.empty()) [[unlikely]] {
+        WriteIndents();
+      }
+    }
     return Self();
   }
 
   T& WriteIndentCore() {
     PreviousWasLine = false;
-    for (Indent& indent : Indents) Emit(indent.Next());
+    WriteIndents();
     return Self();
   }
 
@@ -188,6 +196,11 @@ class TextRendererBase : public TextRendererBase<void> {
 
  private:
   T& Self() noexcept { return static_cast<T&>(*this); }
+
+  // Out of line, so that every inlined write keeps only the flag test.
+  [[gnu::noinline]] void WriteIndents() {
+    for (Indent& indent : Indents) Emit(indent.Next());
+  }
 };
 
 }  // namespace Zarodor::Renderers

@@ -79,6 +79,31 @@ TEST(FastStringWriterTest, StreamsWhenTheBufferIsFull) {
   EXPECT_EQ(handOvers, 4);
 }
 
+TEST(FastStringWriterTest, DirectWritesNeverFlushOrGrow) {
+  int handOvers = 0;
+  FastStringWriter writer;
+  writer.StreamTo([&](std::string_view) { ++handOvers; }, 1024);
+  writer.Write(std::string(1000, 'a'));
+  EXPECT_EQ(writer.TryClaim(25), nullptr);  // would need a flush
+  char* out = writer.TryClaim(24);
+  ASSERT_NE(out, nullptr);
+  out[0] = 'b';
+  out[1] = 'c';
+  writer.AdvanceTo(out + 2);
+  EXPECT_EQ(handOvers, 0);
+  EXPECT_EQ(writer.Capacity(), 1024u);
+  EXPECT_EQ(writer.View(), std::string(1000, 'a') + "bc");
+
+  FastStringWriter kept;
+  EXPECT_EQ(kept.TryClaim(1025), nullptr);  // would need a larger buffer
+  EXPECT_EQ(kept.Capacity(), 1024u);
+  char* start = kept.TryClaim(1024);
+  ASSERT_NE(start, nullptr);
+  kept.AdvanceTo(start);  // nothing written
+  kept.Write('x');
+  EXPECT_EQ(kept.ToString(), "x");
+}
+
 TEST(FastStringWriterTest, ResetKeepsBufferAndLineEnding) {
   FastStringWriter writer;
   writer.SetNewLine("<br>");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/FastStringWriter.h"
@@ -82,6 +83,68 @@ TEST_F(HtmlRendererTest, WriteEscapeFindsSpecialsAtEveryPosition) {
   }
 }
 
+// The escaped form by the plain rule, one character at a time.
+std::string ReferenceEscape(std::string_view text, bool soft, bool escapeOn) {
+  std::string escaped;
+  for (const char c : text) {
+    const bool special = c == '<' || c == '&' || (!soft && (c == '>' || c == '"'));
+    if (!special) {
+      escaped += c;
+    } else if (escapeOn) {
+      escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : "&quot;";
+    }
+  }
+  return escaped;
+}
+
+// Texts of every length around the wide steps with specials in runs and clusters, in every
+// mode, whether the text fits the writer's free room or not.
+TEST_F(HtmlRendererTest, WriteEscapeMatchesThePlainRule) {
+  const std::string_view alphabet = "ab<>&\"c d\xC3\xA9";
+  std::vector<std::string> texts;
+  for (int length = 0; length <= 70; ++length) {
+    for (int seed = 0; seed < 6; ++seed) {
+      std::string text;
+      unsigned state = static_cast<unsigned>(length * 31 + seed * 7 + 1);
+      for (int i = 0; i < length; ++i) {
+        state = state * 1103515245u + 12345u;
+        text += alphabet[(state >> 16) % alphabet.size()];
+      }
+      texts.push_back(text);
+    }
+  }
+  texts.push_back(std::string(5000, '<') + std::string(3000, 'x') + "&");
+  for (const std::string& text : texts) {
+    for (const bool soft : {false, true}) {
+      for (const bool escapeOn : {true, false}) {
+        const std::string expected = ReferenceEscape(text, soft, escapeOn);
+        FastStringWriter writer;
+        HtmlRenderer renderer(&writer);
+        renderer.EnableHtmlEscape = escapeOn;
+        renderer.WriteEscape(text, soft);
+        ASSERT_EQ(writer.ToString(), expected) << text;
+
+        // Nearly full buffers: the writes that flush or grow take over.
+        FastStringWriter full;
+        HtmlRenderer fullRenderer(&full);
+        fullRenderer.EnableHtmlEscape = escapeOn;
+        full.Write(std::string(1020, '.'));
+        fullRenderer.WriteEscape(text, soft);
+        ASSERT_EQ(full.ToString(), std::string(1020, '.') + expected) << text;
+
+        std::string streamed;
+        FastStringWriter streaming;
+        streaming.StreamTo([&](std::string_view part) { streamed += part; }, 64);
+        HtmlRenderer streamingRenderer(&streaming);
+        streamingRenderer.EnableHtmlEscape = escapeOn;
+        streamingRenderer.WriteEscape(text, soft);
+        streaming.Flush();
+        ASSERT_EQ(streamed, expected) << text;
+      }
+    }
+  }
+}
+
 TEST_F(HtmlRendererTest, EmptyEscapedTextWritesNoIndent) {
   renderer_.PushIndent(std::string("> "));
   renderer_.WriteEscape(std::string_view());
@@ -120,6 +183,27 @@ TEST_F(HtmlRendererTest, WriteEscapeUrl) {
     renderer.UseNonAsciiNoEscape = c.NonAsciiNoEscape;
     renderer.WriteEscapeUrl(c.Input);
     EXPECT_EQ(writer.ToString(), c.Expected) << c.Input;
+  }
+}
+
+// Every byte, written with room to spare and into a nearly full buffer, comes out alike.
+TEST_F(HtmlRendererTest, WriteEscapeUrlAlikeWithAndWithoutRoom) {
+  std::string url;
+  for (int c = 1; c < 256; ++c) url += static_cast<char>(c);
+  for (const bool nonAsciiNoEscape : {false, true}) {
+    FastStringWriter roomy;
+    HtmlRenderer roomyRenderer(&roomy);
+    roomyRenderer.UseNonAsciiNoEscape = nonAsciiNoEscape;
+    roomyRenderer.WriteEscapeUrl(url);
+
+    FastStringWriter full;
+    HtmlRenderer fullRenderer(&full);
+    fullRenderer.UseNonAsciiNoEscape = nonAsciiNoEscape;
+    full.Write(std::string(1000, '.'));
+    fullRenderer.WriteEscapeUrl(url);
+    EXPECT_EQ(full.ToString(), std::string(1000, '.') + roomy.ToString());
+    EXPECT_NE(roomy.ToString().find("%20!%22#$%&amp;%27("), std::string::npos);
+    EXPECT_EQ(roomy.ToString().find('<'), std::string::npos);
   }
 }
 
@@ -201,6 +285,51 @@ TEST_F(HtmlRendererTest, WriteLeafRawLines) {
   auto* empty = document.New<Syntax::CodeBlock>();
   other.WriteLeafRawLines(*empty, true, true);
   EXPECT_EQ(escaped.ToString(), "a&lt;\nb\nc&amp;\n");
+}
+
+// Lines straight into the buffer and through the indent-aware writes give the same text and
+// leave the same line state (an empty last line does not start a line).
+TEST_F(HtmlRendererTest, WriteLeafRawLinesKeepsLineStateAndIndents) {
+  Syntax::MarkdownDocument document;
+  auto* code = document.New<Syntax::CodeBlock>();
+  const std::string_view text = "x>\n\nq\"";
+  code->AppendLine(document, StringSlice(text, 0, 1, Helpers::NewLine::LineFeed), 0, 0, 0, false);
+  code->AppendLine(document, StringSlice(text, 3, 2, Helpers::NewLine::LineFeed), 0, 1, 3, false);
+  code->AppendLine(document, StringSlice(text, 4, 5), 0, 2, 4, false);
+  auto* trailingEmpty = document.New<Syntax::CodeBlock>();
+  trailingEmpty->AppendLine(document, StringSlice(text, 0, 1, Helpers::NewLine::LineFeed), 0, 0, 0,
+                            false);
+  trailingEmpty->AppendLine(document, StringSlice(text, 3, 2), 0, 1, 3, false);
+
+  struct LinesCase {
+    Syntax::CodeBlock* Block;
+    bool WriteEndOfLines;
+    bool Escape;
+    std::string_view Expected;
+    std::string_view ExpectedIndented;
+  };
+  const LinesCase cases[] = {
+      {code, true, true, "x&gt;\n\nq&quot;\n", "| x&gt;\n| \n| q&quot;\n"},
+      {code, false, true, "x&gt;\n\nq&quot;", "| x&gt;\n| \n| q&quot;"},
+      {code, false, false, "x>\n\nq\"", "| x>\n| \n| q\""},
+      {trailingEmpty, false, true, "x&gt;\n", "| x&gt;\n"},
+  };
+  for (const LinesCase& c : cases) {
+    FastStringWriter plain;
+    HtmlRenderer plainRenderer(&plain);
+    plainRenderer.WriteLeafRawLines(*c.Block, c.WriteEndOfLines, c.Escape);
+    plainRenderer.EnsureLine();
+    plainRenderer.Write("!");
+    EXPECT_EQ(plain.ToString(),
+              std::string(c.Expected) + (c.Expected.ends_with('\n') ? "" : "\n") + "!")
+        << c.Expected;
+
+    FastStringWriter indented;
+    HtmlRenderer indentedRenderer(&indented);
+    indentedRenderer.PushIndent(std::string("| "));
+    indentedRenderer.WriteLeafRawLines(*c.Block, c.WriteEndOfLines, c.Escape);
+    EXPECT_EQ(indented.ToString(), c.ExpectedIndented) << c.Expected;
+  }
 }
 
 TEST_F(HtmlRendererTest, SwitchGuardRestoresOnException) {
