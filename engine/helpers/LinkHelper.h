@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/helpers/CharHelper.h"
@@ -221,6 +222,21 @@ class LinkHelper {
   static std::string UrilizeAsGfm(std::string_view headingText);
 
  private:
+  enum class QuickLabel { Parsed, Refused, Undecided };
+
+  // A byte that a label keeps as it is: no bracket, backslash, NUL or white space (nor the lead
+  // byte of a wider white-space character).
+  static constexpr bool IsPlainLabelByte(char c) noexcept {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80) return c != '[' && c != ']' && c != '\\' && c != '\0' && !CharHelper::IsWhitespace(c);
+    return u != 0xC2 && (u < 0xE1 || u > 0xE3);
+  }
+
+  // The usual label, plain bytes and single spaces between them, read straight from the text
+  // (it needs no normalising); Undecided leaves every other label to the full scan.
+  static QuickLabel TryParsePlainLabel(StringSlice& slice, std::string& label,
+                                       Syntax::SourceSpan& labelSpan);
+
   // [start, endExclusive) as a span; the canonical empty span when it holds nothing.
   static constexpr Syntax::SourceSpan MakeSpan(int start, int endExclusive) noexcept {
     return endExclusive > start ? Syntax::SourceSpan(start, endExclusive - 1)
@@ -410,6 +426,12 @@ bool LinkHelper::TryParseLabel(T& lines, bool allowEmpty, std::string& label,
   label.clear();
   labelSpan = Syntax::SourceSpan::Empty();
   if (lines.CurrentChar() != '[') return false;
+  if constexpr (std::is_same_v<T, StringSlice>) {
+    if (const QuickLabel quick = TryParsePlainLabel(lines, label, labelSpan);
+        quick != QuickLabel::Undecided) {
+      return quick == QuickLabel::Parsed;
+    }
+  }
 
   char buffer[ValueStringBuilder::StackBufferSize];
   ValueStringBuilder builder(buffer);
@@ -463,6 +485,35 @@ bool LinkHelper::TryParseLabel(T& lines, bool allowEmpty, std::string& label,
   label.assign(builder.AsView());
   labelSpan = Syntax::SourceSpan(spanStart, spanEnd);
   return true;
+}
+
+inline LinkHelper::QuickLabel LinkHelper::TryParsePlainLabel(StringSlice& slice,
+                                                             std::string& label,
+                                                             Syntax::SourceSpan& labelSpan) {
+  const std::string_view text = slice.Text;
+  const int first = slice.Start + 1;
+  const int end = slice.End;
+  int characters = 0;
+  int k = first;
+  for (;; ++k) {
+    if (k > end) return QuickLabel::Refused;  // no closing bracket
+    const char c = text[static_cast<std::size_t>(k)];
+    if (c == ']') break;
+    if (c == '[') return QuickLabel::Refused;
+    if (c == ' ') {
+      if (k == first || k == end || !IsPlainLabelByte(text[static_cast<std::size_t>(k) + 1])) {
+        return QuickLabel::Undecided;
+      }
+    } else if (!IsPlainLabelByte(c)) {
+      return QuickLabel::Undecided;
+    }
+    if (!CharHelper::IsUtf8Continuation(c)) ++characters;
+  }
+  if (k == first || characters > MaxLabelLength) return QuickLabel::Undecided;
+  label.assign(text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(k - first)));
+  labelSpan = Syntax::SourceSpan(first, k - 1);
+  slice.Start = k + 1;
+  return QuickLabel::Parsed;
 }
 
 template <ICharIterator T>
