@@ -237,6 +237,10 @@ class LinkHelper {
   static QuickLabel TryParsePlainLabel(StringSlice& slice, std::string& label,
                                        Syntax::SourceSpan& labelSpan);
 
+  // A bare destination without escapes or C1 controls, read straight from the text: whether it
+  // parsed, or nothing when the full scan must decide.
+  static std::optional<bool> TryParsePlainUrl(StringSlice& text, std::string& link);
+
   // [start, endExclusive) as a span; the canonical empty span when it holds nothing.
   static constexpr Syntax::SourceSpan MakeSpan(int start, int endExclusive) noexcept {
     return endExclusive > start ? Syntax::SourceSpan(start, endExclusive - 1)
@@ -326,6 +330,12 @@ bool LinkHelper::TryParseUrl(T& text, std::string& link, bool& hasPointyBrackets
         continue;
       }
       builder.Append(c);
+    }
+  }
+
+  if constexpr (std::is_same_v<T, StringSlice>) {
+    if (!isAutolink) {
+      if (const std::optional<bool> quick = TryParsePlainUrl(text, link)) return *quick;
     }
   }
 
@@ -514,6 +524,27 @@ inline LinkHelper::QuickLabel LinkHelper::TryParsePlainLabel(StringSlice& slice,
   labelSpan = Syntax::SourceSpan(first, k - 1);
   slice.Start = k + 1;
   return QuickLabel::Parsed;
+}
+
+inline std::optional<bool> LinkHelper::TryParsePlainUrl(StringSlice& text, std::string& link) {
+  const std::string_view source = text.Text;
+  const int from = text.Start;
+  int k = from;
+  int openedParentheses = 0;
+  for (; k <= text.End; ++k) {
+    const char c = source[static_cast<std::size_t>(k)];
+    if (c == '\\' || static_cast<unsigned char>(c) == 0xC2) return std::nullopt;
+    if (c == '\0' || c == ' ' || CharHelper::IsControl(c)) break;
+    if (c == '(') {
+      ++openedParentheses;
+    } else if (c == ')' && --openedParentheses < 0) {
+      break;
+    }
+  }
+  if (openedParentheses > 0) return false;
+  link.assign(source.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(k - from)));
+  text.Start = k;
+  return true;
 }
 
 template <ICharIterator T>
