@@ -203,6 +203,14 @@ const UrlCase kUrlCases[] = {
     {"a(b)c", true, {true, "a(b)c", false, ""}},
     {"a(b", true, {false, "", false, ""}},
     {"a b", true, {true, "a", false, " b"}},
+    // Plain destinations: every stop of the full scan.
+    {"(a)b)c", false, {true, "(a)b", false, ")c"}},
+    {"\xc3\xa9(x)y z", false, {true, "\xc3\xa9(x)y", false, " z"}},
+    {"a\xc2\x85" "b", false, {true, "a", false, "\xc2\x85" "b"}},
+    {"a\xc2\xa0" "b", false, {true, "a\xc2\xa0" "b", false, ""}},
+    {"a\x7f" "b", false, {true, "a", false, "\x7f" "b"}},
+    {"a\tb", false, {true, "a", false, "\tb"}},
+    {"((a)", false, {false, "", false, ""}},
 };
 
 TEST(LinkHelperTest, TryParseUrlAcceptsAndRefuses) {
@@ -370,6 +378,17 @@ const LabelCase kLabelCases[] = {
     {"[a\\", false, {false, "", kNoSpan, ""}},
     {"a]", false, {false, "", kNoSpan, ""}},
     {"", false, {false, "", kNoSpan, ""}},
+    // Labels that need no normalising, and their near neighbours that do.
+    {"[a b c]x", false, {true, "a b c", {1, 5}, "x"}},
+    {"[a  b]", false, {true, "a b", {1, 4}, ""}},
+    {"[a ]", false, {true, "a", {1, 1}, ""}},
+    {"[a\tb]", false, {true, "a b", {1, 3}, ""}},
+    {"[a\xc2\xa0" "b]", false, {true, "a b", {1, 4}, ""}},
+    {"[a\xe3\x80\x80" "b]", false, {true, "a b", {1, 5}, ""}},
+    {"[\xc3\xa9 \xc3\xbc]", false, {true, "\xc3\xa9 \xc3\xbc", {1, 5}, ""}},
+    {"[a\x7f" "b]", false, {true, "a\x7f" "b", {1, 3}, ""}},
+    {"[a[b]", false, {false, "", kNoSpan, ""}},
+    {"[a b", false, {false, "", kNoSpan, ""}},
 };
 
 TEST(LinkHelperTest, TryParseLabelAcceptsAndRefuses) {
