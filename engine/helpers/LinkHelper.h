@@ -241,6 +241,11 @@ class LinkHelper {
   // parsed, or nothing when the full scan must decide.
   static std::optional<bool> TryParsePlainUrl(StringSlice& text, std::string& link);
 
+  // A title on one line without escapes, read straight from the text (the cursor on its
+  // opening character): whether it parsed, or nothing when the full scan must decide.
+  static std::optional<bool> TryParsePlainTitle(StringSlice& text, char closingCharacter,
+                                                std::string& title);
+
   // [start, endExclusive) as a span; the canonical empty span when it holds nothing.
   static constexpr Syntax::SourceSpan MakeSpan(int start, int endExclusive) noexcept {
     return endExclusive > start ? Syntax::SourceSpan(start, endExclusive - 1)
@@ -388,6 +393,11 @@ bool LinkHelper::TryParseTitle(T& text, std::string& title, char& enclosingChara
   }
   enclosingCharacter = c;
   const char closingCharacter = c == '(' ? ')' : c;
+  if constexpr (std::is_same_v<T, StringSlice>) {
+    if (const std::optional<bool> quick = TryParsePlainTitle(text, closingCharacter, title)) {
+      return *quick;
+    }
+  }
 
   char buffer[ValueStringBuilder::StackBufferSize];
   ValueStringBuilder builder(buffer);
@@ -545,6 +555,22 @@ inline std::optional<bool> LinkHelper::TryParsePlainUrl(StringSlice& text, std::
   link.assign(source.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(k - from)));
   text.Start = k;
   return true;
+}
+
+inline std::optional<bool> LinkHelper::TryParsePlainTitle(StringSlice& text, char closingCharacter,
+                                                          std::string& title) {
+  const std::string_view source = text.Text;
+  const int from = text.Start + 1;
+  for (int k = from; k <= text.End; ++k) {
+    const char c = source[static_cast<std::size_t>(k)];
+    if (c == closingCharacter) {
+      title.assign(source.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(k - from)));
+      text.Start = k + 1;
+      return true;
+    }
+    if (c == '\\' || c == '\n' || c == '\r' || c == '\0') return std::nullopt;
+  }
+  return false;  // no closing character
 }
 
 template <ICharIterator T>

@@ -281,6 +281,8 @@ const TitleCase kTitleCases[] = {
     {"\"a\\\"b\"", {true, "a\"b", '"', ""}},
     {"\"a\\qb\"", {true, "a\\qb", '"', ""}},
     {"(a(b)", {true, "a(b", '(', ""}},
+    {"\"\xc3\xa9\" x", {true, "\xc3\xa9", '"', " x"}},
+    {"\"ab", {false, "", '\0', ""}},
     {"(a\\)b)", {true, "a)b", '(', ""}},
     {"(title (with parens))", {true, "title (with parens", '(', ")"}},
     {"'title \"and\" title'", {true, "title \"and\" title", '\'', ""}},
