@@ -228,8 +228,8 @@ class LinkHelper {
   // byte of a wider white-space character).
   static constexpr bool IsPlainLabelByte(char c) noexcept {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80) return c != '[' && c != ']' && c != '\\' && c != '\0' && !CharHelper::IsWhitespace(c);
-    return u != 0xC2 && (u < 0xE1 || u > 0xE3);
+    if (u >= 0x80) return u != 0xC2 && (u < 0xE1 || u > 0xE3);
+    return c != '[' && c != ']' && c != '\\' && c != '\0' && !CharHelper::IsWhitespace(c);
   }
 
   // The usual label, plain bytes and single spaces between them, read straight from the text
@@ -507,8 +507,7 @@ bool LinkHelper::TryParseLabel(T& lines, bool allowEmpty, std::string& label,
   return true;
 }
 
-inline LinkHelper::QuickLabel LinkHelper::TryParsePlainLabel(StringSlice& slice,
-                                                             std::string& label,
+inline LinkHelper::QuickLabel LinkHelper::TryParsePlainLabel(StringSlice& slice, std::string& label,
                                                              Syntax::SourceSpan& labelSpan) {
   const std::string_view text = slice.Text;
   const int first = slice.Start + 1;
@@ -564,7 +563,8 @@ inline std::optional<bool> LinkHelper::TryParsePlainTitle(StringSlice& text, cha
   for (int k = from; k <= text.End; ++k) {
     const char c = source[static_cast<std::size_t>(k)];
     if (c == closingCharacter) {
-      title.assign(source.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(k - from)));
+      title.assign(
+          source.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(k - from)));
       text.Start = k + 1;
       return true;
     }

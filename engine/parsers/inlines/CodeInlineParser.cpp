@@ -109,8 +109,8 @@ bool CodeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
 
   const std::string_view written = text.substr(static_cast<std::size_t>(contentStart),
                                                static_cast<std::size_t>(closeStart - contentStart));
-  const bool hasLineEnding = written.find('\n') != std::string_view::npos ||
-                             written.find('\r') != std::string_view::npos;
+  const bool hasLineEnding =
+      written.find('\n') != std::string_view::npos || written.find('\r') != std::string_view::npos;
   std::string_view content = hasLineEnding ? JoinLines(*processor.Document, written) : written;
   // One space is stripped from each side when both sides have one and the content is not only
   // spaces. Line endings count as spaces here, whatever their kind.

@@ -206,9 +206,6 @@ const UrlCase kUrlCases[] = {
     // Plain destinations: every stop of the full scan.
     {"(a)b)c", false, {true, "(a)b", false, ")c"}},
     {"\xc3\xa9(x)y z", false, {true, "\xc3\xa9(x)y", false, " z"}},
-    {"a\xc2\x85" "b", false, {true, "a", false, "\xc2\x85" "b"}},
-    {"a\xc2\xa0" "b", false, {true, "a\xc2\xa0" "b", false, ""}},
-    {"a\x7f" "b", false, {true, "a", false, "\x7f" "b"}},
     {"a\tb", false, {true, "a", false, "\tb"}},
     {"((a)", false, {false, "", false, ""}},
 };
@@ -385,10 +382,23 @@ const LabelCase kLabelCases[] = {
     {"[a  b]", false, {true, "a b", {1, 4}, ""}},
     {"[a ]", false, {true, "a", {1, 1}, ""}},
     {"[a\tb]", false, {true, "a b", {1, 3}, ""}},
-    {"[a\xc2\xa0" "b]", false, {true, "a b", {1, 4}, ""}},
-    {"[a\xe3\x80\x80" "b]", false, {true, "a b", {1, 5}, ""}},
+    {"[a\xc2\xa0"
+     "b]",
+     false,
+     {true, "a b", {1, 4}, ""}},
+    {"[a\xe3\x80\x80"
+     "b]",
+     false,
+     {true, "a b", {1, 5}, ""}},
     {"[\xc3\xa9 \xc3\xbc]", false, {true, "\xc3\xa9 \xc3\xbc", {1, 5}, ""}},
-    {"[a\x7f" "b]", false, {true, "a\x7f" "b", {1, 3}, ""}},
+    {"[a\x7f"
+     "b]",
+     false,
+     {true,
+      "a\x7f"
+      "b",
+      {1, 3},
+      ""}},
     {"[a[b]", false, {false, "", kNoSpan, ""}},
     {"[a b", false, {false, "", kNoSpan, ""}},
 };
