@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/helpers/CharHelper.h"
@@ -221,6 +222,30 @@ class LinkHelper {
   static std::string UrilizeAsGfm(std::string_view headingText);
 
  private:
+  enum class QuickLabel { Parsed, Refused, Undecided };
+
+  // A byte that a label keeps as it is: no bracket, backslash, NUL or white space (nor the lead
+  // byte of a wider white-space character).
+  static constexpr bool IsPlainLabelByte(char c) noexcept {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) return u != 0xC2 && (u < 0xE1 || u > 0xE3);
+    return c != '[' && c != ']' && c != '\\' && c != '\0' && !CharHelper::IsWhitespace(c);
+  }
+
+  // The usual label, plain bytes and single spaces between them, read straight from the text
+  // (it needs no normalising); Undecided leaves every other label to the full scan.
+  static QuickLabel TryParsePlainLabel(StringSlice& slice, std::string& label,
+                                       Syntax::SourceSpan& labelSpan);
+
+  // A bare destination without escapes or C1 controls, read straight from the text: whether it
+  // parsed, or nothing when the full scan must decide.
+  static std::optional<bool> TryParsePlainUrl(StringSlice& text, std::string& link);
+
+  // A title on one line without escapes, read straight from the text (the cursor on its
+  // opening character): whether it parsed, or nothing when the full scan must decide.
+  static std::optional<bool> TryParsePlainTitle(StringSlice& text, char closingCharacter,
+                                                std::string& title);
+
   // [start, endExclusive) as a span; the canonical empty span when it holds nothing.
   static constexpr Syntax::SourceSpan MakeSpan(int start, int endExclusive) noexcept {
     return endExclusive > start ? Syntax::SourceSpan(start, endExclusive - 1)
@@ -313,6 +338,12 @@ bool LinkHelper::TryParseUrl(T& text, std::string& link, bool& hasPointyBrackets
     }
   }
 
+  if constexpr (std::is_same_v<T, StringSlice>) {
+    if (!isAutolink) {
+      if (const std::optional<bool> quick = TryParsePlainUrl(text, link)) return *quick;
+    }
+  }
+
   bool hasEscape = false;
   int openedParentheses = 0;
   for (;; c = text.NextChar()) {
@@ -362,6 +393,11 @@ bool LinkHelper::TryParseTitle(T& text, std::string& title, char& enclosingChara
   }
   enclosingCharacter = c;
   const char closingCharacter = c == '(' ? ')' : c;
+  if constexpr (std::is_same_v<T, StringSlice>) {
+    if (const std::optional<bool> quick = TryParsePlainTitle(text, closingCharacter, title)) {
+      return *quick;
+    }
+  }
 
   char buffer[ValueStringBuilder::StackBufferSize];
   ValueStringBuilder builder(buffer);
@@ -410,6 +446,12 @@ bool LinkHelper::TryParseLabel(T& lines, bool allowEmpty, std::string& label,
   label.clear();
   labelSpan = Syntax::SourceSpan::Empty();
   if (lines.CurrentChar() != '[') return false;
+  if constexpr (std::is_same_v<T, StringSlice>) {
+    if (const QuickLabel quick = TryParsePlainLabel(lines, label, labelSpan);
+        quick != QuickLabel::Undecided) {
+      return quick == QuickLabel::Parsed;
+    }
+  }
 
   char buffer[ValueStringBuilder::StackBufferSize];
   ValueStringBuilder builder(buffer);
@@ -463,6 +505,72 @@ bool LinkHelper::TryParseLabel(T& lines, bool allowEmpty, std::string& label,
   label.assign(builder.AsView());
   labelSpan = Syntax::SourceSpan(spanStart, spanEnd);
   return true;
+}
+
+inline LinkHelper::QuickLabel LinkHelper::TryParsePlainLabel(StringSlice& slice, std::string& label,
+                                                             Syntax::SourceSpan& labelSpan) {
+  const std::string_view text = slice.Text;
+  const int first = slice.Start + 1;
+  const int end = slice.End;
+  int characters = 0;
+  int k = first;
+  for (;; ++k) {
+    if (k > end) return QuickLabel::Refused;  // no closing bracket
+    const char c = text[static_cast<std::size_t>(k)];
+    if (c == ']') break;
+    if (c == '[') return QuickLabel::Refused;
+    if (c == ' ') {
+      if (k == first || k == end || !IsPlainLabelByte(text[static_cast<std::size_t>(k) + 1])) {
+        return QuickLabel::Undecided;
+      }
+    } else if (!IsPlainLabelByte(c)) {
+      return QuickLabel::Undecided;
+    }
+    if (!CharHelper::IsUtf8Continuation(c)) ++characters;
+  }
+  if (k == first || characters > MaxLabelLength) return QuickLabel::Undecided;
+  label.assign(text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(k - first)));
+  labelSpan = Syntax::SourceSpan(first, k - 1);
+  slice.Start = k + 1;
+  return QuickLabel::Parsed;
+}
+
+inline std::optional<bool> LinkHelper::TryParsePlainUrl(StringSlice& text, std::string& link) {
+  const std::string_view source = text.Text;
+  const int from = text.Start;
+  int k = from;
+  int openedParentheses = 0;
+  for (; k <= text.End; ++k) {
+    const char c = source[static_cast<std::size_t>(k)];
+    if (c == '\\' || static_cast<unsigned char>(c) == 0xC2) return std::nullopt;
+    if (c == '\0' || c == ' ' || CharHelper::IsControl(c)) break;
+    if (c == '(') {
+      ++openedParentheses;
+    } else if (c == ')' && --openedParentheses < 0) {
+      break;
+    }
+  }
+  if (openedParentheses > 0) return false;
+  link.assign(source.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(k - from)));
+  text.Start = k;
+  return true;
+}
+
+inline std::optional<bool> LinkHelper::TryParsePlainTitle(StringSlice& text, char closingCharacter,
+                                                          std::string& title) {
+  const std::string_view source = text.Text;
+  const int from = text.Start + 1;
+  for (int k = from; k <= text.End; ++k) {
+    const char c = source[static_cast<std::size_t>(k)];
+    if (c == closingCharacter) {
+      title.assign(
+          source.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(k - from)));
+      text.Start = k + 1;
+      return true;
+    }
+    if (c == '\\' || c == '\n' || c == '\r' || c == '\0') return std::nullopt;
+  }
+  return false;  // no closing character
 }
 
 template <ICharIterator T>

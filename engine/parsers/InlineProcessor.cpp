@@ -149,6 +149,13 @@ ContainerInline* InlineProcessor::FindLastContainer() {
     if (!Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*last)) --openContainerDepth_;
     openContainers_.pop_back();
   }
+  // Usually nothing was opened since the last call.
+  ContainerInline* deepest = openContainers_.back();
+  const Syntax::Inlines::Inline* last = deepest->LastChild();
+  if (last == nullptr || !last->IsContainerInline() || last->IsClosed()) {
+    ThrowHelper::CheckDepthLimit(openContainerDepth_, true);
+    return deepest;
+  }
   return DescendOpenContainers();
 }
 

@@ -44,7 +44,23 @@ struct CodeSpanState {
   }
 };
 
-constexpr bool IsCodeSpanStop(char c) noexcept { return c == '`' || c == '\n' || c == '\r'; }
+// The start of the first backtick run of `openCount` in text[from..end], recording every run
+// passed on the way; -1 when there is none.
+int FindClosingRun(CodeSpanState& state, std::string_view text, int from, int end, int openCount) {
+  int position = from;
+  while (position <= end) {
+    const std::size_t found = text.substr(0, static_cast<std::size_t>(end) + 1)
+                                  .find('`', static_cast<std::size_t>(position));
+    if (found == std::string_view::npos) return -1;
+    const int runStart = static_cast<int>(found);
+    position = runStart;
+    while (position <= end && text[static_cast<std::size_t>(position)] == '`') ++position;
+    const int runLength = position - runStart;
+    state.Record(runLength, runStart);
+    if (runLength == openCount) return runStart;
+  }
+  return -1;
+}
 
 // The content with every line ending (CR LF, LF or a lone CR) turned into one space, in a
 // string of the document.
@@ -85,29 +101,7 @@ bool CodeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
     return false;
   }
 
-  bool hasLineEnding = false;
-  int closeStart = -1;
-  int position = contentStart;
-  while (position <= end) {
-    const char c = text[static_cast<std::size_t>(position)];
-    if (!IsCodeSpanStop(c)) {
-      ++position;
-      continue;
-    }
-    if (c != '`') {
-      hasLineEnding = true;
-      ++position;
-      continue;
-    }
-    const int runStart = position;
-    while (position <= end && text[static_cast<std::size_t>(position)] == '`') ++position;
-    const int runLength = position - runStart;
-    state.Record(runLength, runStart);
-    if (runLength == openCount) {
-      closeStart = runStart;
-      break;
-    }
-  }
+  const int closeStart = FindClosingRun(state, text, contentStart, end, openCount);
   if (closeStart < 0) {
     state.ScannedToEnd = true;
     return false;
@@ -115,6 +109,8 @@ bool CodeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
 
   const std::string_view written = text.substr(static_cast<std::size_t>(contentStart),
                                                static_cast<std::size_t>(closeStart - contentStart));
+  const bool hasLineEnding =
+      written.find('\n') != std::string_view::npos || written.find('\r') != std::string_view::npos;
   std::string_view content = hasLineEnding ? JoinLines(*processor.Document, written) : written;
   // One space is stripped from each side when both sides have one and the content is not only
   // spaces. Line endings count as spaces here, whatever their kind.

@@ -37,7 +37,10 @@ TState& GetLeafState(InlineProcessor& processor, const InlineParser& parser) {
   const auto index = static_cast<std::size_t>(parser.Index);
   if (index >= processor.ParserStates.size()) processor.ParserStates.resize(index + 1);
   std::any& slot = processor.ParserStates[index];
-  if (TState** current = std::any_cast<TState*>(&slot)) return **current;
+  // An empty slot (the first ask in a leaf) skips the cast, whose miss compares type names.
+  if (slot.has_value()) {
+    if (TState** current = std::any_cast<TState*>(&slot)) return **current;
+  }
   Syntax::MarkdownDocument& document = *processor.Document;
   TState* state = document.GetData<TState>(&parser);
   if (state == nullptr) {

@@ -257,6 +257,8 @@ void RunPostProcessors(InlineProcessor& processor, Inline* root) {
 
 // `text` as a string of the document, with its character references decoded.
 std::string_view DecodeReferences(Syntax::MarkdownDocument& document, std::string_view text) {
+  // Most destinations hold no reference: one byte search instead of the decoder's.
+  if (text.find('&') == std::string_view::npos) return document.CopyString(text);
   std::string storage;
   return document.CopyString(HtmlHelper::Unescape(text, storage, false));
 }

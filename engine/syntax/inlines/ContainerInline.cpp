@@ -22,7 +22,17 @@ ContainerInline& ContainerInline::AppendChild(Inline* child) {
     lastChild_ = child;
     child->parent_ = this;
   } else {
-    lastChild_->InsertAfter(child);
+    // InsertAfter on the last child, its checks already made here.
+    Inline* last = lastChild_;
+    Inline* oldNext = last->next_;
+    child->previous_ = last;
+    child->next_ = oldNext;
+    if (oldNext != nullptr) oldNext->previous_ = child;
+    last->next_ = child;
+    if (ContainerInline* parent = last->parent_) {
+      parent->OnChildInsert(child);
+      child->parent_ = parent;
+    }
   }
   return *this;
 }

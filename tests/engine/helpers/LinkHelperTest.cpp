@@ -203,6 +203,11 @@ const UrlCase kUrlCases[] = {
     {"a(b)c", true, {true, "a(b)c", false, ""}},
     {"a(b", true, {false, "", false, ""}},
     {"a b", true, {true, "a", false, " b"}},
+    // Plain destinations: every stop of the full scan.
+    {"(a)b)c", false, {true, "(a)b", false, ")c"}},
+    {"\xc3\xa9(x)y z", false, {true, "\xc3\xa9(x)y", false, " z"}},
+    {"a\tb", false, {true, "a", false, "\tb"}},
+    {"((a)", false, {false, "", false, ""}},
 };
 
 TEST(LinkHelperTest, TryParseUrlAcceptsAndRefuses) {
@@ -273,6 +278,8 @@ const TitleCase kTitleCases[] = {
     {"\"a\\\"b\"", {true, "a\"b", '"', ""}},
     {"\"a\\qb\"", {true, "a\\qb", '"', ""}},
     {"(a(b)", {true, "a(b", '(', ""}},
+    {"\"\xc3\xa9\" x", {true, "\xc3\xa9", '"', " x"}},
+    {"\"ab", {false, "", '\0', ""}},
     {"(a\\)b)", {true, "a)b", '(', ""}},
     {"(title (with parens))", {true, "title (with parens", '(', ")"}},
     {"'title \"and\" title'", {true, "title \"and\" title", '\'', ""}},
@@ -370,6 +377,30 @@ const LabelCase kLabelCases[] = {
     {"[a\\", false, {false, "", kNoSpan, ""}},
     {"a]", false, {false, "", kNoSpan, ""}},
     {"", false, {false, "", kNoSpan, ""}},
+    // Labels that need no normalising, and their near neighbours that do.
+    {"[a b c]x", false, {true, "a b c", {1, 5}, "x"}},
+    {"[a  b]", false, {true, "a b", {1, 4}, ""}},
+    {"[a ]", false, {true, "a", {1, 1}, ""}},
+    {"[a\tb]", false, {true, "a b", {1, 3}, ""}},
+    {"[a\xc2\xa0"
+     "b]",
+     false,
+     {true, "a b", {1, 4}, ""}},
+    {"[a\xe3\x80\x80"
+     "b]",
+     false,
+     {true, "a b", {1, 5}, ""}},
+    {"[\xc3\xa9 \xc3\xbc]", false, {true, "\xc3\xa9 \xc3\xbc", {1, 5}, ""}},
+    {"[a\x7f"
+     "b]",
+     false,
+     {true,
+      "a\x7f"
+      "b",
+      {1, 3},
+      ""}},
+    {"[a[b]", false, {false, "", kNoSpan, ""}},
+    {"[a b", false, {false, "", kNoSpan, ""}},
 };
 
 TEST(LinkHelperTest, TryParseLabelAcceptsAndRefuses) {
