@@ -159,22 +159,23 @@ inline char* PutEntity(char* out, char c) noexcept {
   return out + length;
 }
 
+// Copies sizeof(Word) to 2 * sizeof(Word) bytes with two overlapping loads and stores.
+template <class Word>
+inline void CopyOverlapping(char* out, const char* src, std::size_t count) noexcept {
+  Word head;
+  Word tail;
+  std::memcpy(&head, src, sizeof(Word));
+  std::memcpy(&tail, src + count - sizeof(Word), sizeof(Word));
+  std::memcpy(out, &head, sizeof(Word));
+  std::memcpy(out + count - sizeof(Word), &tail, sizeof(Word));
+}
+
 // Copies fewer than 16 bytes with at most two overlapping loads and stores, no call.
 inline char* CopyShort(char* out, const char* src, std::size_t count) noexcept {
   if (count >= 8) {
-    std::uint64_t head;
-    std::uint64_t tail;
-    std::memcpy(&head, src, 8);
-    std::memcpy(&tail, src + count - 8, 8);
-    std::memcpy(out, &head, 8);
-    std::memcpy(out + count - 8, &tail, 8);
+    CopyOverlapping<std::uint64_t>(out, src, count);
   } else if (count >= 4) {
-    std::uint32_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, src, 4);
-    std::memcpy(&tail, src + count - 4, 4);
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + count - 4, &tail, 4);
+    CopyOverlapping<std::uint32_t>(out, src, count);
   } else if (count > 0) {
     const char first = src[0];
     const char middle = src[count / 2];
