@@ -128,6 +128,27 @@ inline const char* FindHtmlSpecial(const char* p, const char* end, bool soft) no
   return p;
 }
 
+// Whether any byte of `text` is not ASCII: eight bytes a step, the last step overlapping.
+inline bool HasNonAscii(std::string_view text) noexcept {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const char* p = text.data();
+  const std::size_t size = text.size();
+  if (size < 8) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (static_cast<unsigned char>(p[i]) >= 0x80) return true;
+    }
+    return false;
+  }
+  std::uint64_t bits = 0;
+  std::uint64_t word;
+  for (std::size_t i = 0; i + 8 <= size; i += 8) {
+    std::memcpy(&word, p + i, 8);
+    bits |= word;
+  }
+  std::memcpy(&word, p + size - 8, 8);
+  return ((bits | word) & kHighBits) != 0;
+}
+
 // Input bytes escaped per direct write, so the room claimed (six output bytes each) stays small.
 constexpr std::size_t kEscapeChunk = 2048;
 
@@ -191,8 +212,8 @@ inline char* CopyShort(char* out, const char* src, std::size_t count) noexcept {
 // `writeEntities` is false) and returns the end of what it wrote. `out` has `EscapeRoom` for
 // the input. Sixteen bytes are copied at a time, found specials and all: the bytes after a
 // special are written again from the next position.
-char* EscapeHtmlInto(char* out, const char* p, const char* const end, bool soft,
-                     bool writeEntities) noexcept {
+[[gnu::always_inline]] inline char* EscapeHtmlInto(char* out, const char* p, const char* const end,
+                                                   bool soft, bool writeEntities) noexcept {
 #if defined(__SSE2__)
   const std::size_t size = static_cast<std::size_t>(end - p);
   if (size >= 8) {
@@ -411,9 +432,7 @@ HtmlRenderer& HtmlRenderer::WriteEscapeUrl(std::string_view content) {
     content = rewritten;
   }
 
-  const bool hasNonAscii = std::any_of(
-      content.begin(), content.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  const std::size_t schemeEnd = hasNonAscii ? content.find("://") : std::string_view::npos;
+  const std::size_t schemeEnd = HasNonAscii(content) ? content.find("://") : std::string_view::npos;
   if (schemeEnd != std::string_view::npos && schemeEnd > 0) {
     const std::size_t hostStart = schemeEnd + 3;
     std::size_t hostEnd = content.find_first_of("/?#:", hostStart);

@@ -52,18 +52,6 @@ IMarkdownObjectRenderer* RendererBase::GetRendererInstance(const MarkdownObject&
   return chosen;
 }
 
-inline IMarkdownObjectRenderer* RendererBase::FindRenderer(const MarkdownObject& node) {
-  const std::type_info* type = &typeid(node);
-  const std::size_t mask = rendererCache_.size() - 1;
-  for (std::size_t i = HashOf(type) & mask;; i = (i + 1) & mask) {
-    const RendererEntry& entry = rendererCache_[i];
-    if (entry.Type == type) [[likely]] {
-      return entry.Renderer;
-    }
-    if (entry.Type == nullptr) return GetRendererInstance(node);
-  }
-}
-
 void RendererBase::CacheEntry(const RendererEntry& entry) {
   if ((cachedTypes_ + 1) * 4 > rendererCache_.size() * 3) {
     std::vector<RendererEntry> old(rendererCache_.size() * 2);
@@ -82,23 +70,20 @@ void RendererBase::CacheEntry(const RendererEntry& entry) {
   rendererCache_[i] = entry;
 }
 
-void RendererBase::Write(MarkdownObject* node) {
-  if (node == nullptr) return;
-  if (!BeforeObjectWrite.empty()) [[unlikely]] {
-    for (const auto& handler : BeforeObjectWrite) handler(*this, *node);
+void RendererBase::WriteWithoutRenderer(MarkdownObject& node) {
+  if (node.KindBits() == MarkdownObject::KindContainerInline) {
+    WriteChildren(static_cast<ContainerInline*>(&node));
+  } else if (node.KindBits() == MarkdownObject::KindContainerBlock) {
+    WriteChildren(static_cast<ContainerBlock*>(&node));
   }
+}
 
-  if (IMarkdownObjectRenderer* objectRenderer = FindRenderer(*node)) {
-    objectRenderer->Write(*this, *node);
-  } else if (node->KindBits() == MarkdownObject::KindContainerInline) {
-    WriteChildren(static_cast<ContainerInline*>(node));
-  } else if (node->KindBits() == MarkdownObject::KindContainerBlock) {
-    WriteChildren(static_cast<ContainerBlock*>(node));
-  }
+void RendererBase::RaiseBeforeObjectWrite(MarkdownObject& node) {
+  for (const auto& handler : BeforeObjectWrite) handler(*this, node);
+}
 
-  if (!AfterObjectWrite.empty()) [[unlikely]] {
-    for (const auto& handler : AfterObjectWrite) handler(*this, *node);
-  }
+void RendererBase::RaiseAfterObjectWrite(MarkdownObject& node) {
+  for (const auto& handler : AfterObjectWrite) handler(*this, node);
 }
 
 void RendererBase::WriteChildren(ContainerBlock* container) {

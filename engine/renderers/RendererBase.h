@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/renderers/IMarkdownRenderer.h"
+#include "engine/syntax/MarkdownObject.h"
 
 namespace Zarodor::Syntax {
-class MarkdownObject;
 class ContainerBlock;
 namespace Inlines {
 class ContainerInline;
@@ -49,7 +49,20 @@ class RendererBase : public IMarkdownRenderer {
   /// Writes `node` with the first object renderer that accepts its type. Without one, a
   /// container block or container inline is written as its children and anything else writes
   /// nothing. A null node writes nothing and raises no event.
-  void Write(Syntax::MarkdownObject* node);
+  void Write(Syntax::MarkdownObject* node) {
+    if (node == nullptr) return;
+    if (!BeforeObjectWrite.empty()) [[unlikely]] {
+      RaiseBeforeObjectWrite(*node);
+    }
+    if (IMarkdownObjectRenderer* objectRenderer = FindRenderer(*node)) [[likely]] {
+      objectRenderer->Write(*this, *node);
+    } else {
+      WriteWithoutRenderer(*node);
+    }
+    if (!AfterObjectWrite.empty()) [[unlikely]] {
+      RaiseAfterObjectWrite(*node);
+    }
+  }
   void Write(Syntax::MarkdownObject& node) { Write(&node); }
 
   /// Writes every child in order, setting `IsFirstInContainer` and `IsLastInContainer` for each.
@@ -80,8 +93,23 @@ class RendererBase : public IMarkdownRenderer {
     return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32);
   }
 
-  // The cached choice for `node`'s type (an open-addressing table: one probe on a hit).
-  IMarkdownObjectRenderer* FindRenderer(const Syntax::MarkdownObject& node);
+  // The cached choice for `node`'s type (an open-addressing table: one probe on a hit). Inline,
+  // so that the child loops dispatch without a call of their own per node.
+  IMarkdownObjectRenderer* FindRenderer(const Syntax::MarkdownObject& node) {
+    const std::type_info* type = &typeid(node);
+    const std::size_t mask = rendererCache_.size() - 1;
+    for (std::size_t i = HashOf(type) & mask;; i = (i + 1) & mask) {
+      const RendererEntry& entry = rendererCache_[i];
+      if (entry.Type == type) [[likely]] {
+        return entry.Renderer;
+      }
+      if (entry.Type == nullptr) return GetRendererInstance(node);
+    }
+  }
+  // The write of a node no object renderer accepts: a container's children, else nothing.
+  void WriteWithoutRenderer(Syntax::MarkdownObject& node);
+  void RaiseBeforeObjectWrite(Syntax::MarkdownObject& node);
+  void RaiseAfterObjectWrite(Syntax::MarkdownObject& node);
   void CacheEntry(const RendererEntry& entry);
 
   ObjectRendererCollection objectRenderers_;

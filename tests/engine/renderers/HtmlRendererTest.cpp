@@ -207,6 +207,22 @@ TEST_F(HtmlRendererTest, WriteEscapeUrlAlikeWithAndWithoutRoom) {
   }
 }
 
+// An international host is found wherever its non-ASCII byte falls: first, middle or last
+// eight-byte step, and in URLs of every length around the steps.
+TEST_F(HtmlRendererTest, InternationalHostFoundAtEveryOffset) {
+  for (int before = 0; before < 18; ++before) {
+    for (int after = 0; after < 10; ++after) {
+      const std::string url =
+          "http://" + std::string(before, 'a') + "\xC3\xBC" + std::string(after, 'b');
+      FastStringWriter writer;
+      HtmlRenderer renderer(&writer);
+      renderer.WriteEscapeUrl(url);
+      EXPECT_TRUE(writer.ToString().starts_with("http://xn--")) << url;
+      EXPECT_EQ(writer.ToString().find('%'), std::string::npos) << url;
+    }
+  }
+}
+
 TEST_F(HtmlRendererTest, InvalidInternationalHostIsEscapedAsItIs) {
   // A label longer than 63 characters is not a valid host name.
   const std::string host = "\xC3\xA9" + std::string(70, 'a');

@@ -1,5 +1,7 @@
 #include "engine/renderers/html/inlines/LinkInlineRenderer.h"
 
+#include <string_view>
+
 #include "engine/renderers/html/inlines/RelAttribute.h"
 
 namespace Zarodor::Renderers::Html::Inlines {
@@ -7,7 +9,7 @@ namespace Zarodor::Renderers::Html::Inlines {
 void LinkInlineRenderer::Write(HtmlRenderer& renderer, Syntax::Inlines::LinkInline& link) {
   const bool inlineTags = renderer.EnableHtmlForInline;
   if (inlineTags) {
-    renderer.Write(link.IsImage ? "<img src=\"" : "<a href=\"");
+    renderer.Write(link.IsImage ? std::string_view("<img src=\"") : std::string_view("<a href=\""));
     std::optional<std::string> dynamicUrl;
     if (link.GetDynamicUrl != nullptr) dynamicUrl = (*link.GetDynamicUrl)();
     if (dynamicUrl.has_value()) {
