@@ -128,6 +128,16 @@ inline const char* FindHtmlSpecial(const char* p, const char* end, bool soft) no
   return p;
 }
 
+// The first byte of [p, end) that `safe` does not keep, or end; four bytes a step while all are
+// kept (most URLs need no escape at all).
+inline const char* FindUrlUnsafe(const char* p, const char* const end,
+                                 const std::array<bool, 256>& safe) noexcept {
+  auto kept = [&safe](const char* at) { return safe[static_cast<unsigned char>(*at)]; };
+  while (end - p >= 4 && (kept(p) & kept(p + 1) & kept(p + 2) & kept(p + 3))) p += 4;
+  while (p != end && kept(p)) ++p;
+  return p;
+}
+
 // Whether any byte of `text` is not ASCII: eight bytes a step, the last step overlapping.
 inline bool HasNonAscii(std::string_view text) noexcept {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -402,11 +412,11 @@ void HtmlRenderer::WriteEscapeUrlCore(std::string_view content) {
   const std::array<bool, 256>& safe = UseNonAsciiNoEscape ? kUrlSafeNonAscii : kUrlSafe;
   const char* p = content.data();
   const char* const end = p + content.size();
-  const char* run = p;
-  for (; p < end; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (safe[c]) continue;
-    if (p != run) Emit(std::string_view(run, static_cast<std::size_t>(p - run)));
+  while (true) {
+    const char* unsafe = FindUrlUnsafe(p, end, safe);
+    if (unsafe != p) Emit(std::string_view(p, static_cast<std::size_t>(unsafe - p)));
+    if (unsafe == end) return;
+    const auto c = static_cast<unsigned char>(*unsafe);
     if (c >= 0x80) {
       // The text is UTF-8 already: each byte of the character is one percent escape.
       constexpr char hex[] = "0123456789ABCDEF";
@@ -415,9 +425,8 @@ void HtmlRenderer::WriteEscapeUrlCore(std::string_view content) {
     } else {
       Emit(HtmlHelper::UrlEscapeTable[c]);
     }
-    run = p + 1;
+    p = unsafe + 1;
   }
-  if (p != run) Emit(std::string_view(run, static_cast<std::size_t>(p - run)));
 }
 
 HtmlRenderer& HtmlRenderer::WriteEscapeUrl(std::string_view content) {

@@ -207,6 +207,20 @@ TEST_F(HtmlRendererTest, WriteEscapeUrlAlikeWithAndWithoutRoom) {
   }
 }
 
+// An escaped byte comes out right wherever it falls among the kept bytes around it.
+TEST_F(HtmlRendererTest, WriteEscapeUrlEscapesAtEveryOffset) {
+  for (int before = 0; before < 10; ++before) {
+    for (int after = 0; after < 10; ++after) {
+      const std::string url = std::string(before, 'a') + " <" + std::string(after, 'b');
+      FastStringWriter writer;
+      HtmlRenderer renderer(&writer);
+      renderer.WriteEscapeUrl(url);
+      EXPECT_EQ(writer.ToString(), std::string(before, 'a') + "%20%3C" + std::string(after, 'b'))
+          << url;
+    }
+  }
+}
+
 // An international host is found wherever its non-ASCII byte falls: first, middle or last
 // eight-byte step, and in URLs of every length around the steps.
 TEST_F(HtmlRendererTest, InternationalHostFoundAtEveryOffset) {
