@@ -28,6 +28,15 @@ StringLineGroup::StringLineGroup(int capacity, bool processInlines, Arena* arena
   capacity_ = capacity;
 }
 
+void StringLineGroup::StartArray(int capacity, bool processInlines, Arena* arena) {
+  if (capacity <= 0) ThrowHelper::ArgumentOutOfRangeException("capacity");
+  if (processInlines && capacity < 8) capacity = 8;
+  if (arena_ == nullptr) arena_ = arena;
+  lines_ = RentArray(capacity);
+  capacity_ = capacity;
+  count_ = 0;
+}
+
 StringLineGroup::StringLineGroup(StringLineGroup&& other) noexcept
     : lines_(std::exchange(other.lines_, nullptr)),
       arena_(other.arena_),

@@ -11,7 +11,6 @@
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/parsers/NumberedListItemParser.h"
-#include "engine/parsers/OrderedListItemParser.h"
 #include "engine/parsers/ThematicBreakParser.h"
 #include "engine/parsers/UnorderedListItemParser.h"
 #include "engine/syntax/BlankLineBlock.h"
@@ -232,7 +231,7 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
 
   const StringSlice triviaBefore = processor.UseTrivia(sourcePosition - 1);
   processor.TriviaStart = processor.Start();
-  const bool isOrdered = dynamic_cast<OrderedListItemParser*>(itemParser) != nullptr;
+  const bool isOrdered = itemParser->IsOrdered();
 
   // The content column.
   int columnWidth;
