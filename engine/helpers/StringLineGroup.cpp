@@ -71,7 +71,11 @@ StringLine* StringLineGroup::ExactArray(const StringLine* lines, int count, int 
                                   alignof(StringLine));
   // Trivially copyable lines are copied as bytes; only the slots past them are initialised.
   auto* exact = static_cast<StringLine*>(memory);
-  if (count > 0) std::memcpy(exact, lines, sizeof(StringLine) * static_cast<std::size_t>(count));
+  if (count == 1) {
+    std::memcpy(exact, lines, sizeof(StringLine));  // most leaves: a fixed size, copied inline
+  } else if (count > 0) {
+    std::memcpy(exact, lines, sizeof(StringLine) * static_cast<std::size_t>(count));
+  }
   std::uninitialized_value_construct_n(exact + count, capacity - count);
   return exact;
 }

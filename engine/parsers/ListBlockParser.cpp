@@ -51,7 +51,8 @@ char32_t CurrentCodePoint(const BlockProcessor& processor) {
 // Whether the shared thematic-break parser opens a break at the cursor; the break it made is
 // left on NewBlocks.
 bool OpensThematicBreak(BlockProcessor& processor, BlockState& state) {
-  ThematicBreakParser& parser = ThematicBreakParser::Default();
+  // Looked up once: the shared parser lives as long as the program.
+  static ThematicBreakParser& parser = ThematicBreakParser::Default();
   if (!parser.HasOpeningCharacter(CurrentCodePoint(processor))) return false;
   state = parser.TryOpen(processor);
   return state == BlockState::Break || state == BlockState::BreakDiscard;
