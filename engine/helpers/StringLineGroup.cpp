@@ -28,6 +28,15 @@ StringLineGroup::StringLineGroup(int capacity, bool processInlines, Arena* arena
   capacity_ = capacity;
 }
 
+void StringLineGroup::StartArray(int capacity, bool processInlines, Arena* arena) {
+  if (capacity <= 0) ThrowHelper::ArgumentOutOfRangeException("capacity");
+  if (processInlines && capacity < 8) capacity = 8;
+  if (arena_ == nullptr) arena_ = arena;
+  lines_ = RentArray(capacity);
+  capacity_ = capacity;
+  count_ = 0;
+}
+
 StringLineGroup::StringLineGroup(StringLineGroup&& other) noexcept
     : lines_(std::exchange(other.lines_, nullptr)),
       arena_(other.arena_),
@@ -62,7 +71,11 @@ StringLine* StringLineGroup::ExactArray(const StringLine* lines, int count, int 
                                   alignof(StringLine));
   // Trivially copyable lines are copied as bytes; only the slots past them are initialised.
   auto* exact = static_cast<StringLine*>(memory);
-  if (count > 0) std::memcpy(exact, lines, sizeof(StringLine) * static_cast<std::size_t>(count));
+  if (count == 1) {
+    std::memcpy(exact, lines, sizeof(StringLine));  // most leaves: a fixed size, copied inline
+  } else if (count > 0) {
+    std::memcpy(exact, lines, sizeof(StringLine) * static_cast<std::size_t>(count));
+  }
   std::uninitialized_value_construct_n(exact + count, capacity - count);
   return exact;
 }

@@ -55,6 +55,10 @@ class StringLineGroup {
   StringLineGroup& operator=(StringLineGroup&& other);
   ~StringLineGroup() { ReturnArray(); }
 
+  // Gives a group without an array its first one, as the constructor with the same arguments
+  // would, but in place; an arena the group is already bound to stays its arena.
+  void StartArray(int capacity, bool processInlines, Arena* arena);
+
   // Makes later arrays of a group that has neither an array nor an arena come from `arena`.
   void BindArena(Arena& arena) noexcept {
     if (arena_ == nullptr && lines_ == nullptr) arena_ = &arena;

@@ -11,7 +11,6 @@
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/parsers/NumberedListItemParser.h"
-#include "engine/parsers/OrderedListItemParser.h"
 #include "engine/parsers/ThematicBreakParser.h"
 #include "engine/parsers/UnorderedListItemParser.h"
 #include "engine/syntax/BlankLineBlock.h"
@@ -52,7 +51,8 @@ char32_t CurrentCodePoint(const BlockProcessor& processor) {
 // Whether the shared thematic-break parser opens a break at the cursor; the break it made is
 // left on NewBlocks.
 bool OpensThematicBreak(BlockProcessor& processor, BlockState& state) {
-  ThematicBreakParser& parser = ThematicBreakParser::Default();
+  // Looked up once: the shared parser lives as long as the program.
+  static ThematicBreakParser& parser = ThematicBreakParser::Default();
   if (!parser.HasOpeningCharacter(CurrentCodePoint(processor))) return false;
   state = parser.TryOpen(processor);
   return state == BlockState::Break || state == BlockState::BreakDiscard;
@@ -232,7 +232,7 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
 
   const StringSlice triviaBefore = processor.UseTrivia(sourcePosition - 1);
   processor.TriviaStart = processor.Start();
-  const bool isOrdered = dynamic_cast<OrderedListItemParser*>(itemParser) != nullptr;
+  const bool isOrdered = itemParser->IsOrdered();
 
   // The content column.
   int columnWidth;

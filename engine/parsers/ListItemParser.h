@@ -22,10 +22,18 @@ class ListItemParser {
   /// being continued, '\0' when there is none.
   virtual bool TryParse(BlockProcessor& state, char pendingBulletType, ListInfo& result) = 0;
 
+  /// True for the parsers of ordered markers (those derived from `OrderedListItemParser`).
+  bool IsOrdered() const noexcept { return isOrdered_; }
+
  protected:
   ListItemParser() = default;
+  /// For `OrderedListItemParser`: fixed at construction, so a marker's kind is read without a cast.
+  explicit ListItemParser(bool isOrdered) noexcept : isOrdered_(isOrdered) {}
   ListItemParser(const ListItemParser&) = default;
   ListItemParser& operator=(const ListItemParser&) = default;
+
+ private:
+  bool isOrdered_ = false;
 };
 
 }  // namespace Zarodor::Parsers

@@ -13,7 +13,7 @@ class OrderedListItemParser : public ListItemParser {
   std::vector<char> OrderedDelimiters = {'.', ')'};
 
  protected:
-  OrderedListItemParser() = default;
+  OrderedListItemParser() : ListItemParser(/*isOrdered=*/true) {}
 
   /// True when the cursor is on one of `OrderedDelimiters`, which is then consumed and
   /// returned.

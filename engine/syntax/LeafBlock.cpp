@@ -34,7 +34,7 @@ void LeafBlock::SetInline(Inlines::ContainerInline* value) {
 void LeafBlock::AppendLineSlow(MarkdownDocument& document, const StringSlice& slice, int column,
                                int line, int sourceLinePosition, bool trackTrivia) {
   if (Lines.Capacity() == 0 && Lines.Count() == 0) {
-    Lines = Helpers::StringLineGroup(4, ProcessInlines, &document.GetArena());
+    Lines.StartArray(4, ProcessInlines, &document.GetArena());
   }
 
   StringSlice stored = slice;

@@ -45,6 +45,28 @@ TEST(StringLineGroup, ConstructionAndCapacityClasses) {
   EXPECT_EQ(StringLineGroup(3).Count(), 0);
 }
 
+TEST(StringLineGroup, StartArrayActsLikeTheConstructorInPlace) {
+  Arena arena;
+  Arena bound;
+  const std::string text = "line";
+  StringLineGroup group;
+  EXPECT_THROW(group.StartArray(0, /*processInlines=*/false, &arena), ArgumentOutOfRangeException);
+  group.StartArray(4, /*processInlines=*/true, &arena);
+  EXPECT_EQ(group.Capacity(), 8);
+  EXPECT_EQ(group.Count(), 0);
+  EXPECT_GT(arena.ReservedBytes(), 0u);
+  group.Add(StringSlice(text));
+  EXPECT_EQ(group[0].Slice.ToString(), "line");
+  EXPECT_TRUE(group[1].Slice.IsEmpty());
+
+  // A group already bound to an arena keeps taking its arrays there.
+  StringLineGroup other;
+  other.BindArena(bound);
+  other.StartArray(4, /*processInlines=*/false, &arena);
+  EXPECT_EQ(other.Capacity(), 4);
+  EXPECT_GT(bound.ReservedBytes(), 0u);
+}
+
 TEST(StringLineGroup, GrowsThroughTheSizeClasses) {
   const std::string text = "x";
   StringLineGroup group(4);
