@@ -32,20 +32,6 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
 #endif
 }
 
-#if defined(__SSE2__)
-unsigned InlineParserList::OpeningMask(const char* p, std::size_t count) const noexcept {
-  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i hits = _mm_setzero_si128();
-  for (std::size_t k = 0; k < count; k += 4) {
-    hits = _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, needles_[k]),
-                                                        _mm_cmpeq_epi8(chunk, needles_[k + 1])),
-                                           _mm_or_si128(_mm_cmpeq_epi8(chunk, needles_[k + 2]),
-                                                        _mm_cmpeq_epi8(chunk, needles_[k + 3]))));
-  }
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
-#endif
-
 int InlineParserList::IndexOfOpeningCharacter(std::string_view text, int start,
                                               int end) const noexcept {
   if (!asciiOpeningsOnly_) return ParsersByChar().IndexOfOpeningCharacter(text, start, end);
@@ -60,16 +46,18 @@ int InlineParserList::IndexOfOpeningCharacter(std::string_view text, int start,
   const std::size_t count = wideSearchCount_;
   if (count > 0) {
     for (; stop - p >= 16; p += 16) {
-      if (const unsigned mask = OpeningMask(p, count)) {
-        return static_cast<int>(p - base) + __builtin_ctz(mask);
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      __m128i hits = _mm_setzero_si128();
+      for (std::size_t k = 0; k < count; k += 4) {
+        hits =
+            _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, needles_[k]),
+                                                         _mm_cmpeq_epi8(chunk, needles_[k + 1])),
+                                            _mm_or_si128(_mm_cmpeq_epi8(chunk, needles_[k + 2]),
+                                                         _mm_cmpeq_epi8(chunk, needles_[k + 3]))));
       }
-    }
-    if (p == stop) return -1;
-    if (stop - base >= 16) {
-      // The last few bytes: one load ending at the stop, the bytes before `p` masked off.
-      const char* const last = stop - 16;
-      const unsigned mask = OpeningMask(last, count) & ~((1u << (p - last)) - 1u);
-      return mask != 0 ? static_cast<int>(last - base) + __builtin_ctz(mask) : -1;
+      if (const int mask = _mm_movemask_epi8(hits)) {
+        return static_cast<int>(p - base) + __builtin_ctz(static_cast<unsigned>(mask));
+      }
     }
   }
 #endif

@@ -42,8 +42,6 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   std::array<bool, 256> openingBytes_{};
   std::size_t wideSearchCount_ = 0;  // opening characters of the wide search; 0: none
 #if defined(__SSE2__)
-  // Bit i set when byte i of the 16 at `p` is one of the first `count` wide-search characters.
-  unsigned OpeningMask(const char* p, std::size_t count) const noexcept;
   __m128i needles_[MaxWideSearchCharacters] = {};  // each character in every lane
 #endif
 };
