@@ -36,7 +36,35 @@ const EntityHelper::EntityTree& EntityHelper::Entities() {
   return tree;
 }
 
+namespace {
+
+// The names most texts use, answered without the tree walk.
+std::string_view DecodeCommonEntity(std::string_view name) noexcept {
+  switch (name.size()) {
+    case 2:
+      if (name == "lt") return "<";
+      if (name == "gt") return ">";
+      break;
+    case 3:
+      if (name == "amp") return "&";
+      break;
+    case 4:
+      if (name == "quot") return "\"";
+      if (name == "nbsp") return "\xC2\xA0";
+      if (name == "copy") return "\xC2\xA9";
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string_view EntityHelper::DecodeEntity(std::string_view name) {
+  if (const std::string_view common = DecodeCommonEntity(name); common.data() != nullptr) {
+    return common;
+  }
   const EntityTree::KeyValuePair* match = nullptr;
   if (Entities().TryMatchExact(name, match)) return match->second;
   return {};

@@ -188,7 +188,6 @@ bool HtmlHelper::TryParseHtmlTagProcessingInstruction(StringSlice& text) {
 std::string_view HtmlHelper::Unescape(std::string_view text, std::string& storage,
                                       bool removeBackSlash) {
   if (text.empty()) return std::string_view("");
-  const std::string_view searchChars = removeBackSlash ? "\\&" : "&";
   bool changed = false;
   std::size_t copied = 0;  // text before this index is in storage once changed
   std::size_t search = 0;
@@ -203,8 +202,11 @@ std::string_view HtmlHelper::Unescape(std::string_view text, std::string& storag
   };
 
   for (;;) {
-    const std::size_t index = text.find_first_of(searchChars, search);
-    if (index == std::string_view::npos) break;
+    // A plain loop: find_first_of with a short set calls memchr once per character.
+    std::size_t index = search;
+    while (index < text.size() && text[index] != '&' && (!removeBackSlash || text[index] != '\\'))
+      ++index;
+    if (index >= text.size()) break;
     if (text[index] == '\\') {
       // A backslash at the very end stays.
       if (index + 1 == text.size()) break;

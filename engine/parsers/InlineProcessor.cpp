@@ -208,6 +208,20 @@ void InlineProcessor::ThrowNoProgress() const {
   ThrowHelper::InvalidOperationException(message);
 }
 
+ContainerInline* InlineProcessor::UnchangedLastContainer() const noexcept {
+  if (openContainers_.empty() || openContainers_.front() != Root) return nullptr;
+  ContainerInline* deepest = openContainers_.back();
+  if (openContainers_.size() > 1) {
+    const ContainerInline* above = openContainers_[openContainers_.size() - 2];
+    if (deepest->IsClosed() || deepest->Parent() != above || above->LastChild() != deepest) {
+      return nullptr;
+    }
+  }
+  const Syntax::Inlines::Inline* last = deepest->LastChild();
+  if (last != nullptr && last->IsContainerInline() && !last->IsClosed()) return nullptr;
+  return deepest;
+}
+
 void InlineProcessor::AttachInline() {
   if (Inline == nullptr || Inline->IsContainerInline()) mayHoldDelimiters_ = true;
   if (Inline == nullptr) {
@@ -227,7 +241,13 @@ void InlineProcessor::AttachInline() {
     SyncOpenContainers(Inline);
     return;
   }
-  ContainerInline* container = FindLastContainer();
+  // Most attaches follow one that left the path as it is: no call into the general search.
+  ContainerInline* container = UnchangedLastContainer();
+  if (container != nullptr) {
+    ThrowHelper::CheckDepthLimit(openContainerDepth_, true);
+  } else {
+    container = FindLastContainer();
+  }
   if (container == Inline) return;
   container->AppendChild(Inline);
   if (container == Root) {

@@ -179,6 +179,8 @@ class InlineProcessor {
   // unresolved delimiters quadratic): the open containers from the root down to the deepest,
   // as found last time, and how many of them count toward the depth limit.
   void RebuildOpenContainers();
+  // FindLastContainer's answer when the path needs no change since the last call, else null.
+  Syntax::Inlines::ContainerInline* UnchangedLastContainer() const noexcept;
   void SyncOpenContainers(Syntax::Inlines::Inline* placed);
   Syntax::Inlines::ContainerInline* DescendOpenContainers();
   std::vector<Syntax::Inlines::ContainerInline*> openContainers_;

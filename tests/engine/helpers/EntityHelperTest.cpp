@@ -76,6 +76,16 @@ TEST(EntityHelperTest, DecodesNames) {
   }
 }
 
+// The frequent names take a shortcut past the tree: every name must still give its table value.
+TEST(EntityHelperTest, EveryTableNameDecodesToItsValue) {
+  for (const HtmlEntity& entity : HtmlEntities) {
+    EXPECT_EQ(EntityHelper::DecodeEntity(entity.Name), entity.Value) << entity.Name;
+  }
+  for (std::string_view near : {"l", "g", "am", "quo", "nbs", "cop", "ltx", "copyx"}) {
+    EXPECT_EQ(EntityHelper::DecodeEntity(near).data(), nullptr) << near;
+  }
+}
+
 TEST(EntityHelperTest, DecodesCodePoints) {
   struct Case {
     std::int32_t CodePoint;

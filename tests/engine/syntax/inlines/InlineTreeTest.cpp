@@ -216,6 +216,67 @@ TEST_F(InlineTreeTest, EmbraceAndMoveChildren) {
   EXPECT_THROW(root->EmbraceChildrenBy(nullptr), ArgumentNullException);
 }
 
+TEST_F(InlineTreeTest, MovedChildrenLandInTheMiddleOrAtTheEndOrOutsideAnyTree) {
+  auto* root = document.New<ContainerInline>();
+  auto* before = Literal("before");
+  auto* delimiter = document.New<EmphasisDelimiterInline>(&testParser, nullptr);
+  auto* after = Literal("after");
+  root->AppendChild(before).AppendChild(delimiter).AppendChild(after);
+  auto* a = Literal("a");
+  auto* b = Literal("b");
+  auto* c = Literal("c");
+  delimiter->AppendChild(a).AppendChild(b).AppendChild(c);
+
+  // In the middle: the siblings after the target follow the moved ones.
+  delimiter->MoveChildrenAfter(before);
+  EXPECT_EQ(ChildrenOf(*root), (std::vector<Inline*>{before, a, b, c, delimiter, after}));
+  EXPECT_EQ(delimiter->FirstChild(), nullptr);
+  EXPECT_EQ(delimiter->LastChild(), nullptr);
+
+  // At the end: the moved ones become the last children.
+  a->Remove();
+  b->Remove();
+  delimiter->AppendChild(a).AppendChild(b);
+  delimiter->MoveChildrenAfter(after);
+  EXPECT_EQ(ChildrenOf(*root), (std::vector<Inline*>{before, c, delimiter, after, a, b}));
+  EXPECT_EQ(root->LastChild(), b);
+
+  // After a free inline: the moved ones are chained to it without a parent.
+  auto* free = Literal("free");
+  a->Remove();
+  b->Remove();
+  delimiter->AppendChild(a).AppendChild(b);
+  delimiter->MoveChildrenAfter(free);
+  EXPECT_EQ(free->NextSibling(), a);
+  EXPECT_EQ(a->PreviousSibling(), free);
+  EXPECT_EQ(a->NextSibling(), b);
+  EXPECT_EQ(b->NextSibling(), nullptr);
+  EXPECT_EQ(a->Parent(), nullptr);
+  EXPECT_EQ(b->Parent(), nullptr);
+  EXPECT_EQ(delimiter->FirstChild(), nullptr);
+}
+
+TEST_F(InlineTreeTest, EmbracedChildrenFollowWhatTheContainerHeld) {
+  auto* root = document.New<ContainerInline>();
+  auto* a = Literal("a");
+  auto* b = Literal("b");
+  root->AppendChild(a).AppendChild(b);
+  auto* emphasis = document.New<EmphasisInline>();
+  auto* held = Literal("held");
+  emphasis->AppendChild(held);
+
+  root->EmbraceChildrenBy(emphasis);
+  EXPECT_EQ(ChildrenOf(*root), (std::vector<Inline*>{emphasis}));
+  EXPECT_EQ(ChildrenOf(*emphasis), (std::vector<Inline*>{held, a, b}));
+
+  // An empty container embraces nothing and still becomes the only child.
+  auto* empty = document.New<ContainerInline>();
+  auto* inner = document.New<EmphasisInline>();
+  empty->EmbraceChildrenBy(inner);
+  EXPECT_EQ(ChildrenOf(*empty), (std::vector<Inline*>{inner}));
+  EXPECT_EQ(inner->FirstChild(), nullptr);
+}
+
 TEST_F(InlineTreeTest, FailedEmbraceLeavesTheTreeAsItWas) {
   auto* root = document.New<ContainerInline>();
   auto* a = Literal("a");
