@@ -21,14 +21,6 @@ ContainerInline& ContainerInline::AppendChild(Inline* child) {
     firstChild_ = child;
     lastChild_ = child;
     child->parent_ = this;
-  } else if (lastChild_->next_ == nullptr && lastChild_->parent_ == this) {
-    // The usual case: the last child ends the chain, the new one simply follows it.
-    Inline* last = lastChild_;
-    child->previous_ = last;
-    child->next_ = nullptr;
-    last->next_ = child;
-    lastChild_ = child;
-    child->parent_ = this;
   } else {
     // InsertAfter on the last child, its checks already made here.
     Inline* last = lastChild_;
@@ -73,29 +65,6 @@ void ContainerInline::OnChildRemove(Inline* child) {
 
 void ContainerInline::MoveChildrenAfter(Inline* parent) {
   if (parent == nullptr) ThrowHelper::ArgumentNullException("parent");
-  if (firstChild_ == nullptr) return;
-  if (parent->parent_ == this || !HoldsWholeChain()) {
-    MoveChildrenAfterOneByOne(parent);
-    return;
-  }
-  // The children keep their order: the chain is cut out whole and linked in after `parent`.
-  Inline* first = firstChild_;
-  Inline* last = lastChild_;
-  firstChild_ = nullptr;
-  lastChild_ = nullptr;
-  ContainerInline* target = parent->parent_;
-  for (Inline* child = first; child != nullptr; child = child->next_) child->parent_ = target;
-  Inline* oldNext = parent->next_;
-  first->previous_ = parent;
-  last->next_ = oldNext;
-  if (oldNext != nullptr) oldNext->previous_ = last;
-  parent->next_ = first;
-  if (target != nullptr && oldNext == nullptr && target->lastChild_ == parent) {
-    target->lastChild_ = last;
-  }
-}
-
-void ContainerInline::MoveChildrenAfterOneByOne(Inline* parent) {
   Inline* placed = parent;
   Inline* child = firstChild_;
   while (child != nullptr) {
@@ -107,33 +76,18 @@ void ContainerInline::MoveChildrenAfterOneByOne(Inline* parent) {
   }
 }
 
-bool ContainerInline::HoldsWholeChain() const noexcept {
-  return firstChild_ != nullptr && firstChild_->previous_ == nullptr &&
-         lastChild_->next_ == nullptr && firstChild_->parent_ == this;
-}
-
 void ContainerInline::EmbraceChildrenBy(ContainerInline* container) {
   if (container == nullptr) ThrowHelper::ArgumentNullException("container");
   // The final AppendChild would raise for an attached container; raise before moving anything.
   if (container->parent_ != nullptr) {
     ThrowHelper::ArgumentException("Inline has already a parent", "child");
   }
-  if (container != this && container->firstChild_ == nullptr && HoldsWholeChain()) {
-    // The whole chain changes hands at once.
-    Inline* first = firstChild_;
-    for (Inline* child = first; child != nullptr; child = child->next_) child->parent_ = container;
-    container->firstChild_ = first;
-    container->lastChild_ = lastChild_;
-    firstChild_ = nullptr;
-    lastChild_ = nullptr;
-  } else {
-    Inline* child = firstChild_;
-    while (child != nullptr) {
-      Inline* following = child->NextSibling();
-      child->Remove();
-      container->AppendChild(child);
-      child = following;
-    }
+  Inline* child = firstChild_;
+  while (child != nullptr) {
+    Inline* following = child->NextSibling();
+    child->Remove();
+    container->AppendChild(child);
+    child = following;
   }
   AppendChild(container);
 }

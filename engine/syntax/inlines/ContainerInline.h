@@ -130,11 +130,6 @@ class ContainerInline : public Inline {
  private:
   friend class Syntax::LeafBlock;
 
-  // MoveChildrenAfter through the general removal and insertion, child by child.
-  void MoveChildrenAfterOneByOne(Inline* parent);
-  // Whether the children form one chain with free ends, so that it can be moved whole.
-  bool HoldsWholeChain() const noexcept;
-
   Syntax::LeafBlock* parentBlock_ = nullptr;
   Inline* firstChild_ = nullptr;
   Inline* lastChild_ = nullptr;
