@@ -21,11 +21,8 @@ CustomArrayPool<StringLine>& StringLineGroup::LinePool() {
   return pool;
 }
 
-StringLineGroup::StringLineGroup(int capacity, bool processInlines, Arena* arena) : arena_(arena) {
-  if (capacity <= 0) ThrowHelper::ArgumentOutOfRangeException("capacity");
-  if (processInlines && capacity < 8) capacity = 8;
-  lines_ = RentArray(capacity);
-  capacity_ = capacity;
+StringLineGroup::StringLineGroup(int capacity, bool processInlines, Arena* arena) {
+  StartArray(capacity, processInlines, arena);
 }
 
 void StringLineGroup::StartArray(int capacity, bool processInlines, Arena* arena) {

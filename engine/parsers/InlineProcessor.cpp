@@ -134,7 +134,32 @@ Syntax::SourceSpan InlineProcessor::GetSourcePositionFromLocalSpan(Syntax::Sourc
   return Syntax::SourceSpan(start, GetSourcePosition(span.End));
 }
 
+// Inlined into every attach: the common case must not cost a call.
+[[gnu::always_inline]] inline ContainerInline* InlineProcessor::UnchangedLastContainer()
+    const noexcept {
+  if (openContainers_.empty() || openContainers_.front() != Root) return nullptr;
+  ContainerInline* deepest = openContainers_.back();
+  if (openContainers_.size() > 1) {
+    const ContainerInline* above = openContainers_[openContainers_.size() - 2];
+    if (deepest->IsClosed() || deepest->Parent() != above || above->LastChild() != deepest) {
+      return nullptr;
+    }
+  }
+  const Syntax::Inlines::Inline* last = deepest->LastChild();
+  if (last != nullptr && last->IsContainerInline() && !last->IsClosed()) return nullptr;
+  return deepest;
+}
+
 ContainerInline* InlineProcessor::FindLastContainer() {
+  // Most calls follow one that left the path as it is.
+  if (ContainerInline* deepest = UnchangedLastContainer()) {
+    ThrowHelper::CheckDepthLimit(openContainerDepth_, true);
+    return deepest;
+  }
+  return FindChangedLastContainer();
+}
+
+ContainerInline* InlineProcessor::FindChangedLastContainer() {
   if (openContainers_.empty() || openContainers_.front() != Root) {
     RebuildOpenContainers();
     return DescendOpenContainers();
@@ -148,13 +173,6 @@ ContainerInline* InlineProcessor::FindLastContainer() {
     if (!last->IsClosed() && last->Parent() == above && above->LastChild() == last) break;
     if (!Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*last)) --openContainerDepth_;
     openContainers_.pop_back();
-  }
-  // Usually nothing was opened since the last call.
-  ContainerInline* deepest = openContainers_.back();
-  const Syntax::Inlines::Inline* last = deepest->LastChild();
-  if (last == nullptr || !last->IsContainerInline() || last->IsClosed()) {
-    ThrowHelper::CheckDepthLimit(openContainerDepth_, true);
-    return deepest;
   }
   return DescendOpenContainers();
 }
@@ -208,20 +226,6 @@ void InlineProcessor::ThrowNoProgress() const {
   ThrowHelper::InvalidOperationException(message);
 }
 
-ContainerInline* InlineProcessor::UnchangedLastContainer() const noexcept {
-  if (openContainers_.empty() || openContainers_.front() != Root) return nullptr;
-  ContainerInline* deepest = openContainers_.back();
-  if (openContainers_.size() > 1) {
-    const ContainerInline* above = openContainers_[openContainers_.size() - 2];
-    if (deepest->IsClosed() || deepest->Parent() != above || above->LastChild() != deepest) {
-      return nullptr;
-    }
-  }
-  const Syntax::Inlines::Inline* last = deepest->LastChild();
-  if (last != nullptr && last->IsContainerInline() && !last->IsClosed()) return nullptr;
-  return deepest;
-}
-
 void InlineProcessor::AttachInline() {
   if (Inline == nullptr || Inline->IsContainerInline()) mayHoldDelimiters_ = true;
   if (Inline == nullptr) {
@@ -241,13 +245,7 @@ void InlineProcessor::AttachInline() {
     SyncOpenContainers(Inline);
     return;
   }
-  // Most attaches follow one that left the path as it is: no call into the general search.
-  ContainerInline* container = UnchangedLastContainer();
-  if (container != nullptr) {
-    ThrowHelper::CheckDepthLimit(openContainerDepth_, true);
-  } else {
-    container = FindLastContainer();
-  }
+  ContainerInline* container = FindLastContainer();
   if (container == Inline) return;
   container->AppendChild(Inline);
   if (container == Root) {

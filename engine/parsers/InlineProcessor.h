@@ -181,6 +181,8 @@ class InlineProcessor {
   void RebuildOpenContainers();
   // FindLastContainer's answer when the path needs no change since the last call, else null.
   Syntax::Inlines::ContainerInline* UnchangedLastContainer() const noexcept;
+  // FindLastContainer after the path changed: drops what left the tree, then descends.
+  Syntax::Inlines::ContainerInline* FindChangedLastContainer();
   void SyncOpenContainers(Syntax::Inlines::Inline* placed);
   Syntax::Inlines::ContainerInline* DescendOpenContainers();
   std::vector<Syntax::Inlines::ContainerInline*> openContainers_;

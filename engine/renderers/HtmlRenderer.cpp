@@ -84,19 +84,35 @@ constexpr std::array<std::array<bool, 256>, 2> BuildHtmlSpecials() {
 
 constexpr std::array<std::array<bool, 256>, 2> kHtmlSpecials = BuildHtmlSpecials();
 
+#if defined(__SSE2__)
+// The specials of a 16-byte block as a bit mask: '<' and '&', and unless soft '>' and '"'.
+class HtmlSpecialMask {
+ public:
+  explicit HtmlSpecialMask(bool soft) noexcept
+      : lt_(_mm_set1_epi8('<')),
+        amp_(_mm_set1_epi8('&')),
+        gt_(_mm_set1_epi8(soft ? '<' : '>')),
+        quote_(_mm_set1_epi8(soft ? '&' : '"')) {}
+
+  unsigned operator()(__m128i chunk) const noexcept {
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lt_), _mm_cmpeq_epi8(chunk, amp_)),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, gt_), _mm_cmpeq_epi8(chunk, quote_)))));
+  }
+
+ private:
+  __m128i lt_;
+  __m128i amp_;
+  __m128i gt_;
+  __m128i quote_;
+};
+#endif
+
 // The first of '<', '&' (and, unless soft, '>' and '"') in [p, end), or end.
 inline const char* FindHtmlSpecial(const char* p, const char* end, bool soft) noexcept {
 #if defined(__SSE2__)
   if (end - p >= 8) {
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i gt = _mm_set1_epi8(soft ? '<' : '>');
-    const __m128i quote = _mm_set1_epi8(soft ? '&' : '"');
-    auto hits = [&](__m128i chunk) {
-      return _mm_movemask_epi8(
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lt), _mm_cmpeq_epi8(chunk, amp)),
-                       _mm_or_si128(_mm_cmpeq_epi8(chunk, gt), _mm_cmpeq_epi8(chunk, quote))));
-    };
+    const HtmlSpecialMask hits(soft);
     auto hits16 = [&](const char* at) {
       return hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
     };
@@ -108,19 +124,19 @@ inline const char* FindHtmlSpecial(const char* p, const char* end, bool soft) no
     // already seen, whose bits are shifted out.
     if (end - p >= 16) {
       for (; end - p >= 16; p += 16) {
-        if (const int mask = hits16(p)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        if (const unsigned mask = hits16(p)) return p + __builtin_ctz(mask);
       }
       if (p == end) return end;
       const char* last = end - 16;
-      const int mask = hits16(last) >> (p - last);
-      return mask != 0 ? p + __builtin_ctz(static_cast<unsigned>(mask)) : end;
+      const unsigned mask = hits16(last) >> (p - last);
+      return mask != 0 ? p + __builtin_ctz(mask) : end;
     }
-    if (const int mask = hits8(p)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    if (const unsigned mask = hits8(p)) return p + __builtin_ctz(mask);
     p += 8;
     if (p == end) return end;
     const char* last = end - 8;
-    const int mask = hits8(last) >> (p - last);
-    return mask != 0 ? p + __builtin_ctz(static_cast<unsigned>(mask)) : end;
+    const unsigned mask = hits8(last) >> (p - last);
+    return mask != 0 ? p + __builtin_ctz(mask) : end;
   }
 #endif
   const std::array<bool, 256>& specials = kHtmlSpecials[soft ? 1 : 0];
@@ -227,15 +243,7 @@ inline char* CopyShort(char* out, const char* src, std::size_t count) noexcept {
 #if defined(__SSE2__)
   const std::size_t size = static_cast<std::size_t>(end - p);
   if (size >= 8) {
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i gt = _mm_set1_epi8(soft ? '<' : '>');
-    const __m128i quote = _mm_set1_epi8(soft ? '&' : '"');
-    auto hits = [&](__m128i chunk) {
-      return static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lt), _mm_cmpeq_epi8(chunk, amp)),
-                       _mm_or_si128(_mm_cmpeq_epi8(chunk, gt), _mm_cmpeq_epi8(chunk, quote)))));
-    };
+    const HtmlSpecialMask hits(soft);
     while (end - p >= 16) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chunk);

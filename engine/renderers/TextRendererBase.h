@@ -91,18 +91,15 @@ class TextRendererBase : public TextRendererBase<void> {
 
   /// Writes the indents when a line has just begun.
   T& WriteIndent() {
-    if (PreviousWasLine) {
-      PreviousWasLine = false;
-      if (!Indents.empty()) [[unlikely]] {
-        WriteIndents();
-      }
-    }
+    if (PreviousWasLine) WriteIndentCore();
     return Self();
   }
 
   T& WriteIndentCore() {
     PreviousWasLine = false;
-    WriteIndents();
+    if (!Indents.empty()) [[unlikely]] {
+      WriteIndents();
+    }
     return Self();
   }
 

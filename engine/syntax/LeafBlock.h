@@ -63,9 +63,7 @@ class LeafBlock : public Block {
  private:
   // True when the slice starts with a tab at a column that is not a tab stop.
   static bool StartsInsideTab(const Helpers::StringSlice& slice, int column) noexcept {
-    return (column & 3) != 0 && slice.Start <= slice.End && slice.Start >= 0 &&
-           static_cast<std::size_t>(slice.Start) < slice.Text.size() &&
-           slice.Text[static_cast<std::size_t>(slice.Start)] == '\t';
+    return (column & 3) != 0 && !slice.IsEmpty() && slice.CurrentChar() == '\t';
   }
 
   // AppendLine for the first line, a full array or a line that starts inside a tab.

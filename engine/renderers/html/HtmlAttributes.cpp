@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/helpers/Arena.h"
+#include "engine/helpers/ArenaAllocator.h"
 #include "engine/syntax/MarkdownDocument.h"
 
 namespace Zarodor::Renderers::Html {
@@ -27,32 +28,6 @@ class ArenaMemoryResource final : public std::pmr::memory_resource {
   Helpers::Arena& arena_;
 };
 
-// Storage from the arena for the shared count of a class list.
-template <class T>
-class ArenaAllocator {
- public:
-  using value_type = T;
-
-  explicit ArenaAllocator(Helpers::Arena& arena) noexcept : arena_(&arena) {}
-  template <class U>
-  ArenaAllocator(const ArenaAllocator<U>& other) noexcept : arena_(other.arena_) {}
-
-  T* allocate(std::size_t count) {
-    return static_cast<T*>(arena_->Allocate(count * sizeof(T), alignof(T)));
-  }
-  void deallocate(T* /*p*/, std::size_t /*count*/) noexcept {}
-
-  template <class U>
-  bool operator==(const ArenaAllocator<U>& other) const noexcept {
-    return arena_ == other.arena_;
-  }
-
- private:
-  template <class U>
-  friend class ArenaAllocator;
-  Helpers::Arena* arena_;
-};
-
 // A class list of an arena set with the resource its names come from; the list goes first.
 struct ArenaClassList {
   explicit ArenaClassList(Helpers::Arena& arena) noexcept : Resource(arena), List(&Resource) {}
@@ -71,7 +46,7 @@ std::shared_ptr<HtmlAttributes::ClassList> HtmlAttributes::NewClassList() const 
   if (arena == nullptr) return std::make_shared<ClassList>();
   // The list, the resource its names come from and the shared count, in one piece of the arena.
   auto holder =
-      std::allocate_shared<ArenaClassList>(ArenaAllocator<ArenaClassList>(*arena), *arena);
+      std::allocate_shared<ArenaClassList>(Helpers::ArenaAllocator<ArenaClassList>(arena), *arena);
   ClassList* list = &holder->List;
   return std::shared_ptr<ClassList>(std::move(holder), list);
 }
