@@ -354,9 +354,22 @@ void BlockProcessor::ProcessLine(const StringSlice& slice) {
   ContinueProcessingLine = true;
   ResetLine(slice, 0);
   TryContinueBlocks();
-  TryOpenBlocks();
-  CloseAll(false);
+  if (ContinueProcessingLine) TryOpenBlocks();
+  CloseUnkept();
   ++LineIndex;
+}
+
+void BlockProcessor::CloseUnkept() {
+  // Most lines keep every block open: with the top of the stack open and no unreached entries
+  // to clear, the walk of CloseAll would stop at once.
+  const std::size_t size = OpenedBlocks.size();
+  if (unreachedFrom_ >= unreachedEnd_ && (size <= 1 || OpenedBlocks[size - 1].Block->IsOpen))
+      [[likely]] {
+    unreachedFrom_ = unreachedEnd_ = 0;
+    UpdateLastBlockAndContainer(-1);
+    return;
+  }
+  CloseAll(false);
 }
 
 void BlockProcessor::UpdateLastBlockAndContainerDeep() {

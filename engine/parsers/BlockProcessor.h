@@ -233,6 +233,7 @@ class BlockProcessor {
 
  private:
   void CloseAt(int index);
+  void CloseUnkept();
   void ParseIndentRun();
   void UpdateLastBlockAndContainerDeep();
   bool TryOpenBlocks(BlockParserList::ParserSpan parsers);
