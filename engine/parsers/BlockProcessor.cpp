@@ -353,7 +353,13 @@ void BlockProcessor::ProcessLine(const StringSlice& slice) {
   if (Document->LineStartIndexes) Document->LineStartIndexes->push_back(slice.Start);
   ContinueProcessingLine = true;
   ResetLine(slice, 0);
-  TryContinueBlocks();
+  if (OpenedBlocks.size() > 1) {
+    TryContinueBlocks();
+  } else {
+    // Only the document is open: nothing to continue, and nothing left unreached.
+    IsLazy = false;
+    unreachedFrom_ = unreachedEnd_ = static_cast<int>(OpenedBlocks.size());
+  }
   if (ContinueProcessingLine) TryOpenBlocks();
   CloseUnkept();
   ++LineIndex;
@@ -438,8 +444,21 @@ void BlockProcessor::KeepLineOutOfQuoteTrivia(const Block& leaf) {
   }
 }
 
+void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
+  if (leaf.GetNodeType() == Syntax::NodeType::FencedCodeBlock && leaf.Parent() != nullptr &&
+      leaf.Parent()->GetNodeType() == Syntax::NodeType::ListItemBlock) {
+    UnwindAllIndents();
+  }
+  KeepLineOutOfQuoteTrivia(leaf);
+}
+
 void BlockProcessor::TryContinueBlocks() {
   IsLazy = false;
+  if (OpenedBlocks.size() <= 1) {
+    // Only the document is open: nothing to continue, and nothing left unreached.
+    unreachedFrom_ = unreachedEnd_ = static_cast<int>(OpenedBlocks.size());
+    return;
+  }
   const std::size_t carried = TrackTrivia && LinesBefore != nullptr ? LinesBefore->size() : 0;
   // Each block's flag is cleared when the loop reaches it; the ones above where it stops are
   // left to `ClearUnreached`.
@@ -455,8 +474,12 @@ void BlockProcessor::TryContinueBlocks() {
     if (block->IsParagraphBlock()) break;
 
     UpdateLastBlockAndContainer(i);
-    const BlockState result =
-        block->Parser != nullptr ? block->Parser->TryContinue(*this, *block) : BlockState::None;
+    BlockParser* const parser = block->Parser;
+    if (parser == nullptr) [[unlikely]] {
+      if (carried > 0) GiveCarriedLines(carried);
+      break;
+    }
+    const BlockState result = parser->TryContinue(*this, *block);
     if (result == BlockState::Skip) continue;
     if (result == BlockState::None) {
       if (carried > 0) GiveCarriedLines(carried);
@@ -465,23 +488,31 @@ void BlockProcessor::TryContinueBlocks() {
 
     RestartIndent();
     const int size = static_cast<int>(OpenedBlocks.size());
-    if (i >= size) i = size - 1;
-    if (i < size - 1 && !NewBlocks.empty()) {
+    if (i >= size) [[unlikely]]
+      i = size - 1;
+    const bool noNewBlocks = NewBlocks.empty();
+    if (!noNewBlocks && i < size - 1) [[unlikely]] {
       ThrowHelper::InvalidOperationException(
           "A pending parser cannot add a new block when it is not the last pending block");
     }
 
-    if (block->IsLeafBlock() && NewBlocks.empty()) {
+    if (block->IsLeafBlock() && noNewBlocks) {
       ContinueProcessingLine = false;
       if (!IsDiscard(result)) {
-        if (TrackTrivia && block->GetNodeType() == Syntax::NodeType::FencedCodeBlock &&
-            block->Parent() != nullptr &&
-            block->Parent()->GetNodeType() == Syntax::NodeType::ListItemBlock) {
-          UnwindAllIndents();
-        }
-        if (TrackTrivia) KeepLineOutOfQuoteTrivia(*block);
+        if (TrackTrivia) [[unlikely]]
+          TrimContinuedLeafTrivia(*block);
         AppendLineTo(*static_cast<LeafBlock*>(block));
       }
+      block->IsOpen = KeepsOpen(result);
+      if (result == BlockState::BreakDiscard) {
+        if (carried > 0) GiveCarriedLines(carried);
+        if (TrackTrivia && IsBlankLine()) AddLinesBeforeUpToCursor();
+      }
+      // A leaf takes the rest of the line: the stack above it is left as it is.
+      if (stackEnd < 0) stackEnd = static_cast<int>(OpenedBlocks.size());
+      unreachedFrom_ = std::min(reached, stackEnd);
+      unreachedEnd_ = stackEnd;
+      return;
     }
 
     block->IsOpen = KeepsOpen(result);

@@ -241,6 +241,7 @@ class BlockProcessor {
   void AddLinesBeforeUpToCursor();
   void GiveCarriedLines(std::size_t count);
   void KeepLineOutOfQuoteTrivia(const Syntax::Block& leaf);
+  void TrimContinuedLeafTrivia(const Syntax::Block& leaf);
   void StepOverCodePoint(int& column);
   void SkipIndentChars();
   bool JumpOverMeasuredIndent() noexcept;
