@@ -14,6 +14,28 @@ namespace {
 
 int SliceLength(const StringSlice& slice) noexcept { return slice.IsEmpty() ? 0 : slice.Length(); }
 
+// Empty lines to copy into new arrays: slots are then filled four at a time by fixed-size copies
+// instead of one by one.
+constexpr StringLine EmptyLines[4]{};
+
+// Fills `count` raw slots with empty lines.
+void InitialiseSlots(StringLine* slots, int count) noexcept {
+  static_assert(std::is_trivially_copyable_v<StringLine>);
+  for (; count >= 4; count -= 4, slots += 4) {
+    std::memcpy(static_cast<void*>(slots), EmptyLines, sizeof(EmptyLines));
+  }
+  if (count > 0) std::uninitialized_value_construct_n(slots, count);
+}
+
+// Copies `count` lines into raw slots.
+void CopyLines(StringLine* to, const StringLine* from, int count) noexcept {
+  if (count == 1) {
+    std::memcpy(static_cast<void*>(to), from, sizeof(StringLine));  // most leaves: copied inline
+  } else if (count > 0) {
+    std::memcpy(static_cast<void*>(to), from, sizeof(StringLine) * static_cast<std::size_t>(count));
+  }
+}
+
 }  // namespace
 
 CustomArrayPool<StringLine>& StringLineGroup::LinePool() {
@@ -68,12 +90,8 @@ StringLine* StringLineGroup::ExactArray(const StringLine* lines, int count, int 
                                   alignof(StringLine));
   // Trivially copyable lines are copied as bytes; only the slots past them are initialised.
   auto* exact = static_cast<StringLine*>(memory);
-  if (count == 1) {
-    std::memcpy(exact, lines, sizeof(StringLine));  // most leaves: a fixed size, copied inline
-  } else if (count > 0) {
-    std::memcpy(exact, lines, sizeof(StringLine) * static_cast<std::size_t>(count));
-  }
-  std::uninitialized_value_construct_n(exact + count, capacity - count);
+  CopyLines(exact, lines, count);
+  InitialiseSlots(exact + count, capacity - count);
   return exact;
 }
 
@@ -87,8 +105,9 @@ StringLine* StringLineGroup::RentArray(int capacity) {
   origin_ = Origin::Arena;
   void* memory =
       arena_->AllocateRecyclable(sizeof(StringLine) * static_cast<std::size_t>(capacity));
-  return std::uninitialized_value_construct_n(static_cast<StringLine*>(memory), capacity) -
-         capacity;
+  auto* lines = static_cast<StringLine*>(memory);
+  InitialiseSlots(lines, capacity);
+  return lines;
 }
 
 void StringLineGroup::GiveBack(StringLine* lines, int capacity, Origin origin) noexcept {
@@ -135,8 +154,8 @@ void StringLineGroup::IncreaseCapacity() {
     // The lines fill the first slots of the new array: only the rest needs initialising.
     newLines = static_cast<StringLine*>(
         arena_->AllocateRecyclable(sizeof(StringLine) * static_cast<std::size_t>(newCapacity)));
-    std::memcpy(newLines, oldLines, sizeof(StringLine) * static_cast<std::size_t>(count_));
-    std::uninitialized_value_construct_n(newLines + count_, newCapacity - count_);
+    CopyLines(newLines, oldLines, count_);
+    InitialiseSlots(newLines + count_, newCapacity - count_);
     origin_ = Origin::Arena;
   } else {
     newLines = RentArray(newCapacity);

@@ -31,28 +31,30 @@ void LeafBlock::SetInline(Inlines::ContainerInline* value) {
   inline_ = value;
 }
 
-void LeafBlock::AppendLineSlow(MarkdownDocument& document, const StringSlice& slice, int column,
-                               int line, int sourceLinePosition, bool trackTrivia) {
+void LeafBlock::MakeRoomForLine(MarkdownDocument& document) {
+  if (Lines.Capacity() == 0 && Lines.Count() == 0) {
+    Lines.StartArray(4, ProcessInlines, &document.GetArena());
+  } else {
+    Lines.IncreaseCapacity();
+  }
+}
+
+void LeafBlock::AppendLineInsideTab(MarkdownDocument& document, const StringSlice& slice,
+                                    int column, int line, int sourceLinePosition) {
   if (Lines.Capacity() == 0 && Lines.Count() == 0) {
     Lines.StartArray(4, ProcessInlines, &document.GetArena());
   }
-
-  StringSlice stored = slice;
-  if (!trackTrivia && StartsInsideTab(slice, column)) {
-    // The tab is only partly inside the block: keep the columns it still spans, as spaces, so
-    // the text lines up whatever column it is later written at.
-    const int spaces = 4 - (column & 3);
-    const std::string_view rest =
-        slice.Text.substr(static_cast<std::size_t>(slice.Start) + 1,
-                          static_cast<std::size_t>(slice.End - slice.Start));
-    const int length = spaces + static_cast<int>(rest.size());
-    char* chars = document.GetArena().AllocateChars(static_cast<std::size_t>(length));
-    std::memset(chars, ' ', static_cast<std::size_t>(spaces));
-    if (!rest.empty()) std::memcpy(chars + spaces, rest.data(), rest.size());
-    stored = StringSlice(std::string_view(chars, static_cast<std::size_t>(length)), 0, length - 1,
-                         slice.NewLine);
-  }
-
+  // The tab is only partly inside the block: keep the columns it still spans, as spaces, so the
+  // text lines up whatever column it is later written at.
+  const int spaces = 4 - (column & 3);
+  const std::string_view rest = slice.Text.substr(
+      static_cast<std::size_t>(slice.Start) + 1, static_cast<std::size_t>(slice.End - slice.Start));
+  const int length = spaces + static_cast<int>(rest.size());
+  char* chars = document.GetArena().AllocateChars(static_cast<std::size_t>(length));
+  std::memset(chars, ' ', static_cast<std::size_t>(spaces));
+  if (!rest.empty()) std::memcpy(chars + spaces, rest.data(), rest.size());
+  const StringSlice stored(std::string_view(chars, static_cast<std::size_t>(length)), 0, length - 1,
+                           slice.NewLine);
   Lines.Add(Helpers::StringLine(line, sourceLinePosition, column, slice.NewLine, stored));
   NewLine = slice.NewLine;
 }

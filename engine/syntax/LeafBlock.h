@@ -44,13 +44,15 @@ class LeafBlock : public Block {
   /// in a string made in `document`'s arena.
   void AppendLine(MarkdownDocument& document, const Helpers::StringSlice& slice, int column,
                   int line, int sourceLinePosition, bool trackTrivia) {
-    // Most lines go to an array with room and start at a tab stop or without a tab.
-    if (Lines.HasRoom() && (trackTrivia || !StartsInsideTab(slice, column))) [[likely]] {
-      Lines.AddToRoom(Helpers::StringLine(line, sourceLinePosition, column, slice.NewLine, slice));
-      NewLine = slice.NewLine;
+    if (!trackTrivia && StartsInsideTab(slice, column)) [[unlikely]] {
+      AppendLineInsideTab(document, slice, column, line, sourceLinePosition);
       return;
     }
-    AppendLineSlow(document, slice, column, line, sourceLinePosition, trackTrivia);
+    // Most lines go to an array with room.
+    if (!Lines.HasRoom()) [[unlikely]]
+      MakeRoomForLine(document);
+    Lines.AddToRoom(Helpers::StringLine(line, sourceLinePosition, column, slice.NewLine, slice));
+    NewLine = slice.NewLine;
   }
 
  protected:
@@ -66,9 +68,12 @@ class LeafBlock : public Block {
     return (column & 3) != 0 && !slice.IsEmpty() && slice.CurrentChar() == '\t';
   }
 
-  // AppendLine for the first line, a full array or a line that starts inside a tab.
-  void AppendLineSlow(MarkdownDocument& document, const Helpers::StringSlice& slice, int column,
-                      int line, int sourceLinePosition, bool trackTrivia);
+  // Gives a group without an array its first one, or a full one a larger one.
+  void MakeRoomForLine(MarkdownDocument& document);
+
+  // AppendLine for a line that starts inside a tab (without trivia tracking).
+  void AppendLineInsideTab(MarkdownDocument& document, const Helpers::StringSlice& slice,
+                           int column, int line, int sourceLinePosition);
 
   Inlines::ContainerInline* inline_ = nullptr;
 };
