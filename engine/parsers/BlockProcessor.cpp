@@ -95,17 +95,6 @@ void BlockProcessor::Reset() {
 
 // --- Line and cursor ---------------------------------------------------------------------------
 
-void BlockProcessor::ResetLine(const StringSlice& slice, int column) {
-  Line = slice;
-  Column = column;
-  // The line (or the cell text of a child processor) begins its indent where it begins, so a
-  // text that starts without white space has indent 0 whatever its column.
-  ColumnBeforeIndent = column;
-  StartBeforeIndent = slice.Start;
-  LineOrigin = slice.Start - column;
-  TriviaStart = slice.Start;
-}
-
 char BlockProcessor::NextChar() {
   const char c = Line.CurrentChar();
   if (c == '\t') {
@@ -347,36 +336,6 @@ ContainerBlock* BlockProcessor::GetCurrentContainerOpened() const noexcept {
 }
 
 // --- Line algorithm ----------------------------------------------------------------------------
-
-void BlockProcessor::ProcessLine(const StringSlice& slice) {
-  CurrentLinePosition = slice.Start;
-  if (Document->LineStartIndexes) Document->LineStartIndexes->push_back(slice.Start);
-  ContinueProcessingLine = true;
-  ResetLine(slice, 0);
-  if (OpenedBlocks.size() > 1) {
-    TryContinueBlocks();
-  } else {
-    // Only the document is open: nothing to continue, and nothing left unreached.
-    IsLazy = false;
-    unreachedFrom_ = unreachedEnd_ = static_cast<int>(OpenedBlocks.size());
-  }
-  if (ContinueProcessingLine) TryOpenBlocks();
-  CloseUnkept();
-  ++LineIndex;
-}
-
-void BlockProcessor::CloseUnkept() {
-  // Most lines keep every block open: with the top of the stack open and no unreached entries
-  // to clear, the walk of CloseAll would stop at once.
-  const std::size_t size = OpenedBlocks.size();
-  if (unreachedFrom_ >= unreachedEnd_ && (size <= 1 || OpenedBlocks[size - 1].Block->IsOpen))
-      [[likely]] {
-    unreachedFrom_ = unreachedEnd_ = 0;
-    UpdateLastBlockAndContainer(-1);
-    return;
-  }
-  CloseAll(false);
-}
 
 void BlockProcessor::UpdateLastBlockAndContainerDeep() {
   const Helpers::BlockWrapper* const bottom = OpenedBlocks.data();

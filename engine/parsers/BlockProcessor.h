@@ -139,7 +139,16 @@ class BlockProcessor {
 
   /// Starts a line at `column` (0 for a source line; a child processor gets the column of a
   /// table cell's text, which then counts as the start of the indent).
-  void ResetLine(const Helpers::StringSlice& slice, int column = 0);
+  void ResetLine(const Helpers::StringSlice& slice, int column = 0) {
+    Line = slice;
+    Column = column;
+    // The line (or the cell text of a child processor) begins its indent where it begins, so a
+    // text that starts without white space has indent 0 whatever its column.
+    ColumnBeforeIndent = column;
+    StartBeforeIndent = slice.Start;
+    LineOrigin = slice.Start - column;
+    TriviaStart = slice.Start;
+  }
 
   /// Moves the cursor one character; a tab moves `Column` to the next tab stop. Returns the new
   /// current character ('\0' at the end).
@@ -189,8 +198,26 @@ class BlockProcessor {
 
   // --- Line algorithm --------------------------------------------------------------------------
 
-  /// Processes one source line: continue, open, close.
-  void ProcessLine(const Helpers::StringSlice& slice);
+  /// Processes one source line: continue, open, close. Inline, so that the parse's line loop
+  /// pays no call for it.
+  void ProcessLine(const Helpers::StringSlice& slice) {
+    CurrentLinePosition = slice.Start;
+    if (Document->LineStartIndexes) [[unlikely]] {
+      Document->LineStartIndexes->push_back(slice.Start);
+    }
+    ContinueProcessingLine = true;
+    ResetLine(slice, 0);
+    if (OpenedBlocks.size() > 1) {
+      TryContinueBlocks();
+    } else {
+      // Only the document is open: nothing to continue, and nothing left unreached.
+      IsLazy = false;
+      unreachedFrom_ = unreachedEnd_ = static_cast<int>(OpenedBlocks.size());
+    }
+    if (ContinueProcessingLine) TryOpenBlocks();
+    CloseUnkept();
+    ++LineIndex;
+  }
 
   /// Lets the open blocks claim the line.
   void TryContinueBlocks();
@@ -233,7 +260,18 @@ class BlockProcessor {
 
  private:
   void CloseAt(int index);
-  void CloseUnkept();
+  void CloseUnkept() {
+    // Most lines keep every block open: with the top of the stack open and no unreached entries
+    // to clear, the walk of CloseAll would stop at once.
+    const std::size_t size = OpenedBlocks.size();
+    if (unreachedFrom_ >= unreachedEnd_ && (size <= 1 || OpenedBlocks[size - 1].Block->IsOpen))
+        [[likely]] {
+      unreachedFrom_ = unreachedEnd_ = 0;
+      UpdateLastBlockAndContainer(-1);
+      return;
+    }
+    CloseAll(false);
+  }
   void ParseIndentRun();
   void UpdateLastBlockAndContainerDeep();
   bool TryOpenBlocks(BlockParserList::ParserSpan parsers);
