@@ -100,6 +100,16 @@ class StringLineGroup {
   void AddToRoom(const StringLine& line) noexcept {
     lines_[static_cast<std::size_t>(count_++)] = line;
   }
+  // Add for a group that HasRoom, of the line with these fields (written in place).
+  void AddToRoom(int line, int position, int column, NewLine newLine,
+                 const StringSlice& slice) noexcept {
+    StringLine& slot = lines_[static_cast<std::size_t>(count_++)];
+    slot.Line = line;
+    slot.Position = position;
+    slot.Column = column;
+    slot.NewLine = newLine;
+    slot.Slice = slice;
+  }
   // Adds a line made from the slice alone (Line, Position, Column 0; the slice's ending).
   void Add(const StringSlice& slice) { Add(StringLine(slice)); }
 

@@ -613,7 +613,7 @@ void BlockProcessor::ProcessNewBlocks(BlockState result, bool allowClosing) {
       }
     }
 
-    if (allowClosing) CloseAll(false);
+    if (allowClosing) CloseUnkept();
 
     // A parser may have placed the block itself; then it is not moved.
     if (block->Parent() == nullptr) {

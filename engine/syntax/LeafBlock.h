@@ -51,7 +51,7 @@ class LeafBlock : public Block {
     // Most lines go to an array with room.
     if (!Lines.HasRoom()) [[unlikely]]
       MakeRoomForLine(document);
-    Lines.AddToRoom(Helpers::StringLine(line, sourceLinePosition, column, slice.NewLine, slice));
+    Lines.AddToRoom(line, sourceLinePosition, column, slice.NewLine, slice);
     NewLine = slice.NewLine;
   }
 
