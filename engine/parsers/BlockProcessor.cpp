@@ -507,6 +507,15 @@ void BlockProcessor::TryOpenBlocks() {
     const int passStart = Line.Start;
 
     ParseIndent();
+    if (IsBlankLine()) {
+      // What the first parser asked would do: the rest of the line is blank.
+      if (!Parsers->ParsersByChar()[U'\0'].empty() || !Parsers->GlobalParsers().empty()) {
+        IsLazy = false;
+        if (TrackTrivia) AddLinesBeforeUpToCursor();
+        ContinueProcessingLine = false;
+      }
+      break;
+    }
     const char c = CurrentChar();
     const char32_t codePoint =
         static_cast<unsigned char>(c) < 0x80
