@@ -133,13 +133,16 @@ void BlockProcessor::SkipIndentChars() {
   constexpr int kMeasuredRunLength = 16;
   const int start = Line.Start;
   const int column = Column;
+  // Only a run measured in this line can be jumped over; the scan does not change the line.
+  const bool measuredHere =
+      measuredIndent_.LineEnd == Line.End && measuredIndent_.Text == Line.Text.data();
   for (;;) {
     const char c = Line.CurrentChar();
     if (c == '\t') {
-      if (JumpOverMeasuredIndent()) return;
+      if (measuredHere && JumpOverMeasuredIndent()) return;
       Column = NextTabStop(Column);
     } else if (c == ' ') {
-      if (JumpOverMeasuredIndent()) return;
+      if (measuredHere && JumpOverMeasuredIndent()) return;
       ++Column;
     } else {
       break;
