@@ -28,10 +28,15 @@ void ContainerBlock::CheckItem(Block* item) const {
 }
 
 void ContainerBlock::GrowIfFull() {
+  if (Count() < capacity_) [[likely]]
+    return;
+  Grow();
+}
+
+// Out of line, so that the common Add, with room, saves no registers for it.
+[[gnu::noinline]] void ContainerBlock::Grow() {
   // Capacities run 0, 4, 8, 16, ...: most containers hold a few children.
   const int count = Count();
-  if (count < capacity_) [[likely]]
-    return;
   const int capacity = capacity_ == 0 ? 4 : capacity_ * 2;
   const std::size_t bytes = sizeof(Block*) * static_cast<std::size_t>(capacity);
   Block** grown = arena_ != nullptr ? static_cast<Block**>(arena_->AllocateRecyclable(bytes))

@@ -129,6 +129,7 @@ class ContainerBlock : public Block {
  private:
   void CheckItem(Block* item) const;
   void GrowIfFull();
+  void Grow();
 
   Block** children_ = nullptr;
   Block** end_ = nullptr;  // one past the last child
