@@ -360,7 +360,8 @@ void BlockProcessor::UpdateLastBlockAndContainerDeep() {
   LastBlock = nullptr;
 }
 
-void BlockProcessor::AppendLineTo(LeafBlock& leaf) {
+// Inlined: it runs for nearly every line, and the common append is a few stores.
+[[gnu::always_inline]] inline void BlockProcessor::AppendLineTo(LeafBlock& leaf) {
   leaf.AppendLine(*Document, Line, Column, LineIndex, CurrentLinePosition, TrackTrivia);
 }
 
