@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/helpers/CharHelper.h"
+#include "engine/helpers/LineReader.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/syntax/Block.h"
 #include "engine/syntax/ContainerBlock.h"
@@ -415,7 +416,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
   KeepLineOutOfQuoteTrivia(leaf);
 }
 
-void BlockProcessor::TryContinueBlocks() {
+[[gnu::always_inline]] inline void BlockProcessor::ContinueOpenBlocks() {
   IsLazy = false;
   if (OpenedBlocks.size() <= 1) {
     // Only the document is open: nothing to continue, and nothing left unreached.
@@ -500,7 +501,7 @@ void BlockProcessor::TryContinueBlocks() {
   unreachedEnd_ = stackEnd;
 }
 
-void BlockProcessor::TryOpenBlocks() {
+[[gnu::always_inline]] inline void BlockProcessor::OpenNewBlocks() {
   int previousStart = -1;
   while (ContinueProcessingLine) {
     if (Line.Start == previousStart) {
@@ -537,6 +538,44 @@ void BlockProcessor::TryOpenBlocks() {
 
     RestartIndent();
     previousStart = passStart;
+  }
+}
+
+void BlockProcessor::TryContinueBlocks() { ContinueOpenBlocks(); }
+
+void BlockProcessor::TryOpenBlocks() { OpenNewBlocks(); }
+
+[[gnu::always_inline]] inline void BlockProcessor::ProcessLineSteps(const StringSlice& slice) {
+  CurrentLinePosition = slice.Start;
+  if (Document->LineStartIndexes) [[unlikely]] {
+    Document->LineStartIndexes->push_back(slice.Start);
+  }
+  ContinueProcessingLine = true;
+  ResetLine(slice, 0);
+  if (OpenedBlocks.size() > 1) {
+    ContinueOpenBlocks();
+  } else {
+    // Only the document is open: nothing to continue, and nothing left unreached.
+    IsLazy = false;
+    unreachedFrom_ = unreachedEnd_ = static_cast<int>(OpenedBlocks.size());
+  }
+  if (ContinueProcessingLine) OpenNewBlocks();
+  CloseUnkept();
+  ++LineIndex;
+}
+
+void BlockProcessor::ProcessLine(const StringSlice& slice) { ProcessLineSteps(slice); }
+
+void BlockProcessor::ProcessLines(Helpers::LineReader& reader, LineWatch watch,
+                                  std::size_t watchFrom) {
+  // One loop with the steps inlined: a line costs no calls of its own.
+  for (;;) {
+    StringSlice line = reader.ReadLine();
+    if (line.Text.data() == nullptr) break;
+    if (static_cast<std::size_t>(line.End + 1) >= watchFrom) [[unlikely]] {
+      line = watch(reader, *Document, line, watchFrom);
+    }
+    ProcessLineSteps(line);
   }
 }
 

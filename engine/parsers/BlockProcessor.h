@@ -16,6 +16,10 @@ namespace Zarodor {
 class MarkdownParserContext;
 }  // namespace Zarodor
 
+namespace Zarodor::Helpers {
+struct LineReader;
+}  // namespace Zarodor::Helpers
+
 namespace Zarodor::Syntax {
 class Block;
 class ContainerBlock;
@@ -198,26 +202,20 @@ class BlockProcessor {
 
   // --- Line algorithm --------------------------------------------------------------------------
 
-  /// Processes one source line: continue, open, close. Inline, so that the parse's line loop
-  /// pays no call for it.
-  void ProcessLine(const Helpers::StringSlice& slice) {
-    CurrentLinePosition = slice.Start;
-    if (Document->LineStartIndexes) [[unlikely]] {
-      Document->LineStartIndexes->push_back(slice.Start);
-    }
-    ContinueProcessingLine = true;
-    ResetLine(slice, 0);
-    if (OpenedBlocks.size() > 1) {
-      TryContinueBlocks();
-    } else {
-      // Only the document is open: nothing to continue, and nothing left unreached.
-      IsLazy = false;
-      unreachedFrom_ = unreachedEnd_ = static_cast<int>(OpenedBlocks.size());
-    }
-    if (ContinueProcessingLine) TryOpenBlocks();
-    CloseUnkept();
-    ++LineIndex;
-  }
+  /// Processes one source line: continue, open, close.
+  void ProcessLine(const Helpers::StringSlice& slice);
+
+  /// Called before a line that ends at or after `watchFrom`, with the reader, the document and
+  /// the line: returns the line to process (it may switch the reader to another text) and moves
+  /// `watchFrom` past what it has looked at.
+  using LineWatch = Helpers::StringSlice (*)(Helpers::LineReader& reader,
+                                             Syntax::MarkdownDocument& document,
+                                             const Helpers::StringSlice& line,
+                                             std::size_t& watchFrom);
+
+  /// Processes every line `reader` gives, as `ProcessLine` would, giving `watch` the lines that
+  /// end at or after `watchFrom` first.
+  void ProcessLines(Helpers::LineReader& reader, LineWatch watch, std::size_t watchFrom = 0);
 
   /// Lets the open blocks claim the line.
   void TryContinueBlocks();
@@ -260,6 +258,9 @@ class BlockProcessor {
 
  private:
   void CloseAt(int index);
+  void ContinueOpenBlocks();
+  void OpenNewBlocks();
+  void ProcessLineSteps(const Helpers::StringSlice& slice);
   void CloseUnkept() {
     // Most lines keep every block open: with the top of the stack open and no unreached entries
     // to clear, the walk of CloseAll would stop at once.

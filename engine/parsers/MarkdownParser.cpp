@@ -71,19 +71,19 @@ StringSlice SwitchToReplacedSource(Helpers::LineReader& reader, MarkdownDocument
   return reader.ReadLine();
 }
 
+// The line watch of the block phase: checks the text for U+0000 a stretch at a time.
+StringSlice WatchForNull(Helpers::LineReader& reader, MarkdownDocument& document,
+                         const StringSlice& line, std::size_t& checkedForNull) {
+  const auto lineEnd = static_cast<std::size_t>(line.End + 1);
+  if (StretchHoldsNull(reader.Text, checkedForNull, lineEnd)) {
+    return SwitchToReplacedSource(reader, document, line);
+  }
+  return line;
+}
+
 void ProcessBlocks(BlockProcessor& processor, MarkdownDocument& document) {
   Helpers::LineReader reader(document.SourceText());
-  std::size_t checkedForNull = 0;
-  for (;;) {
-    StringSlice line = reader.ReadLine();
-    if (line.Text.data() == nullptr) break;
-    const auto lineEnd = static_cast<std::size_t>(line.End + 1);
-    if (lineEnd >= checkedForNull && StretchHoldsNull(reader.Text, checkedForNull, lineEnd))
-        [[unlikely]] {
-      line = SwitchToReplacedSource(reader, document, line);
-    }
-    processor.ProcessLine(line);
-  }
+  processor.ProcessLines(reader, &WatchForNull);
   processor.CloseAll(true);
 }
 
