@@ -501,6 +501,67 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
   unreachedEnd_ = stackEnd;
 }
 
+[[gnu::always_inline]] inline bool BlockProcessor::TryOpenBlocks(
+    BlockParserList::ParserSpan parsers) {
+  for (BlockParser* parser : parsers) {
+    IsLazy = false;
+    if (IsBlankLine()) {
+      if (TrackTrivia) AddLinesBeforeUpToCursor();
+      ContinueProcessingLine = false;
+      return false;
+    }
+
+    UpdateLastBlockAndContainer(-1);
+    if (!parser->CanInterrupt(*this, *CurrentBlock)) continue;
+
+    IsLazy = CurrentBlock->IsParagraphBlock() && parser->IsParagraphParser();
+    const BlockState result =
+        IsLazy ? parser->TryContinue(*this, *CurrentBlock) : parser->TryOpen(*this);
+
+    if (result == BlockState::None) {
+      if (IsLazy && IsBlankLine()) {
+        ContinueProcessingLine = false;
+        IsLazy = false;
+        return false;
+      }
+      continue;
+    }
+
+    UpdateLastBlockAndContainer(-1);
+    if (IsLazy && CurrentBlock->IsParagraphBlock()) {
+      // The paragraph took the line. Containers that did not match it stay open: this is the
+      // lazy continuation.
+      if (!IsDiscard(result)) {
+        if (TrackTrivia) {
+          UnwindAllIndents();
+          if (Syntax::ContainerBlock* parent = CurrentBlock->Parent();
+              parent != nullptr && parent->GetNodeType() == Syntax::NodeType::QuoteBlock) {
+            auto* quote = static_cast<Syntax::QuoteBlock*>(parent);
+            auto& quoteLines = quote->QuoteLines();
+            if (!quoteLines.empty()) quoteLines.back().TriviaAfter = UseTrivia(Line.Start - 1);
+          }
+        }
+        AppendLineTo(*static_cast<LeafBlock*>(CurrentBlock));
+      }
+      OpenAll();
+      ContinueProcessingLine = false;
+      IsLazy = false;
+      return false;
+    }
+
+    if (!NewBlocks.empty() || result != BlockState::BreakDiscard) {
+      ProcessNewBlocks(result, true);
+      return ContinueProcessingLine;
+    }
+
+    ContinueProcessingLine = false;
+    IsLazy = false;
+    return false;
+  }
+  IsLazy = false;
+  return false;
+}
+
 [[gnu::always_inline]] inline void BlockProcessor::OpenNewBlocks() {
   int previousStart = -1;
   while (ContinueProcessingLine) {
@@ -577,66 +638,6 @@ void BlockProcessor::ProcessLines(Helpers::LineReader& reader, LineWatch watch,
     }
     ProcessLineSteps(line);
   }
-}
-
-bool BlockProcessor::TryOpenBlocks(BlockParserList::ParserSpan parsers) {
-  for (BlockParser* parser : parsers) {
-    IsLazy = false;
-    if (IsBlankLine()) {
-      if (TrackTrivia) AddLinesBeforeUpToCursor();
-      ContinueProcessingLine = false;
-      return false;
-    }
-
-    UpdateLastBlockAndContainer(-1);
-    if (!parser->CanInterrupt(*this, *CurrentBlock)) continue;
-
-    IsLazy = CurrentBlock->IsParagraphBlock() && parser->IsParagraphParser();
-    const BlockState result =
-        IsLazy ? parser->TryContinue(*this, *CurrentBlock) : parser->TryOpen(*this);
-
-    if (result == BlockState::None) {
-      if (IsLazy && IsBlankLine()) {
-        ContinueProcessingLine = false;
-        IsLazy = false;
-        return false;
-      }
-      continue;
-    }
-
-    UpdateLastBlockAndContainer(-1);
-    if (IsLazy && CurrentBlock->IsParagraphBlock()) {
-      // The paragraph took the line. Containers that did not match it stay open: this is the
-      // lazy continuation.
-      if (!IsDiscard(result)) {
-        if (TrackTrivia) {
-          UnwindAllIndents();
-          if (Syntax::ContainerBlock* parent = CurrentBlock->Parent();
-              parent != nullptr && parent->GetNodeType() == Syntax::NodeType::QuoteBlock) {
-            auto* quote = static_cast<Syntax::QuoteBlock*>(parent);
-            auto& quoteLines = quote->QuoteLines();
-            if (!quoteLines.empty()) quoteLines.back().TriviaAfter = UseTrivia(Line.Start - 1);
-          }
-        }
-        AppendLineTo(*static_cast<LeafBlock*>(CurrentBlock));
-      }
-      OpenAll();
-      ContinueProcessingLine = false;
-      IsLazy = false;
-      return false;
-    }
-
-    if (!NewBlocks.empty() || result != BlockState::BreakDiscard) {
-      ProcessNewBlocks(result, true);
-      return ContinueProcessingLine;
-    }
-
-    ContinueProcessingLine = false;
-    IsLazy = false;
-    return false;
-  }
-  IsLazy = false;
-  return false;
 }
 
 void BlockProcessor::ProcessNewBlocks(BlockState result, bool allowClosing) {
