@@ -49,11 +49,13 @@ char32_t CurrentCodePoint(const BlockProcessor& processor) {
 }
 
 // Whether the shared thematic-break parser opens a break at the cursor; the break it made is
-// left on NewBlocks.
+// left on NewBlocks. The break characters are ASCII, so the byte at the cursor decides.
 bool OpensThematicBreak(BlockProcessor& processor, BlockState& state) {
+  if (!ThematicBreakParser::IsBreakCharacter(static_cast<unsigned char>(processor.CurrentChar()))) {
+    return false;
+  }
   // Looked up once: the shared parser lives as long as the program.
   static ThematicBreakParser& parser = ThematicBreakParser::Default();
-  if (!parser.HasOpeningCharacter(CurrentCodePoint(processor))) return false;
   state = parser.TryOpen(processor);
   return state == BlockState::Break || state == BlockState::BreakDiscard;
 }
@@ -121,6 +123,15 @@ void ListBlockParser::Initialize() {
 }
 
 BlockState ListBlockParser::TryOpen(BlockProcessor& processor) {
+  // Asked on every line no other parser took: most start with a character that neither a break
+  // nor a marker begins with. Neither opens at a code indent.
+  if (processor.IsCodeIndent()) return BlockState::None;
+  const char c = processor.CurrentChar();
+  if (static_cast<unsigned char>(c) < 0x80 && !ThematicBreakParser::IsBreakCharacter(c) &&
+      (!ItemParsersByChar || (*ItemParsersByChar)[static_cast<char32_t>(c)] == nullptr)) {
+    return BlockState::None;
+  }
+
   // A line like "* * *" is a thematic break, not an item.
   BlockState state = BlockState::None;
   if (OpensThematicBreak(processor, state)) return state;

@@ -14,7 +14,7 @@ bool OrderedListItemParser::TryParseDelimiter(BlockProcessor& state, char& order
     return false;
   }
   orderedDelimiter = c;
-  state.NextChar();
+  StepOverMarkerChar(state);
   return true;
 }
 

@@ -9,7 +9,7 @@ UnorderedListItemParser::UnorderedListItemParser() { OpeningCharacters = {U'-', 
 bool UnorderedListItemParser::TryParse(BlockProcessor& state, char /*pendingBulletType*/,
                                        ListInfo& result) {
   result = ListInfo(state.CurrentChar());
-  state.NextChar();
+  StepOverMarkerChar(state);
   return true;
 }
 
