@@ -64,6 +64,8 @@ int ParseOrder(const std::optional<std::string_view>& orderedStart) noexcept {
   if (!orderedStart) return 0;
   int value = 0;
   const std::string_view text = *orderedStart;
+  // Most items are numbered with one digit.
+  if (text.size() == 1 && CharHelper::IsAsciiDigit(text[0])) return text[0] - '0';
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() ? value : 0;
 }
@@ -241,7 +243,9 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
     return BlockState::None;
   }
 
-  const StringSlice triviaBefore = processor.UseTrivia(sourcePosition - 1);
+  // Without trivia only the new start of the trivia matters.
+  const StringSlice triviaBefore =
+      processor.TrackTrivia ? processor.UseTrivia(sourcePosition - 1) : StringSlice();
   processor.TriviaStart = processor.Start();
   const bool isOrdered = itemParser->IsOrdered();
 
