@@ -147,7 +147,12 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
       return BlockState::Skip;  // the item decides
     }
   }
+  return ContinueItem(processor, block);
+}
 
+// Not inlined: the list that leaves the line to its item then needs no saved registers.
+[[gnu::noinline]] BlockState ListBlockParser::ContinueItem(BlockProcessor& processor,
+                                                           Block& block) {
   // A thematic break ends the list, unless the line may be the content of an open fence.
   if (processor.LastBlock == nullptr ||
       processor.LastBlock->GetNodeType() != NodeType::FencedCodeBlock) {
