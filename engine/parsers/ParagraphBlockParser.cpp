@@ -268,6 +268,25 @@ bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor,
   return true;
 }
 
+// Whether the lines may begin with a definition (without trivia): the first test of
+// `MatchDefinitions`, made before its call.
+bool MayStartWithDefinition(const StringLineGroup& lines) noexcept {
+  if (lines.Count() <= 0) return false;
+  const StringSlice& first = lines.Lines()[0].Slice;
+  return first.IsEmpty() || first.CurrentChar() == '[';
+}
+
+// Whether the slice starts with an ASCII character that is not white space, so that trimming
+// its start changes nothing.
+bool StartsWithPlainCharacter(const StringSlice& slice) noexcept {
+  if (slice.Start < 0 || slice.Start > slice.End ||
+      static_cast<std::size_t>(slice.Start) >= slice.Text.size()) {
+    return false;
+  }
+  const char c = slice.Text[static_cast<std::size_t>(slice.Start)];
+  return static_cast<unsigned char>(c) < 0x80 && !Helpers::CharHelper::IsWhitespace(c);
+}
+
 // Whether the last byte of the (non-empty, in-range) slice is white space or part of a
 // multi-byte character, which may be white space.
 bool EndsInWhitespaceOrWideCharacter(const StringSlice& slice) noexcept {
@@ -305,6 +324,12 @@ BlockState ParagraphBlockParser::TryContinue(BlockProcessor& processor, Block& b
 
   auto& paragraph = static_cast<ParagraphBlock&>(block);
   if (ParseSetexHeadings && processor.Indent() < 4) {
+    // Most lines cannot be an underline: they do not even start with one of its characters.
+    const char c = processor.CurrentChar();
+    if (c != '=' && c != '-') {
+      paragraph.Span.End = processor.Line.End;
+      return BlockState::Continue;
+    }
     return TryParseSetexHeading(processor, paragraph);
   }
   // A code-indented line never interrupts a paragraph: it is paragraph text.
@@ -395,14 +420,16 @@ bool ParagraphBlockParser::Close(BlockProcessor& processor, Block& block) {
   auto& paragraph = static_cast<ParagraphBlock&>(block);
   if (processor.TrackTrivia) {
     TryMatchLinkReferenceDefinitionTrivia(paragraph.Lines, processor, paragraph);
-  } else {
+  } else if (MayStartWithDefinition(paragraph.Lines)) {
     TryMatchLinkReferenceDefinition(paragraph.Lines, processor);
   }
   const int count = paragraph.Lines.Count();
   if (count <= 0) return false;
 
   if (!processor.TrackTrivia) {
-    for (StringLine& line : paragraph.Lines) line.Slice.TrimStart();
+    for (StringLine& line : paragraph.Lines) {
+      if (!StartsWithPlainCharacter(line.Slice)) line.Slice.TrimStart();
+    }
     StringSlice& last = paragraph.Lines[count - 1].Slice;
     // A line mostly ends in a character that is not white space: nothing to trim then.
     if (last.IsEmpty() || last.Start < 0 ||
