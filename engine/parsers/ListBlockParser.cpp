@@ -133,7 +133,11 @@ BlockState ListBlockParser::TryOpen(BlockProcessor& processor) {
       (!ItemParsersByChar || (*ItemParsersByChar)[static_cast<char32_t>(c)] == nullptr)) {
     return BlockState::None;
   }
+  return OpenBreakOrItem(processor);
+}
 
+// Not inlined: the usual refusal then needs no saved registers.
+[[gnu::noinline]] BlockState ListBlockParser::OpenBreakOrItem(BlockProcessor& processor) {
   // A line like "* * *" is a thematic break, not an item.
   BlockState state = BlockState::None;
   if (OpensThematicBreak(processor, state)) return state;
