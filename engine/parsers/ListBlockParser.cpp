@@ -180,7 +180,9 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
   return TryParseListItem(processor, &block);
 }
 
-BlockState ListBlockParser::TryContinueListItem(BlockProcessor& processor, ListItemBlock& item) {
+// Inlined into its one caller, which runs for every line of an item.
+[[gnu::always_inline]] inline BlockState ListBlockParser::TryContinueListItem(
+    BlockProcessor& processor, ListItemBlock& item) {
   auto& list = static_cast<ListBlock&>(*item.Parent());
 
   if (processor.IsBlankLine()) {
