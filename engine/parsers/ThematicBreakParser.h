@@ -20,6 +20,11 @@ class ThematicBreakParser : public BlockParser {
   }
 
   BlockState TryOpen(BlockProcessor& processor) override;
+
+ private:
+  /// The break the scanned line makes, unless it is a setext underline or too short.
+  BlockState OpenBreak(BlockProcessor& processor, char breakChar, int breakCharCount,
+                       bool hasInnerSpaces);
 };
 
 }  // namespace Zarodor::Parsers
