@@ -31,13 +31,16 @@ class ListItemParser {
   ListItemParser(const ListItemParser&) = default;
   ListItemParser& operator=(const ListItemParser&) = default;
 
-  /// `state.NextChar()`, without its call for the usual marker character: an ASCII character
-  /// other than a tab takes one column.
-  static char StepOverMarkerChar(BlockProcessor& state) {
-    const char c = state.CurrentChar();
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\t') return state.NextChar();
+  /// `state.NextChar()` over `c`, the character at the cursor, without its call for the usual
+  /// marker character: an ASCII character other than a tab (or the end) takes one column and one
+  /// byte.
+  static void StepOverMarkerChar(BlockProcessor& state, char c) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\t' || c == '\0') {
+      state.NextChar();
+      return;
+    }
     ++state.Column;
-    return state.Line.NextChar();
+    ++state.Line.Start;
   }
 
  private:

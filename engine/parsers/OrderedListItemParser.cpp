@@ -11,7 +11,7 @@ bool OrderedListItemParser::TryParseDelimiter(BlockProcessor& state, char& order
     for (const char delimiter : OrderedDelimiters) {
       if (delimiter != c) continue;
       orderedDelimiter = c;
-      StepOverMarkerChar(state);
+      StepOverMarkerChar(state, c);
       return true;
     }
   }
