@@ -352,11 +352,14 @@ bool ListBlockParser::Close(BlockProcessor& processor, Block& block) {
   }
 
   // A blank line between two items, or between two blocks of an item, makes the list loose.
+  // The children are read through their views (the indexes are in range): the checked index
+  // operator is a call.
   for (int i = list.Count() - 1; i >= 0; --i) {
-    if (!list[i]->IsContainerBlock()) continue;
-    auto* item = static_cast<Syntax::ContainerBlock*>(list[i]);
+    Block* child = list.Children()[static_cast<std::size_t>(i)];
+    if (!child->IsContainerBlock()) continue;
+    auto* item = static_cast<Syntax::ContainerBlock*>(child);
     for (int j = item->Count() - 1; j >= 0; --j) {
-      if (!IsBlankLineMarker((*item)[j])) continue;
+      if (!IsBlankLineMarker(item->Children()[static_cast<std::size_t>(j)])) continue;
       const int count = item->Count();
       if ((j == count - 1 && i < list.Count() - 1) || (j != 0 && j != count - 1)) {
         list.IsLoose = true;
