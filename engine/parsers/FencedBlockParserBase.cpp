@@ -114,6 +114,62 @@ std::size_t FindSeparator(std::string_view text, char openingCharacter,
   return std::string_view::npos;
 }
 
+// The info parse of every fence line: trivia, arguments, escapes and references.
+[[gnu::noinline]] bool ParseInfo(BlockProcessor& processor, StringSlice& line, IFencedBlock& fenced,
+                                 char openingCharacter) {
+  StringSlice text = line;
+  const bool trackTrivia = processor.TrackTrivia;
+  if (trackTrivia) {
+    // With trivia the fence line is not trimmed before it reaches here.
+    const int start = text.Start;
+    text.TrimStart();
+    fenced.GetOrSetFenceTrivia().TriviaAfterFencedChar =
+        StringSlice(text.Text, start, text.Start - 1);
+  }
+
+  const std::string_view rest = text.AsSpan();
+  std::uint8_t kinds = 0;
+  const std::size_t separator = FindSeparator(rest, openingCharacter, kinds);
+  // The info of a backtick fence may not hold a backtick.
+  if (openingCharacter == '`' && separator != std::string_view::npos &&
+      rest.find('`', separator) != std::string_view::npos) {
+    return false;
+  }
+
+  const int separatorIndex =
+      separator == std::string_view::npos ? text.End + 1 : text.Start + static_cast<int>(separator);
+  StringSlice info(text.Text, text.Start, separatorIndex - 1);
+  if (kinds == 0 && separator != 0 && !rest.empty()) {
+    // The usual info word: nothing to trim (it holds no white space) and nothing to unescape.
+    fenced.Info = rest.substr(0, separator);
+  } else {
+    info.Trim();
+    fenced.Info = UnescapeInDocument(processor, info.AsSpan());
+  }
+
+  if (separator == std::string_view::npos) {
+    fenced.Arguments = std::string_view("");
+    if (trackTrivia) {
+      auto& trivia = fenced.GetOrSetFenceTrivia();
+      trivia.UnescapedInfo = info;
+      trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, text.End);
+    }
+    return true;
+  }
+
+  StringSlice arguments(text.Text, separatorIndex, text.End);
+  arguments.Trim();
+  fenced.Arguments = UnescapeInDocument(processor, arguments.AsSpan());
+  if (trackTrivia) {
+    auto& trivia = fenced.GetOrSetFenceTrivia();
+    trivia.UnescapedInfo = info;
+    trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, arguments.Start - 1);
+    trivia.UnescapedArguments = arguments;
+    trivia.TriviaAfterArguments = StringSlice(text.Text, arguments.End + 1, text.End);
+  }
+  return true;
+}
+
 }  // namespace
 
 void FencedBlockParserBase<void>::SetInfoPrefix(std::optional<std::string> value) {
@@ -173,57 +229,19 @@ BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
 
 bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, StringSlice& line,
                                                     IFencedBlock& fenced, char openingCharacter) {
-  StringSlice text = line;
-  const bool trackTrivia = processor.TrackTrivia;
-  if (trackTrivia) {
-    // With trivia the fence line is not trimmed before it reaches here.
-    const int start = text.Start;
-    text.TrimStart();
-    fenced.GetOrSetFenceTrivia().TriviaAfterFencedChar =
-        StringSlice(text.Text, start, text.Start - 1);
-  }
-
-  const std::string_view rest = text.AsSpan();
-  std::uint8_t kinds = 0;
-  const std::size_t separator = FindSeparator(rest, openingCharacter, kinds);
-  // The info of a backtick fence may not hold a backtick.
-  if (openingCharacter == '`' && separator != std::string_view::npos &&
-      rest.find('`', separator) != std::string_view::npos) {
-    return false;
-  }
-
-  const int separatorIndex =
-      separator == std::string_view::npos ? text.End + 1 : text.Start + static_cast<int>(separator);
-  StringSlice info(text.Text, text.Start, separatorIndex - 1);
-  if (kinds == 0 && separator != 0 && !rest.empty()) {
-    // The usual info word: nothing to trim (it holds no white space) and nothing to unescape.
-    fenced.Info = rest.substr(0, separator);
-  } else {
-    info.Trim();
-    fenced.Info = UnescapeInDocument(processor, info.AsSpan());
-  }
-
-  if (separator == std::string_view::npos) {
-    fenced.Arguments = std::string_view("");
-    if (trackTrivia) {
-      auto& trivia = fenced.GetOrSetFenceTrivia();
-      trivia.UnescapedInfo = info;
-      trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, text.End);
+  if (!processor.TrackTrivia) {
+    // The usual info text: one word alone on the line that needs neither trimming nor
+    // unescaping, taken as it is.
+    const std::string_view rest = line.AsSpan();
+    std::uint8_t kinds = 0;
+    if (!rest.empty() && FindSeparator(rest, openingCharacter, kinds) == std::string_view::npos &&
+        kinds == 0) {
+      fenced.Info = rest;
+      fenced.Arguments = std::string_view("");
+      return true;
     }
-    return true;
   }
-
-  StringSlice arguments(text.Text, separatorIndex, text.End);
-  arguments.Trim();
-  fenced.Arguments = UnescapeInDocument(processor, arguments.AsSpan());
-  if (trackTrivia) {
-    auto& trivia = fenced.GetOrSetFenceTrivia();
-    trivia.UnescapedInfo = info;
-    trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, arguments.Start - 1);
-    trivia.UnescapedArguments = arguments;
-    trivia.TriviaAfterArguments = StringSlice(text.Text, arguments.End + 1, text.End);
-  }
-  return true;
+  return ParseInfo(processor, line, fenced, openingCharacter);
 }
 
 BlockState FencedBlockParserBase<void>::TryContinue(BlockProcessor& processor, Block& block) {
