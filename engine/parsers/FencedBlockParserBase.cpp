@@ -1,11 +1,13 @@
 #include "engine/parsers/FencedBlockParserBase.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "engine/helpers/CharHelper.h"
 #include "engine/helpers/HtmlHelper.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/renderers/html/HtmlAttributes.h"
@@ -60,15 +62,112 @@ int SkipRun(StringSlice& slice, char c) noexcept {
   return count;
 }
 
-// The first space, tab or (after a backtick fence) backtick of the info text, or npos. A plain
-// loop: the info word is short, and a character-set search costs a call per character.
-std::size_t FindSeparator(std::string_view text, char openingCharacter) noexcept {
-  const bool backtick = openingCharacter == '`';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == ' ' || c == '\t' || (backtick && c == '`')) return i;
+// What a byte of the info text may be, as bits: the table lets the info scan test one byte with
+// one load.
+enum InfoByte : std::uint8_t {
+  // Space or tab: ends the info word.
+  InfoSeparator = 1,
+  // Ends the info word after a backtick fence.
+  InfoBacktick = 2,
+  // Starts an escape or a reference: the word needs unescaping.
+  InfoEscape = 4,
+  // White space other than space and tab, or a byte of a multi-byte character (which may be
+  // white space): the word may need trimming.
+  InfoMayTrim = 8,
+};
+
+constexpr std::array<std::uint8_t, 256> MakeInfoByteTable() noexcept {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    std::uint8_t kind = 0;
+    if (c == ' ' || c == '\t') {
+      kind = InfoSeparator;
+    } else if (c == '`') {
+      kind = InfoBacktick;
+    } else if (c == '\\' || c == '&') {
+      kind = InfoEscape;
+    } else if (c >= 0x80 || Helpers::CharHelper::IsWhitespace(static_cast<char>(c))) {
+      kind = InfoMayTrim;
+    }
+    table[static_cast<std::size_t>(c)] = kind;
   }
+  return table;
+}
+
+constexpr std::array<std::uint8_t, 256> InfoByteTable = MakeInfoByteTable();
+
+// The first space, tab or (after a backtick fence) backtick of the info text, or npos; `kinds`
+// receives the `InfoByte` bits of the bytes before it.
+std::size_t FindSeparator(std::string_view text, char openingCharacter,
+                          std::uint8_t& kinds) noexcept {
+  const std::uint8_t stop = openingCharacter == '`' ? InfoSeparator | InfoBacktick : InfoSeparator;
+  std::uint8_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t kind = InfoByteTable[static_cast<unsigned char>(text[i])];
+    if ((kind & stop) != 0) {
+      kinds = seen;
+      return i;
+    }
+    seen |= kind;
+  }
+  kinds = seen;
   return std::string_view::npos;
+}
+
+// The info parse of every fence line: trivia, arguments, escapes and references.
+[[gnu::noinline]] bool ParseInfo(BlockProcessor& processor, StringSlice& line, IFencedBlock& fenced,
+                                 char openingCharacter) {
+  StringSlice text = line;
+  const bool trackTrivia = processor.TrackTrivia;
+  if (trackTrivia) {
+    // With trivia the fence line is not trimmed before it reaches here.
+    const int start = text.Start;
+    text.TrimStart();
+    fenced.GetOrSetFenceTrivia().TriviaAfterFencedChar =
+        StringSlice(text.Text, start, text.Start - 1);
+  }
+
+  const std::string_view rest = text.AsSpan();
+  std::uint8_t kinds = 0;
+  const std::size_t separator = FindSeparator(rest, openingCharacter, kinds);
+  // The info of a backtick fence may not hold a backtick.
+  if (openingCharacter == '`' && separator != std::string_view::npos &&
+      rest.find('`', separator) != std::string_view::npos) {
+    return false;
+  }
+
+  const int separatorIndex =
+      separator == std::string_view::npos ? text.End + 1 : text.Start + static_cast<int>(separator);
+  StringSlice info(text.Text, text.Start, separatorIndex - 1);
+  if (kinds == 0 && separator != 0 && !rest.empty()) {
+    // The usual info word: nothing to trim (it holds no white space) and nothing to unescape.
+    fenced.Info = rest.substr(0, separator);
+  } else {
+    info.Trim();
+    fenced.Info = UnescapeInDocument(processor, info.AsSpan());
+  }
+
+  if (separator == std::string_view::npos) {
+    fenced.Arguments = std::string_view("");
+    if (trackTrivia) {
+      auto& trivia = fenced.GetOrSetFenceTrivia();
+      trivia.UnescapedInfo = info;
+      trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, text.End);
+    }
+    return true;
+  }
+
+  StringSlice arguments(text.Text, separatorIndex, text.End);
+  arguments.Trim();
+  fenced.Arguments = UnescapeInDocument(processor, arguments.AsSpan());
+  if (trackTrivia) {
+    auto& trivia = fenced.GetOrSetFenceTrivia();
+    trivia.UnescapedInfo = info;
+    trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, arguments.Start - 1);
+    trivia.UnescapedArguments = arguments;
+    trivia.TriviaAfterArguments = StringSlice(text.Text, arguments.End + 1, text.End);
+  }
+  return true;
 }
 
 }  // namespace
@@ -130,70 +229,23 @@ BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
 
 bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, StringSlice& line,
                                                     IFencedBlock& fenced, char openingCharacter) {
-  StringSlice text = line;
-  const bool trackTrivia = processor.TrackTrivia;
-  if (trackTrivia) {
-    // With trivia the fence line is not trimmed before it reaches here.
-    const int start = text.Start;
-    text.TrimStart();
-    fenced.GetOrSetFenceTrivia().TriviaAfterFencedChar =
-        StringSlice(text.Text, start, text.Start - 1);
-  }
-
-  const std::string_view rest = text.AsSpan();
-  const std::size_t separator = FindSeparator(rest, openingCharacter);
-  // The info of a backtick fence may not hold a backtick.
-  if (openingCharacter == '`' && separator != std::string_view::npos &&
-      rest.find('`', separator) != std::string_view::npos) {
-    return false;
-  }
-
-  const int separatorIndex =
-      separator == std::string_view::npos ? text.End + 1 : text.Start + static_cast<int>(separator);
-  StringSlice info(text.Text, text.Start, separatorIndex - 1);
-  info.Trim();
-  fenced.Info = UnescapeInDocument(processor, info.AsSpan());
-
-  if (separator == std::string_view::npos) {
-    fenced.Arguments = std::string_view("");
-    if (trackTrivia) {
-      auto& trivia = fenced.GetOrSetFenceTrivia();
-      trivia.UnescapedInfo = info;
-      trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, text.End);
+  if (!processor.TrackTrivia) {
+    // The usual info text: one word alone on the line that needs neither trimming nor
+    // unescaping, taken as it is.
+    const std::string_view rest = line.AsSpan();
+    std::uint8_t kinds = 0;
+    if (!rest.empty() && FindSeparator(rest, openingCharacter, kinds) == std::string_view::npos &&
+        kinds == 0) {
+      fenced.Info = rest;
+      fenced.Arguments = std::string_view("");
+      return true;
     }
-    return true;
   }
-
-  StringSlice arguments(text.Text, separatorIndex, text.End);
-  arguments.Trim();
-  fenced.Arguments = UnescapeInDocument(processor, arguments.AsSpan());
-  if (trackTrivia) {
-    auto& trivia = fenced.GetOrSetFenceTrivia();
-    trivia.UnescapedInfo = info;
-    trivia.TriviaAfterInfo = StringSlice(text.Text, info.End + 1, arguments.Start - 1);
-    trivia.UnescapedArguments = arguments;
-    trivia.TriviaAfterArguments = StringSlice(text.Text, arguments.End + 1, text.End);
-  }
-  return true;
+  return ParseInfo(processor, line, fenced, openingCharacter);
 }
 
 BlockState FencedBlockParserBase<void>::TryContinue(BlockProcessor& processor, Block& block) {
   return ContinueFenced(processor, block, GetFencedBlock(block));
-}
-
-BlockState FencedBlockParserBase<void>::ContinueFenced(BlockProcessor& processor, Block& block,
-                                                       IFencedBlock& fenced) {
-  // Most lines inside a fence do not even start with the fence character.
-  if (processor.CurrentChar() == fenced.FencedChar && TryCloseFence(processor, block, fenced)) {
-    return BlockState::BreakDiscard;
-  }
-
-  // Content keeps its indentation; the block type decides how much of it to remove. This is
-  // GoToColumn(ColumnBeforeIndent) without its scan: the cursor goes back to where the indent
-  // began.
-  processor.Line.Start = processor.StartBeforeIndent;
-  processor.Column = processor.ColumnBeforeIndent;
-  return BlockState::Continue;
 }
 
 bool FencedBlockParserBase<void>::TryCloseFence(BlockProcessor& processor, Block& block,
@@ -201,8 +253,9 @@ bool FencedBlockParserBase<void>::TryCloseFence(BlockProcessor& processor, Block
   StringSlice line = processor.Line;
   const int runStart = line.Start;
   const int count = SkipRun(line, fenced.FencedChar);
+  // A closing fence is mostly followed by nothing at all.
   if (count < fenced.OpeningFencedCharCount || processor.Indent() >= 4 ||
-      !line.IsEmptyOrWhitespace()) {
+      (!line.IsEmpty() && !line.IsEmptyOrWhitespace())) {
     return false;
   }
   block.Span.End = line.Start - 1;

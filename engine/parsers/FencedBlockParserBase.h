@@ -10,6 +10,7 @@
 #include "engine/helpers/StringSlice.h"
 #include "engine/helpers/TransformedStringCache.h"
 #include "engine/parsers/BlockParser.h"
+#include "engine/parsers/BlockProcessor.h"
 #include "engine/parsers/IAttributesParseable.h"
 #include "engine/syntax/Block.h"
 #include "engine/syntax/IFencedBlock.h"
@@ -73,7 +74,18 @@ class FencedBlockParserBase<void> : public BlockParser, public IAttributesParsea
   /// The continue step of `block`, whose fence record is `fenced`: a closing fence ends it,
   /// any other line is content with the cursor back where its indent began.
   static BlockState ContinueFenced(BlockProcessor& processor, Syntax::Block& block,
-                                   Syntax::IFencedBlock& fenced);
+                                   Syntax::IFencedBlock& fenced) {
+    // Most lines inside a fence do not even start with the fence character.
+    if (processor.CurrentChar() == fenced.FencedChar && TryCloseFence(processor, block, fenced)) {
+      return BlockState::BreakDiscard;
+    }
+    // Content keeps its indentation; the block type decides how much of it to remove. This is
+    // GoToColumn(ColumnBeforeIndent) without its scan: the cursor goes back to where the indent
+    // began.
+    processor.Line.Start = processor.StartBeforeIndent;
+    processor.Column = processor.ColumnBeforeIndent;
+    return BlockState::Continue;
+  }
 
  private:
   /// A run of the fence character at the cursor that closes `block`: records it and says so.

@@ -29,7 +29,20 @@ FencedCodeBlock* FencedCodeBlockParser::CreateFencedBlock(BlockProcessor& proces
 
 BlockState FencedCodeBlockParser::TryContinue(BlockProcessor& processor, Syntax::Block& block) {
   auto& fenced = static_cast<FencedCodeBlock&>(block);
-  const BlockState state = ContinueFenced(processor, block, fenced);
+  // The usual line: content that cannot close the fence, in a fence that was not indented. Kept
+  // free of calls, so that it needs no stack frame.
+  if (processor.CurrentChar() != fenced.FencedChar && fenced.IndentCount == 0) {
+    processor.Line.Start = processor.StartBeforeIndent;
+    processor.Column = processor.ColumnBeforeIndent;
+    return BlockState::Continue;
+  }
+  return ContinueLine(processor, fenced);
+}
+
+// Not inlined: the usual line then needs no saved registers.
+[[gnu::noinline]] BlockState FencedCodeBlockParser::ContinueLine(BlockProcessor& processor,
+                                                                 FencedCodeBlock& fenced) {
+  const BlockState state = ContinueFenced(processor, fenced, fenced);
   if (state == BlockState::Continue && !processor.TrackTrivia) {
     // Content lines lose up to as many spaces as the opening fence was indented (not tabs).
     const int indentCount = fenced.IndentCount;

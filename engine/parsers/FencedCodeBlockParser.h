@@ -13,6 +13,10 @@ class FencedCodeBlockParser : public FencedBlockParserBase<Syntax::FencedCodeBlo
 
   Syntax::FencedCodeBlock* CreateFencedBlock(BlockProcessor& processor) override;
   BlockState TryContinue(BlockProcessor& processor, Syntax::Block& block) override;
+
+ private:
+  /// The continue step of a line that may close the fence or whose indent is to be removed.
+  BlockState ContinueLine(BlockProcessor& processor, Syntax::FencedCodeBlock& fenced);
 };
 
 }  // namespace Zarodor::Parsers

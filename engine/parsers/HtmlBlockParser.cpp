@@ -1,5 +1,6 @@
 #include "engine/parsers/HtmlBlockParser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,29 @@ bool IsWhitespaceAt(const StringSlice& line) noexcept {
                                         static_cast<std::size_t>(line.Start)) > 0;
 }
 
+// Whether the slice starts with a tag name (a letter, then letters, digits and '-') followed by
+// a character that no opening tag can have there: not white space (nor a byte of a wider
+// character), '/' or '>'. Such a line, an autolink for one, is refused before the tag parser
+// reads it.
+bool OpenTagNameEndsTheTag(const StringSlice& line) noexcept {
+  const std::string_view text = line.Text;
+  const int stop = std::min(line.End, static_cast<int>(text.size()) - 1);
+  int position = line.Start;
+  if (position < 0 || position > stop ||
+      !CharHelper::IsAsciiLetter(text[static_cast<std::size_t>(position)])) {
+    return false;
+  }
+  do {
+    ++position;
+  } while (position <= stop &&
+           (CharHelper::IsAsciiLetterOrDigit(text[static_cast<std::size_t>(position)]) ||
+            text[static_cast<std::size_t>(position)] == '-'));
+  if (position > stop) return true;  // the line ends inside the tag
+  const char c = text[static_cast<std::size_t>(position)];
+  return static_cast<unsigned char>(c) < 0x80 && c != '/' && c != '>' && c != '\0' &&
+         !CharHelper::IsWhitespace(c);
+}
+
 }  // namespace
 
 HtmlBlockParser::HtmlBlockParser() { OpeningCharacters = {U'<'}; }
@@ -118,8 +142,12 @@ BlockState HtmlBlockParser::TryParseTagType16(BlockProcessor& processor, StringS
   const bool isClosingTag = c == '/';
   if (isClosingTag) c = line.NextChar();
 
+  // The name is read straight from the text: each of its characters is one byte.
+  const std::string_view text = line.Text;
+  const int stop = std::min(line.End, static_cast<int>(text.size()) - 1);
   char name[MaxTagNameLength];
   int length = 0;
+  int position = line.Start;
   for (; length < MaxTagNameLength; ++length) {
     if (CharHelper::IsAsciiLetter(c)) {
       name[length] = static_cast<char>(c | 0x20);
@@ -128,8 +156,10 @@ BlockState HtmlBlockParser::TryParseTagType16(BlockProcessor& processor, StringS
     } else {
       break;
     }
-    c = line.NextChar();
+    ++position;
+    c = position <= stop ? text[static_cast<std::size_t>(position)] : '\0';
   }
+  line.Start = position;
 
   const bool isSelfClosing = !isClosingTag && c == '/' && line.PeekChar(1) == '>';
   if (!(c == '>' || c == '\0' || isSelfClosing || IsWhitespaceAt(line)) || length == 0) {
@@ -150,6 +180,7 @@ BlockState HtmlBlockParser::TryParseTagType16(BlockProcessor& processor, StringS
 
 BlockState HtmlBlockParser::TryParseTagType7(BlockProcessor& processor, StringSlice line,
                                              int startColumn, int startPosition) {
+  if (OpenTagNameEndsTheTag(line)) return BlockState::None;
   const bool parsed = line.CurrentChar() == '/' ? Helpers::HtmlHelper::TryParseHtmlCloseTag(line)
                                                 : Helpers::HtmlHelper::TryParseHtmlTagOpenTag(line);
   if (!parsed) return BlockState::None;

@@ -64,6 +64,14 @@ BlockState IndentedCodeBlockParser::TryContinue(BlockProcessor& processor, Synta
 }
 
 BlockState IndentedCodeBlockParser::TryOpen(BlockProcessor& processor) {
+  // Asked on nearly every line, which is mostly not indented enough (what `ContinueCode` refuses
+  // first): refused without a call, and so without a stack frame.
+  if (processor.Indent() < 4 || processor.IsBlankLine()) return BlockState::None;
+  return OpenCode(processor);
+}
+
+// Not inlined: the usual refusal then needs no saved registers.
+[[gnu::noinline]] BlockState IndentedCodeBlockParser::OpenCode(BlockProcessor& processor) {
   const BlockState state = ContinueCode(processor, nullptr);
   if (state != BlockState::Continue) return state;
 

@@ -21,6 +21,8 @@ class IndentedCodeBlockParser : public BlockParser {
 
  private:
   static BlockState ContinueCode(BlockProcessor& processor, Syntax::CodeBlock* block);
+  /// The open step of a line indented enough.
+  BlockState OpenCode(BlockProcessor& processor);
 };
 
 }  // namespace Zarodor::Parsers

@@ -49,11 +49,13 @@ char32_t CurrentCodePoint(const BlockProcessor& processor) {
 }
 
 // Whether the shared thematic-break parser opens a break at the cursor; the break it made is
-// left on NewBlocks.
+// left on NewBlocks. The break characters are ASCII, so the byte at the cursor decides.
 bool OpensThematicBreak(BlockProcessor& processor, BlockState& state) {
+  if (!ThematicBreakParser::IsBreakCharacter(static_cast<unsigned char>(processor.CurrentChar()))) {
+    return false;
+  }
   // Looked up once: the shared parser lives as long as the program.
   static ThematicBreakParser& parser = ThematicBreakParser::Default();
-  if (!parser.HasOpeningCharacter(CurrentCodePoint(processor))) return false;
   state = parser.TryOpen(processor);
   return state == BlockState::Break || state == BlockState::BreakDiscard;
 }
@@ -62,6 +64,8 @@ int ParseOrder(const std::optional<std::string_view>& orderedStart) noexcept {
   if (!orderedStart) return 0;
   int value = 0;
   const std::string_view text = *orderedStart;
+  // Most items are numbered with one digit.
+  if (text.size() == 1 && CharHelper::IsAsciiDigit(text[0])) return text[0] - '0';
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() ? value : 0;
 }
@@ -121,6 +125,19 @@ void ListBlockParser::Initialize() {
 }
 
 BlockState ListBlockParser::TryOpen(BlockProcessor& processor) {
+  // Asked on every line no other parser took: most start with a character that neither a break
+  // nor a marker begins with. Neither opens at a code indent.
+  if (processor.IsCodeIndent()) return BlockState::None;
+  const char c = processor.CurrentChar();
+  if (static_cast<unsigned char>(c) < 0x80 && !ThematicBreakParser::IsBreakCharacter(c) &&
+      (!ItemParsersByChar || (*ItemParsersByChar)[static_cast<char32_t>(c)] == nullptr)) {
+    return BlockState::None;
+  }
+  return OpenBreakOrItem(processor);
+}
+
+// Not inlined: the usual refusal then needs no saved registers.
+[[gnu::noinline]] BlockState ListBlockParser::OpenBreakOrItem(BlockProcessor& processor) {
   // A line like "* * *" is a thematic break, not an item.
   BlockState state = BlockState::None;
   if (OpensThematicBreak(processor, state)) return state;
@@ -134,7 +151,12 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
       return BlockState::Skip;  // the item decides
     }
   }
+  return ContinueItem(processor, block);
+}
 
+// Not inlined: the list that leaves the line to its item then needs no saved registers.
+[[gnu::noinline]] BlockState ListBlockParser::ContinueItem(BlockProcessor& processor,
+                                                           Block& block) {
   // A thematic break ends the list, unless the line may be the content of an open fence.
   if (processor.LastBlock == nullptr ||
       processor.LastBlock->GetNodeType() != NodeType::FencedCodeBlock) {
@@ -158,7 +180,9 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
   return TryParseListItem(processor, &block);
 }
 
-BlockState ListBlockParser::TryContinueListItem(BlockProcessor& processor, ListItemBlock& item) {
+// Inlined into its one caller, which runs for every line of an item.
+[[gnu::always_inline]] inline BlockState ListBlockParser::TryContinueListItem(
+    BlockProcessor& processor, ListItemBlock& item) {
   auto& list = static_cast<ListBlock&>(*item.Parent());
 
   if (processor.IsBlankLine()) {
@@ -230,7 +254,9 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
     return BlockState::None;
   }
 
-  const StringSlice triviaBefore = processor.UseTrivia(sourcePosition - 1);
+  // Without trivia only the new start of the trivia matters.
+  const StringSlice triviaBefore =
+      processor.TrackTrivia ? processor.UseTrivia(sourcePosition - 1) : StringSlice();
   processor.TriviaStart = processor.Start();
   const bool isOrdered = itemParser->IsOrdered();
 
@@ -326,11 +352,14 @@ bool ListBlockParser::Close(BlockProcessor& processor, Block& block) {
   }
 
   // A blank line between two items, or between two blocks of an item, makes the list loose.
+  // The children are read through their views (the indexes are in range): the checked index
+  // operator is a call.
   for (int i = list.Count() - 1; i >= 0; --i) {
-    if (!list[i]->IsContainerBlock()) continue;
-    auto* item = static_cast<Syntax::ContainerBlock*>(list[i]);
+    Block* child = list.Children()[static_cast<std::size_t>(i)];
+    if (!child->IsContainerBlock()) continue;
+    auto* item = static_cast<Syntax::ContainerBlock*>(child);
     for (int j = item->Count() - 1; j >= 0; --j) {
-      if (!IsBlankLineMarker((*item)[j])) continue;
+      if (!IsBlankLineMarker(item->Children()[static_cast<std::size_t>(j)])) continue;
       const int count = item->Count();
       if ((j == count - 1 && i < list.Count() - 1) || (j != 0 && j != count - 1)) {
         list.IsLoose = true;

@@ -40,6 +40,8 @@ class ListBlockParser : public BlockParser {
   bool Close(BlockProcessor& processor, Syntax::Block& block) override;
 
  private:
+  BlockState OpenBreakOrItem(BlockProcessor& processor);
+  BlockState ContinueItem(BlockProcessor& processor, Syntax::Block& block);
   BlockState TryContinueListItem(BlockProcessor& processor, Syntax::ListItemBlock& item);
   BlockState TryParseListItem(BlockProcessor& processor, Syntax::Block* block);
 };

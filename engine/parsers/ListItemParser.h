@@ -2,11 +2,10 @@
 
 #include <vector>
 
+#include "engine/parsers/BlockProcessor.h"
 #include "engine/parsers/ListInfo.h"
 
 namespace Zarodor::Parsers {
-
-class BlockProcessor;
 
 /// Recognises one kind of list item marker for the list parser, which looks the item parsers up
 /// by the character at the cursor.
@@ -31,6 +30,18 @@ class ListItemParser {
   explicit ListItemParser(bool isOrdered) noexcept : isOrdered_(isOrdered) {}
   ListItemParser(const ListItemParser&) = default;
   ListItemParser& operator=(const ListItemParser&) = default;
+
+  /// `state.NextChar()` over `c`, the character at the cursor, without its call for the usual
+  /// marker character: an ASCII character other than a tab (or the end) takes one column and one
+  /// byte.
+  static void StepOverMarkerChar(BlockProcessor& state, char c) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\t' || c == '\0') {
+      state.NextChar();
+      return;
+    }
+    ++state.Column;
+    ++state.Line.Start;
+  }
 
  private:
   bool isOrdered_ = false;

@@ -1,5 +1,7 @@
 #include "engine/parsers/NumberedListItemParser.h"
 
+#include <algorithm>
+
 #include "engine/helpers/CharHelper.h"
 #include "engine/parsers/BlockProcessor.h"
 
@@ -14,23 +16,25 @@ NumberedListItemParser::NumberedListItemParser() {
 
 bool NumberedListItemParser::TryParse(BlockProcessor& state, char /*pendingBulletType*/,
                                       ListInfo& result) {
+  // The digits are read straight from the text: each takes one column.
+  const std::string_view text = state.Line.Text;
   const int start = state.Start();
+  const int stop = std::min(state.Line.End, static_cast<int>(text.size()) - 1);
   int firstNonZero = -1;
-  int lastDigit = start;
-  int countDigits = 0;
-  char c = state.CurrentChar();
-  while (CharHelper::IsAsciiDigit(c)) {
-    lastDigit = state.Start();
-    if (firstNonZero < 0 && c != '0') firstNonZero = lastDigit;
-    ++countDigits;
-    c = state.NextChar();
+  int end = start;
+  while (end <= stop && CharHelper::IsAsciiDigit(text[static_cast<std::size_t>(end)])) {
+    if (firstNonZero < 0 && text[static_cast<std::size_t>(end)] != '0') firstNonZero = end;
+    ++end;
   }
+  const int countDigits = end - start;
+  if (countDigits == 0 || countDigits > 9) return false;
+  state.Line.Start = end;
+  state.Column += countDigits;
+  const int lastDigit = end - 1;
 
   char orderedDelimiter;
-  if (countDigits == 0 || countDigits > 9 || !TryParseDelimiter(state, orderedDelimiter))
-    return false;
+  if (!TryParseDelimiter(state, orderedDelimiter)) return false;
 
-  const std::string_view text = state.Line.Text;
   const int numberStart = firstNonZero < 0 ? lastDigit : firstNonZero;
   result = ListInfo('1');
   if (numberStart == lastDigit) {

@@ -1,21 +1,22 @@
 #include "engine/parsers/OrderedListItemParser.h"
 
-#include <algorithm>
-
 #include "engine/parsers/BlockProcessor.h"
 
 namespace Zarodor::Parsers {
 
 bool OrderedListItemParser::TryParseDelimiter(BlockProcessor& state, char& orderedDelimiter) {
   const char c = state.CurrentChar();
-  if (c == '\0' ||
-      std::find(OrderedDelimiters.begin(), OrderedDelimiters.end(), c) == OrderedDelimiters.end()) {
-    orderedDelimiter = '\0';
-    return false;
+  // A plain loop: the list is short, and std::find unrolls for long ones.
+  if (c != '\0') {
+    for (const char delimiter : OrderedDelimiters) {
+      if (delimiter != c) continue;
+      orderedDelimiter = c;
+      StepOverMarkerChar(state, c);
+      return true;
+    }
   }
-  orderedDelimiter = c;
-  state.NextChar();
-  return true;
+  orderedDelimiter = '\0';
+  return false;
 }
 
 }  // namespace Zarodor::Parsers

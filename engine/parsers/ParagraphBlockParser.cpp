@@ -1,5 +1,6 @@
 #include "engine/parsers/ParagraphBlockParser.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -128,6 +129,27 @@ void PlaceDefinitionTrivia(LinkReferenceDefinition& definition,
   }
 }
 
+// Whether the label at the start of `slice` (on its '[') surely closes on this line with
+// something other than ':' right after it, so that no definition can start here: a paragraph
+// that begins with a link is settled without the definition parser. The scan reads the label as
+// that parser does (a backslash takes the next character with it); on a nested '[', a label that
+// goes on past the line or one that closes before ':', it leaves the decision to the parser.
+bool LabelEndsWithoutColon(const StringSlice& slice) noexcept {
+  const std::string_view text = slice.Text;
+  const int stop = std::min(slice.End, static_cast<int>(text.size()) - 1);
+  for (int i = slice.Start + 1; i < stop; ++i) {
+    const char c = text[static_cast<std::size_t>(i)];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '[') {
+      return false;
+    } else if (c == ']') {
+      return text[static_cast<std::size_t>(i) + 1] != ':';
+    }
+  }
+  return false;
+}
+
 // Takes definition after definition off the start of the lines. One cursor runs over the lines
 // for the whole loop and the consumed part is cut off once at the end, so a paragraph of many
 // definitions costs time in proportion to its length. Each scan runs on a copy of the cursor
@@ -141,6 +163,7 @@ bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor,
     // The common case, a paragraph of text, is settled without walking its lines.
     const StringSlice& firstSlice = lines[0].Slice;
     if (!firstSlice.IsEmpty() && firstSlice.CurrentChar() != '[') return false;
+    if (LabelEndsWithoutColon(firstSlice)) return false;
   }
   StringLineGroup::Iterator cursor(lines);
   // Without trivia a definition begins with the '[' of its label.
@@ -245,6 +268,32 @@ bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor,
   return true;
 }
 
+// Whether the lines may begin with a definition (without trivia): the first test of
+// `MatchDefinitions`, made before its call.
+bool MayStartWithDefinition(const StringLineGroup& lines) noexcept {
+  if (lines.Count() <= 0) return false;
+  const StringSlice& first = lines.Lines()[0].Slice;
+  return first.IsEmpty() || first.CurrentChar() == '[';
+}
+
+// Whether the slice starts with an ASCII character that is not white space, so that trimming
+// its start changes nothing.
+bool StartsWithPlainCharacter(const StringSlice& slice) noexcept {
+  if (slice.Start < 0 || slice.Start > slice.End ||
+      static_cast<std::size_t>(slice.Start) >= slice.Text.size()) {
+    return false;
+  }
+  const char c = slice.Text[static_cast<std::size_t>(slice.Start)];
+  return static_cast<unsigned char>(c) < 0x80 && !Helpers::CharHelper::IsWhitespace(c);
+}
+
+// Whether the last byte of the (non-empty, in-range) slice is white space or part of a
+// multi-byte character, which may be white space.
+bool EndsInWhitespaceOrWideCharacter(const StringSlice& slice) noexcept {
+  const char c = slice.Text[static_cast<std::size_t>(slice.End)];
+  return static_cast<unsigned char>(c) >= 0x80 || Helpers::CharHelper::IsWhitespace(c);
+}
+
 bool IsQuoteOrListItem(const Block* block) noexcept {
   return block != nullptr && (block->GetNodeType() == Syntax::NodeType::QuoteBlock ||
                               block->GetNodeType() == Syntax::NodeType::ListItemBlock);
@@ -275,6 +324,12 @@ BlockState ParagraphBlockParser::TryContinue(BlockProcessor& processor, Block& b
 
   auto& paragraph = static_cast<ParagraphBlock&>(block);
   if (ParseSetexHeadings && processor.Indent() < 4) {
+    // Most lines cannot be an underline: they do not even start with one of its characters.
+    const char c = processor.CurrentChar();
+    if (c != '=' && c != '-') {
+      paragraph.Span.End = processor.Line.End;
+      return BlockState::Continue;
+    }
     return TryParseSetexHeading(processor, paragraph);
   }
   // A code-indented line never interrupts a paragraph: it is paragraph text.
@@ -365,15 +420,23 @@ bool ParagraphBlockParser::Close(BlockProcessor& processor, Block& block) {
   auto& paragraph = static_cast<ParagraphBlock&>(block);
   if (processor.TrackTrivia) {
     TryMatchLinkReferenceDefinitionTrivia(paragraph.Lines, processor, paragraph);
-  } else {
+  } else if (MayStartWithDefinition(paragraph.Lines)) {
     TryMatchLinkReferenceDefinition(paragraph.Lines, processor);
   }
   const int count = paragraph.Lines.Count();
   if (count <= 0) return false;
 
   if (!processor.TrackTrivia) {
-    for (StringLine& line : paragraph.Lines) line.Slice.TrimStart();
-    paragraph.Lines[count - 1].Slice.TrimEnd();
+    for (StringLine& line : paragraph.Lines) {
+      if (!StartsWithPlainCharacter(line.Slice)) line.Slice.TrimStart();
+    }
+    StringSlice& last = paragraph.Lines[count - 1].Slice;
+    // A line mostly ends in a character that is not white space: nothing to trim then.
+    if (last.IsEmpty() || last.Start < 0 ||
+        static_cast<std::size_t>(last.End) >= last.Text.size() ||
+        EndsInWhitespaceOrWideCharacter(last)) {
+      last.TrimEnd();
+    }
   }
   return true;
 }

@@ -39,7 +39,14 @@ BlockState ThematicBreakParser::TryOpen(BlockProcessor& processor) {
       return BlockState::None;
     }
   }
+  return OpenBreak(processor, breakChar, breakCharCount, hasInnerSpaces);
+}
 
+// Not inlined: a line refused by the scan then needs no saved registers.
+[[gnu::noinline]] BlockState ThematicBreakParser::OpenBreak(BlockProcessor& processor,
+                                                            char breakChar, int breakCharCount,
+                                                            bool hasInnerSpaces) {
+  const StringSlice& line = processor.Line;
   // A run of '-' right after a paragraph is its setext underline, unless the paragraph is a
   // lazy one of a quote or list item (the line does not continue it).
   Syntax::Block* current = processor.CurrentBlock;

@@ -8,8 +8,9 @@ UnorderedListItemParser::UnorderedListItemParser() { OpeningCharacters = {U'-', 
 
 bool UnorderedListItemParser::TryParse(BlockProcessor& state, char /*pendingBulletType*/,
                                        ListInfo& result) {
-  result = ListInfo(state.CurrentChar());
-  state.NextChar();
+  const char c = state.CurrentChar();
+  result = ListInfo(c);
+  StepOverMarkerChar(state, c);
   return true;
 }
 

@@ -101,6 +101,49 @@ TEST(FencedCodeBlockParserTest, InfoWithEscapesAndNoArguments) {
   EXPECT_EQ(HtmlAttributesExtensions::TryGetAttributes(*bare), nullptr);
 }
 
+// The info word is scanned once; a word with white space other than space and tab, a
+// multi-byte character, an escape or a reference goes through trimming and unescaping. Each
+// row: the fence line, the info and the arguments, the same with and without trivia.
+TEST(FencedCodeBlockParserTest, InfoWordsThatNeedTrimmingOrUnescaping) {
+  struct InfoCase {
+    std::string Fence;
+    std::string Info;
+    std::string Arguments;
+  };
+  const InfoCase cases[] = {
+      {"```example", "example", ""},
+      {"```` example ", "example", ""},
+      {"```a b  c ", "a", "b  c"},
+      {"```a\tb", "a", "b"},
+      {"``` a\\_b", "a_b", ""},
+      {"```a&amp;b x", "a&b", "x"},
+      {"```a\fb", "a\fb", ""},
+      {"```a\f", "a", ""},
+      {"```a\xC2\xA0", "a", ""},
+      {"```\xC2\xA0"
+       "a",
+       "a", ""},
+      {"```\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", ""},
+      {"```a\xE2\x80\x83 b", "a", "b"},
+      {"~~~a`b c`", "a`b", "c`"},
+      {"```", "", ""},
+      {"```   ", "", ""},
+  };
+  for (const bool trivia : {false, true}) {
+    for (const InfoCase& row : cases) {
+      SCOPED_TRACE(row.Fence + (trivia ? " (trivia)" : ""));
+      auto parse = ParseBlocks(row.Fence + "\nx\n" + row.Fence.substr(0, 3) + "\n", trivia);
+      ASSERT_GE(parse.Document->Count(), 1);
+      auto* fenced = dynamic_cast<FencedCodeBlock*>((*parse.Document)[0]);
+      ASSERT_NE(fenced, nullptr);
+      ASSERT_TRUE(fenced->Info.has_value());
+      EXPECT_EQ(*fenced->Info, row.Info);
+      ASSERT_TRUE(fenced->Arguments.has_value());
+      EXPECT_EQ(*fenced->Arguments, row.Arguments);
+    }
+  }
+}
+
 TEST(FencedCodeBlockParserTest, HooksRunInOrderAndMayRefuse) {
   auto parsers = DefaultBlockParsers();
   auto* fences = dynamic_cast<Parsers::FencedCodeBlockParser*>(parsers[5]);

@@ -56,7 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"<a href=\"x\">  ", "html6:<a href=\"x\">  "},
         BlockCase{"<custom> x", "p:<custom> x"}, BlockCase{"a\n<custom>", "p:a\\n<custom>"},
         BlockCase{"<abcdefghijk>", "html6:<abcdefghijk>"}, BlockCase{"<1a>", "p:<1a>"},
-        BlockCase{"a\n<div>\nb", "p:a html5:<div>\\nb"}));
+        BlockCase{"a\n<div>\nb", "p:a html5:<div>\\nb"},
+        // Tag names that end the line or are followed by what no tag may hold there.
+        BlockCase{"<https://x.y>", "p:<https://x.y>"}, BlockCase{"<a-b>", "html6:<a-b>"},
+        BlockCase{"<a-b", "p:<a-b"}, BlockCase{"<a=b>", "p:<a=b>"},
+        BlockCase{"<a\tb=c>", "html6:<a\tb=c>"}, BlockCase{"<a\fb>", "html6:<a\fb>"},
+        BlockCase{"<a\xC2\xA0"
+                  "b>",
+                  "html6:<a\xC2\xA0"
+                  "b>"},
+        BlockCase{"<div\xC2\xA0>", "html5:<div\xC2\xA0>"}, BlockCase{"<a/>", "html6:<a/>"},
+        BlockCase{"<a/ >", "p:<a/ >"}, BlockCase{"<div", "html5:<div"},
+        BlockCase{"</div", "html5:</div"}, BlockCase{"<h1>x", "html5:<h1>x"},
+        BlockCase{"<h12>", "html6:<h12>"}));
 
 TEST(HtmlBlockParserTest, BlockFields) {
   auto parse = ParseBlocks("  <!-- x\ny -->\n");

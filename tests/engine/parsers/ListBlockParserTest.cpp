@@ -24,20 +24,25 @@ TEST_P(ListStructureTest, BuildsTree) {
   EXPECT_EQ(DumpBlocks(GetParam().Markdown), GetParam().Expected) << GetParam().Markdown;
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, ListStructureTest,
-                         testing::Values(BlockCase{"- a\n- b", "ul-[li[p:a] li[p:b]]"},
-                                         BlockCase{"+ a", "ul+[li[p:a]]"},
-                                         BlockCase{"* a", "ul*[li[p:a]]"}, BlockCase{"-a", "p:-a"},
-                                         BlockCase{"- a\n+ b", "ul-[li[p:a]] ul+[li[p:b]]"},
-                                         BlockCase{"1. a\n2. b", "ol1.[li[p:a] li[p:b]]"},
-                                         BlockCase{"1. a\n1) b", "ol1.[li[p:a]] ol1)[li[p:b]]"},
-                                         BlockCase{"3) a", "ol1)start=3[li[p:a]]"},
-                                         BlockCase{"007. a", "ol1.start=7[li[p:a]]"},
-                                         BlockCase{"0. a", "ol1.start=0[li[p:a]]"},
-                                         BlockCase{"123456789. a", "ol1.start=123456789[li[p:a]]"},
-                                         BlockCase{"1234567890. a", "p:1234567890. a"},
-                                         BlockCase{"1.a", "p:1.a"},
-                                         BlockCase{"- a\n1. b", "ul-[li[p:a]] ol1.[li[p:b]]"}));
+INSTANTIATE_TEST_SUITE_P(
+    Markers, ListStructureTest,
+    testing::Values(BlockCase{"- a\n- b", "ul-[li[p:a] li[p:b]]"}, BlockCase{"+ a", "ul+[li[p:a]]"},
+                    BlockCase{"* a", "ul*[li[p:a]]"}, BlockCase{"-a", "p:-a"},
+                    BlockCase{"- a\n+ b", "ul-[li[p:a]] ul+[li[p:b]]"},
+                    BlockCase{"1. a\n2. b", "ol1.[li[p:a] li[p:b]]"},
+                    BlockCase{"1. a\n1) b", "ol1.[li[p:a]] ol1)[li[p:b]]"},
+                    BlockCase{"3) a", "ol1)start=3[li[p:a]]"},
+                    BlockCase{"007. a", "ol1.start=7[li[p:a]]"},
+                    BlockCase{"0. a", "ol1.start=0[li[p:a]]"},
+                    BlockCase{"123456789. a", "ol1.start=123456789[li[p:a]]"},
+                    BlockCase{"1234567890. a", "p:1234567890. a"}, BlockCase{"1.a", "p:1.a"},
+                    BlockCase{"- a\n1. b", "ul-[li[p:a]] ol1.[li[p:b]]"},
+                    // Markers read without the cursor's general step.
+                    BlockCase{"12.\ta", "ol1.start=12[li[p:a]]"},
+                    BlockCase{"1)\t\ta", "ol1)[li[code: a]]"}, BlockCase{"12", "p:12"},
+                    BlockCase{"12.", "ol1.start=12[li[]]"}, BlockCase{"-\ta", "ul-[li[p:a]]"},
+                    BlockCase{"\xC3\xA9 a", "p:\xC3\xA9 a"}, BlockCase{"_ _ _", "hr"},
+                    BlockCase{"a\n_a", "p:a\\n_a"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Content, ListStructureTest,
