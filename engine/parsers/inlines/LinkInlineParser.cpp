@@ -628,12 +628,7 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::str
       empty->MarkClosed();
       container->AppendChild(empty);
     }
-    for (Inline* child = opener->FirstChild(); child != nullptr;) {
-      Inline* next = child->NextSibling();
-      child->Remove();
-      container->AppendChild(child);
-      child = next;
-    }
+    opener->MoveChildrenInto(container);
   } else {
     // A leaf drops the label's inlines. They leave the opener too, so that no open run among them
     // (a '^' of "[^1]" with superscripts on) stays on the processor's path of open containers and

@@ -1,6 +1,12 @@
 #include "engine/syntax/inlines/ContainerInline.h"
 
+#include <typeinfo>
+
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/inlines/EmphasisDelimiterInline.h"
+#include "engine/syntax/inlines/EmphasisInline.h"
+#include "engine/syntax/inlines/LinkDelimiterInline.h"
+#include "engine/syntax/inlines/LinkInline.h"
 
 namespace Zarodor::Syntax::Inlines {
 
@@ -63,9 +69,62 @@ void ContainerInline::OnChildRemove(Inline* child) {
   }
 }
 
+bool ContainerInline::HasCoreChildHooks() const noexcept {
+  // Type records compared by address: a record that is equal but lives elsewhere only costs
+  // the general path.
+  const std::type_info* type = &typeid(*this);
+  switch (GetNodeType()) {
+    case NodeType::ContainerInline:
+      return type == &typeid(ContainerInline);
+    case NodeType::EmphasisInline:
+      return type == &typeid(EmphasisInline);
+    case NodeType::LinkInline:
+      return type == &typeid(LinkInline);
+    case NodeType::EmphasisDelimiterInline:
+      return type == &typeid(EmphasisDelimiterInline);
+    case NodeType::LinkDelimiterInline:
+      return type == &typeid(LinkDelimiterInline);
+    default:
+      return false;
+  }
+}
+
+Inline* ContainerInline::ReparentChildren(ContainerInline* parent) const noexcept {
+  Inline* last = nullptr;
+  for (Inline* child = firstChild_; child != nullptr; child = child->next_) {
+    child->parent_ = parent;
+    last = child;
+  }
+  return last;
+}
+
 void ContainerInline::MoveChildrenAfter(Inline* parent) {
   if (parent == nullptr) ThrowHelper::ArgumentNullException("parent");
-  Inline* placed = parent;
+  MoveChildrenAfterAnchor(parent);
+}
+
+Inline* ContainerInline::MoveChildrenAfterAnchor(Inline* anchor) {
+  ContainerInline* target = anchor->parent_;
+  // With core hooks on both sides, removing the children one by one and inserting each after
+  // the one before ends in this same state. (A target with children holds the anchor among
+  // them, so its first and last links are set.)
+  if (firstChild_ != nullptr && target != this && HasCoreChildHooks() &&
+      (target == nullptr || (target->firstChild_ != nullptr && target->HasCoreChildHooks()))) {
+    Inline* first = firstChild_;
+    Inline* last = ReparentChildren(target);
+    firstChild_ = nullptr;
+    lastChild_ = nullptr;
+    Inline* oldNext = anchor->next_;
+    first->previous_ = anchor;
+    last->next_ = oldNext;
+    if (oldNext != nullptr) oldNext->previous_ = last;
+    anchor->next_ = first;
+    if (target != nullptr && oldNext == nullptr && target->lastChild_ == anchor) {
+      target->lastChild_ = last;
+    }
+    return last;
+  }
+  Inline* placed = anchor;
   Inline* child = firstChild_;
   while (child != nullptr) {
     Inline* following = child->NextSibling();
@@ -74,6 +133,44 @@ void ContainerInline::MoveChildrenAfter(Inline* parent) {
     placed = child;
     child = following;
   }
+  return placed;
+}
+
+Inline* ContainerInline::MoveChildrenInto(ContainerInline* target) {
+  if (target == nullptr) ThrowHelper::ArgumentNullException("target");
+  // As in MoveChildrenAfterAnchor: appending one by one to a target with core hooks ends in this
+  // state, when the target's last child is whole (its own and the end of the chain).
+  if (firstChild_ != nullptr && target != this && HasCoreChildHooks() &&
+      target->HasCoreChildHooks()) {
+    Inline* targetLast = target->lastChild_;
+    const bool empty = target->firstChild_ == nullptr && targetLast == nullptr;
+    if (empty ||
+        (targetLast != nullptr && targetLast->next_ == nullptr && targetLast->parent_ == target)) {
+      Inline* first = firstChild_;
+      Inline* last = ReparentChildren(target);
+      firstChild_ = nullptr;
+      lastChild_ = nullptr;
+      first->previous_ = targetLast;
+      last->next_ = nullptr;
+      if (empty) {
+        target->firstChild_ = first;
+      } else {
+        targetLast->next_ = first;
+      }
+      target->lastChild_ = last;
+      return last;
+    }
+  }
+  Inline* moved = nullptr;
+  Inline* child = firstChild_;
+  while (child != nullptr) {
+    Inline* following = child->NextSibling();
+    child->Remove();
+    target->AppendChild(child);
+    moved = child;
+    child = following;
+  }
+  return moved;
 }
 
 void ContainerInline::EmbraceChildrenBy(ContainerInline* container) {
@@ -82,13 +179,7 @@ void ContainerInline::EmbraceChildrenBy(ContainerInline* container) {
   if (container->parent_ != nullptr) {
     ThrowHelper::ArgumentException("Inline has already a parent", "child");
   }
-  Inline* child = firstChild_;
-  while (child != nullptr) {
-    Inline* following = child->NextSibling();
-    child->Remove();
-    container->AppendChild(child);
-    child = following;
-  }
+  MoveChildrenInto(container);
   AppendChild(container);
 }
 

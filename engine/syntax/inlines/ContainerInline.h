@@ -113,6 +113,11 @@ class ContainerInline : public Inline {
   /// ArgumentNullException "parent".
   void MoveChildrenAfter(Inline* parent);
 
+  /// Moves every child, in order, to the end of `target`'s children (through `target`'s
+  /// `AppendChild`) and returns the last one moved, or null when there was none. Null gives
+  /// ArgumentNullException "target".
+  Inline* MoveChildrenInto(ContainerInline* target);
+
   /// Moves every child, in order, into `container` and makes `container` the only child. Null
   /// gives ArgumentNullException "container"; a container that already has a parent gives
   /// ArgumentException "Inline has already a parent" before anything is moved.
@@ -128,7 +133,19 @@ class ContainerInline : public Inline {
   }
 
  private:
+  friend class Inline;
   friend class Syntax::LeafBlock;
+
+  // Whether the dynamic type is exactly one of the core container classes, none of which
+  // overrides `AppendChild`, `OnChildInsert` or `OnChildRemove`: moving children between such
+  // containers may then relink a whole chain at once, since the hooks do nothing but keep the
+  // first and last links. A type in doubt (a family's subclass) answers false.
+  bool HasCoreChildHooks() const noexcept;
+  // `MoveChildrenAfter` returning the last child moved, or `anchor` when there was none.
+  Inline* MoveChildrenAfterAnchor(Inline* anchor);
+  // Sets `parent` as the parent of every child and returns the last child; the children stay
+  // linked to each other and this container keeps its links.
+  Inline* ReparentChildren(ContainerInline* parent) const noexcept;
 
   Syntax::LeafBlock* parentBlock_ = nullptr;
   Inline* firstChild_ = nullptr;
