@@ -123,7 +123,8 @@ class InlineProcessor {
     static_assert(std::is_base_of_v<Syntax::Inlines::DelimiterInline, T>);
     // The arena must never destroy a node whose memory is reused (or destroy it twice).
     static_assert(Helpers::ArenaSkipsDestructor<T> || std::is_trivially_destructible_v<T>);
-    const std::uint32_t list = DelimiterFreeList(Syntax::TypeKey<T>());
+    const std::uint32_t list = DelimiterListIndex<T>();
+    if (list >= delimiterFreeLists_.size()) delimiterFreeLists_.resize(list + 1);
     std::vector<void*>& free = delimiterFreeLists_[list].Free;
     T* node;
     if (free.empty()) {
@@ -172,6 +173,7 @@ class InlineProcessor {
  private:
   int FindSourcePosition(int sliceOffset, int& lineIndex, int& column);
   void AttachInline();
+  [[gnu::noinline]] void AttachAfterTreeChange();
   void AppendTriviaLineEnd(int joinedEnd);
   [[noreturn]] void ThrowNoProgress() const;
 
@@ -193,14 +195,20 @@ class InlineProcessor {
   // The memory of the delimiters of earlier leaves, one list per delimiter type, and the
   // delimiters made for the current leaf (with their list).
   struct RecycledDelimiters {
-    Syntax::DataKey Type;
     std::vector<void*> Free;
   };
   struct LeafDelimiter {
     Syntax::Inlines::DelimiterInline* Node;
     std::uint32_t List;
   };
-  std::uint32_t DelimiterFreeList(Syntax::DataKey type);
+  // The free list of a delimiter type: one index per type for the whole program, handed out
+  // at the type's first delimiter.
+  static std::uint32_t NewDelimiterListIndex() noexcept;
+  template <class T>
+  static std::uint32_t DelimiterListIndex() noexcept {
+    static const std::uint32_t index = NewDelimiterListIndex();
+    return index;
+  }
   void RecycleLeafDelimiters();
   void ForgetRecycledDelimiters();
   std::vector<RecycledDelimiters> delimiterFreeLists_;

@@ -69,24 +69,31 @@ void ContainerInline::OnChildRemove(Inline* child) {
   }
 }
 
-bool ContainerInline::HasCoreChildHooks() const noexcept {
+ContainerInline::ChildHooks ContainerInline::FindChildHooks() const noexcept {
   // Type records compared by address: a record that is equal but lives elsewhere only costs
   // the general path.
   const std::type_info* type = &typeid(*this);
+  bool core = false;
   switch (GetNodeType()) {
     case NodeType::ContainerInline:
-      return type == &typeid(ContainerInline);
+      core = type == &typeid(ContainerInline);
+      break;
     case NodeType::EmphasisInline:
-      return type == &typeid(EmphasisInline);
+      core = type == &typeid(EmphasisInline);
+      break;
     case NodeType::LinkInline:
-      return type == &typeid(LinkInline);
+      core = type == &typeid(LinkInline);
+      break;
     case NodeType::EmphasisDelimiterInline:
-      return type == &typeid(EmphasisDelimiterInline);
+      core = type == &typeid(EmphasisDelimiterInline);
+      break;
     case NodeType::LinkDelimiterInline:
-      return type == &typeid(LinkDelimiterInline);
+      core = type == &typeid(LinkDelimiterInline);
+      break;
     default:
-      return false;
+      break;
   }
+  return core ? ChildHooks::Core : ChildHooks::Own;
 }
 
 Inline* ContainerInline::ReparentChildren(ContainerInline* parent) const noexcept {

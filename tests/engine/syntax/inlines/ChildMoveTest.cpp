@@ -192,6 +192,17 @@ TEST_P(ChildMoveTest, ReplaceByAnOpenContainerOrALiteral) {
   }
 }
 
+TEST_P(ChildMoveTest, AppendChildInPlaceLinksLikeAppendChild) {
+  ExpectSameTree([&](Kind kind) {
+    ContainerInline* root = Root(kind);
+    ContainerInline* source = Source(kind, GetParam());
+    root->AppendChildInPlace(source);
+    source->AppendChildInPlace(Literal("in"));
+    root->AppendChildInPlace(Literal("after"));
+    return Describe(*root);
+  });
+}
+
 TEST_F(ChildMoveFixture, HookedContainersSeeEveryChildMove) {
   auto* root = document.New<HookedContainer>();
   auto* source = document.New<HookedContainer>();
