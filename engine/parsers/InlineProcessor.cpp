@@ -224,7 +224,8 @@ void InlineProcessor::ThrowNoProgress() const {
   ThrowHelper::InvalidOperationException(message);
 }
 
-void InlineProcessor::AttachInline() {
+// Inlined into the match loop: a call would save and restore most registers at every inline.
+[[gnu::always_inline]] inline void InlineProcessor::AttachInline() {
   Syntax::Inlines::Inline* const inl = Inline;
   if (inl == nullptr) {
     AttachAfterTreeChange();
