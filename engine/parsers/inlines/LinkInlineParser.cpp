@@ -169,8 +169,13 @@ struct LinkState {
   // document, so that those too long for a string's own buffer reuse one buffer.
   std::string Label;
   std::string Url;
+  // Whether an inline link failed in this leaf: from then on each one is checked against the
+  // remembered scans before its grammar runs. Until then the grammar runs at once: a link that
+  // parses consumes all it read, so only failures could read the same text again.
+  bool InlineLinkFailed = false;
 
   void ResetForLeaf() noexcept {
+    InlineLinkFailed = false;
     Openers.clear();
     Destination.Reset();
     AngleDestinationEnd.Reset();
@@ -433,9 +438,10 @@ bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringS
     InactiveBracketAsText(close, slice.Text);
     return false;
   }
-  if (slice.CurrentChar() == '(' && (!trackOpeners_ || MayBeInlineLink(state, slice)) &&
-      TryProcessInlineLink(close, slice)) {
-    return true;
+  if (slice.CurrentChar() == '(' &&
+      (!trackOpeners_ || !state.InlineLinkFailed || MayBeInlineLink(state, slice))) {
+    if (TryProcessInlineLink(close, slice)) return true;
+    state.InlineLinkFailed = true;
   }
   switch (TryProcessReferenceLink(close, slice)) {
     case ReferenceOutcome::Linked:
