@@ -153,6 +153,9 @@ struct OpenOpener {
   LinkDelimiterInline* Opener;
   // Where its "[" or "![" is in the leaf's text.
   int Offset;
+  // The text from the opener's "[" on, while its label is still to be read (see
+  // `LinkInlineParser::Match`); no text once read.
+  StringSlice PendingLabel;
 };
 
 struct LinkState {
@@ -192,12 +195,12 @@ struct LinkState {
     return nullptr;
   }
 
-  // The text offset of an opener of the stack, or -1.
-  int OffsetOf(const LinkDelimiterInline* opener) const {
+  // The entry of an opener of the stack, or null.
+  OpenOpener* EntryOf(const LinkDelimiterInline* opener) {
     for (auto it = Openers.rbegin(); it != Openers.rend(); ++it) {
-      if (it->Opener == opener) return it->Offset;
+      if (it->Opener == opener) return &*it;
     }
-    return -1;
+    return nullptr;
   }
 
   // The deactivation of enclosing link openers after a link was made: the open openers are
@@ -324,6 +327,30 @@ bool ParseLabel(InlineProcessor& processor, StringSlice& slice, bool allowEmpty,
                                : LinkHelper::TryParseLabel(slice, allowEmpty, label, span);
 }
 
+// The label an opener left for its closing bracket, read as `Match` would have read it; the
+// definition is looked up only for `withDefinition` (an inline link needs just the span).
+void CompleteLabel(InlineProcessor& processor, LinkState& state, OpenOpener* entry,
+                   bool withDefinition) {
+  if (entry == nullptr || entry->PendingLabel.Text.data() == nullptr) return;
+  LinkDelimiterInline* opener = entry->Opener;
+  StringSlice probe = entry->PendingLabel;
+  SourceSpan localLabelSpan = SourceSpan::Empty();
+  if (ParseLabel(processor, probe, false, state.Label, localLabelSpan)) {
+    if (withDefinition) {
+      Syntax::MarkdownDocument& document = *processor.Document;
+      if (LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(document,
+                                                                             state.Label)) {
+        opener->Label = document.CopyString(state.Label);
+      }
+      entry->PendingLabel = StringSlice();
+    }
+  } else {
+    localLabelSpan = SourceSpan::Empty();
+    entry->PendingLabel = StringSlice();  // no label, whatever follows
+  }
+  opener->LabelSpan = processor.GetSourcePositionFromLocalSpan(localLabelSpan);
+}
+
 }  // namespace
 
 LinkInlineParser::LinkInlineParser() { OpeningCharacters = {U'[', U']', U'!'}; }
@@ -357,7 +384,11 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   std::optional<std::string_view> label;
   SourceSpan localLabelSpan = SourceSpan::Empty();
   StringSlice labelWithTrivia;
-  {
+  // Without trivia or source positions, nothing reads the label before the closing bracket,
+  // which reads it from the same text with the same result; most brackets never need it.
+  const bool deferLabel =
+      trackOpeners_ && !processor.TrackTrivia && !processor.PreciseSourceLocation;
+  if (!deferLabel) {
     StringSlice probe = slice;
     std::string& parsed = state.Label;
     if (ParseLabel(processor, probe, false, parsed, localLabelSpan)) {
@@ -384,7 +415,8 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
     opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
         labelWithTrivia;
   }
-  state.Openers.push_back({opener, startOffset});
+  state.Openers.push_back(
+      {opener, startOffset, deferLabel ? StringSlice(text, bracket, slice.End) : StringSlice()});
   processor.Inline = opener;
   return true;
 }
@@ -398,6 +430,8 @@ struct LinkInlineParser::BracketClose {
   ContainerInline* FormerParent;
   // Where the opener's bracket is in the leaf's text, or -1.
   int OpenerOffset;
+  // The opener's entry on the stack, or null.
+  OpenOpener* Entry;
   bool TrackOpeners;
 
   // A link was made: links cannot contain links.
@@ -431,8 +465,10 @@ bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringS
   LinkDelimiterInline* opener =
       trackOpeners_ ? state.Top() : processor.Inline->FirstParentOfType<LinkDelimiterInline>();
   if (opener == nullptr) return false;
-  const BracketClose close{processor,    state, opener, opener->Parent(), state.OffsetOf(opener),
-                           trackOpeners_};
+  OpenOpener* entry = state.EntryOf(opener);
+  const BracketClose close{
+      processor, state,        opener, opener->Parent(), entry != nullptr ? entry->Offset : -1,
+      entry,     trackOpeners_};
 
   if (!opener->IsActive) {
     InactiveBracketAsText(close, slice.Text);
@@ -440,9 +476,11 @@ bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringS
   }
   if (slice.CurrentChar() == '(' &&
       (!trackOpeners_ || !state.InlineLinkFailed || MayBeInlineLink(state, slice))) {
+    CompleteLabel(processor, state, entry, /*withDefinition=*/false);
     if (TryProcessInlineLink(close, slice)) return true;
     state.InlineLinkFailed = true;
   }
+  CompleteLabel(processor, state, entry, /*withDefinition=*/true);
   switch (TryProcessReferenceLink(close, slice)) {
     case ReferenceOutcome::Linked:
       return true;
