@@ -92,7 +92,10 @@ void InlineProcessor::RecycleLeafDelimiters() {
         node->PreviousSibling() != nullptr || node->NextSibling() != nullptr) {
       continue;
     }
-    node->~DelimiterInline();
+    // Delimiter types keep nothing the arena does not own (see NewDelimiter), and the arena
+    // never runs their destructors: neither does the reuse, unless the node owns a store made
+    // before it was placed.
+    if (node->PlacementArena() == nullptr) node->~DelimiterInline();
     delimiterFreeLists_[made.List].Free.push_back(node);
   }
   leafDelimiters_.clear();
