@@ -176,9 +176,15 @@ struct LinkState {
   // remembered scans before its grammar runs. Until then the grammar runs at once: a link that
   // parses consumes all it read, so only failures could read the same text again.
   bool InlineLinkFailed = false;
+  // The definition an opener's label named when it was read (the label as the opener keeps
+  // it), so that its reference need not look it up again.
+  std::string_view KnownLabel;
+  LinkReferenceDefinition* KnownDefinition = nullptr;
 
   void ResetForLeaf() noexcept {
     InlineLinkFailed = false;
+    KnownLabel = {};
+    KnownDefinition = nullptr;
     Openers.clear();
     Destination.Reset();
     AngleDestinationEnd.Reset();
@@ -338,9 +344,12 @@ void CompleteLabel(InlineProcessor& processor, LinkState& state, OpenOpener* ent
   if (ParseLabel(processor, probe, false, state.Label, localLabelSpan)) {
     if (withDefinition) {
       Syntax::MarkdownDocument& document = *processor.Document;
-      if (LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(document,
-                                                                             state.Label)) {
+      LinkReferenceDefinition* definition = nullptr;
+      if (LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, state.Label,
+                                                                           definition)) {
         opener->Label = document.CopyString(state.Label);
+        state.KnownLabel = *opener->Label;
+        state.KnownDefinition = definition;
       }
       entry->PendingLabel = StringSlice();
     }
@@ -570,7 +579,17 @@ LinkInlineParser::ReferenceOutcome LinkInlineParser::TryProcessReferenceLink(
   InlineProcessor& processor = close.Processor;
   LinkDelimiterInline* opener = close.Opener;
   const int endPosition = processor.GetSourcePosition(slice.Start - 1);
-  if (ProcessLinkReference(processor, *reference.Label, reference.Span, reference.IsShortcut,
+  const std::string_view label = *reference.Label;
+  LinkReferenceDefinition* definition = nullptr;
+  if (label.data() == close.State.KnownLabel.data() &&
+      label.size() == close.State.KnownLabel.size()) {
+    definition = close.State.KnownDefinition;
+  } else {
+    LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(*processor.Document, label,
+                                                                     definition);
+  }
+  if (definition != nullptr &&
+      ProcessLinkReference(processor, *definition, label, reference.Span, reference.IsShortcut,
                            opener, endPosition, reference.Kind, reference.WithTrivia)) {
     opener->Remove();
     close.DropOpener();
@@ -628,13 +647,22 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::str
                                             SourceSpan labelSpan, bool isShortcut,
                                             LinkDelimiterInline* opener, int endPosition,
                                             LinkReferenceKind kind, StringSlice labelWithTrivia) {
-  Syntax::MarkdownDocument& document = *processor.Document;
   LinkReferenceDefinition* definition = nullptr;
-  if (!LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, label,
+  if (!LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(*processor.Document, label,
                                                                         definition)) {
     return false;
   }
+  return ProcessLinkReference(processor, *definition, label, labelSpan, isShortcut, opener,
+                              endPosition, kind, labelWithTrivia);
+}
 
+bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor,
+                                            LinkReferenceDefinition& found, std::string_view label,
+                                            SourceSpan labelSpan, bool isShortcut,
+                                            LinkDelimiterInline* opener, int endPosition,
+                                            LinkReferenceKind kind, StringSlice labelWithTrivia) {
+  Syntax::MarkdownDocument& document = *processor.Document;
+  LinkReferenceDefinition* definition = &found;
   Inline* result = nullptr;
   if (definition->CreateLinkInline) {
     result = definition->CreateLinkInline(processor, *definition, opener->FirstChild());
