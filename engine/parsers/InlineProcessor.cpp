@@ -73,8 +73,15 @@ void InlineProcessor::Reset() {
   ForgetRecycledDelimiters();
 }
 
+void InlineProcessor::CacheLeafState(std::size_t index, const InlineParser* parser,
+                                     Syntax::DataKey type, void* state) {
+  if (index >= leafStateCache_.size()) leafStateCache_.resize(index + 1);
+  leafStateCache_[index] = {parser, type, state};
+}
+
 void InlineProcessor::ForgetRecycledDelimiters() {
-  // The memory belongs to the document just done.
+  // The memory belongs to the document just done (and so do the parsers' states).
+  leafStateCache_.clear();
   for (RecycledDelimiters& list : delimiterFreeLists_) list.Free.clear();
   leafDelimiters_.clear();
 }

@@ -138,6 +138,19 @@ class InlineProcessor {
     return node;
   }
 
+  /// The state object `GetLeafState` (engine/parsers/inlines/InlineParserHelpers.h) found for
+  /// the parser at `index` of the list and type `type` in the current document, or null; it is
+  /// found in the document's data once per document and parser instead of once per leaf.
+  void* CachedLeafState(std::size_t index, const InlineParser* parser,
+                        Syntax::DataKey type) const noexcept {
+    if (index >= leafStateCache_.size()) return nullptr;
+    const CachedState& cached = leafStateCache_[index];
+    return cached.Parser == parser && cached.Type == type ? cached.State : nullptr;
+  }
+  /// Remembers the state object of a parser for the current document (see `CachedLeafState`).
+  void CacheLeafState(std::size_t index, const InlineParser* parser, Syntax::DataKey type,
+                      void* state);
+
   // --- State shared with the parsers -----------------------------------------------------------
 
   /// The leaf block being processed.
@@ -213,6 +226,13 @@ class InlineProcessor {
   void ForgetRecycledDelimiters();
   std::vector<RecycledDelimiters> delimiterFreeLists_;
   std::vector<LeafDelimiter> leafDelimiters_;
+
+  struct CachedState {
+    const InlineParser* Parser = nullptr;
+    Syntax::DataKey Type = nullptr;
+    void* State = nullptr;
+  };
+  std::vector<CachedState> leafStateCache_;
 
   std::vector<Helpers::StringLineGroup::LineOffset> lineOffsets_;
   int previousSliceOffset_ = 0;
