@@ -180,6 +180,62 @@ Inline* ContainerInline::MoveChildrenInto(ContainerInline* target) {
   return moved;
 }
 
+bool ContainerInline::TryReplaceByHoldingChildrenBefore(ContainerInline* closer,
+                                                        ContainerInline* replacement) {
+  ContainerInline* parent = parent_;
+  if (closer == nullptr || replacement == nullptr || closer == this || replacement == this ||
+      replacement == closer || parent == nullptr || closer->parent_ != this ||
+      lastChild_ != closer || closer->next_ != nullptr || replacement->parent_ != nullptr ||
+      replacement->firstChild_ != nullptr || replacement->lastChild_ != nullptr ||
+      !HasCoreChildHooks() || !closer->HasCoreChildHooks() || !replacement->HasCoreChildHooks() ||
+      !parent->HasCoreChildHooks()) {
+    return false;
+  }
+  Inline* const before = previous_;
+  Inline* const after = next_;
+
+  // The children before the closer go to the replacement.
+  Inline* const lastHeld = closer->previous_;
+  if (lastHeld != nullptr) {
+    Inline* const firstHeld = firstChild_;
+    for (Inline* child = firstHeld; child != closer; child = child->next_) {
+      child->parent_ = replacement;
+    }
+    firstHeld->previous_ = nullptr;
+    lastHeld->next_ = nullptr;
+    replacement->firstChild_ = firstHeld;
+    replacement->lastChild_ = lastHeld;
+  }
+
+  // The replacement takes this container's place; the closer's children follow it.
+  replacement->parent_ = parent;
+  replacement->previous_ = before;
+  if (before != nullptr) before->next_ = replacement;
+  Inline* tail = replacement;
+  if (closer->firstChild_ != nullptr) {
+    Inline* const firstMoved = closer->firstChild_;
+    tail = closer->ReparentChildren(parent);
+    replacement->next_ = firstMoved;
+    firstMoved->previous_ = replacement;
+  }
+  tail->next_ = after;
+  if (after != nullptr) after->previous_ = tail;
+  if (parent->firstChild_ == this) parent->firstChild_ = replacement;
+  if (parent->lastChild_ == this) parent->lastChild_ = tail;
+
+  closer->parent_ = nullptr;
+  closer->previous_ = nullptr;
+  closer->next_ = nullptr;
+  closer->firstChild_ = nullptr;
+  closer->lastChild_ = nullptr;
+  parent_ = nullptr;
+  previous_ = nullptr;
+  next_ = nullptr;
+  firstChild_ = nullptr;
+  lastChild_ = nullptr;
+  return true;
+}
+
 void ContainerInline::EmbraceChildrenBy(ContainerInline* container) {
   if (container == nullptr) ThrowHelper::ArgumentNullException("container");
   // The final AppendChild would raise for an attached container; raise before moving anything.

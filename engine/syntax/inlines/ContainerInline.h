@@ -145,6 +145,15 @@ class ContainerInline : public Inline {
   /// ArgumentNullException "target".
   Inline* MoveChildrenInto(ContainerInline* target);
 
+  /// The tree step of a pairing that uses up two delimiters, this container holding `closer` as
+  /// its last child: `replacement` (free and empty) takes this container's place, holding its
+  /// children before the closer, and the closer's children follow it; this container and the
+  /// closer leave the tree, childless. The result is that of `EmbraceChildrenBy(replacement)`,
+  /// `closer->MoveChildrenAfter(this)`, `closer->Remove()`, `MoveChildrenAfter(this)` and
+  /// `Remove()` in turn, relinked at once. Returns false, changing nothing, unless every
+  /// container involved is exactly a core class and the links are as described.
+  bool TryReplaceByHoldingChildrenBefore(ContainerInline* closer, ContainerInline* replacement);
+
   /// Moves every child, in order, into `container` and makes `container` the only child. Null
   /// gives ArgumentNullException "container"; a container that already has a parent gives
   /// ArgumentException "Inline has already a parent" before anything is moved.

@@ -203,6 +203,44 @@ TEST_P(ChildMoveTest, AppendChildInPlaceLinksLikeAppendChild) {
   });
 }
 
+// The one-step pairing against its five steps (which hooked containers take).
+TEST_P(ChildMoveTest, ReplaceByHoldingChildrenBeforeMatchesItsSteps) {
+  for (int held = 0; held < 3; ++held) {
+    for (const bool followed : {false, true}) {
+      ExpectSameTree([&](Kind kind) {
+        ContainerInline* root = Root(kind);
+        root->AppendChild(Literal("before"));
+        ContainerInline* opener = Container(kind);
+        root->AppendChild(opener);
+        if (followed) root->AppendChild(Literal("next"));
+        for (int k = 0; k < held; ++k) {
+          opener->AppendChild(Literal(document.CopyString("h" + std::to_string(k))));
+        }
+        ContainerInline* closer = Source(kind, GetParam());
+        opener->AppendChild(closer);
+        ContainerInline* replacement =
+            kind == Kind::Hooked ? Container(kind) : document.New<EmphasisInline>();
+        if (!opener->TryReplaceByHoldingChildrenBefore(closer, replacement)) {
+          EXPECT_EQ(kind, Kind::Hooked);
+          opener->EmbraceChildrenBy(replacement);
+          closer->MoveChildrenAfter(opener);
+          closer->Remove();
+          opener->MoveChildrenAfter(opener);
+          opener->Remove();
+        }
+        for (const ContainerInline* gone : {opener, closer}) {
+          EXPECT_EQ(gone->Parent(), nullptr);
+          EXPECT_EQ(gone->PreviousSibling(), nullptr);
+          EXPECT_EQ(gone->NextSibling(), nullptr);
+          EXPECT_EQ(gone->FirstChild(), nullptr);
+          EXPECT_EQ(gone->LastChild(), nullptr);
+        }
+        return Describe(*root);
+      });
+    }
+  }
+}
+
 TEST_F(ChildMoveFixture, HookedContainersSeeEveryChildMove) {
   auto* root = document.New<HookedContainer>();
   auto* source = document.New<HookedContainer>();
