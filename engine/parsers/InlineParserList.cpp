@@ -51,6 +51,7 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     ascii.push_back(static_cast<char>(c));
   }
 #if defined(ZARODOR_NIBBLE_SEARCH)
+  __builtin_cpu_init();  // a list built by a static constructor may come before libgcc's
   if (!ascii.empty() && __builtin_cpu_supports("ssse3")) {
     alignas(16) unsigned char low[16] = {};
     alignas(16) unsigned char high[16] = {};
