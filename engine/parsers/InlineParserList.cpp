@@ -13,11 +13,13 @@ namespace Zarodor::Parsers {
 namespace {
 
 #if defined(ZARODOR_NIBBLE_SEARCH)
-// The first opening character from `p` on, 16 bytes at a time, or null; `p` ends where fewer
-// than 16 bytes are left before `stop`. A byte opens when the classes of its two nibbles meet
-// (one class per high nibble of an ASCII byte, so any set of ASCII characters is exact).
-[[gnu::target("ssse3")]] const char* FindByNibbles(const char*& p, const char* stop, __m128i low,
-                                                   __m128i high) noexcept {
+// The index of the first opening character of text[start..end] (already clamped, start <= end),
+// or -1: 16 bytes at a time, then byte by byte. A byte opens when the classes of its two nibbles
+// meet (one class per high nibble of an ASCII byte, so any set of ASCII characters is exact).
+[[gnu::target("ssse3")]] int FindByNibbles(const char* base, int start, int end, __m128i low,
+                                           __m128i high, const bool* openingBytes) noexcept {
+  const char* p = base + start;
+  const char* const stop = base + end + 1;
   const __m128i nibble = _mm_set1_epi8(0x0F);
   for (; stop - p >= 16; p += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -26,9 +28,14 @@ namespace {
         _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(chunk, 4), nibble));
     const __m128i none =
         _mm_cmpeq_epi8(_mm_and_si128(lowClasses, highClasses), _mm_setzero_si128());
-    if (const int mask = _mm_movemask_epi8(none) ^ 0xFFFF) return p + __builtin_ctz(mask);
+    if (const int mask = _mm_movemask_epi8(none) ^ 0xFFFF) {
+      return static_cast<int>(p - base) + __builtin_ctz(static_cast<unsigned>(mask));
+    }
   }
-  return nullptr;
+  for (; p < stop; ++p) {
+    if (openingBytes[static_cast<unsigned char>(*p)]) return static_cast<int>(p - base);
+  }
+  return -1;
 }
 #endif
 
@@ -82,17 +89,15 @@ int InlineParserList::IndexOfOpeningCharacter(std::string_view text, int start,
   if (start < 0) start = 0;
   if (end >= static_cast<int>(text.size())) end = static_cast<int>(text.size()) - 1;
   if (start > end) return -1;
+#if defined(ZARODOR_NIBBLE_SEARCH)
+  if (nibbleSearch_) {
+    return FindByNibbles(text.data(), start, end, nibbleLow_, nibbleHigh_, openingBytes_.data());
+  }
+#endif
 
   const char* const base = text.data();
   const char* p = base + start;
   const char* const stop = base + end + 1;
-#if defined(ZARODOR_NIBBLE_SEARCH)
-  if (nibbleSearch_) {
-    if (const char* found = FindByNibbles(p, stop, nibbleLow_, nibbleHigh_)) {
-      return static_cast<int>(found - base);
-    }
-  }
-#endif
 #if defined(__SSE2__)
   const std::size_t count = wideSearchCount_;
   if (count > 0) {
