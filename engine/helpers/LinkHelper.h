@@ -16,6 +16,7 @@
 // (0, -1). Results that need escapes removed or white space normalised are built on a stack
 // buffer and copied once into the caller's std::string (whose capacity a caller may reuse).
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -535,18 +536,49 @@ inline LinkHelper::QuickLabel LinkHelper::TryParsePlainLabel(StringSlice& slice,
   return QuickLabel::Parsed;
 }
 
+namespace LinkHelperDetail {
+
+// How the plain destination scan treats a byte: most go on; a space, U+0000 or an ASCII control
+// ends the destination; a backslash or the lead byte of a C1 control sends the destination to
+// the full parse; parentheses count.
+enum PlainUrlByte : unsigned char {
+  kUrlGoesOn,
+  kUrlEnds,
+  kUrlNeedsFullParse,
+  kUrlOpens,
+  kUrlCloses
+};
+
+constexpr std::array<unsigned char, 256> MakePlainUrlBytes() {
+  std::array<unsigned char, 256> bytes{};
+  for (int b = 0; b < 0x20; ++b) bytes[static_cast<std::size_t>(b)] = kUrlEnds;
+  bytes[' '] = kUrlEnds;
+  bytes[0x7F] = kUrlEnds;
+  bytes['\\'] = kUrlNeedsFullParse;
+  bytes[0xC2] = kUrlNeedsFullParse;
+  bytes['('] = kUrlOpens;
+  bytes[')'] = kUrlCloses;
+  return bytes;
+}
+inline constexpr std::array<unsigned char, 256> kPlainUrlBytes = MakePlainUrlBytes();
+
+}  // namespace LinkHelperDetail
+
 inline std::optional<bool> LinkHelper::TryParsePlainUrl(StringSlice& text, std::string& link) {
+  using namespace LinkHelperDetail;
   const std::string_view source = text.Text;
   const int from = text.Start;
   int k = from;
   int openedParentheses = 0;
   for (; k <= text.End; ++k) {
-    const char c = source[static_cast<std::size_t>(k)];
-    if (c == '\\' || static_cast<unsigned char>(c) == 0xC2) return std::nullopt;
-    if (c == '\0' || c == ' ' || CharHelper::IsControl(c)) break;
-    if (c == '(') {
+    const unsigned char kind =
+        kPlainUrlBytes[static_cast<unsigned char>(source[static_cast<std::size_t>(k)])];
+    if (kind == kUrlGoesOn) continue;
+    if (kind == kUrlNeedsFullParse) return std::nullopt;
+    if (kind == kUrlEnds) break;
+    if (kind == kUrlOpens) {
       ++openedParentheses;
-    } else if (c == ')' && --openedParentheses < 0) {
+    } else if (--openedParentheses < 0) {
       break;
     }
   }

@@ -3,7 +3,43 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#define ZARODOR_NIBBLE_SEARCH 1
+#endif
+
 namespace Zarodor::Parsers {
+
+namespace {
+
+#if defined(ZARODOR_NIBBLE_SEARCH)
+// The index of the first opening character of text[start..end] (already clamped, start <= end),
+// or -1: 16 bytes at a time, then byte by byte. A byte opens when the classes of its two nibbles
+// meet (one class per high nibble of an ASCII byte, so any set of ASCII characters is exact).
+[[gnu::target("ssse3")]] int FindByNibbles(const char* base, int start, int end, __m128i low,
+                                           __m128i high, const bool* openingBytes) noexcept {
+  const char* p = base + start;
+  const char* const stop = base + end + 1;
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  for (; stop - p >= 16; p += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lowClasses = _mm_shuffle_epi8(low, _mm_and_si128(chunk, nibble));
+    const __m128i highClasses =
+        _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(chunk, 4), nibble));
+    const __m128i none =
+        _mm_cmpeq_epi8(_mm_and_si128(lowClasses, highClasses), _mm_setzero_si128());
+    if (const int mask = _mm_movemask_epi8(none) ^ 0xFFFF) {
+      return static_cast<int>(p - base) + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+  }
+  for (; p < stop; ++p) {
+    if (openingBytes[static_cast<unsigned char>(*p)]) return static_cast<int>(p - base);
+  }
+  return -1;
+}
+#endif
+
+}  // namespace
 
 InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     : ParserList<InlineParser, InlineProcessor>(std::move(parsers)) {
@@ -21,6 +57,21 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     openingBytes_[c] = true;
     ascii.push_back(static_cast<char>(c));
   }
+#if defined(ZARODOR_NIBBLE_SEARCH)
+  __builtin_cpu_init();  // a list built by a static constructor may come before libgcc's
+  if (!ascii.empty() && __builtin_cpu_supports("ssse3")) {
+    alignas(16) unsigned char low[16] = {};
+    alignas(16) unsigned char high[16] = {};
+    for (int h = 0; h < 8; ++h) high[h] = static_cast<unsigned char>(1u << h);
+    for (char c : ascii) {
+      const auto byte = static_cast<unsigned char>(c);
+      low[byte & 0x0F] |= static_cast<unsigned char>(1u << (byte >> 4));
+    }
+    nibbleLow_ = _mm_load_si128(reinterpret_cast<const __m128i*>(low));
+    nibbleHigh_ = _mm_load_si128(reinterpret_cast<const __m128i*>(high));
+    nibbleSearch_ = true;
+  }
+#endif
 #if defined(__SSE2__)
   if (!ascii.empty() && ascii.size() <= MaxWideSearchCharacters) {
     // Compared four at a time: the last group is filled up with the first character again.
@@ -38,6 +89,11 @@ int InlineParserList::IndexOfOpeningCharacter(std::string_view text, int start,
   if (start < 0) start = 0;
   if (end >= static_cast<int>(text.size())) end = static_cast<int>(text.size()) - 1;
   if (start > end) return -1;
+#if defined(ZARODOR_NIBBLE_SEARCH)
+  if (nibbleSearch_) {
+    return FindByNibbles(text.data(), start, end, nibbleLow_, nibbleHigh_, openingBytes_.data());
+  }
+#endif
 
   const char* const base = text.data();
   const char* p = base + start;

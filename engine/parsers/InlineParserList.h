@@ -43,6 +43,12 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   std::size_t wideSearchCount_ = 0;  // opening characters of the wide search; 0: none
 #if defined(__SSE2__)
   __m128i needles_[MaxWideSearchCharacters] = {};  // each character in every lane
+  // The nibble search (where the processor has byte shuffles): bit h of nibbleLow_[l] is set
+  // when the byte with high nibble h and low nibble l opens; nibbleHigh_[h] is bit h (none for
+  // the high nibbles of non-ASCII bytes).
+  bool nibbleSearch_ = false;
+  __m128i nibbleLow_ = {};
+  __m128i nibbleHigh_ = {};
 #endif
 };
 

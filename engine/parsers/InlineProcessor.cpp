@@ -1,5 +1,6 @@
 #include "engine/parsers/InlineProcessor.h"
 
+#include <atomic>
 #include <string>
 
 #include "engine/helpers/CharHelper.h"
@@ -72,18 +73,22 @@ void InlineProcessor::Reset() {
   ForgetRecycledDelimiters();
 }
 
+void InlineProcessor::CacheLeafState(std::size_t index, const InlineParser* parser,
+                                     Syntax::DataKey type, void* state) {
+  if (index >= leafStateCache_.size()) leafStateCache_.resize(index + 1);
+  leafStateCache_[index] = {parser, type, state};
+}
+
 void InlineProcessor::ForgetRecycledDelimiters() {
-  // The memory belongs to the document just done.
+  // The memory belongs to the document just done (and so do the parsers' states).
+  leafStateCache_.clear();
   for (RecycledDelimiters& list : delimiterFreeLists_) list.Free.clear();
   leafDelimiters_.clear();
 }
 
-std::uint32_t InlineProcessor::DelimiterFreeList(Syntax::DataKey type) {
-  for (std::size_t i = 0; i < delimiterFreeLists_.size(); ++i) {
-    if (delimiterFreeLists_[i].Type == type) return static_cast<std::uint32_t>(i);
-  }
-  delimiterFreeLists_.push_back({type, {}});
-  return static_cast<std::uint32_t>(delimiterFreeLists_.size() - 1);
+std::uint32_t InlineProcessor::NewDelimiterListIndex() noexcept {
+  static std::atomic<std::uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void InlineProcessor::RecycleLeafDelimiters() {
@@ -94,7 +99,10 @@ void InlineProcessor::RecycleLeafDelimiters() {
         node->PreviousSibling() != nullptr || node->NextSibling() != nullptr) {
       continue;
     }
-    node->~DelimiterInline();
+    // Delimiter types keep nothing the arena does not own (see NewDelimiter), and the arena
+    // never runs their destructors: neither does the reuse, unless the node owns a store made
+    // before it was placed.
+    if (node->PlacementArena() == nullptr) node->~DelimiterInline();
     delimiterFreeLists_[made.List].Free.push_back(node);
   }
   leafDelimiters_.clear();
@@ -226,32 +234,52 @@ void InlineProcessor::ThrowNoProgress() const {
   ThrowHelper::InvalidOperationException(message);
 }
 
-void InlineProcessor::AttachInline() {
-  if (Inline == nullptr || Inline->IsContainerInline()) mayHoldDelimiters_ = true;
-  if (Inline == nullptr) {
-    // The parser changed the tree itself: continue after what is now last.
-    openContainers_.clear();
-    ContainerInline* container = FindLastContainer();
-    Syntax::Inlines::Inline* last = container->LastChild();
-    if (last != nullptr && !last->IsContainerInline()) {
-      Inline = last;
-    } else {
-      Inline = container;
-    }
-    if (Inline == Root) Inline = nullptr;
+// Inlined into the match loop: a call would save and restore most registers at every inline.
+[[gnu::always_inline]] inline void InlineProcessor::AttachInline() {
+  Syntax::Inlines::Inline* const inl = Inline;
+  if (inl == nullptr) {
+    AttachAfterTreeChange();
     return;
   }
-  if (Inline->Parent() != nullptr) {
-    SyncOpenContainers(Inline);
+  if (inl->IsContainerInline()) mayHoldDelimiters_ = true;
+  if (inl->Parent() != nullptr) {
+    SyncOpenContainers(inl);
     return;
   }
-  ContainerInline* container = FindLastContainer();
-  if (container == Inline) return;
-  container->AppendChild(Inline);
+  ContainerInline* container = UnchangedLastContainer();
+  if (container != nullptr) {
+    ThrowHelper::CheckDepthLimit(openContainerDepth_, true);
+  } else {
+    container = FindChangedLastContainer();
+  }
+  if (container == inl) return;
+  container->AppendChildInPlace(inl);
   if (container == Root) {
-    if (Root->Span.IsEmpty()) Root->Span.Start = Inline->Span.Start;
-    Root->Span.End = Inline->Span.End;
+    if (Root->Span.IsEmpty()) Root->Span.Start = inl->Span.Start;
+    Root->Span.End = inl->Span.End;
   }
+  // An open container just appended extends the path, as the next search would find it (the
+  // depth limit is checked there).
+  if (inl->IsContainerInline() && !inl->IsClosed() && inl->Parent() == container &&
+      container->LastChild() == inl && openContainers_.back() == container) {
+    auto* opened = static_cast<ContainerInline*>(inl);
+    openContainers_.push_back(opened);
+    if (!Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*opened)) ++openContainerDepth_;
+  }
+}
+
+void InlineProcessor::AttachAfterTreeChange() {
+  // The parser changed the tree itself: continue after what is now last.
+  mayHoldDelimiters_ = true;
+  openContainers_.clear();
+  ContainerInline* container = FindLastContainer();
+  Syntax::Inlines::Inline* last = container->LastChild();
+  if (last != nullptr && !last->IsContainerInline()) {
+    Inline = last;
+  } else {
+    Inline = container;
+  }
+  if (Inline == Root) Inline = nullptr;
 }
 
 void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {

@@ -123,7 +123,8 @@ class InlineProcessor {
     static_assert(std::is_base_of_v<Syntax::Inlines::DelimiterInline, T>);
     // The arena must never destroy a node whose memory is reused (or destroy it twice).
     static_assert(Helpers::ArenaSkipsDestructor<T> || std::is_trivially_destructible_v<T>);
-    const std::uint32_t list = DelimiterFreeList(Syntax::TypeKey<T>());
+    const std::uint32_t list = DelimiterListIndex<T>();
+    if (list >= delimiterFreeLists_.size()) delimiterFreeLists_.resize(list + 1);
     std::vector<void*>& free = delimiterFreeLists_[list].Free;
     T* node;
     if (free.empty()) {
@@ -136,6 +137,19 @@ class InlineProcessor {
     leafDelimiters_.push_back({node, list});
     return node;
   }
+
+  /// The state object `GetLeafState` (engine/parsers/inlines/InlineParserHelpers.h) found for
+  /// the parser at `index` of the list and type `type` in the current document, or null; it is
+  /// found in the document's data once per document and parser instead of once per leaf.
+  void* CachedLeafState(std::size_t index, const InlineParser* parser,
+                        Syntax::DataKey type) const noexcept {
+    if (index >= leafStateCache_.size()) return nullptr;
+    const CachedState& cached = leafStateCache_[index];
+    return cached.Parser == parser && cached.Type == type ? cached.State : nullptr;
+  }
+  /// Remembers the state object of a parser for the current document (see `CachedLeafState`).
+  void CacheLeafState(std::size_t index, const InlineParser* parser, Syntax::DataKey type,
+                      void* state);
 
   // --- State shared with the parsers -----------------------------------------------------------
 
@@ -172,6 +186,7 @@ class InlineProcessor {
  private:
   int FindSourcePosition(int sliceOffset, int& lineIndex, int& column);
   void AttachInline();
+  [[gnu::noinline]] void AttachAfterTreeChange();
   void AppendTriviaLineEnd(int joinedEnd);
   [[noreturn]] void ThrowNoProgress() const;
 
@@ -193,18 +208,31 @@ class InlineProcessor {
   // The memory of the delimiters of earlier leaves, one list per delimiter type, and the
   // delimiters made for the current leaf (with their list).
   struct RecycledDelimiters {
-    Syntax::DataKey Type;
     std::vector<void*> Free;
   };
   struct LeafDelimiter {
     Syntax::Inlines::DelimiterInline* Node;
     std::uint32_t List;
   };
-  std::uint32_t DelimiterFreeList(Syntax::DataKey type);
+  // The free list of a delimiter type: one index per type for the whole program, handed out
+  // at the type's first delimiter.
+  static std::uint32_t NewDelimiterListIndex() noexcept;
+  template <class T>
+  static std::uint32_t DelimiterListIndex() noexcept {
+    static const std::uint32_t index = NewDelimiterListIndex();
+    return index;
+  }
   void RecycleLeafDelimiters();
   void ForgetRecycledDelimiters();
   std::vector<RecycledDelimiters> delimiterFreeLists_;
   std::vector<LeafDelimiter> leafDelimiters_;
+
+  struct CachedState {
+    const InlineParser* Parser = nullptr;
+    Syntax::DataKey Type = nullptr;
+    void* State = nullptr;
+  };
+  std::vector<CachedState> leafStateCache_;
 
   std::vector<Helpers::StringLineGroup::LineOffset> lineOffsets_;
   int previousSliceOffset_ = 0;

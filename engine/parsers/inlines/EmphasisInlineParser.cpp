@@ -348,6 +348,19 @@ class EmphasisInlineParser::EmphasisPass {
         return;
       }
       const EmphasisDelimiterInline& opener = *At(openerIndex);
+      if (UsesBothUp(openerIndex, i, descriptor)) {
+        EmphasisInline* emphasis = BuildEmphasis(openerIndex, i, descriptor);
+        if (At(openerIndex)->TryReplaceByHoldingChildrenBefore(&closer, emphasis)) {
+          // What EmbraceBetween and RemoveUsedCloser leave, in one step.
+          bounds_.Reopen(DescriptorIndex(descriptor), openerIndex);
+          list_.Remove(i);
+          list_.Remove(openerIndex);
+          return;
+        }
+        EmbraceBetween(openerIndex, i, *emphasis, descriptor);
+        RemoveUsedCloser(openerIndex, i, *emphasis);
+        return;
+      }
       EmphasisInline* emphasis = nullptr;
       do {
         emphasis = BuildEmphasis(openerIndex, i, descriptor);
@@ -360,6 +373,14 @@ class EmphasisInlineParser::EmphasisPass {
       }
       RemoveSpentOpener(openerIndex, i, *emphasis);  // the closer looks further back
     }
+  }
+
+  // Whether the pairing of the opener and the closer uses up both in one node, with no
+  // delimiter left between them: the most common pairing, whose tree step can be done at once.
+  bool UsesBothUp(int openerIndex, int closerIndex, const EmphasisDescriptor& descriptor) const {
+    const int count = At(closerIndex)->DelimiterCount;
+    return At(openerIndex)->DelimiterCount == count && count <= descriptor.MaximumCount &&
+           list_.Previous(closerIndex) == openerIndex;
   }
 
   // The nearest delimiter before the closer at `i` that can be its opener, or -1. A failed

@@ -31,7 +31,7 @@ inline void SetSourceSpan(InlineProcessor& processor, Syntax::MarkdownObject& no
 /// object per document and parser is made in the document's arena (found again through the
 /// document's data, keyed by the parser) and reused for every leaf, so a leaf costs no
 /// allocation; the processor's `ParserStates` slot, cleared when a leaf begins, tells when to
-/// reset it.
+/// reset it, and the processor remembers the object for the rest of the document.
 template <class TState>
 TState& GetLeafState(InlineProcessor& processor, const InlineParser& parser) {
   const auto index = static_cast<std::size_t>(parser.Index);
@@ -41,11 +41,16 @@ TState& GetLeafState(InlineProcessor& processor, const InlineParser& parser) {
   if (slot.has_value()) {
     if (TState** current = std::any_cast<TState*>(&slot)) return **current;
   }
-  Syntax::MarkdownDocument& document = *processor.Document;
-  TState* state = document.GetData<TState>(&parser);
+  const Syntax::DataKey type = Syntax::TypeKey<TState>();
+  auto* state = static_cast<TState*>(processor.CachedLeafState(index, &parser, type));
   if (state == nullptr) {
-    state = document.New<TState>();
-    document.SetData(&parser, state);
+    Syntax::MarkdownDocument& document = *processor.Document;
+    state = document.GetData<TState>(&parser);
+    if (state == nullptr) {
+      state = document.New<TState>();
+      document.SetData(&parser, state);
+    }
+    processor.CacheLeafState(index, &parser, type, state);
   }
   state->ResetForLeaf();
   slot = state;

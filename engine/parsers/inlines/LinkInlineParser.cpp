@@ -153,6 +153,9 @@ struct OpenOpener {
   LinkDelimiterInline* Opener;
   // Where its "[" or "![" is in the leaf's text.
   int Offset;
+  // The text from the opener's "[" on, while its label is still to be read (see
+  // `LinkInlineParser::Match`); no text once read.
+  StringSlice PendingLabel;
 };
 
 struct LinkState {
@@ -169,8 +172,19 @@ struct LinkState {
   // document, so that those too long for a string's own buffer reuse one buffer.
   std::string Label;
   std::string Url;
+  // Whether an inline link failed in this leaf: from then on each one is checked against the
+  // remembered scans before its grammar runs. Until then the grammar runs at once: a link that
+  // parses consumes all it read, so only failures could read the same text again.
+  bool InlineLinkFailed = false;
+  // The definition an opener's label named when it was read (the label as the opener keeps
+  // it), so that its reference need not look it up again.
+  std::string_view KnownLabel;
+  LinkReferenceDefinition* KnownDefinition = nullptr;
 
   void ResetForLeaf() noexcept {
+    InlineLinkFailed = false;
+    KnownLabel = {};
+    KnownDefinition = nullptr;
     Openers.clear();
     Destination.Reset();
     AngleDestinationEnd.Reset();
@@ -187,12 +201,12 @@ struct LinkState {
     return nullptr;
   }
 
-  // The text offset of an opener of the stack, or -1.
-  int OffsetOf(const LinkDelimiterInline* opener) const {
+  // The entry of an opener of the stack, or null.
+  OpenOpener* EntryOf(const LinkDelimiterInline* opener) {
     for (auto it = Openers.rbegin(); it != Openers.rend(); ++it) {
-      if (it->Opener == opener) return it->Offset;
+      if (it->Opener == opener) return &*it;
     }
-    return -1;
+    return nullptr;
   }
 
   // The deactivation of enclosing link openers after a link was made: the open openers are
@@ -319,6 +333,33 @@ bool ParseLabel(InlineProcessor& processor, StringSlice& slice, bool allowEmpty,
                                : LinkHelper::TryParseLabel(slice, allowEmpty, label, span);
 }
 
+// The label an opener left for its closing bracket, read as `Match` would have read it; the
+// definition is looked up only for `withDefinition` (an inline link needs just the span).
+void CompleteLabel(InlineProcessor& processor, LinkState& state, OpenOpener* entry,
+                   bool withDefinition) {
+  if (entry == nullptr || entry->PendingLabel.Text.data() == nullptr) return;
+  LinkDelimiterInline* opener = entry->Opener;
+  StringSlice probe = entry->PendingLabel;
+  SourceSpan localLabelSpan = SourceSpan::Empty();
+  if (ParseLabel(processor, probe, false, state.Label, localLabelSpan)) {
+    if (withDefinition) {
+      Syntax::MarkdownDocument& document = *processor.Document;
+      LinkReferenceDefinition* definition = nullptr;
+      if (LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, state.Label,
+                                                                           definition)) {
+        opener->Label = document.CopyString(state.Label);
+        state.KnownLabel = *opener->Label;
+        state.KnownDefinition = definition;
+      }
+      entry->PendingLabel = StringSlice();
+    }
+  } else {
+    localLabelSpan = SourceSpan::Empty();
+    entry->PendingLabel = StringSlice();  // no label, whatever follows
+  }
+  opener->LabelSpan = processor.GetSourcePositionFromLocalSpan(localLabelSpan);
+}
+
 }  // namespace
 
 LinkInlineParser::LinkInlineParser() { OpeningCharacters = {U'[', U']', U'!'}; }
@@ -352,7 +393,11 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   std::optional<std::string_view> label;
   SourceSpan localLabelSpan = SourceSpan::Empty();
   StringSlice labelWithTrivia;
-  {
+  // Without trivia or source positions, nothing reads the label before the closing bracket,
+  // which reads it from the same text with the same result; most brackets never need it.
+  const bool deferLabel =
+      trackOpeners_ && !processor.TrackTrivia && !processor.PreciseSourceLocation;
+  if (!deferLabel) {
     StringSlice probe = slice;
     std::string& parsed = state.Label;
     if (ParseLabel(processor, probe, false, parsed, localLabelSpan)) {
@@ -379,7 +424,8 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
     opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
         labelWithTrivia;
   }
-  state.Openers.push_back({opener, startOffset});
+  state.Openers.push_back(
+      {opener, startOffset, deferLabel ? StringSlice(text, bracket, slice.End) : StringSlice()});
   processor.Inline = opener;
   return true;
 }
@@ -393,6 +439,8 @@ struct LinkInlineParser::BracketClose {
   ContainerInline* FormerParent;
   // Where the opener's bracket is in the leaf's text, or -1.
   int OpenerOffset;
+  // The opener's entry on the stack, or null.
+  OpenOpener* Entry;
   bool TrackOpeners;
 
   // A link was made: links cannot contain links.
@@ -426,17 +474,22 @@ bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringS
   LinkDelimiterInline* opener =
       trackOpeners_ ? state.Top() : processor.Inline->FirstParentOfType<LinkDelimiterInline>();
   if (opener == nullptr) return false;
-  const BracketClose close{processor,    state, opener, opener->Parent(), state.OffsetOf(opener),
-                           trackOpeners_};
+  OpenOpener* entry = state.EntryOf(opener);
+  const BracketClose close{
+      processor, state,        opener, opener->Parent(), entry != nullptr ? entry->Offset : -1,
+      entry,     trackOpeners_};
 
   if (!opener->IsActive) {
     InactiveBracketAsText(close, slice.Text);
     return false;
   }
-  if (slice.CurrentChar() == '(' && (!trackOpeners_ || MayBeInlineLink(state, slice)) &&
-      TryProcessInlineLink(close, slice)) {
-    return true;
+  if (slice.CurrentChar() == '(' &&
+      (!trackOpeners_ || !state.InlineLinkFailed || MayBeInlineLink(state, slice))) {
+    CompleteLabel(processor, state, entry, /*withDefinition=*/false);
+    if (TryProcessInlineLink(close, slice)) return true;
+    state.InlineLinkFailed = true;
   }
+  CompleteLabel(processor, state, entry, /*withDefinition=*/true);
   switch (TryProcessReferenceLink(close, slice)) {
     case ReferenceOutcome::Linked:
       return true;
@@ -526,7 +579,17 @@ LinkInlineParser::ReferenceOutcome LinkInlineParser::TryProcessReferenceLink(
   InlineProcessor& processor = close.Processor;
   LinkDelimiterInline* opener = close.Opener;
   const int endPosition = processor.GetSourcePosition(slice.Start - 1);
-  if (ProcessLinkReference(processor, *reference.Label, reference.Span, reference.IsShortcut,
+  const std::string_view label = *reference.Label;
+  LinkReferenceDefinition* definition = nullptr;
+  if (label.data() == close.State.KnownLabel.data() &&
+      label.size() == close.State.KnownLabel.size()) {
+    definition = close.State.KnownDefinition;
+  } else {
+    LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(*processor.Document, label,
+                                                                     definition);
+  }
+  if (definition != nullptr &&
+      ProcessLinkReference(processor, *definition, label, reference.Span, reference.IsShortcut,
                            opener, endPosition, reference.Kind, reference.WithTrivia)) {
     opener->Remove();
     close.DropOpener();
@@ -584,13 +647,22 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::str
                                             SourceSpan labelSpan, bool isShortcut,
                                             LinkDelimiterInline* opener, int endPosition,
                                             LinkReferenceKind kind, StringSlice labelWithTrivia) {
-  Syntax::MarkdownDocument& document = *processor.Document;
   LinkReferenceDefinition* definition = nullptr;
-  if (!LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, label,
+  if (!LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(*processor.Document, label,
                                                                         definition)) {
     return false;
   }
+  return ProcessLinkReference(processor, *definition, label, labelSpan, isShortcut, opener,
+                              endPosition, kind, labelWithTrivia);
+}
 
+bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor,
+                                            LinkReferenceDefinition& found, std::string_view label,
+                                            SourceSpan labelSpan, bool isShortcut,
+                                            LinkDelimiterInline* opener, int endPosition,
+                                            LinkReferenceKind kind, StringSlice labelWithTrivia) {
+  Syntax::MarkdownDocument& document = *processor.Document;
+  LinkReferenceDefinition* definition = &found;
   Inline* result = nullptr;
   if (definition->CreateLinkInline) {
     result = definition->CreateLinkInline(processor, *definition, opener->FirstChild());
@@ -628,12 +700,7 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::str
       empty->MarkClosed();
       container->AppendChild(empty);
     }
-    for (Inline* child = opener->FirstChild(); child != nullptr;) {
-      Inline* next = child->NextSibling();
-      child->Remove();
-      container->AppendChild(child);
-      child = next;
-    }
+    opener->MoveChildrenInto(container);
   } else {
     // A leaf drops the label's inlines. They leave the opener too, so that no open run among them
     // (a '^' of "[^1]" with superscripts on) stays on the processor's path of open containers and

@@ -7,6 +7,10 @@
 #include "engine/syntax/SourceSpan.h"
 #include "engine/syntax/inlines/LinkInline.h"
 
+namespace Zarodor::Syntax {
+class LinkReferenceDefinition;
+}  // namespace Zarodor::Syntax
+
 namespace Zarodor::Syntax::Inlines {
 class Inline;
 class LinkDelimiterInline;
@@ -41,6 +45,13 @@ class LinkInlineParser : public InlineParser {
                             Syntax::Inlines::LinkDelimiterInline* opener, int endPosition,
                             Syntax::Inlines::LinkReferenceKind kind,
                             Helpers::StringSlice labelWithTrivia = {});
+
+  /// `ProcessLinkReference` for a definition already looked up.
+  bool ProcessLinkReference(InlineProcessor& processor, Syntax::LinkReferenceDefinition& definition,
+                            std::string_view label, Syntax::SourceSpan labelSpan, bool isShortcut,
+                            Syntax::Inlines::LinkDelimiterInline* opener, int endPosition,
+                            Syntax::Inlines::LinkReferenceKind kind,
+                            Helpers::StringSlice labelWithTrivia);
 
   /// Deactivates the link openers (not the image openers) among `inl` and its ancestors, up to
   /// the first image opener: links cannot contain links.

@@ -10,17 +10,6 @@ using Syntax::Inlines::ContainerInline;
 using Syntax::Inlines::DelimiterInline;
 using Syntax::Inlines::Inline;
 
-bool UnresolvedDelimiters::IsDelimiter(const Inline& inl) noexcept {
-  switch (inl.GetNodeType()) {
-    case Syntax::NodeType::DelimiterInline:
-    case Syntax::NodeType::EmphasisDelimiterInline:
-    case Syntax::NodeType::LinkDelimiterInline:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void UnresolvedDelimiters::ReplaceByLiterals(Syntax::MarkdownDocument& document,
                                              ContainerInline& root) {
   Inline* node = root.FirstChild();

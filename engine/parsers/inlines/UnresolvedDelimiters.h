@@ -1,11 +1,9 @@
 #pragma once
 
+#include "engine/syntax/inlines/Inline.h"
+
 namespace Zarodor::Syntax {
 class MarkdownDocument;
-namespace Inlines {
-class ContainerInline;
-class Inline;
-}  // namespace Inlines
 }  // namespace Zarodor::Syntax
 
 namespace Zarodor::Parsers::Inlines {
@@ -19,7 +17,16 @@ class UnresolvedDelimiters {
   UnresolvedDelimiters() = delete;
 
   /// Whether the inline is a `DelimiterInline` (of any kind).
-  static bool IsDelimiter(const Syntax::Inlines::Inline& inl) noexcept;
+  static bool IsDelimiter(const Syntax::Inlines::Inline& inl) noexcept {
+    switch (inl.GetNodeType()) {
+      case Syntax::NodeType::DelimiterInline:
+      case Syntax::NodeType::EmphasisDelimiterInline:
+      case Syntax::NodeType::LinkDelimiterInline:
+        return true;
+      default:
+        return false;
+    }
+  }
 
   /// Replaces every delimiter inline below `root` (at any depth) by a literal of its text,
   /// followed by its former children, in place. The HTML the tree renders to does not change.

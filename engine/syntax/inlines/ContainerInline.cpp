@@ -1,6 +1,12 @@
 #include "engine/syntax/inlines/ContainerInline.h"
 
+#include <typeinfo>
+
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/inlines/EmphasisDelimiterInline.h"
+#include "engine/syntax/inlines/EmphasisInline.h"
+#include "engine/syntax/inlines/LinkDelimiterInline.h"
+#include "engine/syntax/inlines/LinkInline.h"
 
 namespace Zarodor::Syntax::Inlines {
 
@@ -63,9 +69,69 @@ void ContainerInline::OnChildRemove(Inline* child) {
   }
 }
 
+ContainerInline::ChildHooks ContainerInline::FindChildHooks() const noexcept {
+  // Type records compared by address: a record that is equal but lives elsewhere only costs
+  // the general path.
+  const std::type_info* type = &typeid(*this);
+  bool core = false;
+  switch (GetNodeType()) {
+    case NodeType::ContainerInline:
+      core = type == &typeid(ContainerInline);
+      break;
+    case NodeType::EmphasisInline:
+      core = type == &typeid(EmphasisInline);
+      break;
+    case NodeType::LinkInline:
+      core = type == &typeid(LinkInline);
+      break;
+    case NodeType::EmphasisDelimiterInline:
+      core = type == &typeid(EmphasisDelimiterInline);
+      break;
+    case NodeType::LinkDelimiterInline:
+      core = type == &typeid(LinkDelimiterInline);
+      break;
+    default:
+      break;
+  }
+  return core ? ChildHooks::Core : ChildHooks::Own;
+}
+
+Inline* ContainerInline::ReparentChildren(ContainerInline* parent) const noexcept {
+  Inline* last = nullptr;
+  for (Inline* child = firstChild_; child != nullptr; child = child->next_) {
+    child->parent_ = parent;
+    last = child;
+  }
+  return last;
+}
+
 void ContainerInline::MoveChildrenAfter(Inline* parent) {
   if (parent == nullptr) ThrowHelper::ArgumentNullException("parent");
-  Inline* placed = parent;
+  MoveChildrenAfterAnchor(parent);
+}
+
+Inline* ContainerInline::MoveChildrenAfterAnchor(Inline* anchor) {
+  ContainerInline* target = anchor->parent_;
+  // With core hooks on both sides, removing the children one by one and inserting each after
+  // the one before ends in this same state. (A target with children holds the anchor among
+  // them, so its first and last links are set.)
+  if (firstChild_ != nullptr && target != this && HasCoreChildHooks() &&
+      (target == nullptr || (target->firstChild_ != nullptr && target->HasCoreChildHooks()))) {
+    Inline* first = firstChild_;
+    Inline* last = ReparentChildren(target);
+    firstChild_ = nullptr;
+    lastChild_ = nullptr;
+    Inline* oldNext = anchor->next_;
+    first->previous_ = anchor;
+    last->next_ = oldNext;
+    if (oldNext != nullptr) oldNext->previous_ = last;
+    anchor->next_ = first;
+    if (target != nullptr && oldNext == nullptr && target->lastChild_ == anchor) {
+      target->lastChild_ = last;
+    }
+    return last;
+  }
+  Inline* placed = anchor;
   Inline* child = firstChild_;
   while (child != nullptr) {
     Inline* following = child->NextSibling();
@@ -74,6 +140,100 @@ void ContainerInline::MoveChildrenAfter(Inline* parent) {
     placed = child;
     child = following;
   }
+  return placed;
+}
+
+Inline* ContainerInline::MoveChildrenInto(ContainerInline* target) {
+  if (target == nullptr) ThrowHelper::ArgumentNullException("target");
+  // As in MoveChildrenAfterAnchor: appending one by one to a target with core hooks ends in this
+  // state, when the target's last child is whole (its own and the end of the chain).
+  if (firstChild_ != nullptr && target != this && HasCoreChildHooks() &&
+      target->HasCoreChildHooks()) {
+    Inline* targetLast = target->lastChild_;
+    const bool empty = target->firstChild_ == nullptr && targetLast == nullptr;
+    if (empty ||
+        (targetLast != nullptr && targetLast->next_ == nullptr && targetLast->parent_ == target)) {
+      Inline* first = firstChild_;
+      Inline* last = ReparentChildren(target);
+      firstChild_ = nullptr;
+      lastChild_ = nullptr;
+      first->previous_ = targetLast;
+      last->next_ = nullptr;
+      if (empty) {
+        target->firstChild_ = first;
+      } else {
+        targetLast->next_ = first;
+      }
+      target->lastChild_ = last;
+      return last;
+    }
+  }
+  Inline* moved = nullptr;
+  Inline* child = firstChild_;
+  while (child != nullptr) {
+    Inline* following = child->NextSibling();
+    child->Remove();
+    target->AppendChild(child);
+    moved = child;
+    child = following;
+  }
+  return moved;
+}
+
+bool ContainerInline::TryReplaceByHoldingChildrenBefore(ContainerInline* closer,
+                                                        ContainerInline* replacement) {
+  ContainerInline* parent = parent_;
+  if (closer == nullptr || replacement == nullptr || closer == this || replacement == this ||
+      replacement == closer || parent == nullptr || closer->parent_ != this ||
+      lastChild_ != closer || closer->next_ != nullptr || replacement->parent_ != nullptr ||
+      replacement->firstChild_ != nullptr || replacement->lastChild_ != nullptr ||
+      !HasCoreChildHooks() || !closer->HasCoreChildHooks() || !replacement->HasCoreChildHooks() ||
+      !parent->HasCoreChildHooks()) {
+    return false;
+  }
+  Inline* const before = previous_;
+  Inline* const after = next_;
+
+  // The children before the closer go to the replacement.
+  Inline* const lastHeld = closer->previous_;
+  if (lastHeld != nullptr) {
+    Inline* const firstHeld = firstChild_;
+    for (Inline* child = firstHeld; child != closer; child = child->next_) {
+      child->parent_ = replacement;
+    }
+    firstHeld->previous_ = nullptr;
+    lastHeld->next_ = nullptr;
+    replacement->firstChild_ = firstHeld;
+    replacement->lastChild_ = lastHeld;
+  }
+
+  // The replacement takes this container's place; the closer's children follow it.
+  replacement->parent_ = parent;
+  replacement->previous_ = before;
+  if (before != nullptr) before->next_ = replacement;
+  Inline* tail = replacement;
+  if (closer->firstChild_ != nullptr) {
+    Inline* const firstMoved = closer->firstChild_;
+    tail = closer->ReparentChildren(parent);
+    replacement->next_ = firstMoved;
+    firstMoved->previous_ = replacement;
+  }
+  tail->next_ = after;
+  if (after != nullptr) after->previous_ = tail;
+  if (parent->firstChild_ == this) parent->firstChild_ = replacement;
+  if (parent->lastChild_ == this) parent->lastChild_ = tail;
+
+  closer->parent_ = nullptr;
+  closer->previous_ = nullptr;
+  closer->next_ = nullptr;
+  closer->firstChild_ = nullptr;
+  closer->lastChild_ = nullptr;
+  parent_ = nullptr;
+  previous_ = nullptr;
+  next_ = nullptr;
+  firstChild_ = nullptr;
+  lastChild_ = nullptr;
+  return true;
 }
 
 void ContainerInline::EmbraceChildrenBy(ContainerInline* container) {
@@ -82,13 +242,7 @@ void ContainerInline::EmbraceChildrenBy(ContainerInline* container) {
   if (container->parent_ != nullptr) {
     ThrowHelper::ArgumentException("Inline has already a parent", "child");
   }
-  Inline* child = firstChild_;
-  while (child != nullptr) {
-    Inline* following = child->NextSibling();
-    child->Remove();
-    container->AppendChild(child);
-    child = following;
-  }
+  MoveChildrenInto(container);
   AppendChild(container);
 }
 

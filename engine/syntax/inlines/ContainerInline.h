@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -109,9 +110,49 @@ class ContainerInline : public Inline {
   void OnChildRemove(Inline* child) override;
   void OnChildInsert(Inline* child) override;
 
+  /// The effect of `AppendChild`, with the links set in place when this container is exactly a
+  /// core class (whose `AppendChild` and hooks are this class's); any other case calls
+  /// `AppendChild`.
+  void AppendChildInPlace(Inline* child) {
+    if (child != nullptr && child->parent_ == nullptr && HasCoreChildHooks()) {
+      Inline* last = lastChild_;
+      if (last == nullptr && firstChild_ == nullptr) {
+        child->previous_ = nullptr;
+        child->next_ = nullptr;
+        firstChild_ = child;
+        lastChild_ = child;
+        child->parent_ = this;
+        return;
+      }
+      if (last != nullptr && last->next_ == nullptr && last->parent_ == this) {
+        child->previous_ = last;
+        child->next_ = nullptr;
+        last->next_ = child;
+        lastChild_ = child;
+        child->parent_ = this;
+        return;
+      }
+    }
+    AppendChild(child);
+  }
+
   /// Moves every child, in order, to follow `parent` as its siblings. Null gives
   /// ArgumentNullException "parent".
   void MoveChildrenAfter(Inline* parent);
+
+  /// Moves every child, in order, to the end of `target`'s children (through `target`'s
+  /// `AppendChild`) and returns the last one moved, or null when there was none. Null gives
+  /// ArgumentNullException "target".
+  Inline* MoveChildrenInto(ContainerInline* target);
+
+  /// The tree step of a pairing that uses up two delimiters, this container holding `closer` as
+  /// its last child: `replacement` (free and empty) takes this container's place, holding its
+  /// children before the closer, and the closer's children follow it; this container and the
+  /// closer leave the tree, childless. The result is that of `EmbraceChildrenBy(replacement)`,
+  /// `closer->MoveChildrenAfter(this)`, `closer->Remove()`, `MoveChildrenAfter(this)` and
+  /// `Remove()` in turn, relinked at once. Returns false, changing nothing, unless every
+  /// container involved is exactly a core class and the links are as described.
+  bool TryReplaceByHoldingChildrenBefore(ContainerInline* closer, ContainerInline* replacement);
 
   /// Moves every child, in order, into `container` and makes `container` the only child. Null
   /// gives ArgumentNullException "container"; a container that already has a parent gives
@@ -128,8 +169,30 @@ class ContainerInline : public Inline {
   }
 
  private:
+  friend class Inline;
   friend class Syntax::LeafBlock;
 
+  // Whether the dynamic type is exactly one of the core container classes, none of which
+  // overrides `AppendChild`, `OnChildInsert` or `OnChildRemove`: moving children between such
+  // containers may then relink a whole chain at once, since the hooks do nothing but keep the
+  // first and last links. A type in doubt (a family's subclass) answers false. Found once per
+  // node (the constructors run before the dynamic type is known).
+  bool HasCoreChildHooks() const noexcept {
+    if (childHooks_ == ChildHooks::Unknown) [[unlikely]] {
+      childHooks_ = FindChildHooks();
+    }
+    return childHooks_ == ChildHooks::Core;
+  }
+  enum class ChildHooks : std::uint8_t { Unknown, Core, Own };
+  ChildHooks FindChildHooks() const noexcept;
+  // `MoveChildrenAfter` returning the last child moved, or `anchor` when there was none.
+  Inline* MoveChildrenAfterAnchor(Inline* anchor);
+  // Sets `parent` as the parent of every child and returns the last child; the children stay
+  // linked to each other and this container keeps its links.
+  Inline* ReparentChildren(ContainerInline* parent) const noexcept;
+
+  // Fits in the padding at the end of `Inline`.
+  mutable ChildHooks childHooks_ = ChildHooks::Unknown;
   Syntax::LeafBlock* parentBlock_ = nullptr;
   Inline* firstChild_ = nullptr;
   Inline* lastChild_ = nullptr;

@@ -83,23 +83,11 @@ Inline* Inline::ReplaceBy(Inline* inl, bool moveChildren) {
   if (!moveChildren || !IsContainerInline()) return inl;
 
   auto* self = static_cast<ContainerInline*>(this);
-  ContainerInline* target = nullptr;
-  if (inl->IsContainerInline() && !inl->IsClosed()) target = static_cast<ContainerInline*>(inl);
-
-  Inline* placed = inl;
-  Inline* child = self->FirstChild();
-  while (child != nullptr) {
-    Inline* following = child->NextSibling();
-    child->Remove();
-    if (target != nullptr) {
-      target->AppendChild(child);
-    } else {
-      placed->InsertAfter(child);
-    }
-    placed = child;
-    child = following;
+  if (inl->IsContainerInline() && !inl->IsClosed()) {
+    Inline* last = self->MoveChildrenInto(static_cast<ContainerInline*>(inl));
+    return last != nullptr ? last : inl;
   }
-  return placed;
+  return self->MoveChildrenAfterAnchor(inl);
 }
 
 }  // namespace Zarodor::Syntax::Inlines
