@@ -41,18 +41,25 @@ RendererBase::RendererBase() : rendererCache_(64) {}
 RendererBase::~RendererBase() = default;
 
 IMarkdownObjectRenderer* RendererBase::GetRendererInstance(const MarkdownObject& node) {
-  IMarkdownObjectRenderer* chosen = nullptr;
+  return FindEntry(node).Renderer;
+}
+
+const RendererBase::RendererEntry& RendererBase::ChooseAndCache(const MarkdownObject& node) {
+  RendererEntry chosen{&typeid(node), nullptr, nullptr};
   for (const auto& objectRenderer : objectRenderers_) {
     if (objectRenderer != nullptr && objectRenderer->Accept(*this, node)) {
-      chosen = objectRenderer.get();
+      chosen.Renderer = objectRenderer.get();
+      chosen.WriteNode = chosen.Renderer->GetWriteFunction();
+      if (chosen.WriteNode == nullptr) {
+        chosen.WriteNode = chosen.Renderer->IMarkdownObjectRenderer::GetWriteFunction();
+      }
       break;
     }
   }
-  CacheEntry(RendererEntry{&typeid(node), chosen});
-  return chosen;
+  return CacheEntry(chosen);
 }
 
-void RendererBase::CacheEntry(const RendererEntry& entry) {
+const RendererBase::RendererEntry& RendererBase::CacheEntry(const RendererEntry& entry) {
   if ((cachedTypes_ + 1) * 4 > rendererCache_.size() * 3) {
     std::vector<RendererEntry> old(rendererCache_.size() * 2);
     old.swap(rendererCache_);
@@ -68,6 +75,7 @@ void RendererBase::CacheEntry(const RendererEntry& entry) {
   }
   if (rendererCache_[i].Type == nullptr) ++cachedTypes_;
   rendererCache_[i] = entry;
+  return rendererCache_[i];
 }
 
 void RendererBase::WriteWithoutRenderer(MarkdownObject& node) {
