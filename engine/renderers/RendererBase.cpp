@@ -36,7 +36,7 @@ class ContainerFlagsGuard {
 
 }  // namespace
 
-RendererBase::RendererBase() : rendererCache_(64) {}
+RendererBase::RendererBase() : rendererCache_(64), cacheMask_(rendererCache_.size() - 1) {}
 
 RendererBase::~RendererBase() = default;
 
@@ -63,6 +63,7 @@ const RendererBase::RendererEntry& RendererBase::CacheEntry(const RendererEntry&
   if ((cachedTypes_ + 1) * 4 > rendererCache_.size() * 3) {
     std::vector<RendererEntry> old(rendererCache_.size() * 2);
     old.swap(rendererCache_);
+    cacheMask_ = rendererCache_.size() - 1;
     cachedTypes_ = 0;
     for (const RendererEntry& kept : old) {
       if (kept.Type != nullptr) CacheEntry(kept);

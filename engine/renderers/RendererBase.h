@@ -100,9 +100,10 @@ class RendererBase : public IMarkdownRenderer {
   // so that the child loops dispatch without a call of their own per node.
   const RendererEntry& FindEntry(const Syntax::MarkdownObject& node) {
     const std::type_info* type = &typeid(node);
-    const std::size_t mask = rendererCache_.size() - 1;
+    const std::size_t mask = cacheMask_;
+    const RendererEntry* const slots = rendererCache_.data();
     for (std::size_t i = HashOf(type) & mask;; i = (i + 1) & mask) {
-      const RendererEntry& entry = rendererCache_[i];
+      const RendererEntry& entry = slots[i];
       if (entry.Type == type) [[likely]] {
         return entry;
       }
@@ -119,6 +120,7 @@ class RendererBase : public IMarkdownRenderer {
 
   ObjectRendererCollection objectRenderers_;
   std::vector<RendererEntry> rendererCache_;  // power-of-two size, at most three quarters full
+  std::size_t cacheMask_ = 0;  // rendererCache_.size() - 1, kept for the inlined lookup
   std::size_t cachedTypes_ = 0;
 };
 
