@@ -74,16 +74,6 @@ constexpr std::string_view EntityOf(char c) noexcept {
   }
 }
 
-// Bytes that text escaping replaces: [0] '<', '>', '&' and '"'; [1] (soft) '<' and '&' only.
-constexpr std::array<std::array<bool, 256>, 2> BuildHtmlSpecials() {
-  std::array<std::array<bool, 256>, 2> specials{};
-  specials[0]['<'] = specials[0]['>'] = specials[0]['&'] = specials[0]['"'] = true;
-  specials[1]['<'] = specials[1]['&'] = true;
-  return specials;
-}
-
-constexpr std::array<std::array<bool, 256>, 2> kHtmlSpecials = BuildHtmlSpecials();
-
 #if defined(__SSE2__)
 // The specials of a 16-byte block as a bit mask: '<' and '&', and unless soft '>' and '"'.
 class HtmlSpecialMask {
@@ -139,7 +129,7 @@ inline const char* FindHtmlSpecial(const char* p, const char* end, bool soft) no
     return mask != 0 ? p + __builtin_ctz(mask) : end;
   }
 #endif
-  const std::array<bool, 256>& specials = kHtmlSpecials[soft ? 1 : 0];
+  const std::array<bool, 256>& specials = Detail::kHtmlSpecials[soft ? 1 : 0];
   while (p < end && !specials[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
@@ -281,7 +271,7 @@ inline char* CopyShort(char* out, const char* src, std::size_t count) noexcept {
     return CopyShort(out, p, static_cast<std::size_t>(end - p));
   }
 #endif
-  const std::array<bool, 256>& specials = kHtmlSpecials[soft ? 1 : 0];
+  const std::array<bool, 256>& specials = Detail::kHtmlSpecials[soft ? 1 : 0];
   for (; p < end; ++p) {
     if (!specials[static_cast<unsigned char>(*p)]) {
       *out++ = *p;
