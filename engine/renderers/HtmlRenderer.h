@@ -140,7 +140,7 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   struct BaseUri;
 
   // Texts shorter than this are copied inline up to their first special.
-  static constexpr std::size_t kShortText = 8;
+  static constexpr std::size_t kShortText = 16;
 
   // Copies the bytes of a short `content` before its first special straight into the engine's
   // writer and returns the rest (all of `content` when the writer is another kind or must
