@@ -533,37 +533,70 @@ HtmlRenderer& HtmlRenderer::WriteLeafRawLines(Syntax::LeafBlock& leafBlock, bool
   return *this;
 }
 
+namespace {
+
+// Whether the slice's range lies inside its text (an empty range too).
+bool HasValidRange(const Helpers::StringSlice& slice) noexcept {
+  return slice.Start >= 0 && slice.End >= slice.Start - 1 &&
+         static_cast<std::size_t>(slice.End) + 1 <= slice.Text.size();
+}
+
+// Whether `next` starts right after `line` and a bare '\n' in the same text, so that the two
+// and the '\n' between them are one stretch of the text.
+bool FollowsInText(const Helpers::StringSlice& line, const Helpers::StringSlice& next) noexcept {
+  return next.Text.data() == line.Text.data() && next.Text.size() == line.Text.size() &&
+         next.Start == line.End + 2 && HasValidRange(next) &&
+         line.Text[static_cast<std::size_t>(line.End) + 1] == '\n';
+}
+
+}  // namespace
+
 int HtmlRenderer::WriteLeafRawLinesDirect(const Helpers::StringLine* lines, int count,
                                           bool writeEndOfLines, bool escape, bool softEscape) {
   Helpers::FastStringWriter& fast = *FastWriter();
   // Without indents a line start writes nothing, so only the line flag needs keeping.
   bool previousWasLine = PreviousWasLine;
   int i = 0;
-  for (; i < count; ++i) {
+  while (i < count) {
     const Helpers::StringSlice& slice = lines[i].Slice;
     if (slice.Text.data() == nullptr) break;
-    const std::string_view text = slice.AsSpan();
+    std::string_view text = slice.AsSpan();
     if (text.size() > kEscapeChunk) break;
+    // Lines that follow one another in the source, each ended by a bare '\n', are written as one
+    // stretch: the '\n's between them are the line ends (or separators) the lines need.
+    int last = i;
+    if (HasValidRange(slice)) {
+      const char* const first = slice.Text.data() + slice.Start;
+      std::size_t size = text.size();
+      while (last + 1 < count && FollowsInText(lines[last].Slice, lines[last + 1].Slice)) {
+        const Helpers::StringSlice& next = lines[last + 1].Slice;
+        const std::size_t grown = size + 1 + static_cast<std::size_t>(next.End + 1 - next.Start);
+        if (grown > kEscapeChunk) break;
+        size = grown;
+        ++last;
+      }
+      if (last > i) text = std::string_view(first, size);
+    }
+    const bool lastIsEmpty = lines[last].Slice.IsEmpty();
     const bool separator = !writeEndOfLines && i > 0;
     char* out = fast.TryClaim((escape ? EscapeRoom(text.size()) : text.size()) + 1);
     if (out == nullptr) break;
-    if (separator) {
-      *out++ = '\n';
-      previousWasLine = true;
-    }
+    if (separator || last > i) previousWasLine = true;
+    if (separator) *out++ = '\n';
     if (escape) {
       out =
           EscapeHtmlInto(out, text.data(), text.data() + text.size(), softEscape, EnableHtmlEscape);
-      if (!text.empty()) previousWasLine = false;
+      if (last > i ? !lastIsEmpty : !text.empty()) previousWasLine = false;
     } else {
       out = std::copy_n(text.data(), text.size(), out);
-      if (!slice.IsEmpty()) previousWasLine = false;
+      if (!lastIsEmpty) previousWasLine = false;
     }
     if (writeEndOfLines) {
       *out++ = '\n';
       previousWasLine = true;
     }
     fast.AdvanceTo(out);
+    i = last + 1;
   }
   PreviousWasLine = previousWasLine;
   return i;
