@@ -499,7 +499,7 @@ HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attribut
   return *this;
 }
 
-HtmlRenderer& HtmlRenderer::WriteAttributes(const Syntax::MarkdownObject& node) {
+HtmlRenderer& HtmlRenderer::WriteAttachedAttributes(const Syntax::MarkdownObject& node) {
   const Html::HtmlAttributes* attributes = Html::HtmlAttributesExtensions::TryGetAttributes(node);
   if (attributes == nullptr) return *this;
   return WriteAttributes(attributes, ClassFilter());

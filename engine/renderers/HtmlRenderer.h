@@ -11,6 +11,7 @@
 #include "engine/helpers/StringSlice.h"
 #include "engine/helpers/TextWriter.h"
 #include "engine/renderers/TextRendererBase.h"
+#include "engine/syntax/MarkdownObject.h"
 
 namespace Zarodor::Helpers {
 struct StringLine;
@@ -18,7 +19,6 @@ struct StringLine;
 
 namespace Zarodor::Syntax {
 class LeafBlock;
-class MarkdownObject;
 }  // namespace Zarodor::Syntax
 
 namespace Zarodor::Renderers::Html {
@@ -125,7 +125,11 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   HtmlRenderer& WriteAttributes(const Html::HtmlAttributes* attributes,
                                 const ClassFilter& classFilter = {});
   /// `WriteAttributes` of the attributes attached to `node`, if any.
-  HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node);
+  HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node) {
+    // Most nodes have nothing attached at all: no call for them.
+    if (node.Store() == nullptr) return *this;
+    return WriteAttachedAttributes(node);
+  }
   HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node, const ClassFilter& classFilter);
 
   /// Writes the leaf's lines: each followed by a line end when `writeEndOfLines`, else
@@ -162,6 +166,7 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
     return content.substr(i);
   }
 
+  HtmlRenderer& WriteAttachedAttributes(const Syntax::MarkdownObject& node);
   void WriteEscapeUrlCore(std::string_view content);
   void WriteEscapeRuns(std::string_view content, bool softEscape);
   void WriteEscapeRunsInParts(std::string_view content, bool softEscape);
