@@ -282,6 +282,30 @@ inline char* CopyShort(char* out, const char* src, std::size_t count) noexcept {
   return out;
 }
 
+// Room a direct URL escape of `count` bytes needs: the longest escape ("&amp;") for each, and
+// the bytes a short copy may store past its end.
+constexpr std::size_t UrlEscapeRoom(std::size_t count) noexcept { return count * 5 + 16; }
+
+// Copies `count` bytes: short runs without a call.
+inline char* CopyRun(char* out, const char* src, std::size_t count) noexcept {
+  if (count < 16) return CopyShort(out, src, count);
+  std::memcpy(out, src, count);
+  return out + count;
+}
+
+// Writes the escape of a byte a URL does not keep: "%XX", or "&amp;" for '&'.
+inline char* PutUrlEscape(char* out, unsigned char c) noexcept {
+  if (c == '&') {
+    std::memcpy(out, "&amp;", 5);
+    return out + 5;
+  }
+  constexpr char hex[] = "0123456789ABCDEF";
+  out[0] = '%';
+  out[1] = hex[c >> 4];
+  out[2] = hex[c & 0xF];
+  return out + 3;
+}
+
 }  // namespace
 
 // The parsed base URL. uriparser's structure points into `Text`, so both live together.
@@ -410,6 +434,20 @@ void HtmlRenderer::WriteEscapeUrlCore(std::string_view content) {
   const std::array<bool, 256>& safe = UseNonAsciiNoEscape ? kUrlSafeNonAscii : kUrlSafe;
   const char* p = content.data();
   const char* const end = p + content.size();
+  Helpers::FastStringWriter* fast = FastWriter();
+  if (fast != nullptr && content.size() <= kEscapeChunk) [[likely]] {
+    if (char* out = fast->TryClaim(UrlEscapeRoom(content.size()))) [[likely]] {
+      while (true) {
+        const char* unsafe = FindUrlUnsafe(p, end, safe);
+        out = CopyRun(out, p, static_cast<std::size_t>(unsafe - p));
+        if (unsafe == end) break;
+        out = PutUrlEscape(out, static_cast<unsigned char>(*unsafe));
+        p = unsafe + 1;
+      }
+      fast->AdvanceTo(out);
+      return;
+    }
+  }
   while (true) {
     const char* unsafe = FindUrlUnsafe(p, end, safe);
     if (unsafe != p) Emit(std::string_view(p, static_cast<std::size_t>(unsafe - p)));
