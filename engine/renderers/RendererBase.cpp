@@ -60,19 +60,35 @@ const RendererBase::RendererEntry& RendererBase::ChooseAndCache(const MarkdownOb
 }
 
 const RendererBase::RendererEntry& RendererBase::CacheEntry(const RendererEntry& entry) {
-  if ((cachedTypes_ + 1) * 4 > rendererCache_.size() * 3) {
-    std::vector<RendererEntry> old(rendererCache_.size() * 2);
-    old.swap(rendererCache_);
-    cacheMask_ = rendererCache_.size() - 1;
-    cachedTypes_ = 0;
-    for (const RendererEntry& kept : old) {
-      if (kept.Type != nullptr) CacheEntry(kept);
-    }
+  // Grown when three quarters full, and (up to a bound) while the type's first slot holds
+  // another type, so that a cached type is nearly always found at the first probe, wherever the
+  // type descriptors happen to lie.
+  while ((cachedTypes_ + 1) * 4 > rendererCache_.size() * 3 ||
+         (rendererCache_.size() < kCollisionFreeCacheLimit && HomeTakenByOther(entry.Type))) {
+    GrowCache();
   }
-  const std::size_t mask = rendererCache_.size() - 1;
-  std::size_t i = HashOf(entry.Type) & mask;
+  return InsertEntry(entry);
+}
+
+bool RendererBase::HomeTakenByOther(const std::type_info* type) const noexcept {
+  const RendererEntry& home = rendererCache_[HashOf(type) & cacheMask_];
+  return home.Type != nullptr && home.Type != type;
+}
+
+void RendererBase::GrowCache() {
+  std::vector<RendererEntry> old(rendererCache_.size() * 2);
+  old.swap(rendererCache_);
+  cacheMask_ = rendererCache_.size() - 1;
+  cachedTypes_ = 0;
+  for (const RendererEntry& kept : old) {
+    if (kept.Type != nullptr) InsertEntry(kept);
+  }
+}
+
+const RendererBase::RendererEntry& RendererBase::InsertEntry(const RendererEntry& entry) {
+  std::size_t i = HashOf(entry.Type) & cacheMask_;
   while (rendererCache_[i].Type != nullptr && rendererCache_[i].Type != entry.Type) {
-    i = (i + 1) & mask;
+    i = (i + 1) & cacheMask_;
   }
   if (rendererCache_[i].Type == nullptr) ++cachedTypes_;
   rendererCache_[i] = entry;

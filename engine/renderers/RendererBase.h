@@ -117,6 +117,12 @@ class RendererBase : public IMarkdownRenderer {
   void RaiseBeforeObjectWrite(Syntax::MarkdownObject& node);
   void RaiseAfterObjectWrite(Syntax::MarkdownObject& node);
   const RendererEntry& CacheEntry(const RendererEntry& entry);
+  bool HomeTakenByOther(const std::type_info* type) const noexcept;
+  void GrowCache();
+  const RendererEntry& InsertEntry(const RendererEntry& entry);
+
+  // The size up to which the cache grows to give every type its own first slot.
+  static constexpr std::size_t kCollisionFreeCacheLimit = 1024;
 
   ObjectRendererCollection objectRenderers_;
   std::vector<RendererEntry> rendererCache_;  // power-of-two size, at most three quarters full
