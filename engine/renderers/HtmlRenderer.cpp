@@ -74,16 +74,6 @@ constexpr std::string_view EntityOf(char c) noexcept {
   }
 }
 
-// Bytes that text escaping replaces: [0] '<', '>', '&' and '"'; [1] (soft) '<' and '&' only.
-constexpr std::array<std::array<bool, 256>, 2> BuildHtmlSpecials() {
-  std::array<std::array<bool, 256>, 2> specials{};
-  specials[0]['<'] = specials[0]['>'] = specials[0]['&'] = specials[0]['"'] = true;
-  specials[1]['<'] = specials[1]['&'] = true;
-  return specials;
-}
-
-constexpr std::array<std::array<bool, 256>, 2> kHtmlSpecials = BuildHtmlSpecials();
-
 #if defined(__SSE2__)
 // The specials of a 16-byte block as a bit mask: '<' and '&', and unless soft '>' and '"'.
 class HtmlSpecialMask {
@@ -139,7 +129,7 @@ inline const char* FindHtmlSpecial(const char* p, const char* end, bool soft) no
     return mask != 0 ? p + __builtin_ctz(mask) : end;
   }
 #endif
-  const std::array<bool, 256>& specials = kHtmlSpecials[soft ? 1 : 0];
+  const std::array<bool, 256>& specials = Detail::kHtmlSpecials[soft ? 1 : 0];
   while (p < end && !specials[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
@@ -281,7 +271,7 @@ inline char* CopyShort(char* out, const char* src, std::size_t count) noexcept {
     return CopyShort(out, p, static_cast<std::size_t>(end - p));
   }
 #endif
-  const std::array<bool, 256>& specials = kHtmlSpecials[soft ? 1 : 0];
+  const std::array<bool, 256>& specials = Detail::kHtmlSpecials[soft ? 1 : 0];
   for (; p < end; ++p) {
     if (!specials[static_cast<unsigned char>(*p)]) {
       *out++ = *p;
@@ -290,6 +280,30 @@ inline char* CopyShort(char* out, const char* src, std::size_t count) noexcept {
     }
   }
   return out;
+}
+
+// Room a direct URL escape of `count` bytes needs: the longest escape ("&amp;") for each, and
+// the bytes a short copy may store past its end.
+constexpr std::size_t UrlEscapeRoom(std::size_t count) noexcept { return count * 5 + 16; }
+
+// Copies `count` bytes: short runs without a call.
+inline char* CopyRun(char* out, const char* src, std::size_t count) noexcept {
+  if (count < 16) return CopyShort(out, src, count);
+  std::memcpy(out, src, count);
+  return out + count;
+}
+
+// Writes the escape of a byte a URL does not keep: "%XX", or "&amp;" for '&'.
+inline char* PutUrlEscape(char* out, unsigned char c) noexcept {
+  if (c == '&') {
+    std::memcpy(out, "&amp;", 5);
+    return out + 5;
+  }
+  constexpr char hex[] = "0123456789ABCDEF";
+  out[0] = '%';
+  out[1] = hex[c >> 4];
+  out[2] = hex[c & 0xF];
+  return out + 3;
 }
 
 }  // namespace
@@ -420,6 +434,20 @@ void HtmlRenderer::WriteEscapeUrlCore(std::string_view content) {
   const std::array<bool, 256>& safe = UseNonAsciiNoEscape ? kUrlSafeNonAscii : kUrlSafe;
   const char* p = content.data();
   const char* const end = p + content.size();
+  Helpers::FastStringWriter* fast = FastWriter();
+  if (fast != nullptr && content.size() <= kEscapeChunk) [[likely]] {
+    if (char* out = fast->TryClaim(UrlEscapeRoom(content.size()))) [[likely]] {
+      while (true) {
+        const char* unsafe = FindUrlUnsafe(p, end, safe);
+        out = CopyRun(out, p, static_cast<std::size_t>(unsafe - p));
+        if (unsafe == end) break;
+        out = PutUrlEscape(out, static_cast<unsigned char>(*unsafe));
+        p = unsafe + 1;
+      }
+      fast->AdvanceTo(out);
+      return;
+    }
+  }
   while (true) {
     const char* unsafe = FindUrlUnsafe(p, end, safe);
     if (unsafe != p) Emit(std::string_view(p, static_cast<std::size_t>(unsafe - p)));
@@ -509,7 +537,7 @@ HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attribut
   return *this;
 }
 
-HtmlRenderer& HtmlRenderer::WriteAttributes(const Syntax::MarkdownObject& node) {
+HtmlRenderer& HtmlRenderer::WriteAttachedAttributes(const Syntax::MarkdownObject& node) {
   const Html::HtmlAttributes* attributes = Html::HtmlAttributesExtensions::TryGetAttributes(node);
   if (attributes == nullptr) return *this;
   return WriteAttributes(attributes, ClassFilter());
@@ -543,37 +571,70 @@ HtmlRenderer& HtmlRenderer::WriteLeafRawLines(Syntax::LeafBlock& leafBlock, bool
   return *this;
 }
 
+namespace {
+
+// Whether the slice's range lies inside its text (an empty range too).
+bool HasValidRange(const Helpers::StringSlice& slice) noexcept {
+  return slice.Start >= 0 && slice.End >= slice.Start - 1 &&
+         static_cast<std::size_t>(slice.End) + 1 <= slice.Text.size();
+}
+
+// Whether `next` starts right after `line` and a bare '\n' in the same text, so that the two
+// and the '\n' between them are one stretch of the text.
+bool FollowsInText(const Helpers::StringSlice& line, const Helpers::StringSlice& next) noexcept {
+  return next.Text.data() == line.Text.data() && next.Text.size() == line.Text.size() &&
+         next.Start == line.End + 2 && HasValidRange(next) &&
+         line.Text[static_cast<std::size_t>(line.End) + 1] == '\n';
+}
+
+}  // namespace
+
 int HtmlRenderer::WriteLeafRawLinesDirect(const Helpers::StringLine* lines, int count,
                                           bool writeEndOfLines, bool escape, bool softEscape) {
   Helpers::FastStringWriter& fast = *FastWriter();
   // Without indents a line start writes nothing, so only the line flag needs keeping.
   bool previousWasLine = PreviousWasLine;
   int i = 0;
-  for (; i < count; ++i) {
+  while (i < count) {
     const Helpers::StringSlice& slice = lines[i].Slice;
     if (slice.Text.data() == nullptr) break;
-    const std::string_view text = slice.AsSpan();
+    std::string_view text = slice.AsSpan();
     if (text.size() > kEscapeChunk) break;
+    // Lines that follow one another in the source, each ended by a bare '\n', are written as one
+    // stretch: the '\n's between them are the line ends (or separators) the lines need.
+    int last = i;
+    if (HasValidRange(slice)) {
+      const char* const first = slice.Text.data() + slice.Start;
+      std::size_t size = text.size();
+      while (last + 1 < count && FollowsInText(lines[last].Slice, lines[last + 1].Slice)) {
+        const Helpers::StringSlice& next = lines[last + 1].Slice;
+        const std::size_t grown = size + 1 + static_cast<std::size_t>(next.End + 1 - next.Start);
+        if (grown > kEscapeChunk) break;
+        size = grown;
+        ++last;
+      }
+      if (last > i) text = std::string_view(first, size);
+    }
+    const bool lastIsEmpty = lines[last].Slice.IsEmpty();
     const bool separator = !writeEndOfLines && i > 0;
     char* out = fast.TryClaim((escape ? EscapeRoom(text.size()) : text.size()) + 1);
     if (out == nullptr) break;
-    if (separator) {
-      *out++ = '\n';
-      previousWasLine = true;
-    }
+    if (separator || last > i) previousWasLine = true;
+    if (separator) *out++ = '\n';
     if (escape) {
       out =
           EscapeHtmlInto(out, text.data(), text.data() + text.size(), softEscape, EnableHtmlEscape);
-      if (!text.empty()) previousWasLine = false;
+      if (last > i ? !lastIsEmpty : !text.empty()) previousWasLine = false;
     } else {
       out = std::copy_n(text.data(), text.size(), out);
-      if (!slice.IsEmpty()) previousWasLine = false;
+      if (!lastIsEmpty) previousWasLine = false;
     }
     if (writeEndOfLines) {
       *out++ = '\n';
       previousWasLine = true;
     }
     fast.AdvanceTo(out);
+    i = last + 1;
   }
   PreviousWasLine = previousWasLine;
   return i;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +11,7 @@
 #include "engine/helpers/StringSlice.h"
 #include "engine/helpers/TextWriter.h"
 #include "engine/renderers/TextRendererBase.h"
+#include "engine/syntax/MarkdownObject.h"
 
 namespace Zarodor::Helpers {
 struct StringLine;
@@ -16,7 +19,6 @@ struct StringLine;
 
 namespace Zarodor::Syntax {
 class LeafBlock;
-class MarkdownObject;
 }  // namespace Zarodor::Syntax
 
 namespace Zarodor::Renderers::Html {
@@ -24,6 +26,16 @@ class HtmlAttributes;
 }  // namespace Zarodor::Renderers::Html
 
 namespace Zarodor::Renderers {
+
+namespace Detail {
+/// Bytes that text escaping replaces: [0] '<', '>', '&' and '"'; [1] (soft) '<' and '&' only.
+inline constexpr std::array<std::array<bool, 256>, 2> kHtmlSpecials = [] {
+  std::array<std::array<bool, 256>, 2> specials{};
+  specials[0]['<'] = specials[0]['>'] = specials[0]['&'] = specials[0]['"'] = true;
+  specials[1]['<'] = specials[1]['&'] = true;
+  return specials;
+}();
+}  // namespace Detail
 
 /// The renderer that writes a document as an HTML fragment: the sixteen core object renderers,
 /// the switches they consult, and the escaping writers for text, URLs and attributes.
@@ -85,6 +97,11 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   HtmlRenderer& WriteEscape(std::string_view content, bool softEscape = false) {
     if (content.empty()) return *this;
     WriteIndent();
+    // Most texts between tags are a few plain bytes: copied here, without the escaper's call.
+    if (content.size() < kShortText) {
+      content = CopyPlainPrefix(content, softEscape);
+      if (content.empty()) return *this;
+    }
     WriteEscapeRuns(content, softEscape);
     return *this;
   }
@@ -108,7 +125,11 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   HtmlRenderer& WriteAttributes(const Html::HtmlAttributes* attributes,
                                 const ClassFilter& classFilter = {});
   /// `WriteAttributes` of the attributes attached to `node`, if any.
-  HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node);
+  HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node) {
+    // Most nodes have nothing attached at all: no call for them.
+    if (node.Store() == nullptr) return *this;
+    return WriteAttachedAttributes(node);
+  }
   HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node, const ClassFilter& classFilter);
 
   /// Writes the leaf's lines: each followed by a line end when `writeEndOfLines`, else
@@ -122,6 +143,30 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
  private:
   struct BaseUri;
 
+  // Texts shorter than this are copied inline up to their first special.
+  static constexpr std::size_t kShortText = 16;
+
+  // Copies the bytes of a short `content` before its first special straight into the engine's
+  // writer and returns the rest (all of `content` when the writer is another kind or must
+  // flush or grow first).
+  std::string_view CopyPlainPrefix(std::string_view content, bool softEscape) {
+    Helpers::FastStringWriter* fast = FastWriter();
+    if (fast == nullptr) return content;
+    char* out = fast->TryClaim(kShortText);
+    if (out == nullptr) [[unlikely]] {
+      return content;
+    }
+    const std::array<bool, 256>& specials = Detail::kHtmlSpecials[softEscape ? 1 : 0];
+    std::size_t i = 0;
+    while (i < content.size() && !specials[static_cast<unsigned char>(content[i])]) {
+      out[i] = content[i];
+      ++i;
+    }
+    fast->AdvanceTo(out + i);
+    return content.substr(i);
+  }
+
+  HtmlRenderer& WriteAttachedAttributes(const Syntax::MarkdownObject& node);
   void WriteEscapeUrlCore(std::string_view content);
   void WriteEscapeRuns(std::string_view content, bool softEscape);
   void WriteEscapeRunsInParts(std::string_view content, bool softEscape);

@@ -13,6 +13,10 @@ class RendererBase;
 /// it accepts that type.
 class IMarkdownObjectRenderer {
  public:
+  /// A plain function that writes `node` exactly as `self.Write(renderer, node)` would.
+  using WriteFunction = void (*)(IMarkdownObjectRenderer& self, RendererBase& renderer,
+                                 Syntax::MarkdownObject& node);
+
   virtual ~IMarkdownObjectRenderer() = default;
 
   /// Whether this object renderer writes nodes of `node`'s dynamic type for `renderer`. The
@@ -21,6 +25,17 @@ class IMarkdownObjectRenderer {
 
   /// Writes `node`, which must be of a type this object renderer accepted for `renderer`.
   virtual void Write(RendererBase& renderer, Syntax::MarkdownObject& node) = 0;
+
+  /// The function the renderer calls for each node this object renderer writes, asked once
+  /// when the renderer caches its choice for a type. The default calls `Write`; an object
+  /// renderer may give one that goes straight to its own output, saving a virtual call per node.
+  virtual WriteFunction GetWriteFunction() const noexcept { return &CallWrite; }
+
+ private:
+  static void CallWrite(IMarkdownObjectRenderer& self, RendererBase& renderer,
+                        Syntax::MarkdownObject& node) {
+    self.Write(renderer, node);
+  }
 };
 
 }  // namespace Zarodor::Renderers

@@ -51,7 +51,30 @@ class MarkdownObjectRenderer : public IMarkdownObjectRenderer {
   /// The renderer's own output for `node`.
   virtual void Write(TRenderer& renderer, TObject& node) = 0;
 
+ protected:
+  /// For `GetWriteFunction` of an object renderer class TSelf built on this one: a function that
+  /// runs the try-writers, then TSelf's own typed `Write` without a virtual call. Only when
+  /// `self` is exactly a TSelf: a class built on TSelf may override `Write`, so it keeps the
+  /// default.
+  template <class TSelf>
+  static IMarkdownObjectRenderer::WriteFunction OwnWriteFunction(const TSelf& self) noexcept {
+    if (typeid(self) != typeid(TSelf)) return self.IMarkdownObjectRenderer::GetWriteFunction();
+    return &WriteAsOwn<TSelf>;
+  }
+
  private:
+  // Flattened: TSelf's `Write` (normally defined in the same file as the function that takes
+  // this one's address) becomes its body, so a node costs one indirect call.
+  template <class TSelf>
+  [[gnu::flatten]] static void WriteAsOwn(IMarkdownObjectRenderer& self, RendererBase& renderer,
+                                          Syntax::MarkdownObject& node) {
+    auto& own = static_cast<TSelf&>(self);
+    auto& typedRenderer = static_cast<TRenderer&>(renderer);
+    auto& typedNode = static_cast<TObject&>(node);
+    if (!own.TryWriters().empty() && own.TryWrite(typedRenderer, typedNode)) return;
+    own.TSelf::Write(typedRenderer, typedNode);
+  }
+
   std::vector<TryWriteDelegate> tryWriters_;
 };
 

@@ -36,38 +36,63 @@ class ContainerFlagsGuard {
 
 }  // namespace
 
-RendererBase::RendererBase() : rendererCache_(64) {}
+RendererBase::RendererBase() : rendererCache_(64), cacheMask_(rendererCache_.size() - 1) {}
 
 RendererBase::~RendererBase() = default;
 
 IMarkdownObjectRenderer* RendererBase::GetRendererInstance(const MarkdownObject& node) {
-  IMarkdownObjectRenderer* chosen = nullptr;
+  return FindEntry(node).Renderer;
+}
+
+const RendererBase::RendererEntry& RendererBase::ChooseAndCache(const MarkdownObject& node) {
+  RendererEntry chosen{&typeid(node), nullptr, nullptr};
   for (const auto& objectRenderer : objectRenderers_) {
     if (objectRenderer != nullptr && objectRenderer->Accept(*this, node)) {
-      chosen = objectRenderer.get();
+      chosen.Renderer = objectRenderer.get();
+      chosen.WriteNode = chosen.Renderer->GetWriteFunction();
+      if (chosen.WriteNode == nullptr) {
+        chosen.WriteNode = chosen.Renderer->IMarkdownObjectRenderer::GetWriteFunction();
+      }
       break;
     }
   }
-  CacheEntry(RendererEntry{&typeid(node), chosen});
-  return chosen;
+  return CacheEntry(chosen);
 }
 
-void RendererBase::CacheEntry(const RendererEntry& entry) {
-  if ((cachedTypes_ + 1) * 4 > rendererCache_.size() * 3) {
-    std::vector<RendererEntry> old(rendererCache_.size() * 2);
-    old.swap(rendererCache_);
-    cachedTypes_ = 0;
-    for (const RendererEntry& kept : old) {
-      if (kept.Type != nullptr) CacheEntry(kept);
-    }
+const RendererBase::RendererEntry& RendererBase::CacheEntry(const RendererEntry& entry) {
+  // Grown when three quarters full, and (up to a bound) while the type's first slot holds
+  // another type, so that a cached type is nearly always found at the first probe, wherever the
+  // type descriptors happen to lie.
+  while ((cachedTypes_ + 1) * 4 > rendererCache_.size() * 3 ||
+         (rendererCache_.size() < kCollisionFreeCacheLimit && HomeTakenByOther(entry.Type))) {
+    GrowCache();
   }
-  const std::size_t mask = rendererCache_.size() - 1;
-  std::size_t i = HashOf(entry.Type) & mask;
+  return InsertEntry(entry);
+}
+
+bool RendererBase::HomeTakenByOther(const std::type_info* type) const noexcept {
+  const RendererEntry& home = rendererCache_[HashOf(type) & cacheMask_];
+  return home.Type != nullptr && home.Type != type;
+}
+
+void RendererBase::GrowCache() {
+  std::vector<RendererEntry> old(rendererCache_.size() * 2);
+  old.swap(rendererCache_);
+  cacheMask_ = rendererCache_.size() - 1;
+  cachedTypes_ = 0;
+  for (const RendererEntry& kept : old) {
+    if (kept.Type != nullptr) InsertEntry(kept);
+  }
+}
+
+const RendererBase::RendererEntry& RendererBase::InsertEntry(const RendererEntry& entry) {
+  std::size_t i = HashOf(entry.Type) & cacheMask_;
   while (rendererCache_[i].Type != nullptr && rendererCache_[i].Type != entry.Type) {
-    i = (i + 1) & mask;
+    i = (i + 1) & cacheMask_;
   }
   if (rendererCache_[i].Type == nullptr) ++cachedTypes_;
   rendererCache_[i] = entry;
+  return rendererCache_[i];
 }
 
 void RendererBase::WriteWithoutRenderer(MarkdownObject& node) {

@@ -29,10 +29,12 @@ class RendererBase : public IMarkdownRenderer {
   /// Handler of `BeforeObjectWrite` and `AfterObjectWrite`.
   using ObjectWriteHandler = std::function<void(RendererBase&, Syntax::MarkdownObject&)>;
 
-  /// One cached choice: a node type and the object renderer for it (null: none accepts it).
+  /// One cached choice: a node type, the object renderer for it (null: none accepts it) and
+  /// that renderer's write function.
   struct RendererEntry {
     const std::type_info* Type = nullptr;
     IMarkdownObjectRenderer* Renderer = nullptr;
+    IMarkdownObjectRenderer::WriteFunction WriteNode = nullptr;
   };
 
   RendererBase();
@@ -54,8 +56,9 @@ class RendererBase : public IMarkdownRenderer {
     if (!BeforeObjectWrite.empty()) [[unlikely]] {
       RaiseBeforeObjectWrite(*node);
     }
-    if (IMarkdownObjectRenderer* objectRenderer = FindRenderer(*node)) [[likely]] {
-      objectRenderer->Write(*this, *node);
+    const RendererEntry& entry = FindEntry(*node);
+    if (entry.Renderer != nullptr) [[likely]] {
+      entry.WriteNode(*entry.Renderer, *this, *node);
     } else {
       WriteWithoutRenderer(*node);
     }
@@ -95,25 +98,35 @@ class RendererBase : public IMarkdownRenderer {
 
   // The cached choice for `node`'s type (an open-addressing table: one probe on a hit). Inline,
   // so that the child loops dispatch without a call of their own per node.
-  IMarkdownObjectRenderer* FindRenderer(const Syntax::MarkdownObject& node) {
+  const RendererEntry& FindEntry(const Syntax::MarkdownObject& node) {
     const std::type_info* type = &typeid(node);
-    const std::size_t mask = rendererCache_.size() - 1;
+    const std::size_t mask = cacheMask_;
+    const RendererEntry* const slots = rendererCache_.data();
     for (std::size_t i = HashOf(type) & mask;; i = (i + 1) & mask) {
-      const RendererEntry& entry = rendererCache_[i];
+      const RendererEntry& entry = slots[i];
       if (entry.Type == type) [[likely]] {
-        return entry.Renderer;
+        return entry;
       }
-      if (entry.Type == nullptr) return GetRendererInstance(node);
+      if (entry.Type == nullptr) return ChooseAndCache(node);
     }
   }
+  // Asks the object renderers in order for `node`'s type and caches the answer.
+  const RendererEntry& ChooseAndCache(const Syntax::MarkdownObject& node);
   // The write of a node no object renderer accepts: a container's children, else nothing.
   void WriteWithoutRenderer(Syntax::MarkdownObject& node);
   void RaiseBeforeObjectWrite(Syntax::MarkdownObject& node);
   void RaiseAfterObjectWrite(Syntax::MarkdownObject& node);
-  void CacheEntry(const RendererEntry& entry);
+  const RendererEntry& CacheEntry(const RendererEntry& entry);
+  bool HomeTakenByOther(const std::type_info* type) const noexcept;
+  void GrowCache();
+  const RendererEntry& InsertEntry(const RendererEntry& entry);
+
+  // The size up to which the cache grows to give every type its own first slot.
+  static constexpr std::size_t kCollisionFreeCacheLimit = 1024;
 
   ObjectRendererCollection objectRenderers_;
   std::vector<RendererEntry> rendererCache_;  // power-of-two size, at most three quarters full
+  std::size_t cacheMask_ = 0;  // rendererCache_.size() - 1, kept for the inlined lookup
   std::size_t cachedTypes_ = 0;
 };
 

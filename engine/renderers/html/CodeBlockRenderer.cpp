@@ -95,4 +95,8 @@ void CodeBlockRenderer::Write(HtmlRenderer& renderer, Syntax::CodeBlock& codeBlo
   renderer.EnsureLine();
 }
 
+IMarkdownObjectRenderer::WriteFunction CodeBlockRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html

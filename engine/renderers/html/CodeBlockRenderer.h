@@ -35,6 +35,7 @@ class CodeBlockRenderer : public HtmlObjectRenderer<Syntax::CodeBlock> {
   const std::set<std::string, OrdinalIgnoreCaseLess>& SpecialBlockMapping();
 
   void Write(HtmlRenderer& renderer, Syntax::CodeBlock& codeBlock) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 
  private:
   std::optional<std::set<std::string, OrdinalIgnoreCaseLess>> specialBlockMapping_;

@@ -25,4 +25,8 @@ void HeadingRenderer::Write(HtmlRenderer& renderer, Syntax::HeadingBlock& headin
   renderer.EnsureLine();
 }
 
+IMarkdownObjectRenderer::WriteFunction HeadingRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html

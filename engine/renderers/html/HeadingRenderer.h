@@ -16,6 +16,7 @@ class HeadingRenderer : public HtmlObjectRenderer<Syntax::HeadingBlock> {
                                                                    "h4", "h5", "h6"};
 
   void Write(HtmlRenderer& renderer, Syntax::HeadingBlock& heading) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html

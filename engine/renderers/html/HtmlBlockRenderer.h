@@ -9,6 +9,7 @@ namespace Zarodor::Renderers::Html {
 class HtmlBlockRenderer : public HtmlObjectRenderer<Syntax::HtmlBlock> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::HtmlBlock& block) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html

@@ -40,4 +40,8 @@ void ListRenderer::Write(HtmlRenderer& renderer, Syntax::ListBlock& list) {
   renderer.EnsureLine();
 }
 
+IMarkdownObjectRenderer::WriteFunction ListRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html

@@ -9,6 +9,7 @@ namespace Zarodor::Renderers::Html {
 class ListRenderer : public HtmlObjectRenderer<Syntax::ListBlock> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::ListBlock& list) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html

@@ -14,4 +14,8 @@ void ParagraphRenderer::Write(HtmlRenderer& renderer, Syntax::ParagraphBlock& pa
   }
 }
 
+IMarkdownObjectRenderer::WriteFunction ParagraphRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html

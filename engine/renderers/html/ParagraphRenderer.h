@@ -9,6 +9,7 @@ namespace Zarodor::Renderers::Html {
 class ParagraphRenderer : public HtmlObjectRenderer<Syntax::ParagraphBlock> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::ParagraphBlock& paragraph) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html

@@ -15,4 +15,8 @@ void QuoteBlockRenderer::Write(HtmlRenderer& renderer, Syntax::QuoteBlock& quote
   renderer.EnsureLine();
 }
 
+IMarkdownObjectRenderer::WriteFunction QuoteBlockRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html

@@ -9,6 +9,7 @@ namespace Zarodor::Renderers::Html {
 class QuoteBlockRenderer : public HtmlObjectRenderer<Syntax::QuoteBlock> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::QuoteBlock& quote) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html

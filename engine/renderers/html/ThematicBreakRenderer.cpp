@@ -9,4 +9,8 @@ void ThematicBreakRenderer::Write(HtmlRenderer& renderer,
   }
 }
 
+IMarkdownObjectRenderer::WriteFunction ThematicBreakRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html

@@ -9,6 +9,7 @@ namespace Zarodor::Renderers::Html {
 class ThematicBreakRenderer : public HtmlObjectRenderer<Syntax::ThematicBreakBlock> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::ThematicBreakBlock& thematicBreak) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html

@@ -164,5 +164,22 @@ TEST(TextWriterTest, DefaultsAreBuiltOnWriteChar) {
   EXPECT_EQ(base.ToString(), "");  // this writer keeps no text of its own
 }
 
+// Texts of every length around the short copies (overlapping words, bytes, a call beyond),
+// after every offset, so each copy path writes exactly its bytes.
+TEST(FastStringWriterTest, WritesOfEveryShortLength) {
+  std::string source;
+  for (int i = 0; i < 40; ++i) source += static_cast<char>('a' + i % 26);
+  for (std::size_t before = 0; before < 9; ++before) {
+    for (std::size_t length = 0; length <= source.size(); ++length) {
+      FastStringWriter writer;
+      const std::string prefix(before, '.');
+      writer.Write(std::string_view(prefix));
+      writer.Write(std::string_view(source).substr(0, length));
+      writer.Write('|');
+      EXPECT_EQ(writer.ToString(), prefix + source.substr(0, length) + "|") << before << length;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Zarodor::Helpers

@@ -16,4 +16,8 @@ void AutolinkInlineRenderer::Write(HtmlRenderer& renderer, Syntax::Inlines::Auto
   if (renderer.EnableHtmlForInline) renderer.Write("</a>");
 }
 
+IMarkdownObjectRenderer::WriteFunction AutolinkInlineRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html::Inlines

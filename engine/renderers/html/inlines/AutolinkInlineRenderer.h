@@ -15,6 +15,7 @@ class AutolinkInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::Autoli
   std::optional<std::string> Rel;
 
   void Write(HtmlRenderer& renderer, Syntax::Inlines::AutolinkInline& link) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html::Inlines

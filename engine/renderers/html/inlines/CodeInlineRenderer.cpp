@@ -12,4 +12,8 @@ void CodeInlineRenderer::Write(HtmlRenderer& renderer, Syntax::Inlines::CodeInli
   if (renderer.EnableHtmlForInline) renderer.Write("</code>");
 }
 
+IMarkdownObjectRenderer::WriteFunction CodeInlineRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html::Inlines

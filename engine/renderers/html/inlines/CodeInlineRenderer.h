@@ -9,6 +9,7 @@ namespace Zarodor::Renderers::Html::Inlines {
 class CodeInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::CodeInline> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::Inlines::CodeInline& code) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html::Inlines

@@ -8,4 +8,8 @@ void DelimiterInlineRenderer::Write(HtmlRenderer& renderer,
   renderer.WriteChildren(&delimiter);
 }
 
+IMarkdownObjectRenderer::WriteFunction DelimiterInlineRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html::Inlines

@@ -9,6 +9,7 @@ namespace Zarodor::Renderers::Html::Inlines {
 class DelimiterInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::DelimiterInline> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::Inlines::DelimiterInline& delimiter) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html::Inlines

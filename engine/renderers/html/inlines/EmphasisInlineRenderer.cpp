@@ -29,4 +29,8 @@ void EmphasisInlineRenderer::Write(HtmlRenderer& renderer,
   }
 }
 
+IMarkdownObjectRenderer::WriteFunction EmphasisInlineRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html::Inlines

@@ -27,6 +27,7 @@ class EmphasisInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::Emphas
       const Syntax::Inlines::EmphasisInline& emphasis);
 
   void Write(HtmlRenderer& renderer, Syntax::Inlines::EmphasisInline& emphasis) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html::Inlines

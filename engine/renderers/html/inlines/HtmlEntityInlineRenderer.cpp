@@ -11,4 +11,8 @@ void HtmlEntityInlineRenderer::Write(HtmlRenderer& renderer,
   }
 }
 
+IMarkdownObjectRenderer::WriteFunction HtmlEntityInlineRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html::Inlines

@@ -9,6 +9,7 @@ namespace Zarodor::Renderers::Html::Inlines {
 class HtmlEntityInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::HtmlEntityInline> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::Inlines::HtmlEntityInline& entity) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html::Inlines

@@ -6,4 +6,8 @@ void HtmlInlineRenderer::Write(HtmlRenderer& renderer, Syntax::Inlines::HtmlInli
   if (renderer.EnableHtmlForInline) renderer.Write(html.Tag);
 }
 
+IMarkdownObjectRenderer::WriteFunction HtmlInlineRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html::Inlines

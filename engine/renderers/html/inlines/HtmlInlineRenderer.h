@@ -9,6 +9,7 @@ namespace Zarodor::Renderers::Html::Inlines {
 class HtmlInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::HtmlInline> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::Inlines::HtmlInline& html) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html::Inlines

@@ -11,4 +11,8 @@ void LineBreakInlineRenderer::Write(HtmlRenderer& renderer,
   renderer.EnsureLine();
 }
 
+IMarkdownObjectRenderer::WriteFunction LineBreakInlineRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html::Inlines

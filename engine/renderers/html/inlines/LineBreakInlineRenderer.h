@@ -13,6 +13,7 @@ class LineBreakInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::LineB
   bool RenderAsHardlineBreak = false;
 
   void Write(HtmlRenderer& renderer, Syntax::Inlines::LineBreakInline& lineBreak) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html::Inlines

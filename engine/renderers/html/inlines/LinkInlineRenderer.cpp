@@ -47,4 +47,8 @@ void LinkInlineRenderer::Write(HtmlRenderer& renderer, Syntax::Inlines::LinkInli
   if (inlineTags) renderer.Write("</a>");
 }
 
+IMarkdownObjectRenderer::WriteFunction LinkInlineRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html::Inlines

@@ -16,6 +16,7 @@ class LinkInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::LinkInline
   std::optional<std::string> Rel;
 
   void Write(HtmlRenderer& renderer, Syntax::Inlines::LinkInline& link) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html::Inlines

@@ -10,4 +10,8 @@ void LiteralInlineRenderer::Write(HtmlRenderer& renderer, Syntax::Inlines::Liter
   }
 }
 
+IMarkdownObjectRenderer::WriteFunction LiteralInlineRenderer::GetWriteFunction() const noexcept {
+  return OwnWriteFunction(*this);
+}
+
 }  // namespace Zarodor::Renderers::Html::Inlines

@@ -9,6 +9,7 @@ namespace Zarodor::Renderers::Html::Inlines {
 class LiteralInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::LiteralInline> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::Inlines::LiteralInline& literal) override;
+  WriteFunction GetWriteFunction() const noexcept override;
 };
 
 }  // namespace Zarodor::Renderers::Html::Inlines
