@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/helpers/ShortCopy.h"
 #include "engine/helpers/TextWriter.h"
 
 namespace Zarodor::Helpers {
@@ -122,29 +122,13 @@ class FastStringWriter final : public TextWriter {
   std::size_t Capacity() const noexcept { return capacity_; }
 
  private:
-  // Copies `count` characters; up to sixteen (tags, names, short texts) with at most two
-  // overlapping loads and stores each way, no call.
+  // Copies `count` characters; up to sixteen (tags, names, short texts) without a call.
   static void Copy(char* out, const char* src, std::size_t count) noexcept {
     if (count > 16) {
       std::memcpy(out, src, count);
-    } else if (count >= 8) {
-      CopyOverlapping<std::uint64_t>(out, src, count);
-    } else if (count >= 4) {
-      CopyOverlapping<std::uint32_t>(out, src, count);
-    } else if (count > 0) {
-      out[0] = src[0];
-      out[count / 2] = src[count / 2];
-      out[count - 1] = src[count - 1];
+    } else {
+      CopyShort(out, src, count);
     }
-  }
-  template <class Word>
-  static void CopyOverlapping(char* out, const char* src, std::size_t count) noexcept {
-    Word head;
-    Word tail;
-    std::memcpy(&head, src, sizeof(Word));
-    std::memcpy(&tail, src + count - sizeof(Word), sizeof(Word));
-    std::memcpy(out, &head, sizeof(Word));
-    std::memcpy(out + count - sizeof(Word), &tail, sizeof(Word));
   }
 
   // Makes `count` more characters writable: grows the capacity when needed, then the size.

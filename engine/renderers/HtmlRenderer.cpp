@@ -12,6 +12,7 @@
 
 #include "engine/helpers/HtmlHelper.h"
 #include "engine/helpers/LinkHelper.h"
+#include "engine/helpers/ShortCopy.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/renderers/html/CodeBlockRenderer.h"
 #include "engine/renderers/html/HeadingRenderer.h"
@@ -39,6 +40,7 @@
 
 namespace Zarodor::Renderers {
 
+using Helpers::CopyShort;
 using Helpers::HtmlHelper;
 using Helpers::ThrowHelper;
 
@@ -194,34 +196,6 @@ inline char* PutEntity(char* out, char c) noexcept {
   }
   std::memcpy(out, text, 8);
   return out + length;
-}
-
-// Copies sizeof(Word) to 2 * sizeof(Word) bytes with two overlapping loads and stores.
-template <class Word>
-inline void CopyOverlapping(char* out, const char* src, std::size_t count) noexcept {
-  Word head;
-  Word tail;
-  std::memcpy(&head, src, sizeof(Word));
-  std::memcpy(&tail, src + count - sizeof(Word), sizeof(Word));
-  std::memcpy(out, &head, sizeof(Word));
-  std::memcpy(out + count - sizeof(Word), &tail, sizeof(Word));
-}
-
-// Copies fewer than 16 bytes with at most two overlapping loads and stores, no call.
-inline char* CopyShort(char* out, const char* src, std::size_t count) noexcept {
-  if (count >= 8) {
-    CopyOverlapping<std::uint64_t>(out, src, count);
-  } else if (count >= 4) {
-    CopyOverlapping<std::uint32_t>(out, src, count);
-  } else if (count > 0) {
-    const char first = src[0];
-    const char middle = src[count / 2];
-    const char last = src[count - 1];
-    out[0] = first;
-    out[count / 2] = middle;
-    out[count - 1] = last;
-  }
-  return out + count;
 }
 
 // Writes [p, end) to `out` with the specials replaced by their entities (left out when

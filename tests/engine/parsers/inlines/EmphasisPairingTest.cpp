@@ -53,21 +53,9 @@ TEST(EmphasisPairingTest, OneStepPairingMatchesTheGeneralSteps) {
 
   // Every string of up to 7 characters over a small alphabet.
   constexpr std::string_view alphabet = "*_a ";
+  ForEachString(alphabet, 7, compare);
+
   std::string text;
-  std::vector<int> digits;
-  for (int length = 1; length <= 7; ++length) {
-    digits.assign(static_cast<std::size_t>(length), 0);
-    for (;;) {
-      text.clear();
-      for (int d : digits) text.push_back(alphabet[static_cast<std::size_t>(d)]);
-      compare(text);
-      std::size_t k = 0;
-      while (k < digits.size() && ++digits[k] == static_cast<int>(alphabet.size())) {
-        digits[k++] = 0;
-      }
-      if (k == digits.size()) break;
-    }
-  }
 
   // Longer runs mixed with links, code and line breaks.
   const std::vector<std::string_view> tokens = {"*", "**",   "***", "_", "__", "a",  " ",

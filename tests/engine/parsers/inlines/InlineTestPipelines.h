@@ -1,11 +1,14 @@
 #pragma once
 
 // Pipelines for the inline parser tests: the default one, and one whose core inline parsers
-// run without their remembered scans (the plain searches the remembered ones must agree with).
+// run without their remembered scans (the plain searches the remembered ones must agree with);
+// and the generator of short inputs they are compared on.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Markdown.h"
 #include "engine/MarkdownPipeline.h"
@@ -56,6 +59,24 @@ inline std::string HtmlOrError(
     return Zarodor::Markdown::ToHtml(markdown, pipeline);
   } catch (const std::exception& error) {
     return std::string("error: ") + error.what();
+  }
+}
+
+// Calls `visit` with every string of 1 to `maxLength` characters over `alphabet`.
+template <class Visit>
+void ForEachString(std::string_view alphabet, int maxLength, Visit visit) {
+  std::string text;
+  std::vector<std::size_t> digits;
+  for (int length = 1; length <= maxLength; ++length) {
+    digits.assign(static_cast<std::size_t>(length), 0);
+    for (;;) {
+      text.clear();
+      for (std::size_t d : digits) text.push_back(alphabet[d]);
+      visit(text);
+      std::size_t k = 0;
+      while (k < digits.size() && ++digits[k] == alphabet.size()) digits[k++] = 0;
+      if (k == digits.size()) break;
+    }
   }
 }
 

@@ -41,21 +41,9 @@ class RememberedScansTest : public ::testing::Test {
 // with more characters that change flanking.
 TEST_F(RememberedScansTest, BoundedEmphasisOpenerSearchMatchesThePlainSearch) {
   constexpr std::string_view alphabet = "*_a ";
+  ForEachString(alphabet, 7, [this](const std::string& text) { Compare(text); });
+
   std::string text;
-  std::vector<int> digits;
-  for (int length = 1; length <= 7; ++length) {
-    digits.assign(static_cast<std::size_t>(length), 0);
-    for (;;) {
-      text.clear();
-      for (int d : digits) text.push_back(alphabet[static_cast<std::size_t>(d)]);
-      Compare(text);
-      std::size_t k = 0;
-      while (k < digits.size() && ++digits[k] == static_cast<int>(alphabet.size())) {
-        digits[k++] = 0;
-      }
-      if (k == digits.size()) break;
-    }
-  }
 
   constexpr std::string_view wide = "****___a !.";
   std::uniform_int_distribution<int> length(8, 28);

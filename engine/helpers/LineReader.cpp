@@ -1,1 +1,0 @@
-#include "engine/helpers/LineReader.h"
