@@ -22,6 +22,8 @@ namespace Zarodor::Helpers {
 struct StringSlice {
   // The viewed text; a null text is a view whose data() is nullptr.
   CompactStringView Text;
+  // Start and End are packed, so they may sit at an odd address: a reference must never bind to
+  // them (copy them first, as in `std::min(static_cast<int>(slice.End), n)`).
   // Index of the first character of the slice.
   int Start __attribute__((packed)) = 0;
   // Index of the last character of the slice, inclusive.

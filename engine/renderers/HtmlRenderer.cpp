@@ -140,7 +140,10 @@ inline const char* FindHtmlSpecial(const char* p, const char* end, bool soft) no
 // kept (most URLs need no escape at all).
 inline const char* FindUrlUnsafe(const char* p, const char* const end,
                                  const std::array<bool, 256>& safe) noexcept {
-  auto kept = [&safe](const char* at) { return safe[static_cast<unsigned char>(*at)]; };
+  // As 0 or 1, so that four tests combine without a branch each.
+  auto kept = [&safe](const char* at) {
+    return static_cast<int>(safe[static_cast<unsigned char>(*at)]);
+  };
   while (end - p >= 4 && (kept(p) & kept(p + 1) & kept(p + 2) & kept(p + 3))) p += 4;
   while (p != end && kept(p)) ++p;
   return p;

@@ -50,7 +50,13 @@ DirectionStep Step(const MarkdownObject& node) {
     }
     return {};
   }
-  if (!node.IsInline()) return {static_cast<const Syntax::LeafBlock&>(node).Inline()};
+  if (!node.IsInline()) {
+    // A block that is neither a container nor a leaf (a blank-line marker of the trivia tree)
+    // holds no text.
+    const auto& block = static_cast<const Syntax::Block&>(node);
+    if (!block.IsLeafBlock()) return {};
+    return {static_cast<const Syntax::LeafBlock&>(block).Inline()};
+  }
   if (static_cast<const Syntax::Inlines::Inline&>(node).GetNodeType() == NodeType::LiteralInline) {
     const auto& literal = static_cast<const Syntax::Inlines::LiteralInline&>(node);
     return {nullptr, GlobalizationExtension::StartsWithRtlCharacter(literal.Content)};

@@ -137,7 +137,9 @@ TEST_P(ChildMoveTest, MoveChildrenAfterAFreeAnchorLeavesThemFree) {
     std::string text;
     for (Inline* node = anchor; node != nullptr; node = node->NextSibling()) {
       EXPECT_EQ(node->Parent(), nullptr);
-      if (node->NextSibling() != nullptr) EXPECT_EQ(node->NextSibling()->PreviousSibling(), node);
+      if (node->NextSibling() != nullptr) {
+        EXPECT_EQ(node->NextSibling()->PreviousSibling(), node);
+      }
       text += static_cast<LiteralInline*>(node)->Content.AsSpan();
       text += ' ';
     }
