@@ -32,8 +32,10 @@ namespace Zarodor::Renderers::Html {
 ///
 /// A set made in a document's arena (`HtmlAttributesExtensions::GetAttributes`) makes its class
 /// list there too, names included, so the language class of every fenced block costs no heap
-/// allocation; such a list must not outlive the document. A copy of a list (`CopyTo` without
-/// sharing, or copying the vector) is on the heap and independent of the document.
+/// allocation; such a list must not outlive the document. The arena owns it, so its shared
+/// pointer holds no count (`use_count()` is 0) while copies still name the same list. A copy of a
+/// list (`CopyTo` without sharing, or copying the vector) is on the heap and independent of the
+/// document.
 class HtmlAttributes : public Syntax::MarkdownObject {
  public:
   /// One attribute: its name and its value (absent: written as an empty value).

@@ -296,6 +296,52 @@ TEST_F(HtmlRendererTest, WriteAttributesInOrderWithEscapedValues) {
   EXPECT_EQ(none.ToString(), "");
 }
 
+// A writer of another kind: the renderer writes to it through the general calls only.
+class PlainWriter final : public Helpers::TextWriter {
+ public:
+  void Write(char value) override { text += value; }
+  using TextWriter::Write;
+  std::string text;
+};
+
+// The class list goes straight into the engine's writer; any other writer gets it through the
+// general calls. Both write the same bytes for every list.
+TEST_F(HtmlRendererTest, ClassListsWrittenDirectlyAsThroughTheGeneralCalls) {
+  const std::vector<std::vector<std::string>> lists = {
+      {"language-example"},
+      {"a"},
+      {""},
+      {"", "x", ""},
+      {"one", "t<wo", "th&ree", "fo\"ur>"},
+      {"language-a-name-much-longer-than-sixteen-characters<&>\""},
+      {"language-" + std::string(3000, 'x') + "&"},
+  };
+  for (const bool escapeOn : {true, false}) {
+    for (const auto& names : lists) {
+      Html::HtmlAttributes attributes;
+      attributes.Classes = std::make_shared<Html::HtmlAttributes::ClassList>();
+      for (const std::string& name : names) attributes.Classes->emplace_back(name);
+      attributes.AddPropertyIfNotExist("p", std::optional<std::string_view>("v"));
+
+      FastStringWriter fast;
+      HtmlRenderer direct(&fast);
+      direct.EnableHtmlEscape = escapeOn;
+      direct.Write("<code").WriteAttributes(&attributes);
+      PlainWriter plain;
+      HtmlRenderer general(&plain);
+      general.EnableHtmlEscape = escapeOn;
+      general.Write("<code").WriteAttributes(&attributes);
+      EXPECT_EQ(fast.ToString(), plain.text) << names.front();
+    }
+  }
+  FastStringWriter fast;
+  HtmlRenderer renderer(&fast);
+  Html::HtmlAttributes attributes;
+  attributes.AddClass("a&b");
+  renderer.WriteAttributes(&attributes);
+  EXPECT_EQ(fast.ToString(), " class=\"a&amp;b\"");
+}
+
 TEST_F(HtmlRendererTest, WriteLeafRawLines) {
   Syntax::MarkdownDocument document;
   auto* code = document.New<Syntax::CodeBlock>();
