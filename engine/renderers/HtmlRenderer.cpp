@@ -541,6 +541,12 @@ HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attribut
 HtmlRenderer& HtmlRenderer::WriteAttachedAttributes(const Syntax::MarkdownObject& node) {
   const Html::HtmlAttributes* attributes = Html::HtmlAttributesExtensions::TryGetAttributes(node);
   if (attributes == nullptr) return *this;
+  // The usual set holds classes only (a fenced block's language): written here in one step.
+  if (!attributes->Id.has_value() && attributes->Properties == nullptr &&
+      attributes->Classes != nullptr && !attributes->Classes->empty()) {
+    WriteIndent();
+    if (TryWriteClassesInto(FastWriter(), *attributes->Classes, EnableHtmlEscape)) return *this;
+  }
   return WriteAttributes(attributes, ClassFilter());
 }
 

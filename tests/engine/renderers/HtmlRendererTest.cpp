@@ -317,21 +317,29 @@ TEST_F(HtmlRendererTest, ClassListsWrittenDirectlyAsThroughTheGeneralCalls) {
       {"language-" + std::string(3000, 'x') + "&"},
   };
   for (const bool escapeOn : {true, false}) {
-    for (const auto& names : lists) {
-      Html::HtmlAttributes attributes;
-      attributes.Classes = std::make_shared<Html::HtmlAttributes::ClassList>();
-      for (const std::string& name : names) attributes.Classes->emplace_back(name);
-      attributes.AddPropertyIfNotExist("p", std::optional<std::string_view>("v"));
+    for (const bool withProperty : {false, true}) {
+      for (const auto& names : lists) {
+        // Attached to a node (a document's set, its list in the arena) and written from it.
+        Syntax::MarkdownDocument document;
+        auto* code = document.New<Syntax::CodeBlock>();
+        Html::HtmlAttributes& attributes =
+            Html::HtmlAttributesExtensions::GetAttributes(*code, document);
+        attributes.AddClass("made-in-the-arena");  // then replaced, repeated names kept
+        attributes.Classes->clear();
+        for (const std::string& name : names) attributes.Classes->emplace_back(name);
+        if (withProperty)
+          attributes.AddPropertyIfNotExist("p", std::optional<std::string_view>("v"));
 
-      FastStringWriter fast;
-      HtmlRenderer direct(&fast);
-      direct.EnableHtmlEscape = escapeOn;
-      direct.Write("<code").WriteAttributes(&attributes);
-      PlainWriter plain;
-      HtmlRenderer general(&plain);
-      general.EnableHtmlEscape = escapeOn;
-      general.Write("<code").WriteAttributes(&attributes);
-      EXPECT_EQ(fast.ToString(), plain.text) << names.front();
+        FastStringWriter fast;
+        HtmlRenderer direct(&fast);
+        direct.EnableHtmlEscape = escapeOn;
+        direct.Write("<code").WriteAttributes(*code).Write('|').WriteAttributes(&attributes);
+        PlainWriter plain;
+        HtmlRenderer general(&plain);
+        general.EnableHtmlEscape = escapeOn;
+        general.Write("<code").WriteAttributes(*code).Write('|').WriteAttributes(&attributes);
+        EXPECT_EQ(fast.ToString(), plain.text) << names.front();
+      }
     }
   }
   FastStringWriter fast;
