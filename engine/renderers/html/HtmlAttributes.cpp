@@ -54,41 +54,50 @@ inline constexpr bool
 
 namespace Zarodor::Renderers::Html {
 
-std::shared_ptr<HtmlAttributes::ClassList> HtmlAttributes::NewClassList() const {
-  Helpers::Arena* arena = PlacementArena();
-  if (arena == nullptr) return std::make_shared<ClassList>();
-  // The arena owns the list: the pointer shares no count (nothing to keep, nothing to free), and
-  // copies of it still name the very same list.
-  ClassList* list = &arena->New<ArenaClassList>(*arena)->List;
-  return std::shared_ptr<ClassList>(std::shared_ptr<void>(), list);
+HtmlAttributes::ClassList& HtmlAttributes::StartClassList() {
+  ClassList* list;
+  if (Helpers::Arena* arena = PlacementArena()) [[likely]] {
+    // The arena owns the list: the pointer shares no count (nothing to keep, nothing to free),
+    // and copies of it still name the very same list.
+    list = &arena->New<ArenaClassList>(*arena)->List;
+    Classes = std::shared_ptr<ClassList>(std::shared_ptr<void>(), list);
+  } else {
+    list = StartHeapClassList();
+  }
+  list->reserve(1);
+  return *list;
+}
+
+HtmlAttributes::ClassList* HtmlAttributes::StartHeapClassList() {
+  Classes = std::make_shared<ClassList>();
+  return Classes.get();
 }
 
 void HtmlAttributes::AddClass(std::string_view name) {
   if (Classes == nullptr) {
-    Classes = NewClassList();
-    Classes->reserve(1);
-  } else if (std::find(Classes->begin(), Classes->end(), name) != Classes->end()) {
+    StartClassList().emplace_back(name);
     return;
   }
+  if (std::find(Classes->begin(), Classes->end(), name) != Classes->end()) return;
   Classes->emplace_back(name);
 }
 
 void HtmlAttributes::AddClass(std::string_view prefix, std::string_view name) {
   const std::size_t size = prefix.size() + name.size();
-  if (Classes != nullptr) {
+  ClassList* list = Classes.get();
+  if (list == nullptr) {
+    list = &StartClassList();
+  } else {
     // Compared without joining: a present name equal to `prefix` + `name` stops the append.
-    for (const std::pmr::string& present : *Classes) {
+    for (const std::pmr::string& present : *list) {
       if (present.size() == size && std::string_view(present).starts_with(prefix) &&
           std::string_view(present).ends_with(name)) {
         return;
       }
     }
-  } else {
-    Classes = NewClassList();
-    Classes->reserve(1);
   }
   // Made once at its final size, then filled in place.
-  std::pmr::string& joined = Classes->emplace_back(size, '\0');
+  std::pmr::string& joined = list->emplace_back(size, '\0');
   CopyText(CopyText(joined.data(), prefix), name);
 }
 
