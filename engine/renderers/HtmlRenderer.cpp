@@ -259,6 +259,30 @@ inline char* PutEntity(char* out, char c) noexcept {
   return out;
 }
 
+// Writes ` class="..."` with the names escaped straight into `fast`, in one claim; false, with
+// nothing written, when there is no such writer or it must flush or grow first.
+bool TryWriteClassesInto(Helpers::FastStringWriter* fast,
+                         const Html::HtmlAttributes::ClassList& classes, bool writeEntities) {
+  if (fast == nullptr) return false;
+  constexpr std::string_view kOpen = " class=\"";
+  std::size_t room = kOpen.size();
+  for (const std::pmr::string& name : classes) room += EscapeRoom(name.size()) + 1;
+  char* out = fast->TryClaim(room);
+  if (out == nullptr) return false;
+  std::memcpy(out, kOpen.data(), kOpen.size());
+  out += kOpen.size();
+  bool first = true;
+  for (const std::pmr::string& name : classes) {
+    if (!first) *out++ = ' ';
+    first = false;
+    out =
+        EscapeHtmlInto(out, name.data(), name.data() + name.size(), /*soft=*/false, writeEntities);
+  }
+  *out++ = '"';
+  fast->AdvanceTo(out);
+  return true;
+}
+
 // Room a direct URL escape of `count` bytes needs: the longest escape ("&amp;") for each, and
 // the bytes a short copy may store past its end.
 constexpr std::size_t UrlEscapeRoom(std::size_t count) noexcept { return count * 5 + 16; }
@@ -486,19 +510,22 @@ HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attribut
 
   if (attributes->Classes != nullptr && !attributes->Classes->empty()) {
     WriteIndent();
-    Emit(" class=\"");
-    bool first = true;
-    for (const std::string_view name : *attributes->Classes) {
-      if (!first) Emit(' ');
-      first = false;
-      if (classFilter) {
-        const std::optional<std::string> filtered = classFilter(std::string(name));
-        if (filtered.has_value()) WriteEscape(*filtered);
-      } else {
-        WriteEscape(name);
+    // Without a filter the names usually go straight into the engine's writer in one step.
+    if (classFilter || !TryWriteClassesInto(FastWriter(), *attributes->Classes, EnableHtmlEscape)) {
+      Emit(" class=\"");
+      bool first = true;
+      for (const std::string_view name : *attributes->Classes) {
+        if (!first) Emit(' ');
+        first = false;
+        if (classFilter) {
+          const std::optional<std::string> filtered = classFilter(std::string(name));
+          if (filtered.has_value()) WriteEscape(*filtered);
+        } else {
+          WriteEscape(name);
+        }
       }
+      Emit('"');
     }
-    Emit('"');
   }
 
   if (attributes->Properties != nullptr) {
@@ -517,6 +544,12 @@ HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attribut
 HtmlRenderer& HtmlRenderer::WriteAttachedAttributes(const Syntax::MarkdownObject& node) {
   const Html::HtmlAttributes* attributes = Html::HtmlAttributesExtensions::TryGetAttributes(node);
   if (attributes == nullptr) return *this;
+  // The usual set holds classes only (a fenced block's language): written here in one step.
+  if (!attributes->Id.has_value() && attributes->Properties == nullptr &&
+      attributes->Classes != nullptr && !attributes->Classes->empty()) {
+    WriteIndent();
+    if (TryWriteClassesInto(FastWriter(), *attributes->Classes, EnableHtmlEscape)) return *this;
+  }
   return WriteAttributes(attributes, ClassFilter());
 }
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/helpers/Arena.h"
-#include "engine/helpers/ArenaAllocator.h"
+#include "engine/helpers/ShortCopy.h"
 #include "engine/syntax/MarkdownDocument.h"
 
 namespace Zarodor::Renderers::Html {
@@ -28,7 +29,8 @@ class ArenaMemoryResource final : public std::pmr::memory_resource {
   Helpers::Arena& arena_;
 };
 
-// A class list of an arena set with the resource its names come from; the list goes first.
+// A class list of an arena set with the resource its names come from. Everything it holds is
+// the arena's memory, so the arena never runs its destructor.
 struct ArenaClassList {
   explicit ArenaClassList(Helpers::Arena& arena) noexcept : Resource(arena), List(&Resource) {}
 
@@ -36,43 +38,67 @@ struct ArenaClassList {
   HtmlAttributes::ClassList List;
 };
 
+// Copies `text` to `out` and returns the end of what it wrote.
+inline char* CopyText(char* out, std::string_view text) noexcept {
+  if (text.size() <= 16) return Helpers::CopyShort(out, text.data(), text.size());
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 }  // namespace
 }  // namespace Zarodor::Renderers::Html
 
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Renderers::Html::ArenaClassList> = true;
+
 namespace Zarodor::Renderers::Html {
 
-std::shared_ptr<HtmlAttributes::ClassList> HtmlAttributes::NewClassList() const {
-  Helpers::Arena* arena = PlacementArena();
-  if (arena == nullptr) return std::make_shared<ClassList>();
-  // The list, the resource its names come from and the shared count, in one piece of the arena.
-  auto holder =
-      std::allocate_shared<ArenaClassList>(Helpers::ArenaAllocator<ArenaClassList>(arena), *arena);
-  ClassList* list = &holder->List;
-  return std::shared_ptr<ClassList>(std::move(holder), list);
+HtmlAttributes::ClassList& HtmlAttributes::StartClassList() {
+  ClassList* list;
+  if (Helpers::Arena* arena = PlacementArena()) [[likely]] {
+    // The arena owns the list: the pointer shares no count (nothing to keep, nothing to free),
+    // and copies of it still name the very same list.
+    list = &arena->New<ArenaClassList>(*arena)->List;
+    Classes = std::shared_ptr<ClassList>(std::shared_ptr<void>(), list);
+  } else {
+    list = StartHeapClassList();
+  }
+  list->reserve(1);
+  return *list;
+}
+
+HtmlAttributes::ClassList* HtmlAttributes::StartHeapClassList() {
+  Classes = std::make_shared<ClassList>();
+  return Classes.get();
 }
 
 void HtmlAttributes::AddClass(std::string_view name) {
   if (Classes == nullptr) {
-    Classes = NewClassList();
-    Classes->reserve(1);
-  } else if (std::find(Classes->begin(), Classes->end(), name) != Classes->end()) {
+    StartClassList().emplace_back(name);
     return;
   }
+  if (std::find(Classes->begin(), Classes->end(), name) != Classes->end()) return;
   Classes->emplace_back(name);
 }
 
 void HtmlAttributes::AddClass(std::string_view prefix, std::string_view name) {
-  // Joined on the stack when short, so the list's own string is made once at its final size.
-  char buffer[128];
-  std::string longText;
   const std::size_t size = prefix.size() + name.size();
-  char* text = buffer;
-  if (size > sizeof buffer) {
-    longText.resize(size);
-    text = longText.data();
+  ClassList* list = Classes.get();
+  if (list == nullptr) {
+    list = &StartClassList();
+  } else {
+    // Compared without joining: a present name equal to `prefix` + `name` stops the append.
+    for (const std::pmr::string& present : *list) {
+      if (present.size() == size && std::string_view(present).starts_with(prefix) &&
+          std::string_view(present).ends_with(name)) {
+        return;
+      }
+    }
   }
-  std::copy(name.begin(), name.end(), std::copy(prefix.begin(), prefix.end(), text));
-  AddClass(std::string_view(text, size));
+  // Made once at its final size, then filled in place.
+  std::pmr::string& joined = list->emplace_back(size, '\0');
+  CopyText(CopyText(joined.data(), prefix), name);
 }
 
 void HtmlAttributes::AddPropertyIfNotExist(std::string_view name,

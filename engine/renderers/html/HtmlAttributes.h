@@ -32,8 +32,10 @@ namespace Zarodor::Renderers::Html {
 ///
 /// A set made in a document's arena (`HtmlAttributesExtensions::GetAttributes`) makes its class
 /// list there too, names included, so the language class of every fenced block costs no heap
-/// allocation; such a list must not outlive the document. A copy of a list (`CopyTo` without
-/// sharing, or copying the vector) is on the heap and independent of the document.
+/// allocation; such a list must not outlive the document. The arena owns it, so its shared
+/// pointer holds no count (`use_count()` is 0, a weak pointer to it is expired) while copies still
+/// name the same list. A copy of a list (`CopyTo` without sharing, or copying the vector) is on
+/// the heap and independent of the document.
 class HtmlAttributes : public Syntax::MarkdownObject {
  public:
   /// One attribute: its name and its value (absent: written as an empty value).
@@ -77,8 +79,10 @@ class HtmlAttributes : public Syntax::MarkdownObject {
               bool shared = true) const;
 
  private:
-  /// An empty class list, in the set's arena when it has one.
-  std::shared_ptr<ClassList> NewClassList() const;
+  /// Gives the set a new empty class list with room for one name, in its arena when it has one.
+  ClassList& StartClassList();
+  /// The same on the heap, for a set outside any document.
+  [[gnu::noinline]] ClassList* StartHeapClassList();
 
   template <class T>
   static std::string ToInvariantText(T value) {

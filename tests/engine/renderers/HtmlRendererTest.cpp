@@ -296,6 +296,60 @@ TEST_F(HtmlRendererTest, WriteAttributesInOrderWithEscapedValues) {
   EXPECT_EQ(none.ToString(), "");
 }
 
+// A writer of another kind: the renderer writes to it through the general calls only.
+class PlainWriter final : public Helpers::TextWriter {
+ public:
+  void Write(char value) override { text += value; }
+  using TextWriter::Write;
+  std::string text;
+};
+
+// The class list goes straight into the engine's writer; any other writer gets it through the
+// general calls. Both write the same bytes for every list.
+TEST_F(HtmlRendererTest, ClassListsWrittenDirectlyAsThroughTheGeneralCalls) {
+  const std::vector<std::vector<std::string>> lists = {
+      {"language-example"},
+      {"a"},
+      {""},
+      {"", "x", ""},
+      {"one", "t<wo", "th&ree", "fo\"ur>"},
+      {"language-a-name-much-longer-than-sixteen-characters<&>\""},
+      {"language-" + std::string(3000, 'x') + "&"},
+  };
+  for (const bool escapeOn : {true, false}) {
+    for (const bool withProperty : {false, true}) {
+      for (const auto& names : lists) {
+        // Attached to a node (a document's set, its list in the arena) and written from it.
+        Syntax::MarkdownDocument document;
+        auto* code = document.New<Syntax::CodeBlock>();
+        Html::HtmlAttributes& attributes =
+            Html::HtmlAttributesExtensions::GetAttributes(*code, document);
+        attributes.AddClass("made-in-the-arena");  // then replaced, repeated names kept
+        attributes.Classes->clear();
+        for (const std::string& name : names) attributes.Classes->emplace_back(name);
+        if (withProperty)
+          attributes.AddPropertyIfNotExist("p", std::optional<std::string_view>("v"));
+
+        FastStringWriter fast;
+        HtmlRenderer direct(&fast);
+        direct.EnableHtmlEscape = escapeOn;
+        direct.Write("<code").WriteAttributes(*code).Write('|').WriteAttributes(&attributes);
+        PlainWriter plain;
+        HtmlRenderer general(&plain);
+        general.EnableHtmlEscape = escapeOn;
+        general.Write("<code").WriteAttributes(*code).Write('|').WriteAttributes(&attributes);
+        EXPECT_EQ(fast.ToString(), plain.text) << names.front();
+      }
+    }
+  }
+  FastStringWriter fast;
+  HtmlRenderer renderer(&fast);
+  Html::HtmlAttributes attributes;
+  attributes.AddClass("a&b");
+  renderer.WriteAttributes(&attributes);
+  EXPECT_EQ(fast.ToString(), " class=\"a&amp;b\"");
+}
+
 TEST_F(HtmlRendererTest, WriteLeafRawLines) {
   Syntax::MarkdownDocument document;
   auto* code = document.New<Syntax::CodeBlock>();

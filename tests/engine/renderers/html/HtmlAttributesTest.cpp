@@ -40,6 +40,37 @@ TEST(HtmlAttributesTest, AddClassAndPropertyKeepTheFirst) {
                                       "flag=True", "mark=x"}));
 }
 
+// A class made of a prefix and a name is the joined name: the same list, duplicates left out,
+// for sets in an arena and on the heap.
+TEST(HtmlAttributesTest, PrefixedClassAsTheJoinedName) {
+  struct Step {
+    std::string_view Prefix;
+    std::string_view Name;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      {{"language-", "example"}},
+      {{"language-", "c"}, {"language-", "c"}, {"", "language-c"}, {"lang", "uage-c"}},
+      {{"", ""}, {"", ""}, {"a", ""}, {"", "a"}},
+      {{"language-", "a-name-longer-than-any-short-string"}, {"language-", "a-name-longer"}},
+      {{"x-", "a"}, {"x-", "b"}, {"x", "-a"}, {"x-a", ""}, {"x-", "c"}},
+  };
+  for (const auto& steps : cases) {
+    Syntax::MarkdownDocument document;
+    auto* paragraph = document.New<Syntax::ParagraphBlock>();
+    HtmlAttributes& inArena = HtmlAttributesExtensions::GetAttributes(*paragraph, document);
+    HtmlAttributes onHeap;
+    HtmlAttributes joined;
+    for (const Step& step : steps) {
+      inArena.AddClass(step.Prefix, step.Name);
+      onHeap.AddClass(step.Prefix, step.Name);
+      joined.AddClass(std::string(step.Prefix) + std::string(step.Name));
+    }
+    const HtmlAttributes::ClassList expected(joined.Classes->begin(), joined.Classes->end());
+    EXPECT_EQ(*inArena.Classes, expected);
+    EXPECT_EQ(*onHeap.Classes, expected);
+  }
+}
+
 TEST(HtmlAttributesTest, CopyToReplacingOrMerging) {
   HtmlAttributes source;
   source.AddClass("s");
@@ -118,6 +149,7 @@ TEST(HtmlAttributesTest, ClassListsOfADocumentSetLiveInItsArena) {
   attributes.AddClass("b");
   attributes.AddClass("c");  // grows past the first capacity
   ASSERT_NE(attributes.Classes, nullptr);
+  EXPECT_EQ(attributes.Classes.use_count(), 0);  // the arena owns it: no count to keep
   EXPECT_NE(attributes.Classes->get_allocator().resource(), std::pmr::get_default_resource());
   EXPECT_EQ(*attributes.Classes,
             (HtmlAttributes::ClassList{"a-class-name-longer-than-a-small-string", "b", "c"}));
