@@ -229,9 +229,14 @@ class InlineProcessor {
     return index;
   }
   void RecycleLeafDelimiters();
+  // False when the leaf's tree provably holds no delimiter: every delimiter constructed while
+  // the leaf was parsed came from NewDelimiter, and none of them is linked to a parent.
+  bool MayKeepDelimiters() const noexcept;
   void ForgetRecycledDelimiters();
   std::vector<RecycledDelimiters> delimiterFreeLists_;
   std::vector<LeafDelimiter> leafDelimiters_;
+  // The thread's delimiter count (DelimiterInline::ConstructedOnThisThread) when the leaf began.
+  std::uint64_t delimitersConstructedBefore_ = 0;
 
   struct CachedState {
     const InlineParser* Parser = nullptr;
