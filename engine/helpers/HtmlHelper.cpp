@@ -1,5 +1,7 @@
 #include "engine/helpers/HtmlHelper.h"
 
+#include <algorithm>
+
 #include "engine/helpers/EntityHelper.h"
 
 namespace Zarodor::Helpers {
@@ -29,11 +31,50 @@ constexpr bool EndsUnquotedValue(char c) noexcept {
          c == '`' || c == '\0';
 }
 
+// A slice read by index: the character at an index, '\0' past the slice's end, as the slice's
+// cursor steps would read it.
+class SliceCursor {
+ public:
+  explicit SliceCursor(const StringSlice& text) noexcept
+      : data_(text.Text.data()),
+        last_(std::min(text.End, static_cast<int>(text.Text.size()) - 1)),
+        end_(text.End) {}
+
+  char At(int index) const noexcept { return index <= last_ ? data_[index] : '\0'; }
+  // The index of the first `quote` or '\0' from `index` on, or one past the last character.
+  int FindQuoteEnd(int index, char quote) const noexcept {
+    for (; index <= last_; ++index) {
+      const char c = data_[index];
+      if (c == quote || c == '\0') break;
+    }
+    return index;
+  }
+  // The cursor position for an index the scan reached: never past the slice's end.
+  int Clamp(int index) const noexcept { return std::min(index, end_ + 1); }
+
+ private:
+  const char* data_;
+  int last_;
+  int end_;
+};
+
 // Skips white space; true when any was skipped.
 bool SkipWhitespace(StringSlice& text) noexcept {
   const int start = text.Start;
   text.TrimStart();
   return text.Start != start;
+}
+
+// SkipWhitespace from index `i`, which moves past the white space; the slice's own scan runs
+// only where the character may start white space.
+[[gnu::always_inline]] inline bool SkipWhitespaceFrom(StringSlice& text, const SliceCursor& cursor,
+                                                      int& i) noexcept {
+  const auto lead = static_cast<unsigned char>(cursor.At(i));
+  if (lead < 0x80 && !CharHelper::IsWhitespace(static_cast<char>(lead))) return false;
+  text.Start = cursor.Clamp(i);
+  const bool skipped = SkipWhitespace(text);
+  i = text.Start;
+  return skipped;
 }
 
 }  // namespace
@@ -81,68 +122,84 @@ bool HtmlHelper::TryParseHtmlTag(StringSlice& text, std::string_view& htmlTag) {
 }
 
 bool HtmlHelper::TryParseHtmlTagOpenTag(StringSlice& text) {
-  char c = text.CurrentChar();
-  if (!CharHelper::IsAsciiLetter(c)) return false;
+  // Read by index rather than through the slice's cursor: a tag is scanned character by
+  // character, and the cursor is set once, where stepping it would have left it.
+  const SliceCursor cursor(text);
+  int i = text.Start;
+  const auto finish = [&](bool parsed) {
+    text.Start = cursor.Clamp(i);
+    return parsed;
+  };
+  if (!CharHelper::IsAsciiLetter(cursor.At(i))) return false;
   do {
-    c = text.NextChar();
-  } while (IsTagNameChar(c));
+    ++i;
+  } while (IsTagNameChar(cursor.At(i)));
 
   // "=" may only follow an attribute name.
   bool afterName = false;
   for (;;) {
-    const bool skippedWhitespace = SkipWhitespace(text);
-    c = text.CurrentChar();
-    if (c == '\0') return false;
+    const bool skippedWhitespace = SkipWhitespaceFrom(text, cursor, i);
+    char c = cursor.At(i);
+    if (c == '\0') return finish(false);
     if (c == '/') {
-      if (text.NextChar() != '>') return false;
-      text.NextChar();
-      return true;
+      ++i;
+      if (cursor.At(i) != '>') return finish(false);
+      ++i;
+      return finish(true);
     }
     if (c == '>') {
-      text.NextChar();
-      return true;
+      ++i;
+      return finish(true);
     }
     if (c == '=') {
-      if (!afterName) return false;
+      if (!afterName) return finish(false);
       afterName = false;
-      text.NextChar();
-      SkipWhitespace(text);
-      c = text.CurrentChar();
+      ++i;
+      SkipWhitespaceFrom(text, cursor, i);
+      c = cursor.At(i);
       if (c == '"' || c == '\'') {
         // Anything up to the same quote, line endings included; '\0' ends the input.
-        const char stops[] = {c, '\0'};
-        text.NextChar();
-        const std::size_t found = Rest(text).find_first_of(std::string_view(stops, 2));
-        if (found == std::string_view::npos || Rest(text)[found] != c) return false;
-        MoveTo(text, static_cast<std::size_t>(text.Start) + found + 1);
+        const int valueStart = ++i;
+        i = cursor.FindQuoteEnd(i, c);
+        if (cursor.At(i) != c) {
+          i = valueStart;
+          return finish(false);
+        }
+        ++i;
         continue;
       }
-      if (EndsUnquotedValue(c)) return false;
+      if (EndsUnquotedValue(c)) return finish(false);
       do {
-        c = text.NextChar();
-      } while (!EndsUnquotedValue(c));
+        ++i;
+      } while (!EndsUnquotedValue(cursor.At(i)));
       continue;
     }
     // An attribute name, which must be separated from what precedes it.
-    if (!skippedWhitespace || !IsAttributeNameStart(c)) return false;
+    if (!skippedWhitespace || !IsAttributeNameStart(c)) return finish(false);
     do {
-      c = text.NextChar();
-    } while (IsAttributeNameChar(c));
+      ++i;
+    } while (IsAttributeNameChar(cursor.At(i)));
     afterName = true;
   }
 }
 
 bool HtmlHelper::TryParseHtmlCloseTag(StringSlice& text) {
-  if (text.CurrentChar() != '/') return false;
-  char c = text.NextChar();
-  if (!CharHelper::IsAsciiLetter(c)) return false;
+  const SliceCursor cursor(text);
+  int i = text.Start;
+  const auto finish = [&](bool parsed) {
+    text.Start = cursor.Clamp(i);
+    return parsed;
+  };
+  if (cursor.At(i) != '/') return false;
+  ++i;
+  if (!CharHelper::IsAsciiLetter(cursor.At(i))) return finish(false);
   do {
-    c = text.NextChar();
-  } while (IsTagNameChar(c));
-  while (IsAsciiTagSpace(c)) c = text.NextChar();
-  if (c != '>') return false;
-  text.NextChar();
-  return true;
+    ++i;
+  } while (IsTagNameChar(cursor.At(i)));
+  while (IsAsciiTagSpace(cursor.At(i))) ++i;
+  if (cursor.At(i) != '>') return finish(false);
+  ++i;
+  return finish(true);
 }
 
 bool HtmlHelper::TryParseHtmlTagHtmlComment(StringSlice& text) {

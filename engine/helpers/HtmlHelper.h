@@ -65,7 +65,15 @@ class HtmlHelper {
   // then letters or digits); whether a name is known is EntityHelper's business.
   template <ICharIterator TCharIterator>
   static int ScanEntity(TCharIterator slice, int& numericEntity, int& namedEntityStart,
-                        int& namedEntityLength);
+                        int& namedEntityLength) {
+    return ScanEntityWith(slice, numericEntity, namedEntityStart, namedEntityLength);
+  }
+  // The same for a StringSlice, read by index.
+  static int ScanEntity(const StringSlice& slice, int& numericEntity, int& namedEntityStart,
+                        int& namedEntityLength) {
+    SliceReader reader(slice);
+    return ScanEntityWith(reader, numericEntity, namedEntityStart, namedEntityLength);
+  }
 
   // Recognises one raw HTML tag whose "<" is the cursor's current character. On success the
   // tag is the view of the source text from "<" through the last ">" and the cursor stands after
@@ -99,6 +107,39 @@ class HtmlHelper {
   static std::string Unescape(std::string_view text, bool removeBackSlash = true);
 
  private:
+  // The cursor steps of a StringSlice on a copy of its bounds, without the checks against its
+  // text (the end is clamped to the text once).
+  struct SliceReader {
+    explicit SliceReader(const StringSlice& slice) noexcept
+        : Data(slice.Text.data()),
+          Start(slice.Start),
+          End(slice.End < static_cast<int>(slice.Text.size())
+                  ? slice.End
+                  : static_cast<int>(slice.Text.size()) - 1) {}
+
+    bool IsEmpty() const noexcept { return Start > End; }
+    char CurrentChar() const noexcept { return Start <= End ? Data[Start] : '\0'; }
+    char NextChar() noexcept {
+      if (Start >= End) {
+        Start = End + 1;
+        return '\0';
+      }
+      return Data[++Start];
+    }
+    char PeekChar(int n) const noexcept {
+      const long long index = static_cast<long long>(Start) + n;
+      return (n >= 0 && index <= End) ? Data[index] : '\0';
+    }
+
+    const char* Data;
+    int Start;
+    int End;
+  };
+
+  template <class TReader>
+  static int ScanEntityWith(TReader& slice, int& numericEntity, int& namedEntityStart,
+                            int& namedEntityLength);
+
   // Moves the cursor to `index` (an absolute position in its text).
   static void MoveTo(StringSlice& text, std::size_t index) noexcept {
     text.Start = static_cast<int>(index);
@@ -111,9 +152,9 @@ class HtmlHelper {
   static bool SkipPast(StringSlice& text, std::string_view end) noexcept;
 };
 
-template <ICharIterator TCharIterator>
-int HtmlHelper::ScanEntity(TCharIterator slice, int& numericEntity, int& namedEntityStart,
-                           int& namedEntityLength) {
+template <class TReader>
+int HtmlHelper::ScanEntityWith(TReader& slice, int& numericEntity, int& namedEntityStart,
+                               int& namedEntityLength) {
   numericEntity = 0;
   namedEntityStart = 0;
   namedEntityLength = 0;

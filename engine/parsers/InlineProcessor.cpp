@@ -108,6 +108,18 @@ void InlineProcessor::RecycleLeafDelimiters() {
   leafDelimiters_.clear();
 }
 
+bool InlineProcessor::MayKeepDelimiters() const noexcept {
+  // A leaf's delimiters are made while it is parsed; one made any other way than through
+  // NewDelimiter (a family's `New`) shows in the thread's count.
+  const std::uint64_t constructed =
+      Syntax::Inlines::DelimiterInline::ConstructedOnThisThread() - delimitersConstructedBefore_;
+  if (constructed != leafDelimiters_.size()) return true;
+  for (const LeafDelimiter& made : leafDelimiters_) {
+    if (made.Node->Parent() != nullptr) return true;
+  }
+  return false;
+}
+
 void InlineProcessor::ReplaceParentContainer(Syntax::ContainerBlock* container,
                                              Syntax::ContainerBlock* newContainer) {
   if (ContainerToReplace != nullptr) {
@@ -308,6 +320,7 @@ void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
   ReplacementContainer = nullptr;
   for (std::any& state : ParserStates) state.reset();
   leafDelimiters_.clear();  // those of a leaf whose processing failed are left alone
+  delimitersConstructedBefore_ = Syntax::Inlines::DelimiterInline::ConstructedOnThisThread();
 
   Root = New<ContainerInline>();
   leafBlock->SetInline(Root);
@@ -380,7 +393,7 @@ void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
   }
   // What no post-inline processor resolved is text: flattening it keeps unmatched brackets
   // and runs from nesting the tree (and from tripping the renderer's depth limit).
-  if (mayHoldDelimiters_) {
+  if (mayHoldDelimiters_ && MayKeepDelimiters()) {
     Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*Document, *Root);
   }
   openContainers_.clear();

@@ -15,6 +15,7 @@
 #include "engine/parsers/inlines/LiteralInlineParser.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/SourceSpan.h"
+#include "engine/syntax/inlines/ContainerInline.h"
 
 namespace Zarodor {
 class MarkdownParserContext;
@@ -110,7 +111,11 @@ class InlineProcessor {
   /// Constructs a node (or any object) owned by the document.
   template <class T, class... A>
   T* New(A&&... args) {
-    return Document->New<T>(std::forward<A>(args)...);
+    T* made = Document->New<T>(std::forward<A>(args)...);
+    if constexpr (std::is_base_of_v<Syntax::Inlines::ContainerInline, T>) {
+      Syntax::Inlines::ContainerInline::NoteConstructedAs(made);
+    }
+    return made;
   }
 
   /// Constructs a delimiter node of the current leaf, owned by the document like `New` makes
@@ -134,6 +139,7 @@ class InlineProcessor {
       free.pop_back();
       node->PlacedInArena(Document->GetArena());
     }
+    Syntax::Inlines::ContainerInline::NoteConstructedAs(node);
     leafDelimiters_.push_back({node, list});
     return node;
   }
@@ -223,9 +229,14 @@ class InlineProcessor {
     return index;
   }
   void RecycleLeafDelimiters();
+  // False when the leaf's tree provably holds no delimiter: every delimiter constructed while
+  // the leaf was parsed came from NewDelimiter, and none of them is linked to a parent.
+  bool MayKeepDelimiters() const noexcept;
   void ForgetRecycledDelimiters();
   std::vector<RecycledDelimiters> delimiterFreeLists_;
   std::vector<LeafDelimiter> leafDelimiters_;
+  // The thread's delimiter count (DelimiterInline::ConstructedOnThisThread) when the leaf began.
+  std::uint64_t delimitersConstructedBefore_ = 0;
 
   struct CachedState {
     const InlineParser* Parser = nullptr;

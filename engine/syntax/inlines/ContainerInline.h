@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "engine/helpers/Arena.h"
@@ -13,6 +14,11 @@ class LeafBlock;
 }  // namespace Zarodor::Syntax
 
 namespace Zarodor::Syntax::Inlines {
+
+class EmphasisDelimiterInline;
+class EmphasisInline;
+class LinkDelimiterInline;
+class LinkInline;
 
 /// A lazy pre-order walk over the inlines below a container inline, keeping those that are a T
 /// (`ContainerInline::FindDescendants`). The container itself is not part of it. Each `begin()`
@@ -158,6 +164,22 @@ class ContainerInline : public Inline {
   /// gives ArgumentNullException "container"; a container that already has a parent gives
   /// ArgumentException "Inline has already a parent" before anything is moved.
   void EmbraceChildrenBy(ContainerInline* container);
+
+  /// Whether T is one of the core container classes, whose nodes need not look up their dynamic
+  /// type to know that their child hooks are this class's.
+  template <class T>
+  static constexpr bool IsCoreClass =
+      std::is_same_v<T, ContainerInline> || std::is_same_v<T, EmphasisInline> ||
+      std::is_same_v<T, LinkInline> || std::is_same_v<T, EmphasisDelimiterInline> ||
+      std::is_same_v<T, LinkDelimiterInline>;
+
+  /// For a node just constructed as exactly a T (so its dynamic type is T): a core class records
+  /// its child hooks at once; any other T is left to find them when first needed.
+  template <class T>
+  static void NoteConstructedAs(T* node) noexcept {
+    if constexpr (IsCoreClass<T>)
+      static_cast<ContainerInline*>(node)->childHooks_ = ChildHooks::Core;
+  }
 
   Enumerator begin() const noexcept { return Enumerator(firstChild_); }
   std::default_sentinel_t end() const noexcept { return std::default_sentinel; }

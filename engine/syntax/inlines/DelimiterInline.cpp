@@ -6,10 +6,19 @@
 
 namespace Zarodor::Syntax::Inlines {
 
+namespace {
+
+thread_local std::uint64_t constructedDelimiters = 0;
+
+}  // namespace
+
 DelimiterInline::DelimiterInline(Parsers::InlineParser* parser) : Parser(parser) {
   if (parser == nullptr) Helpers::ThrowHelper::ArgumentNullException("parser");
   SetNodeType(ClassNodeType);
+  ++constructedDelimiters;
 }
+
+std::uint64_t DelimiterInline::ConstructedOnThisThread() noexcept { return constructedDelimiters; }
 
 Inline* DelimiterInline::ReplaceByLiteral(MarkdownDocument& document) {
   auto* literal = document.New<LiteralInline>(document.CopyString(ToLiteral()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/syntax/inlines/ContainerInline.h"
@@ -38,6 +39,11 @@ class DelimiterInline : public ContainerInline {
   /// delimiter's span, line and column; its children follow the literal. Returns what
   /// `ReplaceBy` returns.
   Inline* ReplaceByLiteral(MarkdownDocument& document);
+
+  /// How many delimiters (of any class) the calling thread has constructed so far. The inline
+  /// processor compares it with the delimiters it made itself, to know when those are all of a
+  /// leaf's.
+  static std::uint64_t ConstructedOnThisThread() noexcept;
 
  protected:
   /// A null parser gives ArgumentNullException "parser".

@@ -288,6 +288,26 @@ TEST(HtmlHelperTest, OpenAndCloseSubScanners) {
   EXPECT_FALSE(HtmlHelper::TryParseHtmlCloseTag(notClose));
 }
 
+TEST(HtmlHelperTest, OpenTagScannerSpacesAndQuotes) {
+  // The open-tag scanner reads by index; where white space may begin it defers to the slice's
+  // own trimming, which also takes the Unicode space separators.
+  struct Case {
+    std::string_view Input;  // scanned from after its "<"
+    bool Parsed;
+    int Cursor;  // where the scan leaves the slice's start
+  };
+  const Case cases[] = {
+      {"<a\u00A0b>", true, 6}, {"<a\u3000b=c>", true, 9},  {"<a b = 'c' />", true, 13},
+      {"<a b='c", false, 6},   {"<a b=\"c\"d>", false, 8}, {"<a\n b\n=\n\"c\nd\"\n>", true, 15},
+      {"<a/ >", false, 3},     {"<a b=>", false, 5},       {"<a =c>", false, 3},
+  };
+  for (const Case& c : cases) {
+    StringSlice slice(c.Input, 1, static_cast<int>(c.Input.size()) - 1);
+    EXPECT_EQ(HtmlHelper::TryParseHtmlTagOpenTag(slice), c.Parsed) << c.Input;
+    EXPECT_EQ(slice.Start, c.Cursor) << c.Input;
+  }
+}
+
 // --- Unescape -----------------------------------------------------------------------------------
 
 struct UnescapeCase {

@@ -9,6 +9,7 @@
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/InlineParserList.h"
 #include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/UnresolvedDelimiters.h"
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/ParagraphBlock.h"
@@ -361,6 +362,34 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return "Unknown";
     });
+
+TEST_F(InlineProcessorTest, UnresolvedDelimitersBecomeTextHoweverTheyWereMade) {
+  // The tree walk that flattens unresolved delimiters is skipped only when the processor made
+  // every delimiter of the leaf and none is left in a tree: one made through `New` (as a family
+  // may make it) is flattened as well, and so is a delimiter made after one of the processor's.
+  for (int viaNew = 0; viaNew < 4; ++viaNew) {
+    int count = 0;
+    UseParsers(
+        std::make_unique<ActionParser>(U'[', [&](InlineProcessor& processor, StringSlice& slice) {
+          const bool plain = (viaNew & (1 << count)) != 0;
+          ++count;
+          Zarodor::Parsers::InlineParser* parser = (*processor.Parsers)[0];
+          processor.Inline = plain ? processor.New<LinkDelimiterInline>(parser)
+                                   : processor.NewDelimiter<LinkDelimiterInline>(parser);
+          slice.NextChar();
+          return true;
+        }));
+    auto processor = Processor();
+    auto* leaf = Leaf({{"[a [b"}});
+    processor->ProcessInlineLeaf(leaf);
+    std::string text;
+    for (Inline* child : Children(leaf)) {
+      EXPECT_FALSE(Zarodor::Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*child)) << viaNew;
+      text += TextOf(child);
+    }
+    EXPECT_EQ(text, "[a [b") << viaNew;
+  }
+}
 
 TEST_F(InlineProcessorTest, DelimitersOfAnotherDocumentAreNotReused) {
   std::vector<LinkDelimiterInline*> made;
