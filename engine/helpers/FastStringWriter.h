@@ -49,7 +49,7 @@ class FastStringWriter final : public TextWriter {
     if (value.size() > committed_ - position_) [[unlikely]] {
       MakeRoom(value.size());
     }
-    Copy(buffer_.data() + position_, value.data(), value.size());
+    CopyBytes(buffer_.data() + position_, value.data(), value.size());
     position_ += value.size();
   }
 
@@ -122,15 +122,6 @@ class FastStringWriter final : public TextWriter {
   std::size_t Capacity() const noexcept { return capacity_; }
 
  private:
-  // Copies `count` characters; up to sixteen (tags, names, short texts) without a call.
-  static void Copy(char* out, const char* src, std::size_t count) noexcept {
-    if (count > 16) {
-      std::memcpy(out, src, count);
-    } else {
-      CopyShort(out, src, count);
-    }
-  }
-
   // Makes `count` more characters writable: grows the capacity when needed, then the size.
   void MakeRoom(std::size_t count);
   void Grow(std::size_t count);

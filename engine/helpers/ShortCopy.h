@@ -35,4 +35,11 @@ inline char* CopyShort(char* out, const char* src, std::size_t count) noexcept {
   return out + count;
 }
 
+/// Copies `count` bytes, up to 16 of them without a call; returns the end of what it wrote.
+inline char* CopyBytes(char* out, const char* src, std::size_t count) noexcept {
+  if (count <= 16) return CopyShort(out, src, count);
+  std::memcpy(out, src, count);
+  return out + count;
+}
+
 }  // namespace Zarodor::Helpers

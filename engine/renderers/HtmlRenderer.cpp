@@ -40,6 +40,7 @@
 
 namespace Zarodor::Renderers {
 
+using Helpers::CopyBytes;
 using Helpers::CopyShort;
 using Helpers::HtmlHelper;
 using Helpers::ThrowHelper;
@@ -287,13 +288,6 @@ bool TryWriteClassesInto(Helpers::FastStringWriter* fast,
 // the bytes a short copy may store past its end.
 constexpr std::size_t UrlEscapeRoom(std::size_t count) noexcept { return count * 5 + 16; }
 
-// Copies `count` bytes: short runs without a call.
-inline char* CopyRun(char* out, const char* src, std::size_t count) noexcept {
-  if (count < 16) return CopyShort(out, src, count);
-  std::memcpy(out, src, count);
-  return out + count;
-}
-
 // Writes the escape of a byte a URL does not keep: "%XX", or "&amp;" for '&'.
 inline char* PutUrlEscape(char* out, unsigned char c) noexcept {
   if (c == '&') {
@@ -440,7 +434,7 @@ void HtmlRenderer::WriteEscapeUrlCore(std::string_view content) {
     if (char* out = fast->TryClaim(UrlEscapeRoom(content.size()))) [[likely]] {
       while (true) {
         const char* unsafe = FindUrlUnsafe(p, end, safe);
-        out = CopyRun(out, p, static_cast<std::size_t>(unsafe - p));
+        out = CopyBytes(out, p, static_cast<std::size_t>(unsafe - p));
         if (unsafe == end) break;
         out = PutUrlEscape(out, static_cast<unsigned char>(*unsafe));
         p = unsafe + 1;

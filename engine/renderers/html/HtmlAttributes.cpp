@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "engine/helpers/Arena.h"
 #include "engine/helpers/ShortCopy.h"
@@ -37,13 +36,6 @@ struct ArenaClassList {
   ArenaMemoryResource Resource;
   HtmlAttributes::ClassList List;
 };
-
-// Copies `text` to `out` and returns the end of what it wrote.
-inline char* CopyText(char* out, std::string_view text) noexcept {
-  if (text.size() <= 16) return Helpers::CopyShort(out, text.data(), text.size());
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
 
 }  // namespace
 }  // namespace Zarodor::Renderers::Html
@@ -98,7 +90,8 @@ void HtmlAttributes::AddClass(std::string_view prefix, std::string_view name) {
   }
   // Made once at its final size, then filled in place.
   std::pmr::string& joined = list->emplace_back(size, '\0');
-  CopyText(CopyText(joined.data(), prefix), name);
+  Helpers::CopyBytes(Helpers::CopyBytes(joined.data(), prefix.data(), prefix.size()), name.data(),
+                     name.size());
 }
 
 void HtmlAttributes::AddPropertyIfNotExist(std::string_view name,
