@@ -27,12 +27,27 @@ void InitialiseSlots(StringLine* slots, int count) noexcept {
   if (count > 0) std::uninitialized_value_construct_n(slots, count);
 }
 
-// Copies `count` lines into raw slots.
+// Copies `lines` lines as bytes; a fixed size is copied inline.
+template <int lines>
+void CopyFixed(StringLine* to, const StringLine* from) noexcept {
+  std::memcpy(static_cast<void*>(to), from, sizeof(StringLine) * lines);
+}
+
+// Copies `count` lines into raw slots. Most leaves hold a few lines: those are copied inline,
+// without a call.
 void CopyLines(StringLine* to, const StringLine* from, int count) noexcept {
-  if (count == 1) {
-    std::memcpy(static_cast<void*>(to), from, sizeof(StringLine));  // most leaves: copied inline
-  } else if (count > 0) {
-    std::memcpy(static_cast<void*>(to), from, sizeof(StringLine) * static_cast<std::size_t>(count));
+  switch (count) {
+    case 0:
+      return;
+    case 1:
+      return CopyFixed<1>(to, from);
+    case 2:
+      return CopyFixed<2>(to, from);
+    case 3:
+      return CopyFixed<3>(to, from);
+    default:
+      std::memcpy(static_cast<void*>(to), from,
+                  sizeof(StringLine) * static_cast<std::size_t>(count));
   }
 }
 

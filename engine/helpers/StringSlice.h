@@ -98,7 +98,8 @@ struct StringSlice {
   // passes the end of Text.
   std::string_view AsSpan() const noexcept {
     if (Start > End || Start < 0 || static_cast<std::size_t>(End) >= Text.size()) return {};
-    return Text.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(End - Start + 1));
+    // The range is inside Text now: no further check (substr would check and clamp again).
+    return std::string_view(Text.data() + Start, static_cast<std::size_t>(End - Start + 1));
   }
 
   // --- Further operations ----------------------------------------------------------------------
