@@ -37,7 +37,7 @@ class SliceCursor {
  public:
   explicit SliceCursor(const StringSlice& text) noexcept
       : data_(text.Text.data()),
-        last_(std::min(text.End, static_cast<int>(text.Text.size()) - 1)),
+        last_(std::min(int{text.End}, static_cast<int>(text.Text.size()) - 1)),
         end_(text.End) {}
 
   char At(int index) const noexcept { return index <= last_ ? data_[index] : '\0'; }

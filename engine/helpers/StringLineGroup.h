@@ -96,10 +96,6 @@ class StringLineGroup {
   bool HasRoom() const noexcept {
     return static_cast<unsigned>(count_) < static_cast<unsigned>(capacity_);
   }
-  // Add for a group that HasRoom.
-  void AddToRoom(const StringLine& line) noexcept {
-    lines_[static_cast<std::size_t>(count_++)] = line;
-  }
   // Add for a group that HasRoom, of the line with these fields (written in place).
   void AddToRoom(int line, int position, int column, NewLine newLine,
                  const StringSlice& slice) noexcept {

@@ -23,7 +23,7 @@ struct StringSlice {
   // The viewed text; a null text is a view whose data() is nullptr.
   CompactStringView Text;
   // Start and End are packed, so they may sit at an odd address: a reference must never bind to
-  // them (copy them first, as in `std::min(static_cast<int>(slice.End), n)`).
+  // them (copy them first, as in `std::min(int{slice.End}, n)`).
   // Index of the first character of the slice.
   int Start __attribute__((packed)) = 0;
   // Index of the last character of the slice, inclusive.

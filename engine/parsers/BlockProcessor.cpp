@@ -202,8 +202,7 @@ void BlockProcessor::GoToColumn(int column) {
     ColumnBeforeIndent = 0;
     StartBeforeIndent = LineOrigin;
   } else {
-    Line.Start = StartBeforeIndent;
-    Column = ColumnBeforeIndent;
+    GoToIndentStart();
   }
   while (Line.Start <= Line.End && Column < column) {
     const char c = Line.Text[static_cast<std::size_t>(Line.Start)];
@@ -613,13 +612,7 @@ void BlockProcessor::TryOpenBlocks() { OpenNewBlocks(); }
   }
   ContinueProcessingLine = true;
   ResetLine(slice, 0);
-  if (OpenedBlocks.size() > 1) {
-    ContinueOpenBlocks();
-  } else {
-    // Only the document is open: nothing to continue, and nothing left unreached.
-    IsLazy = false;
-    unreachedFrom_ = unreachedEnd_ = static_cast<int>(OpenedBlocks.size());
-  }
+  ContinueOpenBlocks();
   if (ContinueProcessingLine) OpenNewBlocks();
   CloseUnkept();
   ++LineIndex;

@@ -173,6 +173,13 @@ class BlockProcessor {
   /// Moves the cursor to `column`; a tab spanning the target is split (the cursor stays on it).
   void GoToColumn(int column);
 
+  /// Moves the cursor back to where the last parsed indent began: `GoToColumn(ColumnBeforeIndent)`
+  /// without its scan.
+  void GoToIndentStart() noexcept {
+    Line.Start = StartBeforeIndent;
+    Column = ColumnBeforeIndent;
+  }
+
   /// Moves the cursor back over the spaces and tabs before it and recomputes the columns.
   void UnwindAllIndents();
 

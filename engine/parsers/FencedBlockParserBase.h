@@ -79,11 +79,8 @@ class FencedBlockParserBase<void> : public BlockParser, public IAttributesParsea
     if (processor.CurrentChar() == fenced.FencedChar && TryCloseFence(processor, block, fenced)) {
       return BlockState::BreakDiscard;
     }
-    // Content keeps its indentation; the block type decides how much of it to remove. This is
-    // GoToColumn(ColumnBeforeIndent) without its scan: the cursor goes back to where the indent
-    // began.
-    processor.Line.Start = processor.StartBeforeIndent;
-    processor.Column = processor.ColumnBeforeIndent;
+    // Content keeps its indentation; the block type decides how much of it to remove.
+    processor.GoToIndentStart();
     return BlockState::Continue;
   }
 

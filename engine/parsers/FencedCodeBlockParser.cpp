@@ -32,8 +32,7 @@ BlockState FencedCodeBlockParser::TryContinue(BlockProcessor& processor, Syntax:
   // The usual line: content that cannot close the fence, in a fence that was not indented. Kept
   // free of calls, so that it needs no stack frame.
   if (processor.CurrentChar() != fenced.FencedChar && fenced.IndentCount == 0) {
-    processor.Line.Start = processor.StartBeforeIndent;
-    processor.Column = processor.ColumnBeforeIndent;
+    processor.GoToIndentStart();
     return BlockState::Continue;
   }
   return ContinueLine(processor, fenced);

@@ -170,7 +170,8 @@ Syntax::SourceSpan InlineProcessor::GetSourcePositionFromLocalSpan(Syntax::Sourc
   return deepest;
 }
 
-ContainerInline* InlineProcessor::FindLastContainer() {
+// Inlined into every attach, like the unchanged-path test it starts with.
+[[gnu::always_inline]] inline ContainerInline* InlineProcessor::LastContainer() {
   // Most calls follow one that left the path as it is.
   if (ContainerInline* deepest = UnchangedLastContainer()) {
     ThrowHelper::CheckDepthLimit(openContainerDepth_, true);
@@ -178,6 +179,8 @@ ContainerInline* InlineProcessor::FindLastContainer() {
   }
   return FindChangedLastContainer();
 }
+
+ContainerInline* InlineProcessor::FindLastContainer() { return LastContainer(); }
 
 ContainerInline* InlineProcessor::FindChangedLastContainer() {
   if (openContainers_.empty() || openContainers_.front() != Root) {
@@ -258,12 +261,7 @@ void InlineProcessor::ThrowNoProgress() const {
     SyncOpenContainers(inl);
     return;
   }
-  ContainerInline* container = UnchangedLastContainer();
-  if (container != nullptr) {
-    ThrowHelper::CheckDepthLimit(openContainerDepth_, true);
-  } else {
-    container = FindChangedLastContainer();
-  }
+  ContainerInline* container = LastContainer();
   if (container == inl) return;
   container->AppendChildInPlace(inl);
   if (container == Root) {

@@ -200,6 +200,8 @@ class InlineProcessor {
   // unresolved delimiters quadratic): the open containers from the root down to the deepest,
   // as found last time, and how many of them count toward the depth limit.
   void RebuildOpenContainers();
+  // FindLastContainer's body.
+  Syntax::Inlines::ContainerInline* LastContainer();
   // FindLastContainer's answer when the path needs no change since the last call, else null.
   Syntax::Inlines::ContainerInline* UnchangedLastContainer() const noexcept;
   // FindLastContainer after the path changed: drops what left the tree, then descends.

@@ -494,25 +494,30 @@ HtmlRenderer& HtmlRenderer::WriteEscapeUrl(std::string_view content) {
 HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attributes,
                                             const ClassFilter& classFilter) {
   if (attributes == nullptr) return *this;
+  return WriteAttributeSet(*attributes, classFilter ? &classFilter : nullptr);
+}
 
-  if (attributes->Id.has_value()) {
+HtmlRenderer& HtmlRenderer::WriteAttributeSet(const Html::HtmlAttributes& attributes,
+                                              const ClassFilter* classFilter) {
+  if (attributes.Id.has_value()) {
     WriteIndent();
     Emit(" id=\"");
-    WriteEscape(*attributes->Id);
+    WriteEscape(*attributes.Id);
     Emit('"');
   }
 
-  if (attributes->Classes != nullptr && !attributes->Classes->empty()) {
+  if (attributes.Classes != nullptr && !attributes.Classes->empty()) {
     WriteIndent();
     // Without a filter the names usually go straight into the engine's writer in one step.
-    if (classFilter || !TryWriteClassesInto(FastWriter(), *attributes->Classes, EnableHtmlEscape)) {
+    if (classFilter != nullptr ||
+        !TryWriteClassesInto(FastWriter(), *attributes.Classes, EnableHtmlEscape)) {
       Emit(" class=\"");
       bool first = true;
-      for (const std::string_view name : *attributes->Classes) {
+      for (const std::string_view name : *attributes.Classes) {
         if (!first) Emit(' ');
         first = false;
-        if (classFilter) {
-          const std::optional<std::string> filtered = classFilter(std::string(name));
+        if (classFilter != nullptr) {
+          const std::optional<std::string> filtered = (*classFilter)(std::string(name));
           if (filtered.has_value()) WriteEscape(*filtered);
         } else {
           WriteEscape(name);
@@ -522,8 +527,8 @@ HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attribut
     }
   }
 
-  if (attributes->Properties != nullptr) {
-    for (const auto& [name, value] : *attributes->Properties) {
+  if (attributes.Properties != nullptr) {
+    for (const auto& [name, value] : *attributes.Properties) {
       WriteIndent();
       Emit(' ');
       Emit(name);
@@ -538,13 +543,7 @@ HtmlRenderer& HtmlRenderer::WriteAttributes(const Html::HtmlAttributes* attribut
 HtmlRenderer& HtmlRenderer::WriteAttachedAttributes(const Syntax::MarkdownObject& node) {
   const Html::HtmlAttributes* attributes = Html::HtmlAttributesExtensions::TryGetAttributes(node);
   if (attributes == nullptr) return *this;
-  // The usual set holds classes only (a fenced block's language): written here in one step.
-  if (!attributes->Id.has_value() && attributes->Properties == nullptr &&
-      attributes->Classes != nullptr && !attributes->Classes->empty()) {
-    WriteIndent();
-    if (TryWriteClassesInto(FastWriter(), *attributes->Classes, EnableHtmlEscape)) return *this;
-  }
-  return WriteAttributes(attributes, ClassFilter());
+  return WriteAttributeSet(*attributes, /*classFilter=*/nullptr);
 }
 
 HtmlRenderer& HtmlRenderer::WriteAttributes(const Syntax::MarkdownObject& node,

@@ -167,6 +167,10 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   }
 
   HtmlRenderer& WriteAttachedAttributes(const Syntax::MarkdownObject& node);
+  // WriteAttributes of a set, with the class filter given (null: none) without making a
+  // function object for the usual case of none.
+  HtmlRenderer& WriteAttributeSet(const Html::HtmlAttributes& attributes,
+                                  const ClassFilter* classFilter);
   void WriteEscapeUrlCore(std::string_view content);
   void WriteEscapeRuns(std::string_view content, bool softEscape);
   void WriteEscapeRunsInParts(std::string_view content, bool softEscape);

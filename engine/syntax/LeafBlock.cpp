@@ -41,9 +41,6 @@ void LeafBlock::MakeRoomForLine(MarkdownDocument& document) {
 
 void LeafBlock::AppendLineInsideTab(MarkdownDocument& document, const StringSlice& slice,
                                     int column, int line, int sourceLinePosition) {
-  if (Lines.Capacity() == 0 && Lines.Count() == 0) {
-    Lines.StartArray(4, ProcessInlines, &document.GetArena());
-  }
   // The tab is only partly inside the block: keep the columns it still spans, as spaces, so the
   // text lines up whatever column it is later written at.
   const int spaces = 4 - (column & 3);
@@ -55,7 +52,8 @@ void LeafBlock::AppendLineInsideTab(MarkdownDocument& document, const StringSlic
   if (!rest.empty()) std::memcpy(chars + spaces, rest.data(), rest.size());
   const StringSlice stored(std::string_view(chars, static_cast<std::size_t>(length)), 0, length - 1,
                            slice.NewLine);
-  Lines.Add(Helpers::StringLine(line, sourceLinePosition, column, slice.NewLine, stored));
+  if (!Lines.HasRoom()) MakeRoomForLine(document);
+  Lines.AddToRoom(line, sourceLinePosition, column, slice.NewLine, stored);
   NewLine = slice.NewLine;
 }
 
