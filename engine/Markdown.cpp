@@ -1,5 +1,7 @@
 #include "engine/Markdown.h"
 
+#include <optional>
+
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/helpers/FastStringWriter.h"
@@ -34,18 +36,43 @@ std::size_t ExpectedHtmlSize(std::string_view markdown) noexcept {
   return markdown.size() + markdown.size() / 4 + 256;
 }
 
-// Renders `document` with a renderer from `pipeline`'s pool, into a writer presized for
-// `expectedSize` characters, and moves the text out of it.
-std::string RenderToString(Syntax::MarkdownDocument& document, MarkdownPipeline& pipeline,
-                           std::size_t expectedSize) {
-  RentedHtmlRenderer renderer = pipeline.RentHtmlRenderer(nullptr);
+// The writer of `renderer` when it is the plain writer the pool gave it, presized for
+// `expectedSize` characters; else null.
+Helpers::FastStringWriter* PresizedWriter(RentedHtmlRenderer& renderer, std::size_t expectedSize) {
   auto* writer = dynamic_cast<Helpers::FastStringWriter*>(&renderer->Writer());
   if (writer != nullptr) writer->Reserve(expectedSize);
-  renderer->Render(document);
+  return writer;
+}
+
+// The text `renderer` wrote (moved out of `writer`, its own, when it still writes there).
+std::string TakeText(RentedHtmlRenderer& renderer, Helpers::FastStringWriter* writer) {
   renderer->Writer().Flush();
   // A setup may have pointed the renderer at a writer of its own.
   if (writer == nullptr || &renderer->Writer() != writer) return renderer->Writer().ToString();
   return writer->TakeString();
+}
+
+// Parses `markdown` with `pipeline` and renders it with `renderer`. Nothing but this call sees
+// the default pipeline's document, and its renderers write a document as its children, so
+// there each top-level block is written as soon as its inlines are parsed and their memory goes
+// to the next block's; any other pipeline's document is parsed whole first.
+void ParseAndRender(std::string_view markdown, const std::shared_ptr<MarkdownPipeline>& pipeline,
+                    MarkdownParserContext* context, Renderers::HtmlRenderer& renderer) {
+  if (pipeline != Markdown::DefaultPipeline()) {
+    // The document does not outlive this call, so it may view the caller's text.
+    const std::unique_ptr<Syntax::MarkdownDocument> document =
+        Parsers::MarkdownParser::ParseBorrowed(markdown, pipeline, context);
+    renderer.Render(*document);
+    return;
+  }
+  std::optional<Renderers::RendererBase::ChildrenWriter> children;
+  const Parsers::MarkdownParser::BlocksDone writeBlocks = [&](Syntax::ContainerBlock& container,
+                                                              int from, int to) {
+    if (!children) children.emplace(renderer, container);
+    children->Write(from, to);
+  };
+  Parsers::MarkdownParser::ParseBorrowedInStages(markdown, pipeline, writeBlocks, context);
+  if (children) children->End();
 }
 
 }  // namespace
@@ -54,16 +81,31 @@ std::string Markdown::ToHtml(std::string_view markdown,
                              const std::shared_ptr<MarkdownPipeline>& pipeline,
                              MarkdownParserContext* context) {
   const std::shared_ptr<MarkdownPipeline> used = GetPipeline(pipeline, markdown);
-  // The document does not outlive this call, so it may view the caller's text.
-  const std::unique_ptr<Syntax::MarkdownDocument> document =
-      Parsers::MarkdownParser::ParseBorrowed(markdown, used, context);
-  return RenderToString(*document, *used, ExpectedHtmlSize(markdown));
+  RentedHtmlRenderer renderer = used->RentHtmlRenderer(nullptr);
+  Helpers::FastStringWriter* writer = PresizedWriter(renderer, ExpectedHtmlSize(markdown));
+  ParseAndRender(markdown, used, context, *renderer);
+  return TakeText(renderer, writer);
 }
 
 std::string Markdown::ToHtml(Syntax::MarkdownDocument& document,
                              const std::shared_ptr<MarkdownPipeline>& pipeline) {
   MarkdownPipeline& used = pipeline != nullptr ? *pipeline : *DefaultPipeline();
-  return RenderToString(document, used, ExpectedHtmlSize(document.SourceText()));
+  RentedHtmlRenderer renderer = used.RentHtmlRenderer(nullptr);
+  Helpers::FastStringWriter* writer =
+      PresizedWriter(renderer, ExpectedHtmlSize(document.SourceText()));
+  renderer->Render(document);
+  return TakeText(renderer, writer);
+}
+
+void Markdown::WriteHtml(std::string_view markdown, Helpers::TextWriter& writer,
+                         const std::shared_ptr<MarkdownPipeline>& pipeline,
+                         MarkdownParserContext* context) {
+  const std::shared_ptr<MarkdownPipeline> used = GetPipeline(pipeline, markdown);
+  RentedHtmlRenderer renderer = used->RentHtmlRenderer(&writer);
+  ParseAndRender(markdown, used, context, *renderer);
+  // A setup may have pointed the renderer at a writer of its own.
+  if (&renderer->Writer() != &writer) writer.Write(renderer->Writer().ToString());
+  writer.Flush();
 }
 
 }  // namespace Zarodor

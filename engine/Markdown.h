@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace Zarodor::Helpers {
+class TextWriter;
+}  // namespace Zarodor::Helpers
+
 namespace Zarodor::Syntax {
 class MarkdownDocument;
 }  // namespace Zarodor::Syntax
@@ -35,6 +39,12 @@ class Markdown {
   /// default pipeline).
   static std::string ToHtml(Syntax::MarkdownDocument& document,
                             const std::shared_ptr<MarkdownPipeline>& pipeline = nullptr);
+
+  /// `ToHtml` of `markdown` into `writer` (flushed at the end) instead of a string, for a
+  /// caller that streams the HTML on. When parsing fails, what was written so far stays.
+  static void WriteHtml(std::string_view markdown, Helpers::TextWriter& writer,
+                        const std::shared_ptr<MarkdownPipeline>& pipeline = nullptr,
+                        MarkdownParserContext* context = nullptr);
 };
 
 }  // namespace Zarodor

@@ -15,29 +15,18 @@
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/helpers/FastStringWriter.h"
-#include "engine/parsers/MarkdownParser.h"
-#include "engine/renderers/HtmlRenderer.h"
-#include "engine/syntax/MarkdownDocument.h"
 #include "tests/StandardStreams.h"
 
 namespace {
 
 constexpr std::string_view Usage = "usage: md2html [--extensions KEYWORDS] < in.md > out.html\n";
 
-// Parses `text` and streams its HTML to standard output through a fixed buffer, so the page is
-// never held whole in memory. The parse ends before anything is written; a depth error while
-// rendering leaves the HTML written so far.
+// Converts `text` and streams its HTML to standard output through a fixed buffer, so the page
+// is never held whole in memory. A depth error leaves the HTML written so far.
 void Convert(std::string_view text, const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline) {
-  const std::shared_ptr<Zarodor::MarkdownPipeline> used =
-      Zarodor::Markdown::GetPipeline(pipeline, text);
-  const auto document = Zarodor::Parsers::MarkdownParser::ParseBorrowed(text, used);
   Zarodor::Helpers::FastStringWriter writer;
   writer.StreamTo(StandardStreams::WriteOut);
-  auto renderer = used->RentHtmlRenderer(&writer);
-  renderer->Render(*document);
-  // A renderer set-up may have pointed the renderer at a writer of its own.
-  if (&renderer->Writer() != &writer) StandardStreams::WriteOut(renderer->Writer().ToString());
-  writer.Flush();
+  Zarodor::Markdown::WriteHtml(text, writer, pipeline);
 }
 
 }  // namespace

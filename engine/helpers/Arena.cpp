@@ -192,7 +192,7 @@ void* Arena::AllocateSlow(std::size_t size, std::size_t alignment) {
   return Allocate(size, alignment);  // fits: needed <= total / 4
 }
 
-void Arena::Release() noexcept {
+void Arena::RunDestructors() noexcept {
   // Flat loop, newest first: no destructor is ever reached through another one.
   for (DestructorRecord* record = lastDestructor_; record != nullptr;) {
     DestructorRecord* previous = record->previous;
@@ -202,6 +202,37 @@ void Arena::Release() noexcept {
   lastDestructor_ = nullptr;
   // The destructors above may have recycled storage; it goes with the blocks.
   std::fill(std::begin(recycled_), std::end(recycled_), nullptr);
+}
+
+void Arena::Clear() noexcept {
+  RunDestructors();
+  // The block the cursor is in (a request too large for a block got one of its own, and such
+  // blocks sit in the list before the current one too).
+  BlockHeader* current = nullptr;
+  for (BlockHeader* block = blocks_; block != nullptr;) {
+    BlockHeader* next = block->next;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    if (current == nullptr && cursor_ > start && cursor_ <= start + block->size) {
+      current = block;
+    } else {
+      BlockPool::Instance().Give(block, block->size);
+    }
+    block = next;
+  }
+  blocks_ = current;
+  if (current == nullptr) {
+    cursor_ = 0;
+    limit_ = 0;
+    reservedBytes_ = 0;
+    return;
+  }
+  current->next = nullptr;
+  cursor_ = reinterpret_cast<std::uintptr_t>(current) + sizeof(BlockHeader);
+  reservedBytes_ = current->size;
+}
+
+void Arena::Release() noexcept {
+  RunDestructors();
   for (BlockHeader* block = blocks_; block != nullptr;) {
     BlockHeader* next = block->next;
     BlockPool::Instance().Give(block, block->size);

@@ -126,6 +126,12 @@ class Arena {
     recycled_[sizeClass] = ::new (memory) RecycledChunk{recycled_[sizeClass], size};
   }
 
+  /// Destroys every object (newest first, as the destructor does) and makes the memory
+  /// reusable: the block being filled stays and is filled again from its start, the others go
+  /// back to the pool. For an arena of short-lived objects that is emptied again and again, so
+  /// each round reuses memory that is still in the cache. Nothing made before may be used again.
+  void Clear() noexcept;
+
   /// Total bytes of the blocks taken from the system so far (for diagnostics and tests).
   std::size_t ReservedBytes() const noexcept { return reservedBytes_; }
 
@@ -162,6 +168,7 @@ class Arena {
 
   void* AllocateSlow(std::size_t size, std::size_t alignment);
   void TakeRecycled(Arena& other) noexcept;
+  void RunDestructors() noexcept;
   void Release() noexcept;
 
   std::uintptr_t cursor_ = 0;  // next free byte of the current block

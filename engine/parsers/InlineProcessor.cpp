@@ -71,6 +71,7 @@ void InlineProcessor::Reset() {
   mayHoldDelimiters_ = false;
   for (std::any& state : ParserStates) state.reset();
   ForgetRecycledDelimiters();
+  nodeArena_ = nullptr;
 }
 
 void InlineProcessor::CacheLeafState(std::size_t index, const InlineParser* parser,
@@ -82,6 +83,10 @@ void InlineProcessor::CacheLeafState(std::size_t index, const InlineParser* pars
 void InlineProcessor::ForgetRecycledDelimiters() {
   // The memory belongs to the document just done (and so do the parsers' states).
   leafStateCache_.clear();
+  NodeArenaCleared();
+}
+
+void InlineProcessor::NodeArenaCleared() noexcept {
   for (RecycledDelimiters& list : delimiterFreeLists_) list.Free.clear();
   leafDelimiters_.clear();
 }
@@ -335,7 +340,7 @@ void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
 
   StringSlice slice;
   if (leafBlock->Lines.Count() > 0) {
-    slice = leafBlock->Lines.ToSlice(Document->GetArena(), &lineOffsets_);
+    slice = leafBlock->Lines.ToSlice(NodeArena(), &lineOffsets_);
   }
   const int joinedEnd = slice.End;
   if (leafBlock->Lines.Count() >= 0) leafBlock->Lines.Release();

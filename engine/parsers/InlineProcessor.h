@@ -108,10 +108,10 @@ class InlineProcessor {
   /// brackets, emphasis runs) do not count, since they end up as plain text.
   Syntax::Inlines::ContainerInline* FindLastContainer();
 
-  /// Constructs a node (or any object) owned by the document.
+  /// Constructs a node (or any object) in the node arena (`NodeArena`).
   template <class T, class... A>
   T* New(A&&... args) {
-    T* made = Document->New<T>(std::forward<A>(args)...);
+    T* made = NodeArena().New<T>(std::forward<A>(args)...);
     if constexpr (std::is_base_of_v<Syntax::Inlines::ContainerInline, T>) {
       Syntax::Inlines::ContainerInline::NoteConstructedAs(made);
     }
@@ -133,16 +133,30 @@ class InlineProcessor {
     std::vector<void*>& free = delimiterFreeLists_[list].Free;
     T* node;
     if (free.empty()) {
-      node = Document->New<T>(std::forward<A>(args)...);
+      node = NodeArena().New<T>(std::forward<A>(args)...);
     } else {
       node = ::new (free.back()) T(std::forward<A>(args)...);
       free.pop_back();
-      node->PlacedInArena(Document->GetArena());
+      node->PlacedInArena(NodeArena());
     }
     Syntax::Inlines::ContainerInline::NoteConstructedAs(node);
     leafDelimiters_.push_back({node, list});
     return node;
   }
+
+  /// Where `New` and `NewDelimiter` make their nodes and where a leaf's lines are joined: the
+  /// document's arena, unless `UseNodeArena` named another.
+  Helpers::Arena& NodeArena() const noexcept {
+    return nodeArena_ != nullptr ? *nodeArena_ : Document->GetArena();
+  }
+  /// Makes the nodes and joined text of the following leaves come from `arena` (null: the
+  /// document's arena again), for a caller that renders each part of the document as soon as
+  /// its inlines are parsed and then clears `arena` (telling `NodeArenaCleared`). What is made
+  /// there must be reachable only from those inlines: parser states, strings that a state may
+  /// keep and whatever else outlives a leaf still come from the document.
+  void UseNodeArena(Helpers::Arena* arena) noexcept { nodeArena_ = arena; }
+  /// Told that the node arena was cleared: the memory that delimiters lend went with it.
+  void NodeArenaCleared() noexcept;
 
   /// The state object `GetLeafState` (engine/parsers/inlines/InlineParserHelpers.h) found for
   /// the parser at `index` of the list and type `type` in the current document, or null; it is
@@ -248,6 +262,7 @@ class InlineProcessor {
   std::vector<CachedState> leafStateCache_;
 
   std::vector<Helpers::StringLineGroup::LineOffset> lineOffsets_;
+  Helpers::Arena* nodeArena_ = nullptr;  // null: the document's
   int previousSliceOffset_ = 0;
   int previousLineIndexForSliceOffset_ = 0;
 };

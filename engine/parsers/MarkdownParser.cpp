@@ -154,7 +154,43 @@ void RaiseEnd(Block& block, InlineProcessor& processor) {
   block.ProcessInlinesEnd.Invoke(processor, nullptr);
 }
 
-void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document) {
+// The staged road's side of the inline walk: hands the top-level blocks over as they are done,
+// then destroys their inlines.
+class Stages {
+ public:
+  Stages(const MarkdownParser::BlocksDone& done, InlineProcessor& processor) noexcept
+      : done_(done), processor_(processor) {
+    processor.UseNodeArena(&nodes_);
+  }
+  ~Stages() { processor_.UseNodeArena(nullptr); }
+  Stages(const Stages&) = delete;
+  Stages& operator=(const Stages&) = delete;
+
+  void LeafDone(Syntax::LeafBlock& leaf) { leaves_.push_back(&leaf); }
+
+  // The children of the top container before `index` are done: those not handed over yet go
+  // to the caller, and then their inlines go.
+  void TopLevelDoneUpTo(ContainerBlock& container, int index) {
+    if (index <= handedOver_) return;
+    done_(container, handedOver_, index);
+    handedOver_ = index;
+    // No leaf keeps a root that is about to go.
+    for (Syntax::LeafBlock* leaf : leaves_) leaf->SetInline(nullptr);
+    leaves_.clear();
+    nodes_.Clear();
+    processor_.NodeArenaCleared();
+  }
+
+ private:
+  const MarkdownParser::BlocksDone& done_;
+  InlineProcessor& processor_;
+  Helpers::Arena nodes_;
+  std::vector<Syntax::LeafBlock*> leaves_;
+  int handedOver_ = 0;
+};
+
+void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
+                    Stages* stages = nullptr) {
   // An explicit stack instead of recursion; it doubles from 4 items and may not pass 128.
   std::size_t capacity = 4;
   std::vector<ContainerItem> stack;
@@ -164,6 +200,9 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document) {
   RaiseBegin(document, processor);
 
   while (!stack.empty()) {
+    if (stages != nullptr && stack.size() == 1) {
+      stages->TopLevelDoneUpTo(*stack[0].Container, stack[0].Index);
+    }
     ContainerItem& item = stack.back();
     ContainerBlock* container = item.Container;
     if (item.Index >= container->Count()) {
@@ -182,6 +221,7 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document) {
       RaiseBegin(*leaf, processor);
       if (leaf->ProcessInlines) {
         processor.ProcessInlineLeaf(leaf);
+        if (stages != nullptr) stages->LeafDone(*leaf);
 
         if (processor.ContainerToReplace != nullptr) {
           ContainerBlock* toReplace = processor.ContainerToReplace;
@@ -239,9 +279,9 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document) {
   }
 }
 
-// Runs both phases over the source `document` holds.
+// Runs both phases over the source `document` holds; with `done`, in stages.
 void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipeline>& pipeline,
-                 MarkdownParserContext* context) {
+                 MarkdownParserContext* context, const MarkdownParser::BlocksDone* done = nullptr) {
   MarkdownPipeline& used = pipeline != nullptr ? *pipeline : *Markdown::DefaultPipeline();
   const std::string_view source = document->SourceText();
 
@@ -264,7 +304,12 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
     InlineProcessor::Rental inlines = InlineProcessor::Rent(
         document, &used.InlineParsers(), used.PreciseSourceLocation, context, used.TrackTrivia);
     inlines->DebugLog = used.DebugLog;
-    ProcessInlines(*inlines, *document);
+    if (done != nullptr) {
+      Stages stages(*done, *inlines);
+      ProcessInlines(*inlines, *document, &stages);
+    } else {
+      ProcessInlines(*inlines, *document);
+    }
   }
 
   if (used.DocumentProcessed != nullptr) {
@@ -285,14 +330,31 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
   return document;
 }
 
-std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
-    std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
-    MarkdownParserContext* context) {
+namespace {
+
+std::unique_ptr<MarkdownDocument> NewBorrowingDocument(std::string_view text) {
   auto document = std::make_unique<MarkdownDocument>();
   if (text.data() == nullptr) text = std::string_view("", 0);  // as the copy would be
   // A U+0000 is found by the line loop, which then switches to a replaced copy.
   document->BorrowSourceText(text);
+  return document;
+}
+
+}  // namespace
+
+std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
+    std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
+    MarkdownParserContext* context) {
+  auto document = NewBorrowingDocument(text);
   ParseSource(document.get(), pipeline, context);
+  return document;
+}
+
+std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
+    std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
+    const BlocksDone& done, MarkdownParserContext* context) {
+  auto document = NewBorrowingDocument(text);
+  ParseSource(document.get(), pipeline, context, &done);
   return document;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -9,6 +10,7 @@ class MarkdownPipeline;
 }  // namespace Zarodor
 
 namespace Zarodor::Syntax {
+class ContainerBlock;
 class MarkdownDocument;
 }  // namespace Zarodor::Syntax
 
@@ -32,6 +34,23 @@ class MarkdownParser {
   static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowed(
       std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline = nullptr,
       MarkdownParserContext* context = nullptr);
+
+  /// Receives the children [from, to) of `container` (the document) once the inline phase is
+  /// done with them, in order: each child exactly once.
+  using BlocksDone = std::function<void(Syntax::ContainerBlock& container, int from, int to)>;
+
+  /// `ParseBorrowed` for a caller that only renders the document and keeps nothing of it: the
+  /// block phase runs whole as ever, but the inline phase hands each top-level block to `done`
+  /// as soon as its inlines are parsed, then destroys those inlines (the leaves lose their
+  /// roots), so that the next block's inlines reuse their memory while it is in the cache. The
+  /// document returned has no inlines left.
+  ///
+  /// Only for a pipeline that nothing else watches: no document-processed handlers, no trivia,
+  /// and parsers that keep no inline of a leaf beyond the leaf and neither remove nor replace
+  /// blocks in the inline phase. The default pipeline is one.
+  static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowedInStages(
+      std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
+      const BlocksDone& done, MarkdownParserContext* context = nullptr);
 };
 
 }  // namespace Zarodor::Parsers

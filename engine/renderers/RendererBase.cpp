@@ -111,16 +111,32 @@ void RendererBase::RaiseAfterObjectWrite(MarkdownObject& node) {
   for (const auto& handler : AfterObjectWrite) handler(*this, node);
 }
 
+RendererBase::ChildrenWriter::ChildrenWriter(RendererBase& renderer, ContainerBlock& container)
+    : renderer_(renderer),
+      container_(container),
+      isFirst_(renderer.IsFirstInContainer),
+      isLast_(renderer.IsLastInContainer) {
+  ThrowHelper::CheckDepthLimit(renderer.ChildrenDepth++);
+}
+
+RendererBase::ChildrenWriter::~ChildrenWriter() {
+  renderer_.IsFirstInContainer = isFirst_;
+  renderer_.IsLastInContainer = isLast_;
+}
+
+void RendererBase::ChildrenWriter::Write(int from, int to) {
+  for (int i = from; i < to; ++i) {
+    renderer_.IsFirstInContainer = i == 0;
+    renderer_.IsLastInContainer = i + 1 == container_.Count();
+    renderer_.Write(container_.Children()[static_cast<std::size_t>(i)]);
+  }
+}
+
 void RendererBase::WriteChildren(ContainerBlock* container) {
   if (container == nullptr) return;
-  ThrowHelper::CheckDepthLimit(ChildrenDepth++);
-  ContainerFlagsGuard flags(*this);
-  for (int i = 0; i < container->Count(); ++i) {
-    IsFirstInContainer = i == 0;
-    IsLastInContainer = i + 1 == container->Count();
-    Write(container->Children()[static_cast<std::size_t>(i)]);
-  }
-  --ChildrenDepth;
+  ChildrenWriter children(*this, *container);
+  children.Write(0, container->Count());
+  children.End();
 }
 
 void RendererBase::WriteChildren(ContainerInline* container) {

@@ -74,6 +74,29 @@ class RendererBase : public IMarkdownRenderer {
   void WriteChildren(Syntax::ContainerBlock* container);
   void WriteChildren(Syntax::Inlines::ContainerInline* container);
 
+  /// `WriteChildren` of a container block in several steps, for a caller that is handed the
+  /// children as they become final: the same writes, flags and depth count as one call.
+  class ChildrenWriter {
+   public:
+    /// Enters the container as `WriteChildren` does (the depth check and count).
+    ChildrenWriter(RendererBase& renderer, Syntax::ContainerBlock& container);
+    /// Restores the container flags, also when a write failed.
+    ~ChildrenWriter();
+    ChildrenWriter(const ChildrenWriter&) = delete;
+    ChildrenWriter& operator=(const ChildrenWriter&) = delete;
+
+    /// Writes the children [from, to).
+    void Write(int from, int to);
+    /// Leaves the container once every child is written (the depth count goes down again).
+    void End() noexcept { --renderer_.ChildrenDepth; }
+
+   private:
+    RendererBase& renderer_;
+    Syntax::ContainerBlock& container_;
+    bool isFirst_;
+    bool isLast_;
+  };
+
   /// The first object renderer that accepts `node`'s type, or null; the answer is cached for
   /// that type.
   IMarkdownObjectRenderer* GetRendererInstance(const Syntax::MarkdownObject& node);

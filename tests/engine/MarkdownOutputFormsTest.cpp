@@ -1,6 +1,7 @@
 // The ways of getting a document's HTML give the same bytes: the text form (which parses a view
-// of the caller's text), the document form (whose document owns a copy), and rendering through
-// a renderer pointed at a writer of the caller's own, kept or streamed. Run on the benchmark
+// of the caller's text, and renders the default pipeline's blocks as their inlines are parsed),
+// the document form (whose document owns a copy), the writer form, and rendering through a
+// renderer pointed at a writer of the caller's own, kept or streamed. Run on the benchmark
 // documents, so the speed work measured there cannot change what is written.
 
 #include <gtest/gtest.h>
@@ -71,6 +72,16 @@ std::string ThroughStreamingWriter(std::string_view text,
   return streamed;
 }
 
+// Markdown::WriteHtml into a writer that streams through a small buffer, as md2html does.
+std::string ThroughWriteHtml(std::string_view text,
+                             const std::shared_ptr<MarkdownPipeline>& pipeline) {
+  std::string streamed;
+  Zarodor::Helpers::FastStringWriter writer;
+  writer.StreamTo([&streamed](std::string_view part) { streamed += part; }, 1024);
+  Markdown::WriteHtml(text, writer, pipeline);
+  return streamed;
+}
+
 void ExpectSameBytes(const std::shared_ptr<MarkdownPipeline>& pipeline) {
   for (const Document& document : Documents()) {
     SCOPED_TRACE(document.Name);
@@ -79,6 +90,7 @@ void ExpectSameBytes(const std::shared_ptr<MarkdownPipeline>& pipeline) {
                 Markdown::ToHtml(*MarkdownParser::Parse(document.Text, pipeline), pipeline));
     EXPECT_TRUE(fromText == ThroughOwnWriter(document.Text, pipeline));
     EXPECT_TRUE(fromText == ThroughStreamingWriter(document.Text, pipeline));
+    EXPECT_TRUE(fromText == ThroughWriteHtml(document.Text, pipeline));
     // A second call reuses the pooled renderer, whose buffer the first one took away.
     EXPECT_TRUE(fromText == Markdown::ToHtml(document.Text, pipeline));
     EXPECT_EQ(fromText.empty(), document.Text.empty());
@@ -134,6 +146,19 @@ TEST(MarkdownOutputFormsTest, TextFormReplacesNullsWhereverTheyStart) {
     EXPECT_EQ(Markdown::ToHtml(*borrowed), Markdown::ToHtml(*copied));
     EXPECT_EQ(Markdown::ToHtml(text), Markdown::ToHtml(*copied));
   }
+}
+
+// A failure half-way through the default pipeline's staged conversion still raises, and keeps
+// what was written before it.
+TEST(MarkdownOutputFormsTest, WriteHtmlKeepsWhatWasWrittenBeforeAFailure) {
+  const std::string text = "before\n\n" + std::string(200, '>') + " deep\n";
+  std::string streamed;
+  Zarodor::Helpers::FastStringWriter writer;
+  writer.StreamTo([&streamed](std::string_view part) { streamed += part; }, 1024);
+  EXPECT_ANY_THROW(Markdown::WriteHtml(text, writer));
+  writer.Flush();
+  EXPECT_EQ(streamed.substr(0, 14), "<p>before</p>\n");
+  EXPECT_ANY_THROW(Markdown::ToHtml(text));
 }
 
 }  // namespace

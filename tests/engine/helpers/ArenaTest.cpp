@@ -198,5 +198,39 @@ TEST(ArenaTest, RecycledStorageServesTheNextRequestOfItsSize) {
   EXPECT_EQ(moved.AllocateRecyclable(300), other);
 }
 
+TEST(ArenaTest, ClearDestroysEverythingAndRefillsTheCurrentBlock) {
+  std::vector<int> log;
+  Arena arena;
+  arena.Clear();  // an empty arena stays empty
+  EXPECT_EQ(arena.ReservedBytes(), 0u);
+  arena.New<Tracked>(log, 1);
+  arena.CopyString(std::string(100000, 'b'));                 // a block of its own
+  for (int i = 0; i < 4000; i++) arena.New<std::int64_t>(i);  // and further blocks
+  arena.New<Tracked>(log, 2);
+  arena.Clear();
+  EXPECT_EQ(log, (std::vector<int>{2, 1}));
+  // Only the block being filled stays, and every round fills it again from its start.
+  const std::size_t kept = arena.ReservedBytes();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, 100000u);
+  void* start = arena.Allocate(16);
+  for (int round = 0; round < 3; round++) {
+    arena.New<Tracked>(log, 10 + round);
+    arena.Clear();
+    EXPECT_EQ(arena.ReservedBytes(), kept);
+    EXPECT_EQ(arena.Allocate(16), start);
+  }
+  EXPECT_EQ(log, (std::vector<int>{2, 1, 10, 11, 12}));
+}
+
+TEST(ArenaTest, ClearForgetsRecycledStorage) {
+  Arena arena;
+  void* chunk = arena.AllocateRecyclable(320);
+  arena.Recycle(chunk, 320);
+  arena.Clear();
+  EXPECT_EQ(arena.Allocate(16), chunk);  // the chunk's memory is in use again
+  EXPECT_NE(arena.AllocateRecyclable(320), chunk);
+}
+
 }  // namespace
 }  // namespace Zarodor::Helpers

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/MarkdownPipeline.h"
@@ -13,6 +14,7 @@
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/QuoteBlock.h"
+#include "engine/syntax/inlines/LinkInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 #include "tests/engine/parsers/TestParsers.h"
 
@@ -260,6 +262,60 @@ TEST(MarkdownParserTest, ReplacingAContainerOffTheWalkFails) {
   } catch (const Zarodor::Helpers::InvalidOperationException& error) {
     EXPECT_EQ(std::string(error.what()), "Cannot find the parent block to replace");
   }
+}
+
+// Every leaf below `container`, depth first.
+void CollectLeaves(Zarodor::Syntax::ContainerBlock& container,
+                   std::vector<Zarodor::Syntax::LeafBlock*>& leaves) {
+  for (Block* child : container) {
+    if (child->IsLeafBlock()) {
+      leaves.push_back(static_cast<Zarodor::Syntax::LeafBlock*>(child));
+    } else if (child->IsContainerBlock()) {
+      CollectLeaves(*static_cast<Zarodor::Syntax::ContainerBlock*>(child), leaves);
+    }
+  }
+}
+
+TEST(MarkdownParserTest, StagedParseHandsOverEachTopLevelBlockWithItsInlines) {
+  // The first paragraph uses a definition that only the last block gives: the block phase is
+  // whole before the first inline.
+  const std::string text = "[a]\n\n> quote *[b]*\n> - item\n\n- one\n- two\n\n[a]: /x\n[b]: /y\n";
+  std::vector<std::pair<int, int>> ranges;
+  std::string firstUrl;
+  int leavesWithInlines = 0;
+  const auto document = MarkdownParser::ParseBorrowedInStages(
+      text, nullptr, [&](Zarodor::Syntax::ContainerBlock& container, int from, int to) {
+        ranges.emplace_back(from, to);
+        std::vector<Zarodor::Syntax::LeafBlock*> leaves;
+        for (int i = from; i < to; i++) {
+          if (container[i]->IsLeafBlock()) {
+            leaves.push_back(static_cast<Zarodor::Syntax::LeafBlock*>(container[i]));
+          } else if (container[i]->IsContainerBlock()) {
+            CollectLeaves(*static_cast<Zarodor::Syntax::ContainerBlock*>(container[i]), leaves);
+          }
+        }
+        for (Zarodor::Syntax::LeafBlock* leaf : leaves) {
+          if (leaf->Inline() != nullptr) leavesWithInlines++;
+        }
+        if (from == 0) {
+          auto* link = dynamic_cast<Zarodor::Syntax::Inlines::LinkInline*>(
+              static_cast<ParagraphBlock*>(container[0])->Inline()->FirstChild());
+          if (link != nullptr) firstUrl = std::string(link->Url);
+        }
+      });
+  EXPECT_EQ(firstUrl, "/x");
+  EXPECT_EQ(leavesWithInlines, 5);  // the two paragraphs and the three items
+  // Each child once, in order.
+  ASSERT_FALSE(ranges.empty());
+  EXPECT_EQ(ranges.front().first, 0);
+  for (std::size_t i = 1; i < ranges.size(); i++) {
+    EXPECT_EQ(ranges[i].first, ranges[i - 1].second);
+  }
+  EXPECT_EQ(ranges.back().second, document->Count());
+  // The inlines went with their stage: no leaf points at them any more.
+  std::vector<Zarodor::Syntax::LeafBlock*> leaves;
+  CollectLeaves(*document, leaves);
+  for (Zarodor::Syntax::LeafBlock* leaf : leaves) EXPECT_EQ(leaf->Inline(), nullptr);
 }
 
 }  // namespace
