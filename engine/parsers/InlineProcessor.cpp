@@ -41,6 +41,7 @@ void InlineProcessor::Setup(Syntax::MarkdownDocument* document, InlineParserList
   if (parsers == nullptr) ThrowHelper::ArgumentNullException("parsers");
   if (document != Document) ForgetRecycledDelimiters();
   Document = document;
+  nodeArena_ = &document->GetArena();
   Parsers = parsers;
   PreciseSourceLocation = preciseSourceLocation;
   Context = context;

@@ -146,15 +146,15 @@ class InlineProcessor {
 
   /// Where `New` and `NewDelimiter` make their nodes and where a leaf's lines are joined: the
   /// document's arena, unless `UseNodeArena` named another.
-  Helpers::Arena& NodeArena() const noexcept {
-    return nodeArena_ != nullptr ? *nodeArena_ : Document->GetArena();
-  }
+  Helpers::Arena& NodeArena() const noexcept { return *nodeArena_; }
   /// Makes the nodes and joined text of the following leaves come from `arena` (null: the
   /// document's arena again), for a caller that renders each part of the document as soon as
   /// its inlines are parsed and then clears `arena` (telling `NodeArenaCleared`). What is made
   /// there must be reachable only from those inlines: parser states, strings that a state may
   /// keep and whatever else outlives a leaf still come from the document.
-  void UseNodeArena(Helpers::Arena* arena) noexcept { nodeArena_ = arena; }
+  void UseNodeArena(Helpers::Arena* arena) noexcept {
+    nodeArena_ = arena != nullptr ? arena : &Document->GetArena();
+  }
   /// Told that the node arena was cleared: the memory that delimiters lend went with it.
   void NodeArenaCleared() noexcept;
 
@@ -262,7 +262,7 @@ class InlineProcessor {
   std::vector<CachedState> leafStateCache_;
 
   std::vector<Helpers::StringLineGroup::LineOffset> lineOffsets_;
-  Helpers::Arena* nodeArena_ = nullptr;  // null: the document's
+  Helpers::Arena* nodeArena_ = nullptr;  // the document's unless UseNodeArena named another
   int previousSliceOffset_ = 0;
   int previousLineIndexForSliceOffset_ = 0;
 };

@@ -1,7 +1,7 @@
-// libFuzzer target: any input through Markdown::ToHtml, with the default pipeline, with one that
-// also records precise source positions and trivia, with the converter's pipeline, and, when
-// FUZZ_EXTENSIONS names keywords (the `Configure` syntax, e.g. "pipetables+footnotes"), with the
-// pipeline those keywords make.
+// libFuzzer target: any input through Markdown::ToHtml, with the default pipeline (whose staged
+// output must equal the whole document's rendering), with one that also records precise source
+// positions and trivia, with the converter's pipeline, and, when FUZZ_EXTENSIONS names keywords
+// (the `Configure` syntax, e.g. "pipetables+footnotes"), with the pipeline those keywords make.
 // Only the depth-limit error is an expected outcome (the input nests too deeply); any other
 // exception, crash, sanitizer report or hang is a fault.
 
@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/MarkdownConverter.h"
@@ -18,6 +20,8 @@
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/MarkdownParser.h"
+#include "engine/syntax/MarkdownDocument.h"
 
 namespace {
 
@@ -53,19 +57,37 @@ const std::shared_ptr<MarkdownPipeline>& KeywordPipeline() {
   return pipeline;
 }
 
-void Convert(std::string_view markdown, const std::shared_ptr<MarkdownPipeline>& pipeline) {
+/// The HTML of one conversion, or nothing when the input nests too deeply.
+template <class Conversion>
+std::optional<std::string> HtmlOf(const Conversion& convert) {
   try {
-    Zarodor::Markdown::ToHtml(markdown, pipeline);
+    return convert();
   } catch (const Zarodor::Helpers::ArgumentException& error) {
     if (error.what() != Zarodor::Helpers::ThrowHelper::DepthLimitMessage) throw;
   }
+  return std::nullopt;
+}
+
+void Convert(std::string_view markdown, const std::shared_ptr<MarkdownPipeline>& pipeline) {
+  HtmlOf([&] { return Zarodor::Markdown::ToHtml(markdown, pipeline); });
+}
+
+/// The default pipeline's text form renders each top-level block as soon as its inlines are
+/// parsed: it must write what rendering the whole parsed document writes.
+void ConvertInStagesAndWhole(std::string_view markdown) {
+  const std::optional<std::string> staged =
+      HtmlOf([&] { return Zarodor::Markdown::ToHtml(markdown); });
+  const std::optional<std::string> whole = HtmlOf([&] {
+    return Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(markdown));
+  });
+  if (staged != whole) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view markdown(reinterpret_cast<const char*>(data), size);
-  Convert(markdown, nullptr);
+  ConvertInStagesAndWhole(markdown);
   Convert(markdown, PositionsPipeline());
   Convert(markdown, ConverterPipeline());
   if (KeywordPipeline() != nullptr) Convert(markdown, KeywordPipeline());
