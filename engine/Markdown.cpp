@@ -54,8 +54,8 @@ std::string TakeText(RentedHtmlRenderer& renderer, Helpers::FastStringWriter* wr
 
 // Parses `markdown` with `pipeline` and renders it with `renderer`. Nothing but this call sees
 // the default pipeline's document, and its renderers write a document as its children, so
-// there each top-level block is written as soon as its inlines are parsed and their memory goes
-// to the next block's; any other pipeline's document is parsed whole first.
+// there the top-level blocks are written as soon as their inlines are parsed and that memory
+// goes to the next blocks'; any other pipeline's document is parsed whole first.
 void ParseAndRender(std::string_view markdown, const std::shared_ptr<MarkdownPipeline>& pipeline,
                     MarkdownParserContext* context, Renderers::HtmlRenderer& renderer) {
   if (pipeline != Markdown::DefaultPipeline()) {

@@ -168,10 +168,11 @@ class Stages {
 
   void LeafDone(Syntax::LeafBlock& leaf) { leaves_.push_back(&leaf); }
 
-  // The children of the top container before `index` are done: those not handed over yet go
-  // to the caller, and then their inlines go.
+  // The children of the top container before `index` are done: once they hold enough leaves
+  // (or at the end), those not handed over yet go to the caller, and then their inlines go.
   void TopLevelDoneUpTo(ContainerBlock& container, int index) {
     if (index <= handedOver_) return;
+    if (leaves_.size() < LeavesPerStage && index < container.Count()) return;
     done_(container, handedOver_, index);
     handedOver_ = index;
     // No leaf keeps a root that is about to go.
@@ -182,6 +183,10 @@ class Stages {
   }
 
  private:
+  // Each hand-over and clearing costs a little; the inlines of a few dozen leaves still fit the
+  // cache many times over.
+  static constexpr std::size_t LeavesPerStage = 64;
+
   const MarkdownParser::BlocksDone& done_;
   InlineProcessor& processor_;
   Helpers::Arena nodes_;

@@ -40,10 +40,10 @@ class MarkdownParser {
   using BlocksDone = std::function<void(Syntax::ContainerBlock& container, int from, int to)>;
 
   /// `ParseBorrowed` for a caller that only renders the document and keeps nothing of it: the
-  /// block phase runs whole as ever, but the inline phase hands each top-level block to `done`
-  /// as soon as its inlines are parsed, then destroys those inlines (the leaves lose their
-  /// roots), so that the next block's inlines reuse their memory while it is in the cache. The
-  /// document returned has no inlines left.
+  /// block phase runs whole as ever, but the inline phase hands the top-level blocks to `done`
+  /// as soon as their inlines are parsed (a few dozen leaves' worth at a time), then destroys
+  /// those inlines (the leaves lose their roots), so that the next blocks' inlines reuse their
+  /// memory while it is in the cache. The document returned has no inlines left.
   ///
   /// Only for a pipeline that nothing else watches: no document-processed handlers, no trivia,
   /// and parsers that keep no inline of a leaf beyond the leaf and neither remove nor replace

@@ -149,9 +149,11 @@ TEST(MarkdownOutputFormsTest, TextFormReplacesNullsWhereverTheyStart) {
 }
 
 // A failure half-way through the default pipeline's staged conversion still raises, and keeps
-// what was written before it.
+// what was written before it (the paragraphs before are more than one stage).
 TEST(MarkdownOutputFormsTest, WriteHtmlKeepsWhatWasWrittenBeforeAFailure) {
-  const std::string text = "before\n\n" + std::string(200, '>') + " deep\n";
+  std::string text;
+  for (int i = 0; i < 100; i++) text += "before\n\n";
+  text += std::string(200, '>') + " deep\n";
   std::string streamed;
   Zarodor::Helpers::FastStringWriter writer;
   writer.StreamTo([&streamed](std::string_view part) { streamed += part; }, 1024);

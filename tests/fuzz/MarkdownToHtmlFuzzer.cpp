@@ -72,7 +72,7 @@ void Convert(std::string_view markdown, const std::shared_ptr<MarkdownPipeline>&
   HtmlOf([&] { return Zarodor::Markdown::ToHtml(markdown, pipeline); });
 }
 
-/// The default pipeline's text form renders each top-level block as soon as its inlines are
+/// The default pipeline's text form renders the top-level blocks as soon as their inlines are
 /// parsed: it must write what rendering the whole parsed document writes.
 void ConvertInStagesAndWhole(std::string_view markdown) {
   const std::optional<std::string> staged =

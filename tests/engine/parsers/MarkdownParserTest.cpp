@@ -276,46 +276,64 @@ void CollectLeaves(Zarodor::Syntax::ContainerBlock& container,
   }
 }
 
-TEST(MarkdownParserTest, StagedParseHandsOverEachTopLevelBlockWithItsInlines) {
-  // The first paragraph uses a definition that only the last block gives: the block phase is
-  // whole before the first inline.
-  const std::string text = "[a]\n\n> quote *[b]*\n> - item\n\n- one\n- two\n\n[a]: /x\n[b]: /y\n";
-  std::vector<std::pair<int, int>> ranges;
-  std::string firstUrl;
-  int leavesWithInlines = 0;
-  const auto document = MarkdownParser::ParseBorrowedInStages(
-      text, nullptr, [&](Zarodor::Syntax::ContainerBlock& container, int from, int to) {
-        ranges.emplace_back(from, to);
-        std::vector<Zarodor::Syntax::LeafBlock*> leaves;
-        for (int i = from; i < to; i++) {
-          if (container[i]->IsLeafBlock()) {
-            leaves.push_back(static_cast<Zarodor::Syntax::LeafBlock*>(container[i]));
-          } else if (container[i]->IsContainerBlock()) {
-            CollectLeaves(*static_cast<Zarodor::Syntax::ContainerBlock*>(container[i]), leaves);
-          }
-        }
-        for (Zarodor::Syntax::LeafBlock* leaf : leaves) {
-          if (leaf->Inline() != nullptr) leavesWithInlines++;
-        }
-        if (from == 0) {
-          auto* link = dynamic_cast<Zarodor::Syntax::Inlines::LinkInline*>(
-              static_cast<ParagraphBlock*>(container[0])->Inline()->FirstChild());
-          if (link != nullptr) firstUrl = std::string(link->Url);
-        }
-      });
-  EXPECT_EQ(firstUrl, "/x");
-  EXPECT_EQ(leavesWithInlines, 5);  // the two paragraphs and the three items
-  // Each child once, in order.
-  ASSERT_FALSE(ranges.empty());
-  EXPECT_EQ(ranges.front().first, 0);
-  for (std::size_t i = 1; i < ranges.size(); i++) {
-    EXPECT_EQ(ranges[i].first, ranges[i - 1].second);
-  }
-  EXPECT_EQ(ranges.back().second, document->Count());
-  // The inlines went with their stage: no leaf points at them any more.
+// The leaves of the children [from, to) of `container`.
+std::vector<Zarodor::Syntax::LeafBlock*> LeavesOf(Zarodor::Syntax::ContainerBlock& container,
+                                                  int from, int to) {
   std::vector<Zarodor::Syntax::LeafBlock*> leaves;
-  CollectLeaves(*document, leaves);
-  for (Zarodor::Syntax::LeafBlock* leaf : leaves) EXPECT_EQ(leaf->Inline(), nullptr);
+  for (int i = from; i < to; i++) {
+    if (container[i]->IsLeafBlock()) {
+      leaves.push_back(static_cast<Zarodor::Syntax::LeafBlock*>(container[i]));
+    } else if (container[i]->IsContainerBlock()) {
+      CollectLeaves(*static_cast<Zarodor::Syntax::ContainerBlock*>(container[i]), leaves);
+    }
+  }
+  return leaves;
+}
+
+TEST(MarkdownParserTest, StagedParseHandsOverEveryTopLevelBlockOnceWithItsInlines) {
+  // The first paragraph uses a definition that only the last block gives: the block phase is
+  // whole before the first inline. The long text takes several stages.
+  const std::string blocks = "[a]\n\n> quote *[b]*\n> - item\n\n- one\n- two\n\n";
+  std::string many;
+  for (int i = 0; i < 100; i++) many += blocks;
+  const std::string definitions = "[a]: /x\n[b]: /y\n";
+  const struct {
+    std::string Text;
+    std::size_t Leaves;
+    bool SeveralStages;
+  } cases[] = {{blocks + definitions, 5, false}, {many + definitions, 500, true}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Leaves);
+    std::vector<std::pair<int, int>> ranges;
+    std::string firstUrl;
+    std::size_t leavesWithInlines = 0;
+    const auto document = MarkdownParser::ParseBorrowedInStages(
+        test.Text, nullptr, [&](Zarodor::Syntax::ContainerBlock& container, int from, int to) {
+          ranges.emplace_back(from, to);
+          for (Zarodor::Syntax::LeafBlock* leaf : LeavesOf(container, from, to)) {
+            if (leaf->Inline() != nullptr) leavesWithInlines++;
+          }
+          if (from == 0) {
+            auto* link = dynamic_cast<Zarodor::Syntax::Inlines::LinkInline*>(
+                static_cast<ParagraphBlock*>(container[0])->Inline()->FirstChild());
+            if (link != nullptr) firstUrl = std::string(link->Url);
+          }
+        });
+    EXPECT_EQ(firstUrl, "/x");
+    EXPECT_EQ(leavesWithInlines, test.Leaves);  // the paragraphs and the items
+    EXPECT_EQ(ranges.size() > 1, test.SeveralStages);
+    // Each child once, in order.
+    ASSERT_FALSE(ranges.empty());
+    EXPECT_EQ(ranges.front().first, 0);
+    for (std::size_t i = 1; i < ranges.size(); i++) {
+      EXPECT_EQ(ranges[i].first, ranges[i - 1].second);
+    }
+    EXPECT_EQ(ranges.back().second, document->Count());
+    // The inlines went with their stage: no leaf points at them any more.
+    for (Zarodor::Syntax::LeafBlock* leaf : LeavesOf(*document, 0, document->Count())) {
+      EXPECT_EQ(leaf->Inline(), nullptr);
+    }
+  }
 }
 
 }  // namespace
