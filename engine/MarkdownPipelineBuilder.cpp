@@ -26,6 +26,9 @@ namespace Zarodor {
 using Helpers::ThrowHelper;
 
 MarkdownPipelineBuilder::MarkdownPipelineBuilder() {
+  // One allocation for each list of the core parsers below.
+  BlockParsers.Reserve(8);
+  InlineParsers.Reserve(7);
   BlockParsers.Add(std::make_unique<Parsers::ThematicBreakParser>());
   BlockParsers.Add(std::make_unique<Parsers::HeadingBlockParser>());
   BlockParsers.Add(std::make_unique<Parsers::QuoteBlockParser>());

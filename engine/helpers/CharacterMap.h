@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <ranges>
 #include <string_view>
@@ -74,6 +75,7 @@ class CharacterMap {
 
   template <class R>
   void Build(const R& maps) {
+    openingCharacters_.reserve(static_cast<std::size_t>(std::ranges::distance(maps)));
     for (const auto& [key, value] : maps) openingCharacters_.push_back(ToCodePoint(key));
     std::sort(openingCharacters_.begin(), openingCharacters_.end());
     openingCharacters_.erase(std::unique(openingCharacters_.begin(), openingCharacters_.end()),

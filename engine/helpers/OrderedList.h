@@ -50,6 +50,9 @@ class OrderedList {
     return items_[static_cast<std::size_t>(index)].get();
   }
 
+  /// Room for `count` items, so that adding up to that many allocates once.
+  void Reserve(std::size_t count) { items_.reserve(count); }
+
   iterator begin() noexcept { return items_.begin(); }
   iterator end() noexcept { return items_.end(); }
   const_iterator begin() const noexcept { return items_.begin(); }

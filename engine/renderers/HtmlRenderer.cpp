@@ -345,6 +345,7 @@ struct HtmlRenderer::BaseUri {
 
 HtmlRenderer::HtmlRenderer(Helpers::TextWriter* writer) : TextRendererBase<HtmlRenderer>(writer) {
   ObjectRendererCollection& renderers = ObjectRenderers();
+  renderers.Reserve(16);  // one allocation for the renderers below
   renderers.Add(std::make_unique<Html::CodeBlockRenderer>());
   renderers.Add(std::make_unique<Html::ListRenderer>());
   renderers.Add(std::make_unique<Html::HeadingRenderer>());
