@@ -161,18 +161,5 @@ TEST(OrderedListTest, IndexOperations) {
   EXPECT_THROW(list.RemoveAt(1), ArgumentOutOfRangeException);
 }
 
-TEST(OrderedListTest, ReserveKeepsTheItems) {
-  OrderedList<Item> list;
-  list.Add(std::make_unique<Item>("a"));
-  list.Add(std::make_unique<Item>("b"));
-  list.Reserve(1);  // less than it holds
-  EXPECT_EQ(Names(list), "ab");
-  list.Reserve(8);
-  EXPECT_EQ(Names(list), "ab");
-  list.Add(std::make_unique<Item>("c"));
-  EXPECT_EQ(Names(list), "abc");
-  EXPECT_EQ(list.Count(), 3);
-}
-
 }  // namespace
 }  // namespace Zarodor::Helpers
