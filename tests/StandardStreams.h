@@ -91,16 +91,26 @@ class Input {
   std::size_t capacity_ = 0;
 };
 
-/// All of `text` to standard output; a failed write is an error, never a silent loss.
-inline void WriteOut(std::string_view text) {
+/// All of `text` to `descriptor`; false when a write failed.
+inline bool WriteAll(int descriptor, std::string_view text) {
   while (!text.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    const ssize_t written = write(descriptor, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      throw std::runtime_error("cannot write standard output");
+      return false;
     }
     text.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
 }
+
+/// All of `text` to standard output; a failed write is an error, never a silent loss.
+inline void WriteOut(std::string_view text) {
+  if (!WriteAll(STDOUT_FILENO, text)) throw std::runtime_error("cannot write standard output");
+}
+
+/// `text` to standard error (without iostreams, whose set-up costs every start): where that
+/// fails there is nowhere left to report it.
+inline void WriteError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
 }  // namespace StandardStreams

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,13 +31,12 @@ void Convert(std::string_view text, const std::shared_ptr<Zarodor::MarkdownPipel
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   std::shared_ptr<Zarodor::MarkdownPipeline> pipeline;
   try {
     for (int i = 1; i < argc; i++) {
       const std::string_view argument = argv[i];
       if (argument != "--extensions" || i + 1 >= argc) {
-        std::cerr << Usage;
+        StandardStreams::WriteError(Usage);
         return 2;
       }
       Zarodor::MarkdownPipelineBuilder builder;
@@ -49,7 +47,7 @@ int main(int argc, char** argv) {
     input.ReadAll(STDIN_FILENO);
     Convert(input.Text(), pipeline);
   } catch (const std::exception& error) {
-    std::cerr << "md2html: " << error.what() << '\n';
+    StandardStreams::WriteError(std::string("md2html: ") + error.what() + "\n");
     return 1;
   }
   return 0;
