@@ -68,13 +68,16 @@ class ParserList : public Helpers::OrderedList<TParser> {
       }
     }
 
-    // Second pass: fill the arrays in list order. Their storage is reserved up front so the
-    // spans handed to the map stay valid.
+    // Second pass: fill each character's run of one shared array in list order. The array is
+    // sized up front, so the spans handed to the map stay valid.
     globalParsers_.reserve(static_cast<std::size_t>(globalCount));
-    arrays_.resize(charCounts.size());
+    std::vector<std::size_t> next(charCounts.size());  // where each run's next parser goes
+    std::size_t total = 0;
     for (std::size_t k = 0; k < charCounts.size(); ++k) {
-      arrays_[k].reserve(static_cast<std::size_t>(charCounts[k].second));
+      next[k] = total;
+      total += static_cast<std::size_t>(charCounts[k].second);
     }
+    byCharParsers_.assign(total, nullptr);
     for (int i = 0; i < count; ++i) {
       TParser* parser = (*this)[i];
       if (parser->OpeningCharacters.empty()) {
@@ -84,19 +87,23 @@ class ParserList : public Helpers::OrderedList<TParser> {
       for (char32_t c : parser->OpeningCharacters) {
         auto found = std::find_if(charCounts.begin(), charCounts.end(),
                                   [c](const auto& entry) { return entry.first == c; });
-        arrays_[static_cast<std::size_t>(found - charCounts.begin())].push_back(parser);
+        byCharParsers_[next[static_cast<std::size_t>(found - charCounts.begin())]++] = parser;
       }
     }
 
     std::vector<std::pair<char32_t, ParserSpan>> pairs;
     pairs.reserve(charCounts.size());
-    for (std::size_t k = 0; k < charCounts.size(); ++k) {
-      pairs.emplace_back(charCounts[k].first, ParserSpan(arrays_[k]));
+    std::size_t start = 0;
+    for (const auto& [c, parsers] : charCounts) {
+      const auto length = static_cast<std::size_t>(parsers);
+      pairs.emplace_back(c, ParserSpan(byCharParsers_.data() + start, length));
+      start += length;
     }
     byChar_.emplace(pairs);
   }
 
-  std::vector<std::vector<TParser*>> arrays_;
+  // The parsers of every opening character, one run per character.
+  std::vector<TParser*> byCharParsers_;
   std::vector<TParser*> globalParsers_;
   std::optional<Helpers::CharacterMap<ParserSpan>> byChar_;
 };
