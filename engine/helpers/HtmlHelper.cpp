@@ -36,9 +36,7 @@ constexpr bool EndsUnquotedValue(char c) noexcept {
 class SliceCursor {
  public:
   explicit SliceCursor(const StringSlice& text) noexcept
-      : data_(text.Text.data()),
-        last_(std::min(int{text.End}, static_cast<int>(text.Text.size()) - 1)),
-        end_(text.End) {}
+      : data_(text.Text.data()), last_(text.LastReadable()), end_(text.End) {}
 
   char At(int index) const noexcept { return index <= last_ ? data_[index] : '\0'; }
   // The index of the first `quote` or '\0' from `index` on, or one past the last character.

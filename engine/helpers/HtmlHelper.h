@@ -111,11 +111,7 @@ class HtmlHelper {
   // text (the end is clamped to the text once).
   struct SliceReader {
     explicit SliceReader(const StringSlice& slice) noexcept
-        : Data(slice.Text.data()),
-          Start(slice.Start),
-          End(slice.End < static_cast<int>(slice.Text.size())
-                  ? slice.End
-                  : static_cast<int>(slice.Text.size()) - 1) {}
+        : Data(slice.Text.data()), Start(slice.Start), End(slice.LastReadable()) {}
 
     bool IsEmpty() const noexcept { return Start > End; }
     char CurrentChar() const noexcept { return Start <= End ? Data[Start] : '\0'; }

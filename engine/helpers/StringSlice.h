@@ -23,7 +23,7 @@ struct StringSlice {
   // The viewed text; a null text is a view whose data() is nullptr.
   CompactStringView Text;
   // Start and End are packed, so they may sit at an odd address: a reference must never bind to
-  // them (copy them first, as in `std::min(int{slice.End}, n)`).
+  // them (copy them first, as in `std::min(int{slice.End}, n)`; `LastReadable` bounds a scan).
   // Index of the first character of the slice.
   int Start __attribute__((packed)) = 0;
   // Index of the last character of the slice, inclusive.
@@ -153,6 +153,12 @@ struct StringSlice {
     TrimEnd();
   }
 
+  // The last index that is both inside the slice and inside Text: where a scan by index stops.
+  constexpr int LastReadable() const noexcept {
+    int last = static_cast<int>(Text.size()) - 1;
+    return End < last ? End : last;
+  }
+
   // True when every character of the slice is white space (an empty slice included).
   bool IsEmptyOrWhitespace() const noexcept;
 
@@ -172,12 +178,6 @@ struct StringSlice {
       ThrowHelper::ThrowIndexOutOfRangeException();
     }
     return Text[static_cast<std::size_t>(index)];
-  }
-
-  // The last index that is both inside the slice and inside Text.
-  constexpr int LastReadable() const noexcept {
-    int last = static_cast<int>(Text.size()) - 1;
-    return End < last ? End : last;
   }
 };
 

@@ -36,7 +36,7 @@ std::string_view UnescapeInDocument(BlockProcessor& processor, std::string_view 
 // Skips the run of `c` at the slice's start and gives its length. Fences are often long runs
 // (32 backticks and more), so eight characters are compared at a time.
 int SkipRun(StringSlice& slice, char c) noexcept {
-  const int last = std::min(int{slice.End}, static_cast<int>(slice.Text.size()) - 1);
+  const int last = slice.LastReadable();
   if (slice.Start < 0 || slice.Start > last) return 0;
   const char* const begin = slice.Text.data() + slice.Start;
   const char* const end = slice.Text.data() + last + 1;

@@ -1,6 +1,5 @@
 #include "engine/parsers/HtmlBlockParser.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -67,7 +66,7 @@ bool IsWhitespaceAt(const StringSlice& line) noexcept {
 // reads it.
 bool OpenTagNameEndsTheTag(const StringSlice& line) noexcept {
   const std::string_view text = line.Text;
-  const int stop = std::min(int{line.End}, static_cast<int>(text.size()) - 1);
+  const int stop = line.LastReadable();
   int position = line.Start;
   if (position < 0 || position > stop ||
       !CharHelper::IsAsciiLetter(text[static_cast<std::size_t>(position)])) {
@@ -144,7 +143,7 @@ BlockState HtmlBlockParser::TryParseTagType16(BlockProcessor& processor, StringS
 
   // The name is read straight from the text: each of its characters is one byte.
   const std::string_view text = line.Text;
-  const int stop = std::min(int{line.End}, static_cast<int>(text.size()) - 1);
+  const int stop = line.LastReadable();
   char name[MaxTagNameLength];
   int length = 0;
   int position = line.Start;

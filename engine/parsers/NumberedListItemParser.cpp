@@ -1,7 +1,5 @@
 #include "engine/parsers/NumberedListItemParser.h"
 
-#include <algorithm>
-
 #include "engine/helpers/CharHelper.h"
 #include "engine/parsers/BlockProcessor.h"
 
@@ -19,7 +17,7 @@ bool NumberedListItemParser::TryParse(BlockProcessor& state, char /*pendingBulle
   // The digits are read straight from the text: each takes one column.
   const std::string_view text = state.Line.Text;
   const int start = state.Start();
-  const int stop = std::min(int{state.Line.End}, static_cast<int>(text.size()) - 1);
+  const int stop = state.Line.LastReadable();
   int firstNonZero = -1;
   int end = start;
   while (end <= stop && CharHelper::IsAsciiDigit(text[static_cast<std::size_t>(end)])) {

@@ -1,6 +1,5 @@
 #include "engine/parsers/ParagraphBlockParser.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -136,7 +135,7 @@ void PlaceDefinitionTrivia(LinkReferenceDefinition& definition,
 // goes on past the line or one that closes before ':', it leaves the decision to the parser.
 bool LabelEndsWithoutColon(const StringSlice& slice) noexcept {
   const std::string_view text = slice.Text;
-  const int stop = std::min(int{slice.End}, static_cast<int>(text.size()) - 1);
+  const int stop = slice.LastReadable();
   for (int i = slice.Start + 1; i < stop; ++i) {
     const char c = text[static_cast<std::size_t>(i)];
     if (c == '\\') {
