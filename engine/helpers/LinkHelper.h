@@ -222,6 +222,23 @@ class LinkHelper {
   // everything else dropped, nothing collapsed or trimmed.
   static std::string UrilizeAsGfm(std::string_view headingText);
 
+  // A character that an address in autolink mode leaves out when it ends the address.
+  static constexpr bool IsAutolinkTrailingPunctuation(char c) noexcept {
+    switch (c) {
+      case '?':
+      case '!':
+      case '.':
+      case ',':
+      case ':':
+      case '*':
+      case '_':
+      case '~':
+        return true;
+      default:
+        return false;
+    }
+  }
+
  private:
   enum class QuickLabel { Parsed, Refused, Undecided };
 
@@ -268,22 +285,6 @@ class LinkHelper {
     if (next == '\0' || next == ' ' || next == '<' || CharHelper::IsControl(next)) return true;
     return static_cast<unsigned char>(next) == 0xC2 &&
            (static_cast<unsigned char>(text.PeekChar(2)) & 0xE0) == 0x80;
-  }
-
-  static constexpr bool IsAutolinkTrailingPunctuation(char c) noexcept {
-    switch (c) {
-      case '?':
-      case '!':
-      case '.':
-      case ',':
-      case ':':
-      case '*':
-      case '_':
-      case '~':
-        return true;
-      default:
-        return false;
-    }
   }
 
   static constexpr bool IsTitleStart(char c) noexcept { return c == '"' || c == '\'' || c == '('; }

@@ -26,8 +26,8 @@ class LinkReferenceDefinition : public LeafBlock {
   static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::LinkReferenceDefinition;
 
   /// Builds the inline of every link that uses the definition, instead of a plain `LinkInline`:
-  /// (inline processor, definition, first inline inside the link's brackets). It must return an
-  /// inline.
+  /// (inline processor, definition, first inline inside the link's brackets). It returns an
+  /// inline, or null to decline: the brackets then stay text, as for an undefined label.
   using CreateLinkInlineDelegate = std::function<Inlines::Inline*(
       Parsers::InlineProcessor&, LinkReferenceDefinition&, Inlines::Inline*)>;
 

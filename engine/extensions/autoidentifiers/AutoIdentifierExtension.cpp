@@ -18,6 +18,8 @@
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/LinkReferenceDefinitionExtensions.h"
 #include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/TypeTest.h"
+#include "engine/syntax/inlines/LinkDelimiterInline.h"
 #include "engine/syntax/inlines/LinkInline.h"
 
 namespace Zarodor::Extensions::AutoIdentifiers {
@@ -29,6 +31,7 @@ using Renderers::Html::HtmlAttributesExtensions;
 using Syntax::HeadingBlock;
 using Syntax::MarkdownDocument;
 using Syntax::Inlines::Inline;
+using Syntax::Inlines::LinkDelimiterInline;
 
 namespace {
 
@@ -93,6 +96,20 @@ const Syntax::LinkReferenceDefinition::CreateLinkInlineDelegate& SharedCreateLin
   static const Syntax::LinkReferenceDefinition::CreateLinkInlineDelegate shared =
       &AutoIdentifierExtension::CreateLinkInlineForHeading;
   return shared;
+}
+
+// Whether the reference whose text starts with `linkText` stands in the text of an enclosing
+// link that is still open (its opener active); an image's description does not count.
+bool IsInsideLinkText(const Inline& linkText) {
+  const Inline* opener = linkText.Parent();
+  if (opener == nullptr) return false;
+  for (const Inline* node = opener->Parent(); node != nullptr; node = node->Parent()) {
+    if (!Syntax::IsExactly<LinkDelimiterInline>(*node)) continue;
+    const auto& enclosing = static_cast<const LinkDelimiterInline&>(*node);
+    if (enclosing.IsImage) return false;
+    if (enclosing.IsActive) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -222,7 +239,14 @@ void AutoIdentifierExtension::HeadingBlock_ProcessInlinesEnd(InlineProcessor& pr
 }
 
 Inline* AutoIdentifierExtension::CreateLinkInlineForHeading(
-    InlineProcessor& processor, Syntax::LinkReferenceDefinition& definition, Inline* /*linkText*/) {
+    InlineProcessor& processor, Syntax::LinkReferenceDefinition& definition, Inline* linkText) {
+  // A heading's own text and the text of a link are written as they are: "[options]" in a
+  // signature names no section there, and a link inside a link would break the outer one.
+  if (processor.Block != nullptr &&
+      processor.Block->GetNodeType() == Syntax::NodeType::HeadingBlock) {
+    return nullptr;
+  }
+  if (linkText != nullptr && IsInsideLinkText(*linkText)) return nullptr;
   HeadingBlock* heading = static_cast<HeadingLinkReferenceDefinition&>(definition).Heading;
   auto* link = processor.New<Syntax::Inlines::LinkInline>();
   link->SetDynamicUrl(processor.Document->GetArena(), [heading]() -> std::optional<std::string> {

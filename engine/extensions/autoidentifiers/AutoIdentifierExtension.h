@@ -56,7 +56,8 @@ class AutoIdentifierExtension final : public IMarkdownExtension {
   static std::string HeadingDynamicUrl(const Syntax::HeadingBlock& heading);
 
   /// The link-creation callback of heading references: a link whose URL is the heading's id at
-  /// render time.
+  /// render time. Declined (null) inside a heading and inside the text of an enclosing link,
+  /// where the label stays text as an undefined one does.
   static Syntax::Inlines::Inline* CreateLinkInlineForHeading(
       Parsers::InlineProcessor& processor, Syntax::LinkReferenceDefinition& definition,
       Syntax::Inlines::Inline* linkText);

@@ -141,6 +141,18 @@ AutoLinkLeafState::Chain ChainAbove(AutoLinkLeafState& state, const Inline* star
   return chain;
 }
 
+// Whether the text from `end` on is a run of pending emphasis characters that ends where an
+// address may end: the final punctuation before such a run ends the sentence, as it does before
+// a space.
+bool EndsBeforeClosingRun(const StringSlice& slice, int end,
+                          const AutoLinkParser::PendingEmphasis& pending) {
+  const StringSlice rest(slice.Text, end, slice.End);
+  int i = 0;
+  while (pending.test(static_cast<unsigned char>(rest.PeekChar(i)))) ++i;
+  const char after = rest.PeekChar(i);
+  return i > 0 && (after == '\0' || after == ' ' || after == '<' || CharHelper::IsControl(after));
+}
+
 // Where the domain of `link` starts (by its first character), or -1 when the address is
 // refused; 0 for "tel:" addresses, which have none.
 int DomainStart(std::string_view link) {
@@ -233,6 +245,10 @@ bool AutoLinkParser::MatchCore(Parsers::InlineProcessor& processor, StringSlice&
   // A closing emphasis run right after the address still closes its emphasis.
   if (pending.any()) {
     while (!link.empty() && pending.test(static_cast<unsigned char>(link.back()))) {
+      link.pop_back();
+    }
+    if (EndsBeforeClosingRun(slice, start + static_cast<int>(link.size()), pending) &&
+        !link.empty() && Helpers::LinkHelper::IsAutolinkTrailingPunctuation(link.back())) {
       link.pop_back();
     }
   }

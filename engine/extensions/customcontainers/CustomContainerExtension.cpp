@@ -22,7 +22,8 @@ void CustomContainerExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   }
   auto* emphasis = pipeline.InlineParsers.Find<EmphasisInlineParser>();
   if (emphasis != nullptr && !emphasis->HasEmphasisChar(':')) {
-    emphasis->EmphasisDescriptors.emplace_back(':', 2, 2, /*enableWithinWord=*/true);
+    // Not within words: `std::cout` and `Dist::Zilla` are names, not spans.
+    emphasis->EmphasisDescriptors.emplace_back(':', 2, 2, /*enableWithinWord=*/false);
     static const EmphasisInlineParser::TryCreateEmphasisInlineDelegate creator =
         &CustomContainerExtension::CreateContainerInline;
     emphasis->TryCreateEmphasisInlineList.push_back(creator);

@@ -28,12 +28,13 @@ bool IsExactly(const Block* block, NodeType type) {
 /// Steps over the marker and the spacing after it. When marker and spacing reach
 /// `DefinitionIndent` columns from `column` (where the line's indentation began), the cursor
 /// is left exactly that far (the rest stays as indentation of the definition's first block)
-/// and the answer is true; otherwise the cursor goes back to `column` and the answer is false.
+/// and the answer is true; otherwise, and when nothing but white space follows the marker (a
+/// stray ':' or '~' line is text), the cursor goes back to `column` and the answer is false.
 bool SkipMarker(BlockProcessor& processor, int column) {
   processor.NextChar();
   processor.ParseIndent();
   const int contentColumn = column + DefinitionIndent;
-  if (processor.Column < contentColumn) {
+  if (processor.Column < contentColumn || processor.IsBlankLine()) {
     processor.GoToColumn(column);
     return false;
   }

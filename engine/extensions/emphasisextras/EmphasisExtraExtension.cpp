@@ -26,14 +26,20 @@ void EmphasisExtraExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   const bool addEquals =
       HasFlag(Options, EmphasisExtraOptions::Marked) && !parser->HasEmphasisChar('=');
 
+  // Subscripts and superscripts sit inside words (`H~2~O`) and hold none of their spaces;
+  // inserted and marked text stay out of words, where `C++11` and `a==b` are common.
   auto& descriptors = parser->EmphasisDescriptors;
   if (addTilde) {
     descriptors.emplace_back('~', subscript ? 1 : 2, strikethrough ? 2 : 1,
                              /*enableWithinWord=*/true);
+    descriptors.back().EnableWhitespaceInSingle = false;
   }
-  if (addCaret) descriptors.emplace_back('^', 1, 1, /*enableWithinWord=*/true);
-  if (addPlus) descriptors.emplace_back('+', 2, 2, /*enableWithinWord=*/true);
-  if (addEquals) descriptors.emplace_back('=', 2, 2, /*enableWithinWord=*/true);
+  if (addCaret) {
+    descriptors.emplace_back('^', 1, 1, /*enableWithinWord=*/true);
+    descriptors.back().EnableWhitespaceInSingle = false;
+  }
+  if (addPlus) descriptors.emplace_back('+', 2, 2, /*enableWithinWord=*/false);
+  if (addEquals) descriptors.emplace_back('=', 2, 2, /*enableWithinWord=*/false);
 }
 
 void EmphasisExtraExtension::Setup(MarkdownPipeline& /*pipeline*/,

@@ -4,8 +4,10 @@
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/footnotes/FootnoteParser.h"
+#include "engine/extensions/footnotes/FootnoteReferenceParser.h"
 #include "engine/extensions/footnotes/HtmlFootnoteGroupRenderer.h"
 #include "engine/extensions/footnotes/HtmlFootnoteLinkRenderer.h"
+#include "engine/parsers/inlines/LinkInlineParser.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/RendererType.h"
 
@@ -14,6 +16,10 @@ namespace Zarodor::Extensions::Footnotes {
 void FootnoteExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   if (!pipeline.BlockParsers.Contains<FootnoteParser>()) {
     pipeline.BlockParsers.Insert(0, std::make_unique<FootnoteParser>());
+  }
+  if (!pipeline.InlineParsers.Contains<FootnoteReferenceParser>()) {
+    pipeline.InlineParsers.InsertBefore<Parsers::Inlines::LinkInlineParser>(
+        std::make_unique<FootnoteReferenceParser>());
   }
 }
 

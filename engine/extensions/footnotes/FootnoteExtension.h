@@ -10,10 +10,12 @@ namespace Zarodor::Extensions::Footnotes {
 /// Files: Footnote.h (a definition's blocks), FootnoteGroup.h (all of them),
 /// FootnoteLink.h (a reference or back link), FootnoteLinkReferenceDefinition.h (the label's
 /// definition), FootnoteParser (definitions, numbering, the finishing pass),
-/// HtmlFootnoteGroupRenderer, HtmlFootnoteLinkRenderer, FootnoteExtension.
+/// FootnoteReferenceParser (references written side by side), HtmlFootnoteGroupRenderer,
+/// HtmlFootnoteLinkRenderer, FootnoteExtension.
 class FootnoteExtension final : public IMarkdownExtension {
  public:
-  /// Puts a footnote parser first among the block parsers, unless one is there.
+  /// Puts a footnote parser first among the block parsers and a reference parser before the
+  /// link parser, unless they are there.
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// For HTML renderers: adds the group and link renderers, unless they are there.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;

@@ -17,6 +17,7 @@
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
+#include "engine/syntax/inlines/LinkDelimiterInline.h"
 
 namespace Zarodor::Extensions::Footnotes {
 
@@ -28,6 +29,7 @@ using Syntax::MarkdownDocument;
 using Syntax::SourceSpan;
 using Syntax::Inlines::ContainerInline;
 using Syntax::Inlines::Inline;
+using Syntax::Inlines::LinkDelimiterInline;
 
 namespace {
 
@@ -55,6 +57,19 @@ const Footnote* EnclosingFootnote(const Inline& link) {
     if (const auto* footnote = Syntax::As<Footnote>(block)) return footnote;
   }
   return nullptr;
+}
+
+// Whether `opener`, the link opener around a reference's text, holds the label of `definition`
+// itself (a shortcut or collapsed reference), not a text of its own.
+bool NamesDefinition(InlineProcessor& processor, const Inline* opener,
+                     const Syntax::LinkReferenceDefinition& definition) {
+  if (opener == nullptr || !Syntax::IsExactly<LinkDelimiterInline>(*opener)) return true;
+  const auto& label = static_cast<const LinkDelimiterInline*>(opener)->Label;
+  Syntax::LinkReferenceDefinition* named = nullptr;
+  return label.has_value() &&
+         Syntax::LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(
+             *processor.Document, *label, named) &&
+         named == &definition;
 }
 
 // Keeps the referenced footnotes, ordered by first reference, and drops the others, in one pass
@@ -198,7 +213,12 @@ BlockState FootnoteParser::TryContinue(BlockProcessor& processor, Block& block) 
 
 Inline* FootnoteParser::CreateLinkToFootnote(InlineProcessor& processor,
                                              Syntax::LinkReferenceDefinition& definition,
-                                             Inline* /*linkText*/) {
+                                             Inline* linkText) {
+  // A reference shows no text of its own: "[text][^1]" would lose "text", so it stays text and
+  // the "[^1]" after it is read as a reference of its own.
+  if (linkText != nullptr && !NamesDefinition(processor, linkText->Parent(), definition)) {
+    return nullptr;
+  }
   Footnote* footnote = static_cast<FootnoteLinkReferenceDefinition&>(definition).Footnote;
   if (footnote->Order < 0) {
     auto* group = processor.Document->GetData<FootnoteGroup>(DocumentKey());

@@ -34,7 +34,9 @@ class FootnoteParser final : public Parsers::BlockParser {
                                   Syntax::Block& block) override;
 
   /// The link-creation callback of every footnote definition: numbers the footnote on its first
-  /// reference and returns a new reference to it (the link text is dropped).
+  /// reference and returns a new reference to it. A link text other than the footnote's own
+  /// label (`[text][^1]`) declines (null), so that the text stays; a null `linkText` is a
+  /// reference without brackets around a text.
   static Syntax::Inlines::Inline* CreateLinkToFootnote(Parsers::InlineProcessor& processor,
                                                        Syntax::LinkReferenceDefinition& definition,
                                                        Syntax::Inlines::Inline* linkText);

@@ -11,7 +11,7 @@ void AttributeScanMemo::ResetForLeaf() {
   end_ = -1;
   base_ = 0;
   covered_ = 0;
-  failed_.clear();
+  outcomes_.clear();
   visited_.clear();
   stops_.clear();
   doubleQuotes_.clear();
@@ -28,20 +28,21 @@ void AttributeScanMemo::Bind(const Helpers::StringSlice& slice) {
   end_ = slice.End;
   base_ = slice.Start;
   covered_ = base_;
-  failed_.assign(static_cast<std::size_t>(end_ - base_ + 2), 0);
+  outcomes_.assign(static_cast<std::size_t>(end_ - base_ + 2), 0);
 }
 
-bool AttributeScanMemo::IsKnownToFail(int position) const {
+bool AttributeScanMemo::IsKnownToFail(int position, bool mustEndLine) const {
   const int index = position - base_;
-  return index >= 0 && static_cast<std::size_t>(index) < failed_.size() &&
-         failed_[static_cast<std::size_t>(index)] != 0;
+  if (index < 0 || static_cast<std::size_t>(index) >= outcomes_.size()) return false;
+  const unsigned char outcome = outcomes_[static_cast<std::size_t>(index)];
+  return outcome == Failed || (mustEndLine && outcome == Unended);
 }
 
-void AttributeScanMemo::MarkVisitedFailed() {
+void AttributeScanMemo::MarkVisited(unsigned char outcome) {
   for (const int position : visited_) {
     const int index = position - base_;
-    if (index >= 0 && static_cast<std::size_t>(index) < failed_.size()) {
-      failed_[static_cast<std::size_t>(index)] = 1;
+    if (index >= 0 && static_cast<std::size_t>(index) < outcomes_.size()) {
+      outcomes_[static_cast<std::size_t>(index)] = outcome;
     }
   }
   visited_.clear();

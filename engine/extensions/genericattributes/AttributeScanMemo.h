@@ -11,10 +11,12 @@ namespace Zarodor::Extensions::GenericAttributes {
 /// every brace starts a scan that runs to the end of the leaf, costs one pass and not one pass
 /// per brace.
 ///
-/// A scan's outcome depends only on the position where its item loop stands (what it collected
-/// before does not steer it), so every loop position a failed scan passed through fails again
-/// for any later scan. Names and unquoted values end at the next white space or '}', and quoted
-/// values at the next quote: those positions are found once and looked up afterwards.
+/// Where a scan's item loop ends depends only on the position where it stands (what it
+/// collected before does not steer it), so every loop position a failed scan passed through
+/// fails again for any later scan, and every one a scan passed through on its way to a '}'
+/// with more text on its line leads there again (a failure for scans that must end the line).
+/// Names and unquoted values end at the next white space or '}', and quoted values at the next
+/// quote: those positions are found once and looked up afterwards.
 class AttributeScanMemo {
  public:
   /// Forgets everything (a new leaf begins).
@@ -24,12 +26,15 @@ class AttributeScanMemo {
   /// never asked for afterwards.
   void Bind(const Helpers::StringSlice& slice);
 
-  /// Whether a failed scan passed through the item loop at `position`.
-  bool IsKnownToFail(int position) const;
+  /// Whether a failed scan passed through the item loop at `position`, or, when
+  /// `mustEndLine`, one that reached a '}' with more text on its line.
+  bool IsKnownToFail(int position, bool mustEndLine) const;
   /// Records a loop position of the scan in progress.
   void Visit(int position) { visited_.push_back(position); }
   /// The scan in progress failed: every position it visited fails.
-  void MarkVisitedFailed();
+  void MarkVisitedFailed() { MarkVisited(Failed); }
+  /// The scan in progress reached a '}' with more text on its line.
+  void MarkVisitedUnended() { MarkVisited(Unended); }
   /// The scan in progress ended some other way.
   void ForgetVisited() { visited_.clear(); }
 
@@ -39,6 +44,11 @@ class AttributeScanMemo {
   int NextQuote(int position, char quote);
 
  private:
+  // What is known of a loop position.
+  static constexpr unsigned char Failed = 1;
+  static constexpr unsigned char Unended = 2;
+
+  void MarkVisited(unsigned char outcome);
   // Classifies the text up to and including `position` (or to the end).
   void CoverUpTo(int position);
   static int FirstAtOrAfter(const std::vector<int>& positions, int position, int none);
@@ -46,8 +56,8 @@ class AttributeScanMemo {
   std::string_view text_;
   int end_ = -1;
   int base_ = 0;
-  int covered_ = 0;  // positions below it are classified
-  std::vector<unsigned char> failed_;
+  int covered_ = 0;                      // positions below it are classified
+  std::vector<unsigned char> outcomes_;  // per position from base_: 0, Failed or Unended
   std::vector<int> visited_;
   std::vector<int> stops_;
   std::vector<int> doubleQuotes_;

@@ -1,6 +1,7 @@
 #include "engine/extensions/genericattributes/GenericAttributesExtension.h"
 
 #include <memory>
+#include <string_view>
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/genericattributes/GenericAttributesParser.h"
@@ -29,18 +30,42 @@ void GenericAttributesExtension::Setup(MarkdownPipelineBuilder& pipeline) {
 
 void GenericAttributesExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer&) {}
 
+namespace {
+
+// Whether the last character of `text` that is no space or tab is a '}': only then can a group
+// end the line.
+bool EndsInBrace(std::string_view text) noexcept {
+  const std::size_t last = text.find_last_not_of(" \t");
+  return last != std::string_view::npos && text[last] == '}';
+}
+
+// The first '{' of `line` that opens a group ending the line, with the group read into
+// `parsed` and `group` moved past it; npos when there is none.
+std::size_t FindEndingGroup(const StringSlice& line, StringSlice& group, HtmlAttributes& parsed) {
+  const std::string_view text = line.AsSpan();
+  if (!EndsInBrace(text)) return std::string_view::npos;
+  AttributeScanMemo memo;  // braces inside values and names are tried again
+  for (std::size_t brace = text.find('{'); brace != std::string_view::npos;
+       brace = text.find('{', brace + 1)) {
+    group = line;
+    group.Start = line.Start + static_cast<int>(brace);
+    if (GenericAttributesParser::TryParse(group, parsed, &memo, GroupPlace::EndOfLine)) {
+      return brace;
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 bool GenericAttributesExtension::TryProcessAttributesForHeading(Parsers::BlockProcessor& processor,
                                                                 StringSlice& line,
                                                                 Syntax::Block& block) {
   if (line.Start >= line.End) return false;
-  const std::string_view text = line.AsSpan();
-  const std::size_t brace = text.find('{');
-  if (brace == std::string_view::npos) return false;
-
-  StringSlice group = line;
-  group.Start = line.Start + static_cast<int>(brace);
+  StringSlice group;
   HtmlAttributes parsed;
-  if (!GenericAttributesParser::TryParse(group, parsed)) return false;
+  const std::size_t brace = FindEndingGroup(line, group, parsed);
+  if (brace == std::string_view::npos) return false;
 
   HtmlAttributes& attributes =
       Renderers::Html::HtmlAttributesExtensions::GetAttributes(block, *processor.Document);

@@ -28,9 +28,10 @@ class GenericAttributesExtension : public IMarkdownExtension {
   /// Nothing: there is no renderer of its own.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
 
-  /// The hook: cuts a group starting at the line's first '{' (only that brace is tried) off the
-  /// opening line of `block`, with whatever follows it, and puts it on the block, replacing its
-  /// id. False, with the line unchanged, when there is no such group.
+  /// The hook: cuts a group that ends the opening line of `block` (only white space after its
+  /// '}'; the first brace that opens such a group) off the line and puts it on the block,
+  /// replacing its id. Text before the group stays, earlier braces included. False, with the
+  /// line unchanged, when there is no such group.
   static bool TryProcessAttributesForHeading(Parsers::BlockProcessor& processor,
                                              Helpers::StringSlice& line, Syntax::Block& block);
 };

@@ -38,10 +38,11 @@ constexpr bool IsNameChar(char c) noexcept {
 // The text of one group scan, with the memo's answers where there is a memo.
 class GroupReader {
  public:
-  GroupReader(const StringSlice& slice, AttributeScanMemo* memo) noexcept
+  GroupReader(const StringSlice& slice, AttributeScanMemo* memo, GroupPlace place) noexcept
       : text_(slice.Text.substr(0, static_cast<std::size_t>(slice.End + 1))),
         end_(slice.End),
-        memo_(memo) {}
+        memo_(memo),
+        mustEndLine_(place == GroupPlace::EndOfLine) {}
 
   int End() const noexcept { return end_; }
   char At(int position) const noexcept {
@@ -70,15 +71,26 @@ class GroupReader {
   // Whether the item loop at `position` is known to fail; records it otherwise.
   bool KnownToFail(int position) const {
     if (memo_ == nullptr) return false;
-    if (memo_->IsKnownToFail(position)) return true;
+    if (memo_->IsKnownToFail(position, mustEndLine_)) return true;
     memo_->Visit(position);
     return false;
+  }
+  // Whether nothing but white space stands from `position` to the end of its line.
+  bool EndsLine(int position) const noexcept {
+    for (;;) {
+      const char c = At(position);
+      if (position > end_ || c == '\n' || c == '\r') return true;
+      const int length = WhitespaceLength(position);
+      if (length == 0) return false;
+      position += length;
+    }
   }
 
  private:
   std::string_view text_;
   int end_;
   AttributeScanMemo* memo_;
+  bool mustEndLine_;
 };
 
 // What a group holds.
@@ -86,8 +98,13 @@ struct ParsedGroup {
   std::optional<std::string> Id;
   std::shared_ptr<HtmlAttributes::ClassList> Classes;
   std::shared_ptr<HtmlAttributes::PropertyList> Properties;
+  bool HasValue = false;  // some property has a value
+
+  // Bare names alone are words in braces (`{Object}`, `{ type a }`), not attributes.
+  bool IsAttributes() const noexcept { return Id || Classes != nullptr || HasValue; }
 
   void AddProperty(std::string_view name, std::optional<std::string_view> value) {
+    HasValue = HasValue || value.has_value();
     if (Properties == nullptr) Properties = std::make_shared<HtmlAttributes::PropertyList>();
     Properties->emplace_back(std::string(name), value ? std::optional<std::string>(*value)
                                                       : std::optional<std::string>());
@@ -238,17 +255,23 @@ bool GenericAttributesParser::TryParse(StringSlice& slice, HtmlAttributes& attri
 }
 
 bool GenericAttributesParser::TryParse(StringSlice& slice, HtmlAttributes& attributes,
-                                       AttributeScanMemo* memo) {
+                                       AttributeScanMemo* memo, GroupPlace place) {
   if (slice.CurrentChar() != '{' || slice.PeekCharExtra(-1) == '{') return false;
   if (memo != nullptr) memo->Bind(slice);
-  const GroupReader reader(slice, memo);
+  const GroupReader reader(slice, memo, place);
   ParsedGroup group;
   const int closing = ReadGroup(reader, slice.Start + 1, group);
   if (closing < 0) {
     if (memo != nullptr) memo->MarkVisitedFailed();
     return false;
   }
+  if (place == GroupPlace::EndOfLine && !reader.EndsLine(closing + 1)) {
+    if (memo != nullptr) memo->MarkVisitedUnended();
+    return false;
+  }
+  // Not remembered: a group of bare names holds no other brace, so no later scan passes it.
   if (memo != nullptr) memo->ForgetVisited();
+  if (!group.IsAttributes()) return false;
   if (group.Id) attributes.Id = std::move(group.Id);
   if (group.Classes) attributes.Classes = std::move(group.Classes);
   if (group.Properties) attributes.Properties = std::move(group.Properties);
@@ -258,11 +281,13 @@ bool GenericAttributesParser::TryParse(StringSlice& slice, HtmlAttributes& attri
 
 bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringSlice& slice) {
   const int start = slice.Start;
+  MarkdownObject* target = FindTarget(processor);
+  // A group for the whole block ends its line; one on an inline element may stand anywhere.
+  const GroupPlace place = target == processor.Block ? GroupPlace::EndOfLine : GroupPlace::Anywhere;
   HtmlAttributes parsed;
   auto& memo = Parsers::Inlines::GetLeafState<AttributeScanMemo>(processor, *this);
-  if (!TryParse(slice, parsed, &memo)) return false;
+  if (!TryParse(slice, parsed, &memo, place)) return false;
 
-  MarkdownObject* target = FindTarget(processor);
   if (Syntax::Block* next = FindLoneGroupTarget(processor, slice, *target)) {
     processor.Block->RemoveAfterProcessInlines = true;
     target = next;

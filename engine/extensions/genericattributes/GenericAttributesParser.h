@@ -15,9 +15,20 @@ class MarkdownObject;
 
 namespace Zarodor::Extensions::GenericAttributes {
 
+/// Where a group may stand.
+enum class GroupPlace {
+  Anywhere,
+  /// Only white space may follow it up to the end of its line.
+  EndOfLine,
+};
+
 /// Reads an attribute group (`{#id .class name=value}`) in inline text and attaches it to the
 /// inline before it, to the enclosing block, or, for a paragraph holding nothing but the group,
 /// to the block that follows. Creates no inline.
+///
+/// A group holds at least one id, class or `name=value`: `{}` and bare names (`{Object}`) are
+/// text. One that would go to the enclosing block (after text or nothing) must end its line,
+/// so braces inside a sentence stay in it.
 class GenericAttributesParser : public Parsers::InlineParser {
  public:
   GenericAttributesParser();
@@ -27,9 +38,10 @@ class GenericAttributesParser : public Parsers::InlineParser {
   /// the closing '}'; on failure both stay as they were.
   static bool TryParse(Helpers::StringSlice& slice, Renderers::Html::HtmlAttributes& attributes);
 
-  /// `TryParse` that learns from failed scans in `memo` (optional).
+  /// `TryParse` that learns from failed scans in `memo` (optional), for a group that must
+  /// stand at `place`.
   static bool TryParse(Helpers::StringSlice& slice, Renderers::Html::HtmlAttributes& attributes,
-                       AttributeScanMemo* memo);
+                       AttributeScanMemo* memo, GroupPlace place = GroupPlace::Anywhere);
 
   bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
 

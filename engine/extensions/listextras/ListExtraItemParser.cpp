@@ -60,7 +60,15 @@ bool ListExtraItemParser::TryParse(Parsers::BlockProcessor& state, char pendingB
   } else {
     ParseLetter(state, result);
   }
-  return TryParseDelimiter(state, result.OrderedDelimiter);
+  if (!TryParseDelimiter(state, result.OrderedDelimiter)) return false;
+  // Like a decimal item, one that opens a list interrupts a paragraph only when it starts at 1,
+  // so a wrapped line that begins with an initial ("Z. Name") stays in its paragraph.
+  return pendingBulletType != '\0' || !InterruptsParagraph(state) || *result.OrderedStart == "1";
+}
+
+bool ListExtraItemParser::InterruptsParagraph(const Parsers::BlockProcessor& state) noexcept {
+  const Syntax::Block* last = state.LastBlock;
+  return last != nullptr && last->IsParagraphBlock() && state.IsOpen(last);
 }
 
 bool ListExtraItemParser::TryParseRoman(Parsers::BlockProcessor& state, Parsers::ListInfo& result) {

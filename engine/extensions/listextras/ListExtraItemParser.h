@@ -13,11 +13,14 @@ class ListExtraItemParser : public Parsers::OrderedListItemParser {
 
   /// A roman numeral when no list or a roman list is being continued, else one letter; then
   /// '.' or ')'. A numeral worth more than 999,999,999 (the longest decimal number an ordered
-  /// list takes) is no marker.
+  /// list takes) is no marker. A marker that would open a list inside an open paragraph is one
+  /// only when it stands for 1.
   bool TryParse(Parsers::BlockProcessor& state, char pendingBulletType,
                 Parsers::ListInfo& result) override;
 
  private:
+  /// Whether a list opened on this line would interrupt an open paragraph.
+  static bool InterruptsParagraph(const Parsers::BlockProcessor& state) noexcept;
   static bool TryParseRoman(Parsers::BlockProcessor& state, Parsers::ListInfo& result);
   static void ParseLetter(Parsers::BlockProcessor& state, Parsers::ListInfo& result);
 };

@@ -86,7 +86,8 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   const char delimiter = slice.CurrentChar();
 
   const char32_t before = CodePointBefore(text, openStart);
-  if (before == static_cast<unsigned char>(delimiter)) return false;
+  // "_$name$" is an identifier (a shell or template variable), not a formula.
+  if (before == static_cast<unsigned char>(delimiter) || before == U'_') return false;
   const int openCount = slice.PeekChar(1) == delimiter ? 2 : 1;
   const int afterOpen = openStart + openCount;
 
@@ -111,6 +112,8 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   const Category afterClose = Classify(CodePointAt(text, closeEnd + 1));
   if (!afterClose.Space && !afterClose.Punctuation) return false;
   if (closedBySpace != openedBySpace) return false;
+  // "${a} ... ${b}" is two template substitutions, not a formula between their dollars.
+  if (CodePointAt(text, afterOpen) == U'{' && CodePointAt(text, closeEnd + 1) == U'{') return false;
 
   // Spaces before the closing run are dropped; a closing run longer than the opening one gives
   // its first characters to the content.

@@ -1,5 +1,6 @@
 #include "engine/extensions/tables/PipeTableParser.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/extensions/tables/PipeTableDelimiterInline.h"
@@ -82,6 +83,35 @@ bool ParseHeaderString(Inline* text, std::optional<TableColumnAlign>& alignment,
   char delimiter = '-';
   if (!TableHelper::ParseColumnHeaderDetect(content, delimiter, alignment, dashes)) return false;
   return content.IsEmpty() || content.CurrentChar() == '\0';
+}
+
+// The inline after `node` in source order: its first child, else the next sibling of it or of
+// its nearest ancestor that has one.
+Inline* NextInSourceOrder(Inline* node) {
+  if (node->IsContainerInline()) {
+    if (Inline* first = static_cast<ContainerInline*>(node)->FirstChild()) return first;
+  }
+  for (; node != nullptr; node = node->Parent()) {
+    if (Inline* next = node->NextSibling()) return next;
+  }
+  return nullptr;
+}
+
+bool IsSeparatorText(const Helpers::StringSlice& content) {
+  return content.AsSpan().find_first_not_of("-: \t") == std::string_view::npos;
+}
+
+// Whether the line after `lineBreak` holds nothing but pipes and text of dashes, colons and
+// white space. Every inline of the line counts, wherever the pipes nest: one '|' inside an open
+// emphasis run does not hide the words before it.
+bool IsSeparatorLine(Inline* lineBreak) {
+  for (Inline* node = NextInSourceOrder(lineBreak); node != nullptr && !IsLineBreak(node);
+       node = NextInSourceOrder(node)) {
+    if (AsPipe(node) != nullptr) continue;
+    const LiteralInline* literal = AsLiteral(node);
+    if (literal == nullptr || !IsSeparatorText(literal->Content)) return false;
+  }
+  return true;
 }
 
 // Trims the leading white space of the first literal under `node`.
@@ -302,7 +332,7 @@ bool PipeTableParser::FindHeaderRow(const std::vector<Inline*>& delimiters,
   columns.clear();
   std::size_t lineBreak = 0;
   while (lineBreak < delimiters.size() && !IsLineBreak(delimiters[lineBreak])) ++lineBreak;
-  if (lineBreak + 1 >= delimiters.size()) return false;
+  if (lineBreak + 1 >= delimiters.size() || !IsSeparatorLine(delimiters[lineBreak])) return false;
 
   long long totalDashes = 0;
   const auto addColumn = [&](Inline* text) {

@@ -17,6 +17,9 @@ class EmphasisDescriptor {
   int MaximumCount;
   /// Whether a run may open or close inside a word.
   bool EnableWithinWord;
+  /// Whether a pairing of one character on each side may enclose white space (a subscript
+  /// kind clears it, so that `2^16-1 to 2^32-1` pairs nothing across the words).
+  bool EnableWhitespaceInSingle = true;
 };
 
 }  // namespace Zarodor::Parsers::Inlines

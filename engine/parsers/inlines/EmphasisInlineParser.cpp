@@ -50,8 +50,10 @@ void ReplaceByLiteral(Syntax::MarkdownDocument& document, EmphasisDelimiterInlin
 // Lower bounds of the opener search, one per kind of closer.
 //
 // Whether a delimiter can serve as the opener of a closer depends on the closer only through
-// its character, whether it can also open, and its current count modulo 3 (the rule of three
-// needs no more: equal counts with a sum divisible by three are both multiples of three). So
+// its character, whether it can also open, its current count modulo 3 (the rule of three
+// needs no more: equal counts with a sum divisible by three are both multiples of three) and,
+// for kinds whose one-character pairings hold no white space, whether its count is 1 (white
+// space before a closer is also before every later one). So
 // when the search for a closer of one kind fails, every delimiter before that closer is useless
 // to later closers of the same kind, and their searches can stop there. That stays true while
 // those delimiters do not change; the only change a delimiter below a bound undergoes is losing
@@ -72,9 +74,10 @@ class OpenerBounds {
   }
 
   static std::size_t Kind(std::size_t descriptor, const EmphasisDelimiterInline& closer) {
-    const std::size_t canOpen = HasFlag(closer.Type, DelimiterType::Open) ? 3 : 0;
+    const std::size_t canOpen = HasFlag(closer.Type, DelimiterType::Open) ? 4 : 0;
+    const int count = closer.DelimiterCount;
     return descriptor * KindsPerDescriptor + canOpen +
-           static_cast<std::size_t>(closer.DelimiterCount % 3);
+           (count == 1 ? 3 : static_cast<std::size_t>(count % 3));
   }
 
   int Get(std::size_t kind) const noexcept { return bounds_[kind]; }
@@ -89,7 +92,7 @@ class OpenerBounds {
   }
 
  private:
-  static constexpr std::size_t KindsPerDescriptor = 6;
+  static constexpr std::size_t KindsPerDescriptor = 8;
   std::array<int, 8 * KindsPerDescriptor> local_;
   std::vector<int> heap_;
   int* bounds_ = nullptr;
@@ -219,6 +222,11 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
 
   const int count = slice.CountAndSkipChar(c);
   if (count < descriptor->MinimumCount) return false;
+  // A kind of exactly n characters (n > 1) reads a longer run as text: `'==='` is no mark.
+  if (descriptor->MinimumCount > 1 && descriptor->MaximumCount == descriptor->MinimumCount &&
+      count > descriptor->MaximumCount) {
+    return false;
+  }
 
   // The character after the run: the start of a decoded entity right after it, else the text's.
   char32_t next = 0;
@@ -347,7 +355,6 @@ class EmphasisInlineParser::EmphasisPass {
         }
         return;
       }
-      const EmphasisDelimiterInline& opener = *At(openerIndex);
       if (UsesBothUp(openerIndex, i, descriptor)) {
         EmphasisInline* emphasis = BuildEmphasis(openerIndex, i, descriptor);
         if (At(openerIndex)->TryReplaceByHoldingChildrenBefore(&closer, emphasis)) {
@@ -365,13 +372,51 @@ class EmphasisInlineParser::EmphasisPass {
       do {
         emphasis = BuildEmphasis(openerIndex, i, descriptor);
         EmbraceBetween(openerIndex, i, *emphasis, descriptor);
-      } while (closer.DelimiterCount > 0 && opener.DelimiterCount >= descriptor.MinimumCount);
+      } while (CanPair(openerIndex, i, descriptor));
 
-      if (closer.DelimiterCount == 0) {
+      if (closer.DelimiterCount < descriptor.MinimumCount) {
         RemoveUsedCloser(openerIndex, i, *emphasis);
         return;
       }
-      RemoveSpentOpener(openerIndex, i, *emphasis);  // the closer looks further back
+      MoveCloserAfter(openerIndex, i, *emphasis, descriptor);  // the closer looks further back
+    }
+  }
+
+  // Whether the opener and the closer can make one more node: both have the kind's minimum
+  // left, and a one-character pairing of a kind that forbids it encloses no white space.
+  bool CanPair(int openerIndex, int closerIndex, const EmphasisDescriptor& descriptor) {
+    const EmphasisDelimiterInline& opener = *At(openerIndex);
+    const EmphasisDelimiterInline& closer = *At(closerIndex);
+    return opener.DelimiterCount >= descriptor.MinimumCount &&
+           closer.DelimiterCount >= descriptor.MinimumCount &&
+           !IsRefusedSingle(openerIndex, closerIndex, descriptor);
+  }
+
+  bool IsRefusedSingle(int openerIndex, int closerIndex, const EmphasisDescriptor& descriptor) {
+    if (descriptor.EnableWhitespaceInSingle) return false;
+    const int d = std::min({At(openerIndex)->DelimiterCount, At(closerIndex)->DelimiterCount,
+                            descriptor.MaximumCount});
+    return d == 1 && HoldsWhitespace(openerIndex, closerIndex);
+  }
+
+  // Whether white space stands between the runs at `from` and `to` (from < to). The gaps
+  // between neighbouring runs are classified once per pass, when first asked.
+  bool HoldsWhitespace(int from, int to) {
+    if (spacedGaps_.empty()) CountSpacedGaps();
+    return spacedGaps_[static_cast<std::size_t>(to)] != spacedGaps_[static_cast<std::size_t>(from)];
+  }
+
+  // spacedGaps_[k]: how many of the gaps before the runs 1..k hold white space.
+  void CountSpacedGaps() {
+    spacedGaps_.assign(delimiters_.size(), 0);
+    for (std::size_t k = 1; k < delimiters_.size(); ++k) {
+      const StringSlice& before = delimiters_[k - 1]->Content;
+      const StringSlice& run = delimiters_[k]->Content;
+      bool spaced = before.Text.data() != run.Text.data();  // runs of other texts never touch
+      for (int p = before.End + 1; !spaced && p < run.Start; ++p) {
+        spaced = CharHelper::WhitespaceLengthAt(run.Text, static_cast<std::size_t>(p)) > 0;
+      }
+      spacedGaps_[k] = spacedGaps_[k - 1] + (spaced ? 1 : 0);
     }
   }
 
@@ -393,7 +438,8 @@ class EmphasisInlineParser::EmphasisPass {
       const EmphasisDelimiterInline& candidate = *At(j);
       if (candidate.DelimiterChar == closer.DelimiterChar &&
           HasFlag(candidate.Type, DelimiterType::Open) &&
-          candidate.DelimiterCount >= descriptor.MinimumCount && !IsOddMatch(closer, candidate)) {
+          candidate.DelimiterCount >= descriptor.MinimumCount && !IsOddMatch(closer, candidate) &&
+          !IsRefusedSingle(j, i, descriptor)) {
         return j;
       }
     }
@@ -443,14 +489,22 @@ class EmphasisInlineParser::EmphasisPass {
     bounds_.Reopen(DescriptorIndex(descriptor), openerIndex);
   }
 
-  // The closer has no characters left: what it holds follows the emphasis (or the opener, when
-  // that is used up too and goes as well).
+  // The closer has fewer characters left than a pairing takes: they are text after the
+  // emphasis, followed by what the closer holds (or after the opener, when that is used up too
+  // and goes as well).
   void RemoveUsedCloser(int openerIndex, int closerIndex, EmphasisInline& emphasis) {
     EmphasisDelimiterInline& opener = *At(openerIndex);
     EmphasisDelimiterInline& closer = *At(closerIndex);
-    closer.MoveChildrenAfter(opener.DelimiterCount > 0 ? static_cast<Inline*>(&emphasis)
-                                                       : static_cast<Inline*>(&opener));
-    closer.Remove();
+    Inline* anchor =
+        opener.DelimiterCount > 0 ? static_cast<Inline*>(&emphasis) : static_cast<Inline*>(&opener);
+    if (closer.DelimiterCount > 0) {
+      closer.Remove();
+      anchor->InsertAfter(&closer);
+      ReplaceByLiteral(document_, closer);
+    } else {
+      closer.MoveChildrenAfter(anchor);
+      closer.Remove();
+    }
     list_.Remove(closerIndex);
     if (opener.DelimiterCount == 0) {
       opener.MoveChildrenAfter(&opener);
@@ -459,22 +513,25 @@ class EmphasisInlineParser::EmphasisPass {
     }
   }
 
-  // The opener cannot pair again while the closer has characters left: a used-up opener gives
-  // its place to the closed emphasis, with the closer right after it; one with too few
-  // characters left becomes text.
-  void RemoveSpentOpener(int openerIndex, int closerIndex, EmphasisInline& emphasis) {
+  // The opener cannot pair again with the closer, which has characters left for an opener
+  // further back: the closed emphasis ends before the closer in every case. A used-up opener
+  // gives its place to the emphasis and one with too few characters left becomes text; one
+  // that only refused this closer (a one-character pairing across white space) stays.
+  void MoveCloserAfter(int openerIndex, int closerIndex, EmphasisInline& emphasis,
+                       const EmphasisDescriptor& descriptor) {
     EmphasisDelimiterInline& opener = *At(openerIndex);
     EmphasisDelimiterInline& closer = *At(closerIndex);
     if (opener.DelimiterCount == 0) {
       emphasis.Remove();
       opener.ReplaceBy(&emphasis, true);
-      emphasis.MarkClosed();
-      closer.Remove();
-      emphasis.InsertAfter(&closer);
-    } else {
+      list_.Remove(openerIndex);
+    } else if (opener.DelimiterCount < descriptor.MinimumCount) {
       ReplaceByLiteral(document_, opener);
+      list_.Remove(openerIndex);
     }
-    list_.Remove(openerIndex);
+    emphasis.MarkClosed();
+    closer.Remove();
+    emphasis.InsertAfter(&closer);
   }
 
   EmphasisInlineParser& parser_;
@@ -484,6 +541,7 @@ class EmphasisInlineParser::EmphasisPass {
   const bool bounded_;
   DelimiterLinks list_;
   OpenerBounds bounds_;
+  std::vector<int> spacedGaps_;  // empty until a pairing asks for white space
 };
 
 void EmphasisInlineParser::ProcessEmphasis(InlineProcessor& processor, DelimiterList& delimiters) {

@@ -596,6 +596,8 @@ LinkInlineParser::ReferenceOutcome LinkInlineParser::TryProcessReferenceLink(
     if (!opener->IsImage) close.DeactivateOpeners();
     return ReferenceOutcome::Linked;
   }
+  // A definition that declined to make a link leaves the brackets text.
+  if (definition != nullptr) return ReferenceOutcome::NotALink;
   // An undefined label followed by text leaves the opener open: its text renders as written.
   const char next = slice.CurrentChar();
   return next == ']' || next == '[' ? ReferenceOutcome::NotALink : ReferenceOutcome::LeftOpen;

@@ -1,5 +1,8 @@
 #include "engine/renderers/html/inlines/EmphasisInlineRenderer.h"
 
+#include <algorithm>
+#include <string>
+
 namespace Zarodor::Renderers::Html::Inlines {
 
 EmphasisInlineRenderer::EmphasisInlineRenderer() {
@@ -17,16 +20,25 @@ std::optional<std::string_view> EmphasisInlineRenderer::GetDefaultTag(
 
 void EmphasisInlineRenderer::Write(HtmlRenderer& renderer,
                                    Syntax::Inlines::EmphasisInline& emphasis) {
+  if (!renderer.EnableHtmlForInline) {
+    renderer.WriteChildren(&emphasis);
+    return;
+  }
   std::optional<std::string_view> element;
-  if (renderer.EnableHtmlForInline) {
-    if (GetTag) element = GetTag(emphasis);
-    renderer.Write('<').Write(element.value_or(std::string_view()));
-    renderer.WriteAttributes(emphasis).Write('>');
+  if (GetTag) element = GetTag(emphasis);
+  if (!element || element->empty()) {
+    // An element without a name would be broken markup; the text keeps its delimiters.
+    const std::string delimiters(static_cast<std::size_t>(std::max(emphasis.DelimiterCount, 0)),
+                                 emphasis.DelimiterChar);
+    renderer.WriteEscape(delimiters);
+    renderer.WriteChildren(&emphasis);
+    renderer.WriteEscape(delimiters);
+    return;
   }
+  renderer.Write('<').Write(*element);
+  renderer.WriteAttributes(emphasis).Write('>');
   renderer.WriteChildren(&emphasis);
-  if (renderer.EnableHtmlForInline) {
-    renderer.Write("</").Write(element.value_or(std::string_view())).Write('>');
-  }
+  renderer.Write("</").Write(*element).Write('>');
 }
 
 IMarkdownObjectRenderer::WriteFunction EmphasisInlineRenderer::GetWriteFunction() const noexcept {

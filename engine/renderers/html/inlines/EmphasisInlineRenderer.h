@@ -12,7 +12,8 @@ namespace Zarodor::Renderers::Html::Inlines {
 /// Writes emphasis in the element `GetTag` names for it.
 class EmphasisInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::EmphasisInline> {
  public:
-  /// The element name for an emphasis, or none (then the tags are written empty). Extensions
+  /// The element name for an emphasis, or none (then no element is written: the delimiter
+  /// characters stand as text around the content, as the author wrote them). Extensions
   /// install a function that handles their characters and falls back to the previous one.
   using GetTagDelegate =
       std::function<std::optional<std::string_view>(const Syntax::Inlines::EmphasisInline&)>;

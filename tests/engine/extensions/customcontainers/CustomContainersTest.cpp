@@ -49,7 +49,7 @@ TEST(CustomContainerExtension, SetupAddsTheColonDelimiterOnce) {
   EXPECT_EQ(colon.Character, ':');
   EXPECT_EQ(colon.MinimumCount, 2);
   EXPECT_EQ(colon.MaximumCount, 2);
-  EXPECT_TRUE(colon.EnableWithinWord);
+  EXPECT_FALSE(colon.EnableWithinWord);  // `std::cout` is a name
   EXPECT_NE(dynamic_cast<Zarodor::Extensions::CustomContainers::CustomContainerParser*>(
                 builder.BlockParsers[0]),
             nullptr);

@@ -27,6 +27,7 @@ namespace {
 using Zarodor::Extensions::GenericAttributes::AttributeScanMemo;
 using Zarodor::Extensions::GenericAttributes::GenericAttributesExtension;
 using Zarodor::Extensions::GenericAttributes::GenericAttributesParser;
+using Zarodor::Extensions::GenericAttributes::GroupPlace;
 using Zarodor::Helpers::StringSlice;
 using Zarodor::Renderers::Html::HtmlAttributes;
 using Zarodor::Renderers::Html::HtmlAttributesExtensions;
@@ -62,7 +63,11 @@ const GroupCase GroupCases[] = {
     {" {k='v'x=1}", 11, "||k=v x=1 "},
     {" {title=\"a } b\"}", 16, "||title=a } b "},
     {" {k = v }", 9, "||k=v "},
-    {" {a}tail", 4, "||a "},
+    {" {a=1}tail", 6, "||a=1 "},
+    {" {a}tail", -1, ""},  // bare names alone are no attributes
+    {" {Object}", -1, ""},
+    {" { type a }", -1, ""},
+    {" {}", -1, ""},
     {" {#}", -1, ""},
     {" {.}", -1, ""},
     {"{{.x}}", -1, ""},  // the brace at offset 1 follows another
@@ -107,24 +112,46 @@ TEST(GenericAttributesParser, TheMemoGivesTheAnswersOfFreshScans) {
       "{#{#{#{#x}",           "{#{#{#{# a",
       "{a=\"{b='{c=\"x\" }'", "{x {#{.y z=w} {k=\"}\" .q}",
       "{#{ a b c {#d e}",     "{.a {.b\t{.c\n{.d}",
+      "{.a .x{.b .x{.c} z",   "{.a .x{.b} z\n{.c .x{.d}  \n",
   };
-  for (const std::string_view text : texts) {
-    AttributeScanMemo memo;
-    memo.ResetForLeaf();
-    for (std::size_t brace = text.find('{'); brace != std::string_view::npos;
-         brace = text.find('{', brace + 1)) {
-      StringSlice fresh(text);
-      fresh.Start = static_cast<int>(brace);
-      StringSlice remembered = fresh;
-      HtmlAttributes freshAttributes;
-      HtmlAttributes rememberedAttributes;
-      const bool expected = GenericAttributesParser::TryParse(fresh, freshAttributes);
-      EXPECT_EQ(GenericAttributesParser::TryParse(remembered, rememberedAttributes, &memo),
-                expected)
-          << text << " at " << brace;
-      EXPECT_EQ(remembered.Start, fresh.Start) << text << " at " << brace;
-      EXPECT_EQ(Describe(rememberedAttributes), Describe(freshAttributes)) << text;
+  for (const GroupPlace place : {GroupPlace::Anywhere, GroupPlace::EndOfLine}) {
+    for (const std::string_view text : texts) {
+      AttributeScanMemo memo;
+      memo.ResetForLeaf();
+      for (std::size_t brace = text.find('{'); brace != std::string_view::npos;
+           brace = text.find('{', brace + 1)) {
+        StringSlice fresh(text);
+        fresh.Start = static_cast<int>(brace);
+        StringSlice remembered = fresh;
+        HtmlAttributes freshAttributes;
+        HtmlAttributes rememberedAttributes;
+        const bool expected =
+            GenericAttributesParser::TryParse(fresh, freshAttributes, nullptr, place);
+        EXPECT_EQ(GenericAttributesParser::TryParse(remembered, rememberedAttributes, &memo, place),
+                  expected)
+            << text << " at " << brace;
+        EXPECT_EQ(remembered.Start, fresh.Start) << text << " at " << brace;
+        EXPECT_EQ(Describe(rememberedAttributes), Describe(freshAttributes)) << text;
+      }
     }
+  }
+}
+
+TEST(GenericAttributesParser, AGroupAtTheEndOfALineIsFollowedByWhiteSpaceAtMost) {
+  const struct {
+    std::string_view Text;
+    bool Parses;
+  } cases[] = {
+      {" {.a}", true},    {" {.a} \t", true}, {" {.a}  \nmore", true},
+      {" {.a} x", false}, {" {.a}.", false},  {" {.a}{.b}", false},
+  };
+  for (const auto& c : cases) {
+    StringSlice slice(c.Text);
+    slice.Start = 1;
+    HtmlAttributes attributes;
+    EXPECT_EQ(GenericAttributesParser::TryParse(slice, attributes, nullptr, GroupPlace::EndOfLine),
+              c.Parses)
+        << c.Text;
   }
 }
 
@@ -182,16 +209,13 @@ TEST(GenericAttributesExtension, TheHeadingGroupRecordsWhereItStands) {
 }
 
 TEST(GenericAttributesExtension, TheHookDeclinesShortLinesAndLinesWithoutAGroup) {
-  auto document =
-      Zarodor::Parsers::MarkdownParser::Parse("# {\n# a {b\n# {}\n", AttributesPipeline());
-  ASSERT_EQ(document->Count(), 3);
-  for (int i = 0; i < 2; ++i) {
+  // Too short, no group, an empty group, bare names, text after the group.
+  auto document = Zarodor::Parsers::MarkdownParser::Parse(
+      "# {\n# a {b\n# {}\n# {Object}\n# a {.b} c\n", AttributesPipeline());
+  ASSERT_EQ(document->Count(), 5);
+  for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(HtmlAttributesExtensions::TryGetAttributes(*(*document)[i]), nullptr) << i;
   }
-  // "{}" is an empty group: the heading gets an attribute set with nothing in it.
-  const HtmlAttributes* empty = HtmlAttributesExtensions::TryGetAttributes(*(*document)[2]);
-  ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(Describe(*empty), "||");
 }
 
 TEST(GenericAttributesParser, ALoneGroupMovesToTheNextBlockAndItsParagraphGoes) {

@@ -10,8 +10,13 @@
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/parsers/ParagraphBlockParser.h"
 #include "engine/parsers/inlines/AutolinkInlineParser.h"
 #include "engine/parsers/inlines/LineBreakInlineParser.h"
+#include "engine/syntax/LinkReferenceDefinitionExtensions.h"
+#include "engine/syntax/MarkdownDocument.h"
+#include "tests/engine/parsers/inlines/InlineTestPipelines.h"
 
 namespace ZarodorTests {
 namespace {
@@ -124,6 +129,53 @@ TEST(CoreInlineParsersTest, DeeplyNestedLinksKeepOnlyTheInnermost) {
                              Repeat("](u)", n.Depth - 1) + "</p>\n";
     EXPECT_EQ(Markdown::ToHtml(markdown), html) << markdown.substr(0, 40);
     EXPECT_EQ(Markdown::ToHtml(markdown, advanced), html) << "advanced: " << markdown.substr(0, 40);
+  }
+}
+
+// A definition whose every link is declined, registered when a paragraph closes (before any
+// inline is parsed).
+class DecliningDefinitionExtension final : public Zarodor::IMarkdownExtension {
+ public:
+  void Setup(MarkdownPipelineBuilder& pipeline) override {
+    pipeline.BlockParsers.FindExact<Zarodor::Parsers::ParagraphBlockParser>()->Closed.Subscribe(
+        &Register);
+  }
+  void Setup(Zarodor::MarkdownPipeline& /*pipeline*/,
+             Zarodor::Renderers::IMarkdownRenderer& /*renderer*/) override {}
+
+ private:
+  static void Register(Zarodor::Parsers::BlockProcessor& processor,
+                       Zarodor::Syntax::Block& /*block*/) {
+    using Zarodor::Syntax::LinkReferenceDefinition;
+    Zarodor::Syntax::MarkdownDocument& document = *processor.Document;
+    auto* definition = document.New<LinkReferenceDefinition>("no", "/no", std::nullopt);
+    definition->CreateLinkInline = [](Zarodor::Parsers::InlineProcessor&, LinkReferenceDefinition&,
+                                      Zarodor::Syntax::Inlines::Inline*) {
+      return static_cast<Zarodor::Syntax::Inlines::Inline*>(nullptr);
+    };
+    Zarodor::Syntax::LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(document, true)
+        .Set(definition->Label, definition);
+  }
+};
+
+// A declined reference is text, as an undefined label is, in every reference form and inside
+// the text of a link, which stays whole; with and without the link parser's opener stack.
+TEST(CoreInlineParsersTest, DeclinedReferencesStayText) {
+  const Case cases[] = {
+      {"[no] x\n", "<p>[no] x</p>\n"},
+      {"[no][] and [a][no] x\n", "<p>[no][] and [a][no] x</p>\n"},
+      {"[x [no]](/u) and [x [no] y](/v)\n",
+       "<p><a href=\"/u\">x [no]</a> and <a href=\"/v\">x [no] y</a></p>\n"},
+  };
+  MarkdownPipelineBuilder stacked;
+  stacked.Extensions.AddIfNotAlready<DecliningDefinitionExtension>();
+  MarkdownPipelineBuilder plain;
+  plain.InlineParsers.Replace<Zarodor::Parsers::Inlines::LinkInlineParser>(
+      std::make_unique<PlainLinkParser>());
+  plain.Extensions.AddIfNotAlready<DecliningDefinitionExtension>();
+  const auto pipelines = {stacked.Build(), plain.Build()};
+  for (const auto& pipeline : pipelines) {
+    for (const Case& c : cases) ExpectHtml(c, pipeline);
   }
 }
 

@@ -88,13 +88,64 @@ TEST(EmphasisInlineParserTest, ExtensionDescriptorHookAndTag) {
             "<p><del>a</del> <ins>b</ins> <em>c</em> <del><ins>d</ins></del></p>\n");
 }
 
-TEST(EmphasisInlineParserTest, DescriptorWithoutTagWritesEmptyTags) {
+TEST(EmphasisInlineParserTest, DescriptorWithoutTagKeepsItsDelimitersAsText) {
   MarkdownPipelineBuilder builder;
   builder.InlineParsers.Find<EmphasisInlineParser>()->EmphasisDescriptors.emplace_back('~', 2, 2,
                                                                                        true);
   const auto pipeline = builder.Build();
-  // A run shorter than the minimum is no delimiter.
-  EXPECT_EQ(Markdown::ToHtml("~~a~~ ~b~\n", pipeline), "<p><>a</> ~b~</p>\n");
+  // A run shorter than the minimum is no delimiter; a pairing without an element name writes
+  // no element.
+  EXPECT_EQ(Markdown::ToHtml("~~a~~ ~b~\n", pipeline), "<p>~~a~~ ~b~</p>\n");
+  EXPECT_EQ(Markdown::ToHtml("~~*a*~~\n", pipeline), "<p>~~<em>a</em>~~</p>\n");
+}
+
+// A kind of two or three characters: "%%" gives <two>, "%%%" <three>.
+class PercentExtension final : public IMarkdownExtension {
+ public:
+  void Setup(MarkdownPipelineBuilder& builder) override {
+    builder.InlineParsers.Find<EmphasisInlineParser>()->EmphasisDescriptors.emplace_back('%', 2, 3,
+                                                                                         true);
+  }
+
+  void Setup(MarkdownPipeline&, Zarodor::Renderers::IMarkdownRenderer& renderer) override {
+    auto* emphasis = renderer.ObjectRenderers().Find<EmphasisInlineRenderer>();
+    emphasis->GetTag = [previous = emphasis->GetTag](
+                           const EmphasisInline& node) -> std::optional<std::string_view> {
+      if (node.DelimiterChar != '%') return previous(node);
+      if (node.DelimiterCount == 2) return "two";
+      if (node.DelimiterCount == 3) return "three";
+      return "wrong-count";
+    };
+  }
+};
+
+// Runs longer than a kind with a minimum above one takes: no pairing takes fewer characters
+// than the minimum, and what a closer keeps follows the node, never inside it.
+TEST(EmphasisInlineParserTest, LeftoversOfAMinimumAboveOneStayOutsideTheNode) {
+  MarkdownPipelineBuilder builder;
+  builder.Extensions.Add(std::make_unique<PercentExtension>());
+  const auto pipeline = builder.Build();
+  const Case cases[] = {
+      {"x %%%%%a%%%% y\n", "<p>x %%<three>a</three>% y</p>\n"},
+      {"x %%%%a%%%%% y\n", "<p>x %<three>a</three>%% y</p>\n"},
+      {"x %%%%a%%% y\n", "<p>x %<three>a</three> y</p>\n"},
+      {"x %%a%%%%% y\n", "<p>x <two>a</two>%%% y</p>\n"},
+      {"%%%a%%%% b %%\n", "<p><three>a</three>% b %%</p>\n"},
+      {"%%x %%%a%%%%% b\n", "<p><two>x <three>a</three></two> b</p>\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Markdown::ToHtml(c.Markdown, pipeline), c.Html) << c.Markdown;
+  }
+
+  // The leftovers of many such pairings in one paragraph nest nothing.
+  std::string markdown;
+  std::string html = "<p>";
+  for (int k = 0; k < 128; ++k) {
+    markdown += "%%%%a%%%%% b ";
+    html += "%<three>a</three>%% b ";
+  }
+  html.pop_back();
+  EXPECT_EQ(Markdown::ToHtml(markdown + "\n", pipeline), html + "</p>\n");
 }
 
 TEST(EmphasisInlineParserTest, DescriptorChecksAndDuplicateCharacter) {

@@ -5,15 +5,53 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/IMarkdownExtension.h"
+#include "engine/renderers/IMarkdownRenderer.h"
+#include "engine/renderers/html/inlines/EmphasisInlineRenderer.h"
+#include "engine/syntax/inlines/EmphasisInline.h"
 #include "tests/engine/parsers/inlines/InlineTestPipelines.h"
 
 namespace ZarodorTests {
 namespace {
+
+// A '~' kind of one or two characters whose one-character pairings hold no white space,
+// written as <sub> and <del>.
+class SubscriptKind final : public Zarodor::IMarkdownExtension {
+ public:
+  void Setup(Zarodor::MarkdownPipelineBuilder& builder) override {
+    auto* parser = builder.InlineParsers.Find<Zarodor::Parsers::Inlines::EmphasisInlineParser>();
+    parser->EmphasisDescriptors.emplace_back('~', 1, 2, true);
+    parser->EmphasisDescriptors.back().EnableWhitespaceInSingle = false;
+  }
+
+  void Setup(Zarodor::MarkdownPipeline&, Zarodor::Renderers::IMarkdownRenderer& renderer) override {
+    using Zarodor::Renderers::Html::Inlines::EmphasisInlineRenderer;
+    auto* emphasis = renderer.ObjectRenderers().Find<EmphasisInlineRenderer>();
+    emphasis->GetTag = [previous =
+                            emphasis->GetTag](const Zarodor::Syntax::Inlines::EmphasisInline& node)
+        -> std::optional<std::string_view> {
+      if (node.DelimiterChar != '~') return previous(node);
+      return node.DelimiterCount == 2 ? "del" : "sub";
+    };
+  }
+};
+
+std::shared_ptr<Zarodor::MarkdownPipeline> WithSubscriptKind(bool plain) {
+  using Zarodor::Parsers::Inlines::EmphasisInlineParser;
+  Zarodor::MarkdownPipelineBuilder builder;
+  if (plain) {
+    builder.InlineParsers.Replace<EmphasisInlineParser>(std::make_unique<PlainEmphasisParser>());
+  }
+  builder.Extensions.Add(std::make_unique<SubscriptKind>());
+  return builder.Build();
+}
 
 class RememberedScansTest : public ::testing::Test {
  protected:
@@ -21,7 +59,7 @@ class RememberedScansTest : public ::testing::Test {
   void Compare(const std::string& markdown) {
     ++compared_;
     const std::string expected = HtmlOrError(markdown, plain_);
-    const std::string actual = HtmlOrError(markdown);
+    const std::string actual = HtmlOrError(markdown, shortcut_);
     if (expected == actual) return;
     if (++differences_ <= 5) {
       ADD_FAILURE() << "input: \"" << markdown << "\"\nplain:  " << expected
@@ -32,6 +70,7 @@ class RememberedScansTest : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(differences_, 0) << "of " << compared_ << " inputs"; }
 
   std::shared_ptr<Zarodor::MarkdownPipeline> plain_ = PlainScanPipeline();
+  std::shared_ptr<Zarodor::MarkdownPipeline> shortcut_;
   std::mt19937 random_{20261216};
   int compared_ = 0;
   int differences_ = 0;
@@ -48,6 +87,24 @@ TEST_F(RememberedScansTest, BoundedEmphasisOpenerSearchMatchesThePlainSearch) {
   constexpr std::string_view wide = "****___a !.";
   std::uniform_int_distribution<int> length(8, 28);
   std::uniform_int_distribution<std::size_t> pick(0, wide.size() - 1);
+  for (int i = 0; i < 30000; ++i) {
+    text.clear();
+    for (int n = length(random_); n > 0; --n) text.push_back(wide[pick(random_)]);
+    Compare(text);
+  }
+}
+
+// The same for a kind whose one-character pairings refuse white space: the refusal depends on
+// where the closer stands and whether its count is one.
+TEST_F(RememberedScansTest, BoundedSearchOfAKindWithoutSpacedSinglesMatchesThePlainSearch) {
+  plain_ = WithSubscriptKind(/*plain=*/true);
+  shortcut_ = WithSubscriptKind(/*plain=*/false);
+  ForEachString("~*a ", 7, [this](const std::string& text) { Compare(text); });
+
+  constexpr std::string_view wide = "~~~~**a !.";
+  std::uniform_int_distribution<int> length(8, 28);
+  std::uniform_int_distribution<std::size_t> pick(0, wide.size() - 1);
+  std::string text;
   for (int i = 0; i < 30000; ++i) {
     text.clear();
     for (int n = length(random_); n > 0; --n) text.push_back(wide[pick(random_)]);

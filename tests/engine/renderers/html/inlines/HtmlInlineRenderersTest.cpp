@@ -83,7 +83,7 @@ TEST_F(HtmlInlineRenderersTest, LiteralEscapesUnlessEscapingIsOff) {
 TEST_F(HtmlInlineRenderersTest, EmphasisTags) {
   EXPECT_EQ(Render({Emphasis('*', 1, Text("a")), Emphasis('_', 2, Text("b")),
                     Emphasis('~', 1, Text("c"))}),
-            "<em>a</em><strong>b</strong><>c</>");
+            "<em>a</em><strong>b</strong>~c~");
 
   auto* emphasisRenderer = renderer_.ObjectRenderers().Find<EmphasisInlineRenderer>();
   auto previous = emphasisRenderer->GetTag;

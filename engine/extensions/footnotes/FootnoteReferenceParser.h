@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/helpers/StringSlice.h"
+#include "engine/parsers/InlineParser.h"
+
+namespace Zarodor::Extensions::Footnotes {
+
+/// Reads a footnote reference `[^label]` that another bracket directly follows, as in
+/// `[^1][^2]`, so that the second bracket is not taken for the first one's reference label (which
+/// would make one reference of the two and drop the first). A lone reference, and one followed by
+/// `[]`, are left to the link parser, which reads them through the footnote's reference
+/// definition. Runs before the link parser; declines labels that name no footnote.
+class FootnoteReferenceParser final : public Parsers::InlineParser {
+ public:
+  FootnoteReferenceParser();
+
+  bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
+};
+
+}  // namespace Zarodor::Extensions::Footnotes
