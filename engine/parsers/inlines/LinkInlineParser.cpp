@@ -107,10 +107,7 @@ class DestinationScan {
   static bool IsStop(std::string_view text, int k, int end) {
     if (k > end) return true;
     const char c = text[static_cast<std::size_t>(k)];
-    if (c == '\0' || c == ' ' || CharHelper::IsControl(c)) return true;
-    // A C1 control character (U+0080-U+009F).
-    return static_cast<unsigned char>(c) == 0xC2 && k + 1 <= end &&
-           (static_cast<unsigned char>(text[static_cast<std::size_t>(k) + 1]) & 0xE0) == 0x80;
+    return c == '\0' || c == ' ' || CharHelper::IsControl(c);
   }
 
   void Record(std::string_view text, int position, int end) {
