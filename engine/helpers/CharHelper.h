@@ -202,13 +202,8 @@ class CharHelper {
     bool spaceBefore, punctuationBefore, spaceAfter, punctuationAfter;
     CheckUnicodeCategory(before, spaceBefore, punctuationBefore);
     CheckUnicodeCategory(after, spaceAfter, punctuationAfter);
-    // These punctuation characters are treated as if they were not punctuation.
-    bool exceptionBefore = punctuationBefore && IsFlankingException(before);
-    bool exceptionAfter = punctuationAfter && IsFlankingException(after);
-    canOpen =
-        !spaceAfter && (exceptionAfter || !punctuationAfter || spaceBefore || punctuationBefore);
-    canClose =
-        !spaceBefore && (exceptionBefore || !punctuationBefore || spaceAfter || punctuationAfter);
+    canOpen = !spaceAfter && (!punctuationAfter || spaceBefore || punctuationBefore);
+    canClose = !spaceBefore && (!punctuationBefore || spaceAfter || punctuationAfter);
     if (!enableWithinWord) {
       bool open = canOpen;
       canOpen = open && (!canClose || punctuationBefore);
@@ -304,10 +299,6 @@ class CharHelper {
   static void AppendUtf8(std::string& output, char32_t codePoint);
 
  private:
-  static constexpr bool IsFlankingException(char32_t c) {
-    return c == '-' || c == 0x2020 || c == 0x2021 || c == 0x2212;
-  }
-
   static bool IsUnicodePunctuationOrSymbol(char32_t c) noexcept;
   static bool IsUnicodeSpaceOrPunctuation(char32_t c) noexcept;
   static Utf8Char DecodeUtf8Slow(std::string_view text, std::size_t index) noexcept;

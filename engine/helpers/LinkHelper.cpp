@@ -11,7 +11,7 @@ namespace Zarodor::Helpers {
 
 namespace {
 
-constexpr int MinSchemeLength = 3;
+constexpr int MinSchemeLength = 2;
 constexpr int MaxSchemeLength = 32;
 constexpr int MaxDomainLabelLength = 63;
 

@@ -91,7 +91,9 @@ class LinkHelper {
   // --- Destinations ----------------------------------------------------------------------------
 
   // A link destination: "<...>" (possibly empty, no line ending inside) or a bare run with
-  // balanced parentheses (possibly empty). Backslash escapes of ASCII punctuation are removed.
+  // balanced parentheses (possibly empty). Backslash escapes of ASCII punctuation are removed;
+  // character references are left for the caller to decode, an escaped "&" written as "&amp;"
+  // (titles alike).
   // In autolink mode (bare URLs) backslashes are ordinary characters and the scan also stops
   // before "<", before a character reference and before trailing punctuation.
   template <ICharIterator T>
@@ -105,8 +107,8 @@ class LinkHelper {
 
   // --- Titles ----------------------------------------------------------------------------------
 
-  // A title in double quotes, apostrophes or parentheses; it may span lines but holds no blank
-  // line. `enclosingCharacter` receives the opening character.
+  // A title in double quotes, apostrophes or parentheses (holding no unescaped "("); it may
+  // span lines but holds no blank line. `enclosingCharacter` receives the opening character.
   template <ICharIterator T>
   static bool TryParseTitle(T& text, std::string& title, char& enclosingCharacter);
   template <ICharIterator T>
@@ -122,8 +124,9 @@ class LinkHelper {
   // --- Labels ----------------------------------------------------------------------------------
 
   // A label in brackets, white space normalised (runs become one space, none at either end).
-  // A backslash may escape only "[", "]" and itself. Without `allowEmpty` a label of nothing
-  // but white space fails. `labelSpan` runs from the first to the last collected character.
+  // Backslashes are kept; one before "[", "]" or a backslash makes that character ordinary.
+  // Without `allowEmpty` a label of nothing but white space fails. `labelSpan` runs from the
+  // first to the last collected character.
   template <ICharIterator T>
   static bool TryParseLabel(T& lines, bool allowEmpty, std::string& label,
                             Syntax::SourceSpan& labelSpan);
@@ -201,7 +204,7 @@ class LinkHelper {
 
   // --- Autolinks, domains, identifiers ---------------------------------------------------------
 
-  // An autolink at the cursor's "<": an absolute URI (scheme of 3 to 32 characters, ":", no
+  // An autolink at the cursor's "<": an absolute URI (scheme of 2 to 32 characters, ":", no
   // white space, "<" or control characters) or an e-mail address. `link` views the slice's
   // text: the URI as written, or the bare address. On success the cursor stands after ">".
   static bool TryParseAutolink(StringSlice& text, std::string_view& link, bool& isEmail);
@@ -255,7 +258,7 @@ class LinkHelper {
   static QuickLabel TryParsePlainLabel(StringSlice& slice, std::string& label,
                                        Syntax::SourceSpan& labelSpan);
 
-  // A bare destination without escapes or C1 controls, read straight from the text: whether it
+  // A bare destination without escapes, read straight from the text: whether it
   // parsed, or nothing when the full scan must decide.
   static std::optional<bool> TryParsePlainUrl(StringSlice& text, std::string& link);
 
@@ -289,6 +292,19 @@ class LinkHelper {
 
   static constexpr bool IsTitleStart(char c) noexcept { return c == '"' || c == '\'' || c == '('; }
 
+  // The character after a backslash in a destination or title: ASCII punctuation stands for
+  // itself, anything else keeps the backslash. An escaped "&" is written as the reference
+  // "&amp;": the link parser decodes character references in these results afterwards, and the
+  // escape must keep the "&" from starting one ("\&copy;" is those six characters).
+  static void AppendEscaped(ValueStringBuilder& builder, char c) {
+    if (c == '&') {
+      builder.Append(std::string_view("&amp;"));
+      return;
+    }
+    if (!CharHelper::IsAsciiPunctuation(c)) builder.Append('\\');
+    builder.Append(c);
+  }
+
   template <ICharIterator T>
   static bool ParseLinkReferenceDefinition(T& text, std::string& label, std::string& url,
                                            std::optional<std::string>& title,
@@ -321,8 +337,7 @@ bool LinkHelper::TryParseUrl(T& text, std::string& link, bool& hasPointyBrackets
       if (c == '\0' || c == '\n' || c == '\r') return false;
       if (hasEscape) {
         hasEscape = false;
-        if (!CharHelper::IsAsciiPunctuation(c)) builder.Append('\\');
-        builder.Append(c);
+        AppendEscaped(builder, c);
         continue;
       }
       if (c == '>') {
@@ -349,7 +364,9 @@ bool LinkHelper::TryParseUrl(T& text, std::string& link, bool& hasPointyBrackets
   bool hasEscape = false;
   int openedParentheses = 0;
   for (;; c = text.NextChar()) {
-    if (c == '\0' || c == ' ' || CharHelper::IsControl(c) || IsC1ControlAtCursor(text)) {
+    // C1 controls are ordinary characters of a destination; only bare URLs end before them.
+    if (c == '\0' || c == ' ' || CharHelper::IsControl(c) ||
+        (isAutolink && IsC1ControlAtCursor(text))) {
       // A backslash before the end of the destination escapes nothing.
       if (hasEscape) builder.Append('\\');
       break;
@@ -366,8 +383,7 @@ bool LinkHelper::TryParseUrl(T& text, std::string& link, bool& hasPointyBrackets
       }
     } else if (hasEscape) {
       hasEscape = false;
-      if (!CharHelper::IsAsciiPunctuation(c)) builder.Append('\\');
-      builder.Append(c);
+      AppendEscaped(builder, c);
       continue;
     } else if (c == '\\') {
       hasEscape = true;
@@ -425,8 +441,7 @@ bool LinkHelper::TryParseTitle(T& text, std::string& title, char& enclosingChara
     if (c != ' ' && c != '\t') isLineBlank = false;
     if (hasEscape) {
       hasEscape = false;
-      if (!CharHelper::IsAsciiPunctuation(c)) builder.Append('\\');
-      builder.Append(c);
+      AppendEscaped(builder, c);
       continue;
     }
     if (c == closingCharacter) {
@@ -434,6 +449,8 @@ bool LinkHelper::TryParseTitle(T& text, std::string& title, char& enclosingChara
       title.assign(builder.AsView());
       return true;
     }
+    // Parentheses nest nowhere in a title: inside "(...)" an unescaped "(" ends the attempt.
+    if (c == '(' && closingCharacter == ')') return false;
     if (c == '\\') {
       hasEscape = true;
       continue;
@@ -464,11 +481,14 @@ bool LinkHelper::TryParseLabel(T& lines, bool allowEmpty, std::string& label,
   int spanStart = -1;
   int spanEnd = -1;
   char c = lines.NextChar();
+  // Labels are compared as written: backslashes stay in them, and an escaped bracket or
+  // backslash is an ordinary character.
   for (;;) {
     if (c == '\0') return false;
-    if (hasEscape) {
-      if (c != '[' && c != ']' && c != '\\') return false;
-      hasEscape = false;
+    const bool escaped = hasEscape;
+    hasEscape = false;
+    if (escaped && (c == '[' || c == ']' || c == '\\')) {
+      // collected below
     } else if (c == '[') {
       return false;
     } else if (c == ']') {
@@ -476,9 +496,6 @@ bool LinkHelper::TryParseLabel(T& lines, bool allowEmpty, std::string& label,
       break;
     } else if (c == '\\') {
       hasEscape = true;
-      if (spanStart < 0) spanStart = lines.Start;
-      c = lines.NextChar();
-      continue;
     } else if (int whitespaceLength = CharIteratorHelper::WhitespaceLengthAtCursor(lines);
                whitespaceLength > 0) {
       // A run of white space becomes one space, written only when more text follows.
@@ -540,8 +557,8 @@ inline LinkHelper::QuickLabel LinkHelper::TryParsePlainLabel(StringSlice& slice,
 namespace LinkHelperDetail {
 
 // How the plain destination scan treats a byte: most go on; a space, U+0000 or an ASCII control
-// ends the destination; a backslash or the lead byte of a C1 control sends the destination to
-// the full parse; parentheses count.
+// ends the destination; a backslash sends the destination to the full parse; parentheses
+// count.
 enum PlainUrlByte : unsigned char {
   kUrlGoesOn,
   kUrlEnds,
@@ -556,7 +573,6 @@ constexpr std::array<unsigned char, 256> MakePlainUrlBytes() {
   bytes[' '] = kUrlEnds;
   bytes[0x7F] = kUrlEnds;
   bytes['\\'] = kUrlNeedsFullParse;
-  bytes[0xC2] = kUrlNeedsFullParse;
   bytes['('] = kUrlOpens;
   bytes[')'] = kUrlCloses;
   return bytes;
@@ -601,6 +617,7 @@ inline std::optional<bool> LinkHelper::TryParsePlainTitle(StringSlice& text, cha
       text.Start = k + 1;
       return true;
     }
+    if (c == '(' && closingCharacter == ')') return false;
     if (c == '\\' || c == '\n' || c == '\r' || c == '\0') return std::nullopt;
   }
   return false;  // no closing character

@@ -63,6 +63,7 @@ void InlineProcessor::Reset() {
   LineIndex = 0;
   previousSliceOffset_ = 0;
   previousLineIndexForSliceOffset_ = 0;
+  leafTextStart_ = 0;
   LiteralInlineParser.PostMatch = nullptr;
   ContainerToReplace = nullptr;
   ReplacementContainer = nullptr;
@@ -344,6 +345,7 @@ void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
     slice = leafBlock->Lines.ToSlice(NodeArena(), &lineOffsets_);
   }
   const int joinedEnd = slice.End;
+  leafTextStart_ = slice.Start;
   if (leafBlock->Lines.Count() >= 0) leafBlock->Lines.Release();
 
   const auto& parsersByChar = Parsers->ParsersByChar();

@@ -187,6 +187,15 @@ class InlineProcessor {
   std::vector<std::any> ParserStates;
   /// Line number of the first line of the current leaf.
   int LineIndex = 0;
+
+  /// The current leaf's text before the start of `slice`, a slice of it. A one-line leaf's text
+  /// is a view of its source line, whose container markers ("> ") stand before it in `Text`:
+  /// they are not the leaf's, so a parser that looks behind a position asks here.
+  std::string_view TextBefore(const Helpers::StringSlice& slice) const noexcept {
+    if (slice.Start <= leafTextStart_) return {};
+    return slice.Text.substr(static_cast<std::size_t>(leafTextStart_),
+                             static_cast<std::size_t>(slice.Start - leafTextStart_));
+  }
   /// When false, every position the processor computes is 0.
   bool PreciseSourceLocation = false;
   /// The pipeline's trivia switch.
@@ -265,6 +274,8 @@ class InlineProcessor {
   Helpers::Arena* nodeArena_ = nullptr;  // the document's unless UseNodeArena named another
   int previousSliceOffset_ = 0;
   int previousLineIndexForSliceOffset_ = 0;
+  // Where the current leaf's text begins in its joined slice's `Text`.
+  int leafTextStart_ = 0;
 };
 
 }  // namespace Zarodor::Parsers

@@ -8,31 +8,29 @@
 
 namespace Zarodor::Syntax {
 
-/// Label equality without collation, for labels made only of printable ASCII (0x20-0x7E).
+/// Label equality for labels made only of ASCII bytes.
 ///
-/// The root collation at primary strength ignores none of those characters, gives each exactly one
-/// weight, makes none equal to another except the two cases of a letter, and has no contraction
-/// made of them alone; so two such labels collate equal exactly when they are equal once 'A'-'Z'
-/// are lowered. Control characters are ignorable there, and any other byte may belong to a
-/// differently spelled equal text ("e" with U+0301 equals "e"), so labels holding them need the
-/// collation key.
+/// Full case folding maps every ASCII character to itself except 'A'-'Z', which it lowers, so
+/// two such labels are equal exactly when they are equal once 'A'-'Z' are lowered. A label
+/// holding any other byte needs its folded key, and may still equal an ASCII one: "K" (U+212A
+/// KELVIN SIGN) folds to "k".
 class AsciiLabelKey {
  public:
-  /// True when every byte of `label` is printable ASCII (the empty label included).
+  /// True when every byte of `label` is ASCII (the empty label included).
   static bool Applies(std::string_view label) noexcept {
     const char* p = label.data();
     const std::size_t n = label.size();
     if (n < 8) {
       for (std::size_t i = 0; i < n; ++i) {
-        if (static_cast<unsigned char>(p[i]) - 0x20u > 0x7Eu - 0x20u) return false;
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
       }
       return true;
     }
     // Whole words, then the word ending at the last byte.
     for (std::size_t i = 0; i + 8 < n; i += 8) {
-      if (!IsPrintableWord(Load(p + i))) return false;
+      if ((Load(p + i) & kHighBits) != 0) return false;
     }
-    return IsPrintableWord(Load(p + n - 8));
+    return (Load(p + n - 8) & kHighBits) == 0;
   }
 
   /// The key's byte for `c`: 'A'-'Z' lowered, every other byte as it is.
@@ -64,13 +62,6 @@ class AsciiLabelKey {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return word;
-  }
-
-  // Whether each of the eight bytes is printable: below 0x80, then b + 0x60 reaches 0x80 from
-  // 0x20 on and b + 1 only for 0x7F, without carries between the bytes.
-  static constexpr bool IsPrintableWord(std::uint64_t word) noexcept {
-    if ((word & kHighBits) != 0) return false;
-    return ((word + kOnes * 0x60) & ~(word + kOnes) & kHighBits) == kHighBits;
   }
 };
 

@@ -53,7 +53,8 @@ class LinkReferenceDefinition : public LeafBlock {
 
   /// The label as the grammar returned it.
   std::string_view Label;
-  /// The destination, backslash escapes resolved, character references still in it.
+  /// The destination, backslash escapes resolved, character references still in it (an escaped
+  /// "&" as "&amp;", so that decoding them gives the text as written).
   std::string_view Url;
   /// The title (same treatment), or absent.
   std::optional<std::string_view> Title;

@@ -1,16 +1,10 @@
 #include "engine/syntax/LinkReferenceDefinitionGroup.h"
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/syntax/AsciiLabelKey.h"
@@ -19,53 +13,6 @@
 namespace Zarodor::Syntax {
 
 namespace {
-
-// One collator is configured once; each thread works on its own clone, since collators are not
-// meant to be shared by concurrent parses.
-const icu::Collator* PrototypeCollator() {
-  static const std::unique_ptr<icu::Collator> prototype = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(
-        icu::Collator::createInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || collator == nullptr) return std::unique_ptr<icu::Collator>();
-    collator->setStrength(icu::Collator::PRIMARY);
-    collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
-    if (U_FAILURE(status)) return std::unique_ptr<icu::Collator>();
-    return collator;
-  }();
-  return prototype.get();
-}
-
-const icu::Collator* ThreadCollator() {
-  thread_local const std::unique_ptr<icu::Collator> collator(
-      PrototypeCollator() == nullptr ? nullptr : PrototypeCollator()->clone());
-  return collator.get();
-}
-
-// Appends the marks of the distinctions that primary strength drops but labels keep: width
-// variants and the two kana scripts. Case (also of full-width letters) stays ignored.
-void AppendWidthAndKana(const icu::UnicodeString& text, std::string& key) {
-  bool any = false;
-  for (int32_t i = 0; i < text.length();) {
-    const UChar32 c = text.char32At(i);
-    i += U16_LENGTH(c);
-    const auto decomposition =
-        static_cast<UDecompositionType>(u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE));
-    char width = decomposition == U_DT_WIDE ? 'W' : decomposition == U_DT_NARROW ? 'N' : '\0';
-    UErrorCode status = U_ZERO_ERROR;
-    const UScriptCode script = uscript_getScript(c, &status);
-    char kana = script == USCRIPT_HIRAGANA ? 'H' : script == USCRIPT_KATAKANA ? 'K' : '\0';
-    if (width == '\0' && kana == '\0') continue;
-    if (!any) {
-      // Sort keys never hold 0x01 at primary strength, so the record cannot be confused with
-      // weights.
-      key.push_back('\x01');
-      any = true;
-    }
-    if (width != '\0') key.push_back(width);
-    if (kana != '\0') key.push_back(kana);
-  }
-}
 
 template <class T>
 T Load(const char* p) noexcept {
@@ -89,30 +36,16 @@ std::uint64_t ShortWord(const char* p, std::size_t n) noexcept {
 }  // namespace
 
 std::string LinkReferenceDefinitionGroup::LabelDictionary::MakeKey(std::string_view label) {
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(label.data(), static_cast<int32_t>(label.size())));
   std::string key;
-  const icu::Collator* collator = ThreadCollator();
-  if (collator != nullptr) {
-    uint8_t buffer[256];
-    int32_t length = collator->getSortKey(text, buffer, static_cast<int32_t>(sizeof buffer));
-    if (length > static_cast<int32_t>(sizeof buffer)) {
-      std::vector<uint8_t> large(static_cast<std::size_t>(length));
-      length = collator->getSortKey(text, large.data(), length);
-      key.assign(reinterpret_cast<const char*>(large.data()), static_cast<std::size_t>(length));
-    } else {
-      key.assign(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
-    }
-    if (!key.empty() && key.back() == '\0') key.pop_back();  // the terminator
-  } else {
-    // Without collation data: full case folding, ordinal comparison.
-    icu::UnicodeString folded(text);
-    folded.foldCase();
-    folded.toUTF8String(key);
+  if (AsciiLabelKey::Applies(label)) {
+    key.resize(label.size());
+    std::transform(label.begin(), label.end(), key.begin(), &AsciiLabelKey::Fold);
+    return key;
   }
-  bool ascii = true;
-  for (char c : label) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (!ascii) AppendWidthAndKana(text, key);
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(label.data(), static_cast<int32_t>(label.size())));
+  text.foldCase();
+  text.toUTF8String(key);
   return key;
 }
 
@@ -234,8 +167,8 @@ Helpers::Arena& LinkReferenceDefinitionGroup::LabelDictionary::Storage() const {
 
 void LinkReferenceDefinitionGroup::LabelDictionary::EnsureKeyed() const {
   if (keyedComplete_) return;
-  // Folded entries are distinct and so are their collation keys (folding keeps what the
-  // collation compares), so the order of entering cannot matter here.
+  // The key of an ASCII label is its folded form, so the entries are distinct keys already and
+  // the order of entering cannot matter here.
   folded_.ForEach([this](std::string_view folded, LinkReferenceDefinition* definition) {
     keyed_.TryAdd(MakeKey(folded), definition, Storage());
   });
@@ -261,7 +194,7 @@ bool LinkReferenceDefinitionGroup::LabelDictionary::TryAdd(std::string_view labe
                                                            LinkReferenceDefinition* definition) {
   if (asciiOnly_ && AsciiLabelKey::Applies(label)) {
     if (!folded_.TryAdd(label, definition, Storage())) return false;
-    // Folding keeps what the collation compares, so the key is new as well.
+    // Its key is its folded form, so the key is new as well.
     if (keyedComplete_) keyed_.TryAdd(MakeKey(label), definition, Storage());
   } else {
     EnsureKeyed();

@@ -13,23 +13,22 @@ namespace Zarodor::Syntax {
 class LinkReferenceDefinition;
 
 /// All link reference definitions of a document: attached to the document as data and, in the
-/// ordinary parse, also as a child block. Labels are looked up ignoring letter case and
-/// non-spacing marks; the first definition of a label wins.
+/// ordinary parse, also as a child block. Labels are looked up under full Unicode case folding;
+/// the first definition of a label wins.
 class LinkReferenceDefinitionGroup : public ContainerBlock {
  public:
   /// The stored kind of this class's nodes (see `NodeType`).
   static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::LinkReferenceDefinitionGroup;
 
-  /// Labels to definitions. Two labels are equal when an ICU collator (root locale, primary
-  /// strength, canonical normalisation on) gives them the same sort key, so case and combining
-  /// marks are ignored (a precomposed "é" equals "e" plus U+0301, and equals "e"), while white
-  /// space and punctuation count. Primary strength alone would also merge full-width and
-  /// half-width forms and hiragana with katakana; the key keeps those apart (see `MakeKey`).
+  /// Labels to definitions. Two labels are equal when they are equal after full Unicode case
+  /// folding ("ẞ" equals "ss", "ᾼ" equals "αι"), character by character: diacritics count ("é"
+  /// is neither "e" nor "e" plus U+0301), and so do width ("Ａ" is not "A"), kana, white space and
+  /// punctuation.
   ///
-  /// While every entered label is printable ASCII, a printable-ASCII label is compared without
-  /// collation (see `AsciiLabelKey`), which gives the same answers; collation keys are then made
-  /// only for other labels, and for the entries only once such a label is first looked up or
-  /// entered. Not copyable: its tables live in an arena, the document's when it is given one.
+  /// While every entered label is ASCII, an ASCII label is compared by folding its bytes on the
+  /// fly (see `AsciiLabelKey`), which gives the same answers; keys are then made only for other
+  /// labels, and for the entries only once such a label is first looked up or entered. Not
+  /// copyable: its tables live in an arena, the document's when it is given one.
   class LabelDictionary {
    public:
     LabelDictionary() = default;
@@ -43,17 +42,15 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
     bool TryAdd(std::string_view label, LinkReferenceDefinition* definition);
     int Count() const noexcept { return count_; }
 
-    /// True while every entered label is printable ASCII, so that printable-ASCII labels are
-    /// looked up without collation.
+    /// True while every entered label is ASCII, so that ASCII labels are looked up without
+    /// making keys.
     bool UsesAsciiKeys() const noexcept { return asciiOnly_; }
 
     /// Takes the storage of entries made from now on from `arena`, which must outlive the
     /// dictionary. Without one, the dictionary makes an arena of its own.
     void UseArena(Helpers::Arena& arena) noexcept { arena_ = &arena; }
 
-    /// The comparison key of a label: the collation sort key, followed by a record of the
-    /// width variants (wide, narrow) and kana (hiragana, katakana) among its characters, in
-    /// order, when it has any.
+    /// The comparison key of a label: its full case folding, in UTF-8.
     static std::string MakeKey(std::string_view label);
 
    private:
@@ -101,16 +98,16 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
     };
 
     Helpers::Arena& Storage() const;
-    // Enters every entry of `folded_` into `keyed_` by its collation key, when not done yet.
+    // Enters every entry of `folded_` into `keyed_` by its key, when not done yet.
     void EnsureKeyed() const;
 
-    // Printable-ASCII labels, folded: every entry while `asciiOnly_`.
+    // ASCII labels, folded: every entry while `asciiOnly_`.
     Table folded_{Table::KeyForm::AsciiFolded};
-    // Collation keys: every entry once `keyedComplete_`; only made when a label needs it.
+    // Keys: every entry once `keyedComplete_`; only made when a label needs them.
     mutable Table keyed_{Table::KeyForm::Exact};
-    // Answers of collation-key lookups by label text exactly as written, null ones included. A
-    // document refers to the same few labels again and again, and a collation key costs far more
-    // than a hash lookup. Cleared whenever a label is entered. Like the rest of the tree, a
+    // Answers of key lookups by label text exactly as written, null ones included. A
+    // document refers to the same few labels again and again, and case folding beyond ASCII costs
+    // more than a hash lookup. Cleared whenever a label is entered. Like the rest of the tree, a
     // dictionary is not meant for concurrent calls.
     mutable Table answers_{Table::KeyForm::Exact};
     mutable bool keyedComplete_ = false;

@@ -82,13 +82,24 @@ std::string_view JoinLines(Syntax::MarkdownDocument& document, std::string_view 
   return std::string_view(buffer, length);
 }
 
+// Whether `text` ends in a backslash that escapes what follows: an odd run of them.
+bool EndsInEscape(std::string_view text) {
+  std::size_t backslashes = 0;
+  while (backslashes < text.size() && text[text.size() - 1 - backslashes] == '\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
 }  // namespace
 
 CodeInlineParser::CodeInlineParser() { OpeningCharacters = {U'`'}; }
 
 bool CodeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
-  // A code span never starts inside a backtick run.
-  if (slice.PeekCharExtra(-1) == '`') return false;
+  // A code span never starts inside a backtick run, but may right after an escaped backtick.
+  if (const std::string_view before = processor.TextBefore(slice);
+      !before.empty() && before.back() == '`' &&
+      !EndsInEscape(before.substr(0, before.size() - 1))) {
+    return false;
+  }
 
   const std::string_view text = slice.Text;
   const int openStart = slice.Start;

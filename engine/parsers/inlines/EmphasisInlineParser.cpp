@@ -8,14 +8,12 @@
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/InlineProcessor.h"
-#include "engine/parsers/inlines/HtmlEntityParser.h"
 #include "engine/parsers/inlines/InlineParserHelpers.h"
 #include "engine/parsers/inlines/UnresolvedDelimiters.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 #include "engine/syntax/inlines/EmphasisInline.h"
-#include "engine/syntax/inlines/HtmlEntityInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
 namespace Zarodor::Parsers::Inlines {
@@ -31,13 +29,14 @@ using Syntax::Inlines::Inline;
 namespace {
 
 // The pairing the rule of three forbids: one of the two runs can both open and close, and
-// their (current) lengths add up to a multiple of three without both being one.
+// their lengths as written (not what is left of them) add up to a multiple of three without
+// both being one.
 bool IsOddMatch(const EmphasisDelimiterInline& closer, const EmphasisDelimiterInline& opener) {
   if (!HasFlag(closer.Type, DelimiterType::Open) && !HasFlag(opener.Type, DelimiterType::Close)) {
     return false;
   }
-  const int closerCount = closer.DelimiterCount;
-  const int openerCount = opener.DelimiterCount;
+  const int closerCount = closer.RunLength;
+  const int openerCount = opener.RunLength;
   return closerCount != openerCount && (closerCount + openerCount) % 3 == 0 &&
          !(closerCount % 3 == 0 && openerCount % 3 == 0);
 }
@@ -50,10 +49,10 @@ void ReplaceByLiteral(Syntax::MarkdownDocument& document, EmphasisDelimiterInlin
 // Lower bounds of the opener search, one per kind of closer.
 //
 // Whether a delimiter can serve as the opener of a closer depends on the closer only through
-// its character, whether it can also open, its current count modulo 3 (the rule of three
-// needs no more: equal counts with a sum divisible by three are both multiples of three) and,
-// for kinds whose one-character pairings hold no white space, whether its count is 1 (white
-// space before a closer is also before every later one). So
+// its character, whether it can also open, its run's length modulo 3 (the rule of three needs no
+// more: equal counts with a sum divisible by three are both multiples of three) and, for kinds
+// whose one-character pairings hold no white space, whether its current count is 1 (white space
+// before a closer is also before every later one). So
 // when the search for a closer of one kind fails, every delimiter before that closer is useless
 // to later closers of the same kind, and their searches can stop there. That stays true while
 // those delimiters do not change; the only change a delimiter below a bound undergoes is losing
@@ -74,10 +73,10 @@ class OpenerBounds {
   }
 
   static std::size_t Kind(std::size_t descriptor, const EmphasisDelimiterInline& closer) {
-    const std::size_t canOpen = HasFlag(closer.Type, DelimiterType::Open) ? 4 : 0;
+    const std::size_t canOpen = HasFlag(closer.Type, DelimiterType::Open) ? 6 : 0;
     const int count = closer.DelimiterCount;
     return descriptor * KindsPerDescriptor + canOpen +
-           (count == 1 ? 3 : static_cast<std::size_t>(count % 3));
+           (count == 1 ? 3 : 0) + static_cast<std::size_t>(closer.RunLength % 3);
   }
 
   int Get(std::size_t kind) const noexcept { return bounds_[kind]; }
@@ -92,7 +91,7 @@ class OpenerBounds {
   }
 
  private:
-  static constexpr std::size_t KindsPerDescriptor = 8;
+  static constexpr std::size_t KindsPerDescriptor = 12;
   std::array<int, 8 * KindsPerDescriptor> local_;
   std::vector<int> heap_;
   int* bounds_ = nullptr;
@@ -202,22 +201,14 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
   const std::string_view text = slice.Text;
   const int start = slice.Start;
 
-  // The character before the run: the end of a decoded entity just before it, else the text's.
-  char32_t previous = 0;
-  const Inline* left = processor.Inline;
-  const bool afterEntity =
-      left != nullptr && Syntax::IsExactly<Syntax::Inlines::HtmlEntityInline>(*left) &&
-      !static_cast<const Syntax::Inlines::HtmlEntityInline*>(left)->Transcoded.IsEmpty();
-  if (afterEntity) {
-    const std::string_view decoded =
-        static_cast<const Syntax::Inlines::HtmlEntityInline*>(left)->Transcoded.AsSpan();
-    previous = CharHelper::DecodeUtf8Before(decoded, decoded.size()).CodePoint;
-  } else {
-    previous = CharHelper::DecodeUtf8Before(text, static_cast<std::size_t>(start)).CodePoint;
-    // A run never begins inside a run, except right after an escaped delimiter.
-    if (previous == static_cast<unsigned char>(c) && slice.PeekCharExtra(-2) != '\\') {
-      return false;
-    }
+  // The characters around the run are the leaf's text as written: a character reference next
+  // to it counts as its '&' or ';', not as what it stands for.
+  const std::string_view before = processor.TextBefore(slice);
+  const char32_t previous = CharHelper::DecodeUtf8Before(before, before.size()).CodePoint;
+  // A run never begins inside a run, except right after an escaped delimiter.
+  if (previous == static_cast<unsigned char>(c) &&
+      (before.size() < 2 || before[before.size() - 2] != '\\')) {
+    return false;
   }
 
   const int count = slice.CountAndSkipChar(c);
@@ -228,20 +219,11 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
     return false;
   }
 
-  // The character after the run: the start of a decoded entity right after it, else the text's.
   char32_t next = 0;
   if (!slice.IsEmpty()) {
-    std::string_view decoded;
-    std::string storage;
-    int length = 0;
-    if (slice.CurrentChar() == '&' && HtmlEntityParser::TryParse(slice, decoded, length, storage) &&
-        !decoded.empty()) {
-      next = CharHelper::DecodeUtf8(decoded, 0).CodePoint;
-    } else {
-      next = CharHelper::DecodeUtf8(text.substr(0, static_cast<std::size_t>(slice.End) + 1),
-                                    static_cast<std::size_t>(slice.Start))
-                 .CodePoint;
-    }
+    next = CharHelper::DecodeUtf8(text.substr(0, static_cast<std::size_t>(slice.End) + 1),
+                                  static_cast<std::size_t>(slice.Start))
+               .CodePoint;
   }
 
   bool canOpen = false;
@@ -253,6 +235,7 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
   auto* delimiter = processor.NewDelimiter<EmphasisDelimiterInline>(this, descriptor);
   delimiter->DelimiterChar = c;
   delimiter->DelimiterCount = count;
+  delimiter->RunLength = count;
   delimiter->Type = (canOpen ? DelimiterType::Open : DelimiterType::None) |
                     (canClose ? DelimiterType::Close : DelimiterType::None);
   delimiter->Content = StringSlice(text, start, start + count - 1);

@@ -107,10 +107,7 @@ class DestinationScan {
   static bool IsStop(std::string_view text, int k, int end) {
     if (k > end) return true;
     const char c = text[static_cast<std::size_t>(k)];
-    if (c == '\0' || c == ' ' || CharHelper::IsControl(c)) return true;
-    // A C1 control character (U+0080-U+009F).
-    return static_cast<unsigned char>(c) == 0xC2 && k + 1 <= end &&
-           (static_cast<unsigned char>(text[static_cast<std::size_t>(k) + 1]) & 0xE0) == 0x80;
+    return c == '\0' || c == ' ' || CharHelper::IsControl(c);
   }
 
   void Record(std::string_view text, int position, int end) {
@@ -168,6 +165,10 @@ struct LinkState {
   EscapedSearch TitleEnd[3] = {EscapedSearch(&IsDoubleQuoteTitleEnd),
                                EscapedSearch(&IsSingleQuoteTitleEnd),
                                EscapedSearch(&IsParenthesisTitleEnd)};
+  // The openers below this index of `Openers` were deactivated (or are image openers, which
+  // stay active) by the last deactivation, and so were all those around them: the next one
+  // stops there. Lowered whenever the stack shrinks below it.
+  std::size_t DeactivatedBelow = 0;
   // The label of an opener and the destination being parsed: kept across the leaves of the
   // document, so that those too long for a string's own buffer reuse one buffer.
   std::string Label;
@@ -186,6 +187,7 @@ struct LinkState {
     KnownLabel = {};
     KnownDefinition = nullptr;
     Openers.clear();
+    DeactivatedBelow = 0;
     Destination.Reset();
     AngleDestinationEnd.Reset();
     for (EscapedSearch& search : TitleEnd) search.Reset();
@@ -196,9 +198,14 @@ struct LinkState {
     while (!Openers.empty()) {
       LinkDelimiterInline* opener = Openers.back().Opener;
       if (opener->Parent() != nullptr && !opener->IsClosed()) return opener;
-      Openers.pop_back();
+      Pop();
     }
     return nullptr;
+  }
+
+  void Pop() noexcept {
+    Openers.pop_back();
+    DeactivatedBelow = std::min(DeactivatedBelow, Openers.size());
   }
 
   // The entry of an opener of the stack, or null.
@@ -210,15 +217,14 @@ struct LinkState {
   }
 
   // The deactivation of enclosing link openers after a link was made: the open openers are
-  // exactly the ancestors that are link delimiters. An opener that is already inactive was
-  // deactivated with every link opener above it, so the walk stops there.
+  // exactly the ancestors that are link delimiters, and every link opener among them goes,
+  // also those around an image opener ("[![[a](b)]](c)" makes no link of the outer brackets).
   void DeactivateOpeners() {
-    for (auto it = Openers.rbegin(); it != Openers.rend(); ++it) {
-      LinkDelimiterInline* opener = it->Opener;
-      if (opener->Parent() == nullptr) continue;
-      if (opener->IsImage || !opener->IsActive) break;
-      opener->IsActive = false;
+    for (std::size_t i = Openers.size(); i-- > DeactivatedBelow;) {
+      LinkDelimiterInline* opener = Openers[i].Opener;
+      if (opener->Parent() != nullptr && !opener->IsImage) opener->IsActive = false;
     }
+    DeactivatedBelow = Openers.size();
   }
 };
 
@@ -454,7 +460,7 @@ struct LinkInlineParser::BracketClose {
 
   // The opener leaves the tree: off the stack (it is its top when the stack is used).
   void DropOpener() const {
-    if (!State.Openers.empty() && State.Openers.back().Opener == Opener) State.Openers.pop_back();
+    if (!State.Openers.empty() && State.Openers.back().Opener == Opener) State.Pop();
   }
 };
 
@@ -490,14 +496,7 @@ bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringS
     state.InlineLinkFailed = true;
   }
   CompleteLabel(processor, state, entry, /*withDefinition=*/true);
-  switch (TryProcessReferenceLink(close, slice)) {
-    case ReferenceOutcome::Linked:
-      return true;
-    case ReferenceOutcome::LeftOpen:
-      return false;
-    case ReferenceOutcome::NotALink:
-      break;
-  }
+  if (TryProcessReferenceLink(close, slice)) return true;
   GiveBracketsBack(close, slice.Text);
   return false;
 }
@@ -571,10 +570,9 @@ bool LinkInlineParser::TryProcessInlineLink(const BracketClose& close, StringSli
   return true;
 }
 
-LinkInlineParser::ReferenceOutcome LinkInlineParser::TryProcessReferenceLink(
-    const BracketClose& close, StringSlice& slice) {
+bool LinkInlineParser::TryProcessReferenceLink(const BracketClose& close, StringSlice& slice) {
   ReferenceLabel reference;
-  if (!TryParseReferenceLabel(close, slice, reference)) return ReferenceOutcome::NotALink;
+  if (!TryParseReferenceLabel(close, slice, reference)) return false;
 
   InlineProcessor& processor = close.Processor;
   LinkDelimiterInline* opener = close.Opener;
@@ -594,13 +592,9 @@ LinkInlineParser::ReferenceOutcome LinkInlineParser::TryProcessReferenceLink(
     opener->Remove();
     close.DropOpener();
     if (!opener->IsImage) close.DeactivateOpeners();
-    return ReferenceOutcome::Linked;
+    return true;
   }
-  // A definition that declined to make a link leaves the brackets text.
-  if (definition != nullptr) return ReferenceOutcome::NotALink;
-  // An undefined label followed by text leaves the opener open: its text renders as written.
-  const char next = slice.CurrentChar();
-  return next == ']' || next == '[' ? ReferenceOutcome::NotALink : ReferenceOutcome::LeftOpen;
+  return false;
 }
 
 bool LinkInlineParser::TryParseReferenceLabel(const BracketClose& close, StringSlice& slice,
@@ -616,22 +610,24 @@ bool LinkInlineParser::TryParseReferenceLabel(const BracketClose& close, StringS
     slice.Start += 2;
     return reference.Label.has_value();
   }
-  if (current != '[') {
-    reference.Label = opener.Label;
-    reference.WithTrivia = OpenerLabelWithTrivia(opener);
-    reference.IsShortcut = true;
-    reference.Kind = LinkReferenceKind::Shortcut;
-    if (reference.Label) return true;
+  if (current == '[') {
+    StringSlice probe = slice;
+    SourceSpan localSpan;
+    if (ParseLabel(close.Processor, probe, true, reference.Parsed, localSpan)) {
+      // "[text][label]": that label alone, defined or not.
+      reference.WithTrivia = LabelAsWritten(slice.Text, slice.Start, probe.Start);
+      reference.Span = close.Processor.GetSourcePositionFromLocalSpan(localSpan);
+      reference.Label = reference.Parsed;
+      slice = probe;
+      return true;
+    }
+    // A '[' that starts no label is text after a shortcut reference.
   }
-
-  StringSlice probe = slice;
-  SourceSpan localSpan;
-  if (!ParseLabel(close.Processor, probe, true, reference.Parsed, localSpan)) return false;
-  reference.WithTrivia = LabelAsWritten(slice.Text, slice.Start, probe.Start);
-  reference.Span = close.Processor.GetSourcePositionFromLocalSpan(localSpan);
-  reference.Label = reference.Parsed;
-  slice = probe;
-  return true;
+  reference.Label = opener.Label;
+  reference.WithTrivia = OpenerLabelWithTrivia(opener);
+  reference.IsShortcut = true;
+  reference.Kind = LinkReferenceKind::Shortcut;
+  return reference.Label.has_value();
 }
 
 void LinkInlineParser::GiveBracketsBack(const BracketClose& close, std::string_view text) {
@@ -720,8 +716,7 @@ void LinkInlineParser::MarkParentAsInactive(Inline* inl) {
   for (; inl != nullptr; inl = inl->Parent()) {
     if (!Syntax::IsExactly<LinkDelimiterInline>(*inl)) continue;
     auto* opener = static_cast<LinkDelimiterInline*>(inl);
-    if (opener->IsImage) break;
-    opener->IsActive = false;
+    if (!opener->IsImage) opener->IsActive = false;
   }
 }
 

@@ -53,8 +53,8 @@ class LinkInlineParser : public InlineParser {
                             Syntax::Inlines::LinkReferenceKind kind,
                             Helpers::StringSlice labelWithTrivia);
 
-  /// Deactivates the link openers (not the image openers) among `inl` and its ancestors, up to
-  /// the first image opener: links cannot contain links.
+  /// Deactivates the link openers (not the image openers) among `inl` and its ancestors, also
+  /// those around an image opener: links cannot contain links.
   static void MarkParentAsInactive(Syntax::Inlines::Inline* inl);
 
  protected:
@@ -68,16 +68,16 @@ class LinkInlineParser : public InlineParser {
  private:
   struct BracketClose;
   struct ReferenceLabel;
-  enum class ReferenceOutcome { Linked, LeftOpen, NotALink };
 
   /// An inactive opener (inside a link) is given back as text.
   static void InactiveBracketAsText(const BracketClose& close, std::string_view text);
   /// The inline form at the slice's '(': true when a link was made (the slice then follows it).
   static bool TryProcessInlineLink(const BracketClose& close, Helpers::StringSlice& slice);
-  /// The reference forms: a link, an opener left open (an undefined label followed by text), or
-  /// no link (the brackets go back as text).
-  ReferenceOutcome TryProcessReferenceLink(const BracketClose& close, Helpers::StringSlice& slice);
-  /// The label of a collapsed, full or shortcut reference; false when there is none.
+  /// The reference forms: true when a link was made; otherwise the caller gives the brackets
+  /// back as text.
+  bool TryProcessReferenceLink(const BracketClose& close, Helpers::StringSlice& slice);
+  /// The label of a collapsed, full or shortcut reference; false when there is none. A '['
+  /// after the bracket that starts no label leaves a shortcut reference.
   static bool TryParseReferenceLabel(const BracketClose& close, Helpers::StringSlice& slice,
                                      ReferenceLabel& reference);
   /// The opener becomes its bracket text, what it holds following it.

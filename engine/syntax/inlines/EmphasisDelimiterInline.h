@@ -25,6 +25,8 @@ class EmphasisDelimiterInline : public DelimiterInline {
   char DelimiterChar = '\0';
   /// Characters left in the run.
   int DelimiterCount = 0;
+  /// The run's length as written: the rule of three counts it, whatever was consumed since.
+  int RunLength = 0;
   Parsers::Inlines::EmphasisDescriptor* Descriptor = nullptr;
   /// The run as written.
   Helpers::StringSlice Content;

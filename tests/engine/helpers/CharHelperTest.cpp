@@ -104,14 +104,14 @@ TEST(CharHelper, OpenCloseDelimiter) {
     bool canClose;
   };
   const Case cases[] = {
-      {U'a', U'-', true, true, true},      {U'a', U'.', true, false, true},
-      {U'a', U'\u2212', true, true, true},  // minus sign behaves like '-'
-      {U'a', U'\u2020', true, true, true},  // dagger too
-      {U'a', U'b', false, false, false},   {U'a', U'.', false, false, true},
-      {U'a', U'b', true, true, true},      {U' ', U'a', false, true, false},
-      {U'a', U' ', false, false, true},    {U'\0', U'a', false, true, false},  // start of text
-      {U'a', U'\0', false, false, true},                                       // end of text
-      {U'.', U'a', true, true, false},     {U'\u00A0', U'a', true, true, false},
+      {U'a', U'-', true, false, true},      {U'a', U'.', true, false, true},
+      {U'a', U'\u2212', true, false, true},  // the minus sign is punctuation like '-'
+      {U'a', U'\u2020', true, false, true},  // the dagger too
+      {U'a', U'b', false, false, false},    {U'a', U'.', false, false, true},
+      {U'a', U'b', true, true, true},       {U' ', U'a', false, true, false},
+      {U'a', U' ', false, false, true},     {U'\0', U'a', false, true, false},  // start of text
+      {U'a', U'\0', false, false, true},                                        // end of text
+      {U'.', U'a', true, true, false},      {U'\u00A0', U'a', true, true, false},
   };
   for (const Case& c : cases) {
     bool canOpen = !c.canOpen, canClose = !c.canClose;

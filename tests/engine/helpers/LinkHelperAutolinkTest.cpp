@@ -43,7 +43,7 @@ TEST(LinkHelperAutolinkTest, TryParseAutolinkAcceptsAndRefuses) {
       {"<abc:\xc3\xa9t\xc3\xa9>", true, "abc:\xc3\xa9t\xc3\xa9", false, ""},
       {"<" + scheme32 + ":x>", true, scheme32 + ":x", false, ""},
       {"<" + scheme33 + ":x>", false, "", false, ""},
-      {"<ab:c>", false, "", false, ""},
+      {"<ab:c>", true, "ab:c", false, ""},
       {"<m:abc>", false, "", false, ""},
       {"<abc:d e>", false, "", false, ""},
       {"<https://foo.bar/baz bim>", false, "", false, ""},

@@ -163,11 +163,20 @@ const UrlCase kUrlCases[] = {
       "\x7f"
       "b"}},
     {"a\xc2\x85"
-     "b",
+     "b c",
      false,
+     {true,
+      "a\xc2\x85"
+      "b",
+      false, " c"}},  // a C1 control is an ordinary character here
+    {"a\xc2\x85"
+     "b",
+     true,
      {true, "a", false,
       "\xc2\x85"
-      "b"}},  // U+0085 is a control
+      "b"}},  // but ends a bare URL
+    {"\\&copy;)", false, {true, "&amp;copy;", false, ")"}},
+    {"<\\&amp;>", false, {true, "&amp;amp;", true, ""}},
     {"a\xc2\xa0"
      "b c",
      false,
@@ -277,13 +286,15 @@ const TitleCase kTitleCases[] = {
     {"''", {true, "", '\'', ""}},
     {"\"a\\\"b\"", {true, "a\"b", '"', ""}},
     {"\"a\\qb\"", {true, "a\\qb", '"', ""}},
-    {"(a(b)", {true, "a(b", '(', ""}},
+    {"(a(b)", {false, "", '\0', ""}},
+    {"(a\\(b)", {true, "a(b", '(', ""}},
     {"\"\xc3\xa9\" x", {true, "\xc3\xa9", '"', " x"}},
     {"\"ab", {false, "", '\0', ""}},
     {"(a\\)b)", {true, "a)b", '(', ""}},
-    {"(title (with parens))", {true, "title (with parens", '(', ")"}},
+    {"(title (with parens))", {false, "", '\0', ""}},
     {"'title \"and\" title'", {true, "title \"and\" title", '\'', ""}},
     {"\"title \\\"&quot;\"", {true, "title \"&quot;", '"', ""}},
+    {"\"\\&copy;\"", {true, "&amp;copy;", '"', ""}},
     {"\"foo\\\"bar\\baz\"", {true, "foo\"bar\\baz", '"', ""}},
     {"'a\nb'", {true, "a\nb", '\'', ""}},
     {"'a\r\nb'", {true, "a\r\nb", '\'', ""}},
@@ -350,11 +361,13 @@ const LabelCase kLabelCases[] = {
     {"[foo]", false, {true, "foo", {1, 3}, ""}},
     {"[a]b", false, {true, "a", {1, 1}, "b"}},
     {"[ a   b ]", false, {true, "a b", {2, 6}, ""}},
-    {"[a\\]b]", false, {true, "a]b", {1, 4}, ""}},
-    {"[\\[a]", false, {true, "[a", {1, 3}, ""}},
-    {"[ref\\[]", false, {true, "ref[", {1, 5}, ""}},
-    {"[bar\\\\]", false, {true, "bar\\", {1, 5}, ""}},
-    {"[Foo*bar\\]]", false, {true, "Foo*bar]", {1, 9}, ""}},
+    // Backslashes stay: labels are compared as written.
+    {"[a\\]b]", false, {true, "a\\]b", {1, 4}, ""}},
+    {"[\\[a]", false, {true, "\\[a", {1, 3}, ""}},
+    {"[ref\\[]", false, {true, "ref\\[", {1, 5}, ""}},
+    {"[bar\\\\]", false, {true, "bar\\\\", {1, 5}, ""}},
+    {"[bar\\\\]]", false, {true, "bar\\\\", {1, 5}, "]"}},
+    {"[Foo*bar\\]]", false, {true, "Foo*bar\\]", {1, 9}, ""}},
     {"[Foo\n  bar]", false, {true, "Foo bar", {1, 9}, ""}},
     {"[\nfoo\n]", false, {true, "foo", {2, 4}, ""}},
     {"[a\r\n\tb]", false, {true, "a b", {1, 5}, ""}},
@@ -362,9 +375,10 @@ const LabelCase kLabelCases[] = {
     {"[\xe2\x80\x83x\xe2\x80\x83]", false, {true, "x", {4, 4}, ""}},  // U+2003 around
     {"[\xce\xb1\xce\xb2]", false, {true, "\xce\xb1\xce\xb2", {1, 4}, ""}},
     {"[*foo* bar]", false, {true, "*foo* bar", {1, 9}, ""}},
-    {"[a\\!b]", false, {false, "", kNoSpan, ""}},
-    {"[foo\\!]", false, {false, "", kNoSpan, ""}},
-    {"[a\\ b]", false, {false, "", kNoSpan, ""}},
+    {"[a\\!b]", false, {true, "a\\!b", {1, 4}, ""}},
+    {"[foo\\!]", false, {true, "foo\\!", {1, 5}, ""}},
+    {"[a\\ b]", false, {true, "a\\ b", {1, 4}, ""}},
+    {"[\\a]", false, {true, "\\a", {1, 2}, ""}},
     {"[a[b]]", false, {false, "", kNoSpan, ""}},
     {"[ref[]", false, {false, "", kNoSpan, ""}},
     {"[[[foo]]]", false, {false, "", kNoSpan, ""}},
@@ -666,7 +680,7 @@ const DefinitionCase kDefinitionCases[] = {
     {"[foo]: \n      /url  \n           'the title'  ",
      {true, "foo", "/url", "the title", {1, 3}, {14, 17}, {32, 42}, ""}},
     {"[Foo*bar\\]]:my_(url) 'title (with parens)'",
-     {true, "Foo*bar]", "my_(url)", "title (with parens)", {1, 9}, {12, 19}, {21, 41}, ""}},
+     {true, "Foo*bar\\]", "my_(url)", "title (with parens)", {1, 9}, {12, 19}, {21, 41}, ""}},
     {"[Foo bar]:\n<my url>\n'title'",
      {true, "Foo bar", "my url", "title", {1, 7}, {11, 18}, {20, 26}, ""}},
     {"[foo]: /url '\ntitle\nline1\nline2\n'",

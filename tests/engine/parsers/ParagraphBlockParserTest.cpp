@@ -57,12 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"> [a]: /u\n> b", "quote[p:b] defs{a}"},
         // A label that closes on the first line without ':' after it settles the paragraph
         // before the definition parser; every other label goes to that parser.
-        BlockCase{"[a](/u)", "p:[a](/u)"}, BlockCase{"[a\\]]: /u", "defs{a]}"},
-        BlockCase{"[a\\]b](/u)", "p:[a\\]b](/u)"}, BlockCase{"[\\\\]: /u", "defs{\\}"},
+        BlockCase{"[a](/u)", "p:[a](/u)"}, BlockCase{"[a\\]]: /u", "defs{a\\]}"},
+        BlockCase{"[a\\]b](/u)", "p:[a\\]b](/u)"}, BlockCase{"[\\\\]: /u", "defs{\\\\}"},
         BlockCase{"[a [b]]: /u", "p:[a [b]]: /u"}, BlockCase{"[a\nb]: /u", "defs{a b}"},
         BlockCase{"[a]\n: /u", "p:[a]\\n: /u"}, BlockCase{"[a]:", "p:[a]:"},
         BlockCase{"[a] : /u", "p:[a] : /u"}, BlockCase{"[a]x\n[b]: /u", "p:[a]x\\n[b]: /u"},
-        BlockCase{"[a\\x]: /u", "p:[a\\x]: /u"}, BlockCase{"[]: /u", "p:[]: /u"},
+        BlockCase{"[a\\x]: /u", "defs{a\\x}"}, BlockCase{"[]: /u", "p:[]: /u"},
         BlockCase{"[a]  ", "p:[a]"}));
 
 TEST(ParagraphBlockParserTest, SetextHeadingRecordsUnderline) {

@@ -26,7 +26,8 @@ TEST(LabelDictionaryTest, RememberedAnswersFollowLaterDefinitions) {
 
   for (int round = 0; round < 2; ++round) {  // the second round reads remembered answers
     EXPECT_EQ(links.Find("FOO"), foo);
-    EXPECT_EQ(links.Find("fo\xCC\x81o"), foo);  // a non-spacing mark is ignored
+    EXPECT_EQ(links.Find("fo\xCC\x81o"), nullptr);     // a combining mark counts
+    EXPECT_EQ(links.Find("\xEF\xBC\xA6oo"), nullptr);  // so does width (Ｆ)
     EXPECT_EQ(links.Find("bar"), nullptr);
     EXPECT_EQ(links.Find(std::string("BAR\0", 4)), nullptr);
   }
@@ -70,10 +71,10 @@ LinkReferenceDefinition* NewDefinition(MarkdownDocument& document, std::string_v
                                                std::nullopt);
 }
 
-// Labels beyond printable ASCII still meet their ASCII equals, whichever came first, and the
-// ASCII comparison is given up once such a label is entered (not when one is only looked up or
+// Labels beyond ASCII still meet their ASCII equals, whichever came first, and the ASCII
+// comparison is given up once such a label is entered (not when one is only looked up or
 // refused).
-TEST(LabelDictionaryTest, LabelsBeyondPrintableAsciiMeetTheirAsciiEquals) {
+TEST(LabelDictionaryTest, LabelsBeyondAsciiMeetTheirAsciiEquals) {
   MarkdownDocument document;
   enum class Action { Add, Refuse, Find };
   struct Step {
@@ -87,37 +88,44 @@ TEST(LabelDictionaryTest, LabelsBeyondPrintableAsciiMeetTheirAsciiEquals) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"ASCII first, then accented lookups",
-       {{Action::Add, "e", 0, true},
-        {Action::Find, "\xC3\xA9", 0, true},   // é
-        {Action::Find, "E\xCC\x81", 0, true},  // E + U+0301
-        {Action::Find, "E", 0, true},
-        {Action::Refuse, "\xC3\x89", -1, true},  // É equals "e"
-        {Action::Add, "f", 1, true},             // entered after collation keys were made for "e"
-        {Action::Find, "F\xCC\x81", 1, true},
-        {Action::Find, "g\xCC\x81", -1, true},
-        {Action::Find, "F", 1, true}}},
-      {"accented first, then ASCII lookups",
-       {{Action::Add, "\xC3\xA9", 0, false},
-        {Action::Find, "e", 0, false},
-        {Action::Find, "E", 0, false},
-        {Action::Refuse, "e", -1, false},
+      {"ASCII first, then lookups beyond it",
+       {{Action::Add, "k", 0, true},
+        {Action::Find, "\xE2\x84\xAA", 0, true},  // KELVIN SIGN folds to "k"
+        {Action::Find, "\xC3\xA9", -1, true},     // é
+        {Action::Find, "K", 0, true},
+        {Action::Refuse, "\xE2\x84\xAA", -1, true},
+        {Action::Add, "ss", 1, true},             // entered after keys were made for "k"
+        {Action::Find, "\xE1\xBA\x9E", 1, true},  // ẞ
+        {Action::Find, "s\xCC\x81", -1, true},
+        {Action::Find, "SS", 1, true}}},
+      {"beyond ASCII first, then ASCII lookups",
+       {{Action::Add, "\xE1\xBA\x9E", 0, false},  // ẞ
+        {Action::Find, "ss", 0, false},
+        {Action::Find, "sS", 0, false},
+        {Action::Refuse, "SS", -1, false},
         {Action::Add, "x", 1, false},
         {Action::Find, "X", 1, false},
         {Action::Find, "y", -1, false}}},
-      {"control characters are ignorable",
+      {"control characters count",
        {{Action::Add, "foo", 0, true},
-        {Action::Find, "foo\x01", 0, true},
-        {Action::Find, std::string("F\0OO", 4), 0, true},
-        {Action::Add, "bar\x7F", 1, false},
-        {Action::Find, "BAR", 1, false},
-        {Action::Find, "FOO", 0, false}}},
+        {Action::Find, "foo\x01", -1, true},
+        {Action::Find, std::string("F\0OO", 4), -1, true},
+        {Action::Add, "bar\x7F", 1, true},
+        {Action::Find, "BAR\x7F", 1, true},
+        {Action::Find, "BAR", -1, true},
+        {Action::Find, "FOO", 0, true}}},
       {"full width is kept apart, its case is not",
        {{Action::Add, "a", 0, true},
         {Action::Add, "\xEF\xBD\x81", 1, false},  // ａ
         {Action::Find, "A", 0, false},
         {Action::Find, "\xEF\xBC\xA1", 1, false},  // Ａ
         {Action::Find, "b", -1, false}}},
+      {"width counts where it stands",
+       {{Action::Add, "\xEF\xBC\xA1b", 0, false},     // Ａb
+        {Action::Find, "a\xEF\xBC\xA2", -1, false},   // aＢ
+        {Action::Find, "\xEF\xBD\x81B", 0, false},    // ａB
+        {Action::Add, "a\xEF\xBC\xA2", 1, false},     // aＢ is a label of its own
+        {Action::Find, "A\xEF\xBD\x82", 1, false}}},  // Aｂ
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,11 +156,11 @@ TEST(LabelDictionaryTest, LabelsBeyondPrintableAsciiMeetTheirAsciiEquals) {
   }
 }
 
-// Generated ASCII labels entered and looked up in a dictionary that compares them without
-// collation give the same entries and answers as in one that uses collation keys throughout
-// (a snowman entered first turns the ASCII comparison off), before and after a label beyond
-// ASCII is looked up, and after one is entered.
-TEST(LabelDictionaryTest, AsciiComparisonGivesTheAnswersOfCollationKeys) {
+// Generated ASCII labels entered and looked up in a dictionary that compares them by folding
+// their bytes give the same entries and answers as in one that uses keys throughout (a snowman
+// entered first turns the ASCII comparison off), before and after a label beyond ASCII is looked
+// up, and after one is entered.
+TEST(LabelDictionaryTest, AsciiComparisonGivesTheAnswersOfFoldedKeys) {
   MarkdownDocument document;
   const auto pairs = GenerateAsciiLabelPairs(/*seed=*/7, /*count=*/6000);
   std::vector<LinkReferenceDefinition*> definitions;
@@ -179,7 +187,7 @@ TEST(LabelDictionaryTest, AsciiComparisonGivesTheAnswersOfCollationKeys) {
   enter(0, third);
   lookUpAll();
   EXPECT_TRUE(fast.UsesAsciiKeys());
-  // Only looked up, not entered: collation keys are made, the ASCII comparison stays.
+  // Only looked up, not entered: keys are made, the ASCII comparison stays.
   EXPECT_EQ(fast.Find("x\xCC\x81"), keyed.Find("x\xCC\x81"));
   enter(third, 2 * third);
   lookUpAll();

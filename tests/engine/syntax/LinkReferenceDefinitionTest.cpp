@@ -14,7 +14,7 @@ namespace {
 
 using Key = LinkReferenceDefinitionGroup::LabelDictionary;
 
-TEST(LinkLabelTest, LabelsMatchIgnoringCaseAndNonSpacingMarks) {
+TEST(LinkLabelTest, LabelsMatchUnderFullCaseFolding) {
   struct Case {
     std::string a;
     std::string b;
@@ -23,20 +23,25 @@ TEST(LinkLabelTest, LabelsMatchIgnoringCaseAndNonSpacingMarks) {
   const Case cases[] = {
       {"Foo Bar", "foo bar", true},
       {"FOO", "foo", true},
-      {"ẞ", "ß", true},                       // case pair beyond ASCII
-      {"Αγαπώ", "ΑΓΑΠΏ", true},               // Greek, accented capital
-      {"caf\xC3\xA9", "cafe\xCC\x81", true},  // precomposed é against e + U+0301
-      {"caf\xC3\xA9", "cafe", true},          // the mark is ignored altogether
-      {"Caf\xC3\x89", "cafe", true},          // É
-      {"foo bar", "foobar", false},           // white space counts
-      {"foo  bar", "foo bar", false},         // as written: one space is not two
-      {"foo-bar", "foobar", false},           // punctuation counts
+      {"ẞ", "ß", true},                            // case pair beyond ASCII
+      {"ẞ", "SS", true},                           // a fold into two characters
+      {"\xE1\xBE\xBC", "\xCE\xB1\xCE\xB9", true},  // ᾼ folds to αι
+      {"\xE2\x84\xAA", "k", true},                 // KELVIN SIGN folds to ASCII
+      {"Αγαπώ", "ΑΓΑΠΏ", true},                    // Greek, accented capital
+      {"Caf\xC3\x89", "caf\xC3\xA9", true},        // É and é
+      {"caf\xC3\xA9", "cafe", false},              // diacritics count
+      {"caf\xC3\xA9", "cafe\xCC\x81", false},      // as written: no normalisation
+      {"foo bar", "foobar", false},                // white space counts
+      {"foo  bar", "foo bar", false},              // as written: one space is not two
+      {"foo-bar", "foobar", false},                // punctuation counts
       {"foo", "fo", false},
-      {"\xEF\xBC\xA1", "A", false},                        // full-width Ａ is kept apart from A
-      {"\xEF\xBC\xA1", "\xEF\xBD\x81", true},              // but its case is still ignored (ａ)
-      {"\xE3\x81\x8B", "\xE3\x82\xAB", false},             // hiragana か against katakana カ
-      {"\xE3\x82\xAB", "\xEF\xBD\xB6", false},             // katakana カ against half-width ｶ
-      {"\xE3\x81\x8C", "\xE3\x81\x8B\xE3\x82\x99", true},  // が against か + voiced mark
+      {"foo\x01", "foo", false},                  // so do control characters
+      {"\xEF\xBC\xA1", "A", false},               // full-width Ａ is kept apart from A
+      {"\xEF\xBC\xA1", "\xEF\xBD\x81", true},     // but its case is still ignored (ａ)
+      {"a\xEF\xBC\xA2", "\xEF\xBC\xA1b", false},  // width counts where it stands: aＢ, Ａb
+      {"a\xEF\xBC\xA2", "A\xEF\xBD\x82", true},   // aＢ, Aｂ
+      {"\xE3\x81\x8B", "\xE3\x82\xAB", false},    // hiragana か against katakana カ
+      {"\xE3\x82\xAB", "\xEF\xBD\xB6", false},    // katakana カ against half-width ｶ
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Key::MakeKey(c.a) == Key::MakeKey(c.b), c.equal) << c.a << " / " << c.b;

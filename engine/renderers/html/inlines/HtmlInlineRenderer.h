@@ -5,7 +5,8 @@
 
 namespace Zarodor::Renderers::Html::Inlines {
 
-/// Writes raw inline HTML as it is (nothing without inline tags).
+/// Writes raw inline HTML as it is; without inline tags nothing, except inside an image's
+/// alternative text, which keeps it (its quotation marks escaped).
 class HtmlInlineRenderer : public HtmlObjectRenderer<Syntax::Inlines::HtmlInline> {
  public:
   void Write(HtmlRenderer& renderer, Syntax::Inlines::HtmlInline& html) override;

@@ -65,9 +65,10 @@ TEST(CoreInlineParsersTest, SoftBreaksAsHardBreaks) {
 
 TEST(CoreInlineParsersTest, ReferenceFormsOfTheEngine) {
   const Case cases[] = {
-      // An undefined second label followed by text leaves the first bracket open, so a later
-      // bracket can still close it.
-      {"[a][b] c](/u)\n", "<p><a href=\"/u\">a][b] c</a></p>\n"},
+      // An undefined second label gives the first bracket back, so no later bracket closes it;
+      // the first label, defined or not, is no shortcut then.
+      {"[a][b] c](/u)\n", "<p>[a][b] c](/u)</p>\n"},
+      {"[a][b]c]\n\n[a]: /u\n", "<p>[a][b]c]</p>\n"},
       {"[a][b] c\n", "<p>[a][b] c</p>\n"},
       // A collapsed reference to an undefined label is text; the brackets after it are a
       // reference of their own.

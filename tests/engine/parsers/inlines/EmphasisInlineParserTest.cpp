@@ -32,17 +32,17 @@ struct Case {
   const char* Html;
 };
 
-// Where emphasis deliberately differs from CommonMark.
-TEST(EmphasisInlineParserTest, DeliberateDepartures) {
+// The rule of three counts whole runs, and flanking looks at the text as written.
+TEST(EmphasisInlineParserTest, RunLengthsAndWrittenNeighbours) {
   const Case cases[] = {
-      // The rule of three looks at the counts left after earlier pairings: "***" gave one
-      // character to "*b", and its remaining 2 plus the opener's 1 make 3, so the first
-      // asterisk stays text (the run's full length, 3 + 1, would allow the pairing).
-      {"*a *b***c\n", "<p>*a <em>b</em>**c</p>\n"},
-      // Next to an entity, flanking sees the decoded character: "é" is a letter, where the
-      // ";" or "&" as written would be punctuation.
-      {"*a&eacute;*b\n", "<p><em>aé</em>b</p>\n"},
-      {"a*&eacute;b*\n", "<p>a<em>éb</em></p>\n"},
+      // "***" gave one character to "*b"; its full length 3 with the first asterisk's 1 makes
+      // 4, so the pairing is allowed (what is left of it, 2, would make 3).
+      {"*a *b***c\n", "<p><em>a <em>b</em></em>*c</p>\n"},
+      // Next to an entity, flanking sees its ';' or '&', punctuation, not the letter "é".
+      {"*a&eacute;*b\n", "<p>*a\xC3\xA9*b</p>\n"},
+      {"a*&eacute;b*\n",
+       "<p>a*\xC3\xA9"
+       "b*</p>\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Markdown::ToHtml(c.Markdown), c.Html) << c.Markdown;
 }
