@@ -93,6 +93,7 @@ void BlockProcessor::Reset() {
   measuredIndent_.Text = nullptr;
   unreachedFrom_ = unreachedEnd_ = 0;
   replacement_ = nullptr;
+  continuedThrough_ = -1;
 }
 
 // --- Line and cursor ---------------------------------------------------------------------------
@@ -547,6 +548,15 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
 
     const int sizeBefore = static_cast<int>(OpenedBlocks.size());
+    if (continuedThrough_ >= 0) [[unlikely]] {
+      // The blocks up to there keep the open flags they had: they were open after the last line
+      // and nothing has asked them since.
+      if (result == BlockState::Continue && NewBlocks.empty() && continuedThrough_ > i) {
+        i = std::min(continuedThrough_, sizeBefore - 1);
+        reached = i + 1;
+      }
+      continuedThrough_ = -1;
+    }
     if (ContinueProcessingLine) {
       // Blocks pushed now are above every reached one and set their own flags.
       if (!NewBlocks.empty()) stackEnd = sizeBefore;

@@ -268,6 +268,12 @@ class BlockProcessor {
     UpdateLastBlockAndContainerDeep();
   }
 
+  /// Called from `TryContinue` answering `Continue`: the blocks above the one asked, up to the
+  /// stack index `stackIndex`, take the line as it did, with the cursor where it left it,
+  /// without being asked (a run of nested containers that the line cannot end, so that a line
+  /// costs no work per level of them).
+  void ContinueThrough(int stackIndex) noexcept { continuedThrough_ = stackIndex; }
+
   /// Attaches the blocks of `NewBlocks` (last pushed first), appends the line to a leaf among
   /// them and stacks them.
   void ProcessNewBlocks(BlockState result, bool allowClosing);
@@ -335,6 +341,8 @@ class BlockProcessor {
 
   // The block the last `Replace` put on the stack, until the line algorithm has taken it in.
   Syntax::Block* replacement_ = nullptr;
+  // The stack index given to `ContinueThrough` by the block being asked; -1 when none.
+  int continuedThrough_ = -1;
 };
 
 }  // namespace Zarodor::Parsers
