@@ -94,6 +94,7 @@ void BlockProcessor::Reset() {
   unreachedFrom_ = unreachedEnd_ = 0;
   replacement_ = nullptr;
   continuedThrough_ = -1;
+  stackNoted_ = false;
 }
 
 // --- Line and cursor ---------------------------------------------------------------------------
@@ -359,6 +360,7 @@ void BlockProcessor::Replace(Block* block, Block* replacement) {
     if (OpenedBlocks[static_cast<std::size_t>(i)].Block != block) continue;
     OpenedBlocks[static_cast<std::size_t>(i)].Block = replacement;
     replacement_ = replacement;
+    stackNoted_ = true;
     return;
   }
 }
@@ -493,9 +495,13 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
       break;
     }
     const BlockState result = parser->TryContinue(*this, *block);
-    if (replacement_ != nullptr) [[unlikely]] {
+    int continuedThrough = -1;
+    if (stackNoted_) [[unlikely]] {
+      stackNoted_ = false;
+      continuedThrough = continuedThrough_;
+      continuedThrough_ = -1;
       // The block gave its place to another: the line goes on with that one.
-      const bool replaced = i < static_cast<int>(OpenedBlocks.size()) &&
+      const bool replaced = replacement_ != nullptr && i < static_cast<int>(OpenedBlocks.size()) &&
                             OpenedBlocks[static_cast<std::size_t>(i)].Block == replacement_;
       replacement_ = nullptr;
       if (replaced) {
@@ -548,14 +554,13 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
 
     const int sizeBefore = static_cast<int>(OpenedBlocks.size());
-    if (continuedThrough_ >= 0) [[unlikely]] {
+    if (continuedThrough > i) [[unlikely]] {
       // The blocks up to there keep the open flags they had: they were open after the last line
       // and nothing has asked them since.
-      if (result == BlockState::Continue && NewBlocks.empty() && continuedThrough_ > i) {
-        i = std::min(continuedThrough_, sizeBefore - 1);
+      if (result == BlockState::Continue && NewBlocks.empty()) {
+        i = std::min(continuedThrough, sizeBefore - 1);
         reached = i + 1;
       }
-      continuedThrough_ = -1;
     }
     if (ContinueProcessingLine) {
       // Blocks pushed now are above every reached one and set their own flags.
@@ -580,7 +585,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
 
     UpdateLastBlockAndContainer(-1);
-    if (parser->IsParagraphParser() && !CurrentBlock->IsParagraphBlock() && TopIsNotOpen())
+    if (!CurrentBlock->IsParagraphBlock() && TopIsNotOpen() && parser->IsParagraphParser())
         [[unlikely]] {
       SettleUnreachedTop();
     }

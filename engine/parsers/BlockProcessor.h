@@ -272,7 +272,10 @@ class BlockProcessor {
   /// stack index `stackIndex`, take the line as it did, with the cursor where it left it,
   /// without being asked (a run of nested containers that the line cannot end, so that a line
   /// costs no work per level of them).
-  void ContinueThrough(int stackIndex) noexcept { continuedThrough_ = stackIndex; }
+  void ContinueThrough(int stackIndex) noexcept {
+    continuedThrough_ = stackIndex;
+    stackNoted_ = true;
+  }
 
   /// Attaches the blocks of `NewBlocks` (last pushed first), appends the line to a leaf among
   /// them and stacks them.
@@ -343,6 +346,8 @@ class BlockProcessor {
   Syntax::Block* replacement_ = nullptr;
   // The stack index given to `ContinueThrough` by the block being asked; -1 when none.
   int continuedThrough_ = -1;
+  // `Replace` or `ContinueThrough` was called: the continue step has to look.
+  bool stackNoted_ = false;
 };
 
 }  // namespace Zarodor::Parsers
