@@ -92,6 +92,9 @@ void BlockProcessor::Reset() {
   LinesBefore.reset();
   measuredIndent_.Text = nullptr;
   unreachedFrom_ = unreachedEnd_ = 0;
+  replacement_ = nullptr;
+  continuedThrough_ = -1;
+  stackNoted_ = false;
 }
 
 // --- Line and cursor ---------------------------------------------------------------------------
@@ -286,8 +289,15 @@ void BlockProcessor::Close(Block* block) {
 }
 
 void BlockProcessor::CloseAt(int index) {
+  // A block that a parser put in the closed one's place closes with it.
+  while (CloseOnly(index)) {
+  }
+}
+
+bool BlockProcessor::CloseOnly(int index) {
   Block* block = OpenedBlocks[static_cast<std::size_t>(index)].Block;
   block->IsOpen = false;
+  replacement_ = nullptr;
   if (BlockParser* parser = block->Parser) {
     if (parser->Close(*this, *block)) {
       if (parser->Closed.HasSubscribers()) parser->Closed.Invoke(*this, *block);
@@ -300,18 +310,25 @@ void BlockProcessor::CloseAt(int index) {
       }
     }
   }
+  Block* const replacement = replacement_;
+  replacement_ = nullptr;
+  if (replacement != nullptr && index < static_cast<int>(OpenedBlocks.size()) &&
+      OpenedBlocks[static_cast<std::size_t>(index)].Block == replacement) {
+    return true;
+  }
   // A parser's Close may have changed the stack; remove this block's own entry.
   if (index < static_cast<int>(OpenedBlocks.size()) &&
       OpenedBlocks[static_cast<std::size_t>(index)].Block == block) {
     OpenedBlocks.erase(OpenedBlocks.begin() + index);
-    return;
+    return false;
   }
   for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 0; --i) {
     if (OpenedBlocks[static_cast<std::size_t>(i)].Block == block) {
       OpenedBlocks.erase(OpenedBlocks.begin() + i);
-      return;
+      return false;
     }
   }
+  return false;
 }
 
 void BlockProcessor::Discard(Block* block) {
@@ -322,6 +339,41 @@ void BlockProcessor::Discard(Block* block) {
     OpenedBlocks.erase(OpenedBlocks.begin() + i);
     return;
   }
+}
+
+void BlockProcessor::Replace(Block* block, Block* replacement) {
+  if (block == nullptr) ThrowHelper::ArgumentNullException("block");
+  if (replacement == nullptr) ThrowHelper::ArgumentNullException("replacement");
+  ClearUnreached();
+  if (ContainerBlock* parent = block->Parent()) {
+    // The block is nearly always its parent's last child: search from the end.
+    for (int i = parent->Count() - 1; i >= 0; --i) {
+      if ((*parent)[i] == block) {
+        parent->Set(i, replacement);
+        break;
+      }
+    }
+  }
+  replacement->IsOpen = block->IsOpen;
+  block->IsOpen = false;
+  for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 1; --i) {
+    if (OpenedBlocks[static_cast<std::size_t>(i)].Block != block) continue;
+    OpenedBlocks[static_cast<std::size_t>(i)].Block = replacement;
+    replacement_ = replacement;
+    stackNoted_ = true;
+    return;
+  }
+}
+
+void BlockProcessor::SettleUnreachedTop() {
+  // The top block is not open and is no paragraph: nothing continues it lazily, so it closes on
+  // this line anyway. Closed now, before a paragraph is opened over it, a paragraph that its
+  // parser puts in its place meets the line as any paragraph left open would.
+  ClearUnreached();
+  const int top = static_cast<int>(OpenedBlocks.size()) - 1;
+  if (top < 1 || OpenedBlocks[static_cast<std::size_t>(top)].Block->IsOpen) return;
+  CloseOnly(top);
+  UpdateLastBlockAndContainer(-1);
 }
 
 bool BlockProcessor::IsOpen(const Block* block) const noexcept {
@@ -443,6 +495,20 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
       break;
     }
     const BlockState result = parser->TryContinue(*this, *block);
+    int continuedThrough = -1;
+    if (stackNoted_) [[unlikely]] {
+      stackNoted_ = false;
+      continuedThrough = continuedThrough_;
+      continuedThrough_ = -1;
+      // The block gave its place to another: the line goes on with that one.
+      const bool replaced = replacement_ != nullptr && i < static_cast<int>(OpenedBlocks.size()) &&
+                            OpenedBlocks[static_cast<std::size_t>(i)].Block == replacement_;
+      replacement_ = nullptr;
+      if (replaced) {
+        --i;
+        continue;
+      }
+    }
     if (result == BlockState::Skip) continue;
     if (result == BlockState::None) {
       if (carried > 0) GiveCarriedLines(carried);
@@ -488,6 +554,14 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
 
     const int sizeBefore = static_cast<int>(OpenedBlocks.size());
+    if (continuedThrough > i) [[unlikely]] {
+      // The blocks up to there keep the open flags they had: they were open after the last line
+      // and nothing has asked them since.
+      if (result == BlockState::Continue && NewBlocks.empty()) {
+        i = std::min(continuedThrough, sizeBefore - 1);
+        reached = i + 1;
+      }
+    }
     if (ContinueProcessingLine) {
       // Blocks pushed now are above every reached one and set their own flags.
       if (!NewBlocks.empty()) stackEnd = sizeBefore;
@@ -511,6 +585,10 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
 
     UpdateLastBlockAndContainer(-1);
+    if (!CurrentBlock->IsParagraphBlock() && TopIsNotOpen() && parser->IsParagraphParser())
+        [[unlikely]] {
+      SettleUnreachedTop();
+    }
     if (!parser->CanInterrupt(*this, *CurrentBlock)) continue;
 
     IsLazy = CurrentBlock->IsParagraphBlock() && parser->IsParagraphParser();

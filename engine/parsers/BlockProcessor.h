@@ -201,6 +201,15 @@ class BlockProcessor {
   /// event, lines kept).
   void Discard(Syntax::Block* block);
 
+  /// Puts `replacement` in `block`'s place, in its parent and on the stack, without closing
+  /// either (a parser that gives its lines back as another block). The replacement takes the
+  /// block's open flag, and the line algorithm carries on with it where it was with the block:
+  /// a replacement made while the block is asked to continue is asked in its turn (a paragraph
+  /// then waits for the open step, as any paragraph does), and one made while the block closes
+  /// closes with it, unless the open step is about to read the line as a paragraph's
+  /// continuation. Null raises ArgumentNullException "block" or "replacement".
+  void Replace(Syntax::Block* block, Syntax::Block* replacement);
+
   /// Whether `block` is on the stack.
   bool IsOpen(const Syntax::Block* block) const noexcept;
 
@@ -259,12 +268,23 @@ class BlockProcessor {
     UpdateLastBlockAndContainerDeep();
   }
 
+  /// Called from `TryContinue` answering `Continue`: the blocks above the one asked, up to the
+  /// stack index `stackIndex`, take the line as it did, with the cursor where it left it,
+  /// without being asked (a run of nested containers that the line cannot end, so that a line
+  /// costs no work per level of them).
+  void ContinueThrough(int stackIndex) noexcept {
+    continuedThrough_ = stackIndex;
+    stackNoted_ = true;
+  }
+
   /// Attaches the blocks of `NewBlocks` (last pushed first), appends the line to a leaf among
   /// them and stacks them.
   void ProcessNewBlocks(BlockState result, bool allowClosing);
 
  private:
   void CloseAt(int index);
+  bool CloseOnly(int index);
+  void SettleUnreachedTop();
   void ContinueOpenBlocks();
   void OpenNewBlocks();
   void ProcessLineSteps(const Helpers::StringSlice& slice);
@@ -308,6 +328,12 @@ class BlockProcessor {
   MeasuredIndent measuredIndent_;
 
   void ClearUnreached() const noexcept;
+  bool TopIsNotOpen() const noexcept {
+    const int top = static_cast<int>(OpenedBlocks.size()) - 1;
+    if (top < 1) return false;
+    return (top >= unreachedFrom_ && top < unreachedEnd_) ||
+           !OpenedBlocks[static_cast<std::size_t>(top)].Block->IsOpen;
+  }
 
   // The stack entries [unreachedFrom_, unreachedEnd_) that this line's continue step did not
   // reach. They count as not open, but their flags are cleared only before the stack is next
@@ -315,6 +341,13 @@ class BlockProcessor {
   // whole stack. Mutable so that the const queries can clear them first.
   mutable int unreachedFrom_ = 0;
   mutable int unreachedEnd_ = 0;
+
+  // The block the last `Replace` put on the stack, until the line algorithm has taken it in.
+  Syntax::Block* replacement_ = nullptr;
+  // The stack index given to `ContinueThrough` by the block being asked; -1 when none.
+  int continuedThrough_ = -1;
+  // `Replace` or `ContinueThrough` was called: the continue step has to look.
+  bool stackNoted_ = false;
 };
 
 }  // namespace Zarodor::Parsers

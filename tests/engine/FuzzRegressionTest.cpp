@@ -1,5 +1,6 @@
-// Every input kept in tests/fuzz/regressions through both pipelines of the fuzzer: no error
-// other than the depth limit (and, in the sanitizer build, no sanitizer report).
+// Every input kept in tests/fuzz/regressions through the fuzzer's pipelines (the default one,
+// one with precise positions and trivia, and the converter's extension set): no error other
+// than the depth limit (and, in the sanitizer build, no sanitizer report).
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/Markdown.h"
+#include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/ThrowHelper.h"
@@ -22,6 +24,9 @@ TEST(FuzzRegressionTest, KeptInputsConvert) {
   builder.PreciseSourceLocation = true;
   builder.TrackTrivia = true;
   const auto positions = builder.Build();
+  Zarodor::MarkdownPipelineBuilder advancedBuilder;
+  Zarodor::MarkdownExtensions::Configure(advancedBuilder, "advanced");
+  const auto advanced = advancedBuilder.Build();
   const std::filesystem::path directory =
       std::filesystem::path(PELVAR_TEST_DATA_DIR) / ".." / "fuzz" / "regressions";
   ASSERT_TRUE(std::filesystem::is_directory(directory)) << directory;
@@ -31,7 +36,8 @@ TEST(FuzzRegressionTest, KeptInputsConvert) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string markdown((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    for (const auto& pipeline : {std::shared_ptr<Zarodor::MarkdownPipeline>(), positions}) {
+    for (const auto& pipeline :
+         {std::shared_ptr<Zarodor::MarkdownPipeline>(), positions, advanced}) {
       try {
         Zarodor::Markdown::ToHtml(markdown, pipeline);
       } catch (const Zarodor::Helpers::ArgumentException& error) {

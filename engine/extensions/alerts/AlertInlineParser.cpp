@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "engine/extensions/alerts/AlertBlock.h"
+#include "engine/extensions/definitionlists/DefinitionItem.h"
+#include "engine/extensions/definitionlists/DefinitionList.h"
+#include "engine/extensions/definitionlists/DefinitionTerm.h"
 #include "engine/helpers/TransformedStringCache.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/renderers/html/HtmlAttributes.h"
@@ -92,20 +95,34 @@ std::string AlertInlineParser::AlertClassName(std::string_view kind) {
   return name;
 }
 
-bool AlertInlineParser::IsAlertPlace(const Parsers::InlineProcessor& processor) {
-  const Syntax::LeafBlock* paragraph = processor.Block;
-  if (paragraph == nullptr || paragraph->GetNodeType() != NodeType::ParagraphBlock) return false;
-  const Syntax::ContainerBlock* quote = paragraph->Parent();
-  if (quote == nullptr || quote->GetNodeType() != NodeType::QuoteBlock) return false;
-  if (Syntax::Is<AlertBlock>(*quote)) return false;
-  if (quote->Parent() == nullptr || quote->Parent()->GetNodeType() != NodeType::MarkdownDocument) {
-    return false;
+Syntax::QuoteBlock* AlertInlineParser::AlertPlaceOf(const Parsers::InlineProcessor& processor) {
+  const Syntax::LeafBlock* leaf = processor.Block;
+  if (leaf == nullptr) return nullptr;
+  Syntax::ContainerBlock* quote = leaf->Parent();
+  if (leaf->GetNodeType() != NodeType::ParagraphBlock) {
+    // The first term of a definition-list entry was the first line of a paragraph until a
+    // definition took that paragraph's lines as terms.
+    if (!Syntax::Is<DefinitionLists::DefinitionTerm>(*leaf) || quote == nullptr ||
+        !Syntax::Is<DefinitionLists::DefinitionItem>(*quote) || (*quote)[0] != leaf) {
+      return nullptr;
+    }
+    quote = quote->Parent();
+    if (quote == nullptr || !Syntax::Is<DefinitionLists::DefinitionList>(*quote)) return nullptr;
+    quote = quote->Parent();
   }
-  return processor.Root == nullptr || processor.Root->FirstChild() == nullptr;
+  if (quote == nullptr || quote->GetNodeType() != NodeType::QuoteBlock) return nullptr;
+  if (Syntax::Is<AlertBlock>(*quote)) return nullptr;
+  if (quote->Parent() == nullptr || quote->Parent()->GetNodeType() != NodeType::MarkdownDocument) {
+    return nullptr;
+  }
+  if (processor.Root != nullptr && processor.Root->FirstChild() != nullptr) return nullptr;
+  return static_cast<Syntax::QuoteBlock*>(quote);
 }
 
 bool AlertInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& slice) {
-  if (slice.PeekChar(1) != '!' || !IsAlertPlace(processor)) return false;
+  if (slice.PeekChar(1) != '!') return false;
+  Syntax::QuoteBlock* place = AlertPlaceOf(processor);
+  if (place == nullptr) return false;
   const StringSlice saved = slice;
   StringSlice kind;
   StringSlice afterKind;
@@ -114,7 +131,11 @@ bool AlertInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& 
     return false;
   }
 
-  auto& quote = static_cast<Syntax::QuoteBlock&>(*processor.Block->Parent());
+  Syntax::QuoteBlock& quote = *place;
+  // A marker line is never a term: the term it was goes, and the entry keeps the others.
+  if (processor.Block->GetNodeType() != NodeType::ParagraphBlock) {
+    processor.Block->RemoveAfterProcessInlines = true;
+  }
   auto* alert = processor.New<AlertBlock>(kind);
   alert->TriviaSpaceAfterKind = afterKind;
   alert->Span = quote.Span;

@@ -5,10 +5,16 @@
 
 #include "engine/parsers/InlineParser.h"
 
+namespace Zarodor::Syntax {
+class QuoteBlock;
+}  // namespace Zarodor::Syntax
+
 namespace Zarodor::Extensions::Alerts {
 
 /// Recognises a `[!KIND]` marker line opening a paragraph of a top-level block quote and turns
-/// the whole quote into an `AlertBlock`; the marker line produces no inline.
+/// the whole quote into an `AlertBlock`; the marker line produces no inline. A marker line that
+/// definition lists took as the first term of an entry opens the alert as well, and the term
+/// goes.
 class AlertInlineParser final : public Parsers::InlineParser {
  public:
   AlertInlineParser();
@@ -19,7 +25,8 @@ class AlertInlineParser final : public Parsers::InlineParser {
   static std::string AlertClassName(std::string_view kind);
 
  private:
-  static bool IsAlertPlace(const Parsers::InlineProcessor& processor);
+  /// The top-level quote that the leaf being parsed opens a paragraph of, or null.
+  static Syntax::QuoteBlock* AlertPlaceOf(const Parsers::InlineProcessor& processor);
 };
 
 }  // namespace Zarodor::Extensions::Alerts

@@ -10,6 +10,10 @@ namespace Zarodor::Extensions::CustomContainers {
 class CustomContainer : public Syntax::ContainerBlock, public Syntax::IFencedBlock {
  public:
   explicit CustomContainer(Parsers::BlockParser* parser = nullptr) : ContainerBlock(parser) {}
+
+  /// How many custom containers enclose this one directly, each the child of the next; -1 until
+  /// the parser has counted them (the block phase only).
+  int EnclosingRun = -1;
 };
 
 }  // namespace Zarodor::Extensions::CustomContainers

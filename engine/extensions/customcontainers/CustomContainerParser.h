@@ -11,6 +11,13 @@ class CustomContainerParser : public Parsers::FencedBlockParserBase<CustomContai
  public:
   CustomContainerParser();
 
+  /// An open block inside the container that takes every line (a fenced code block) gets a
+  /// ':' line before the container may read it as its closing fence.
+  Parsers::BlockState TryContinue(Parsers::BlockProcessor& processor,
+                                  Syntax::Block& block) override;
+
+  /// The new container; one that would nest deeper than the depth limit ends the parse at once
+  /// with the depth error, instead of after every line below it has been read at every depth.
   CustomContainer* CreateFencedBlock(Parsers::BlockProcessor& processor) override;
 };
 

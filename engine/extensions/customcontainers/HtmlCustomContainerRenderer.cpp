@@ -10,7 +10,12 @@ void HtmlCustomContainerRenderer::Write(Renderers::HtmlRenderer& renderer,
   if (renderer.EnableHtmlForBlock) {
     renderer.Write("<div").WriteAttributes(container).Write('>');
   }
-  renderer.WriteChildren(&container);
+  {
+    // A container in a tight list item still writes its paragraphs as paragraphs: without their
+    // tags, two of them would run together.
+    Renderers::HtmlRenderer::SwitchGuard implicitParagraph(renderer.ImplicitParagraph, false);
+    renderer.WriteChildren(&container);
+  }
   if (renderer.EnableHtmlForBlock) renderer.WriteLine("</div>");
 }
 

@@ -118,6 +118,9 @@ BlockState DefinitionListParser::TryOpen(BlockProcessor& processor) {
     list->Span = Syntax::SourceSpan(paragraph.Span.Start, processor.Line.End);
     list->SetLine(paragraph.Line());
     list->SetColumn(paragraph.Column());
+    // The list is never on the stack: it must not count as an open container, or a line after
+    // its last item would not parse as at the level the list stands at.
+    list->IsOpen = false;
     parent->Add(list);
   }
 

@@ -100,13 +100,17 @@ BlockState GridTableParser::TryContinue(BlockProcessor& processor, Syntax::Block
   const char c = processor.CurrentChar();
   const int lineStart = processor.Start();
   if (c == '+' || c == '|') {
-    state.AddLine(processor.Line);
-    table.UpdateSpanEnd(processor.Line.End);
     state.IndexLine(processor.Line, lineStart);
-    return c == '+' ? HandleNewRow(processor, state, table, lineStart)
-                    : HandleContents(processor, state, table, lineStart);
+    if (c == '|' || IsSeparatorOfColumns(processor.Line, state)) {
+      state.AddLine(processor.Line);
+      table.UpdateSpanEnd(processor.Line.End);
+      return c == '+' ? HandleNewRow(processor, state, table, lineStart)
+                      : HandleContents(processor, state, table, lineStart);
+    }
   }
   EndTable(processor, state, table);
+  // The line is not the table's: whatever reads it next measures its indent from where it began.
+  processor.GoToIndentStart();
   return BlockState::Break;
 }
 
@@ -152,6 +156,19 @@ void GridTableParser::SetRowSpanState(const StringSlice& line, GridTableState& s
       column.CurrentCell->CanClose = true;
     }
   }
+}
+
+bool GridTableParser::IsSeparatorOfColumns(const StringSlice& line, const GridTableState& state) {
+  // Under each column: a run of '-', ':' or '=', or anything at all where a cell is open to
+  // span into the next row (its text or white space).
+  for (const GridTableState::ColumnSlice& column : state.ColumnSlices) {
+    if (column.CurrentCell != nullptr) continue;
+    StringSlice segment =
+        Segment(line, state.IndexAt(column.Start + 1), state.IndexAt(column.End) - 1);
+    segment.Trim();
+    if (segment.IsEmpty() || !IsRowSeparator(segment)) return false;
+  }
+  return true;
 }
 
 bool GridTableParser::IsRowSeparator(const StringSlice& slice) {
@@ -292,12 +309,14 @@ void GridTableParser::Undo(BlockProcessor& processor, GridTableState& state, Tab
       break;
     }
   }
-  Syntax::ContainerBlock* parent = table.Parent();
-  processor.Discard(&table);
   auto* paragraph = processor.New<Syntax::ParagraphBlock>(paragraphParser);
   paragraph->Lines = std::move(state.Lines);
-  if (parent != nullptr) parent->Add(paragraph);
-  processor.Open(paragraph);
+  // Where the table began, as the paragraph its lines would have been: a line after it is told
+  // from a lazy continuation by its column.
+  paragraph->SetLine(table.Line());
+  paragraph->SetColumn(table.Column());
+  paragraph->Span = table.Span;
+  processor.Replace(&table, paragraph);
 }
 
 }  // namespace Zarodor::Extensions::Tables

@@ -37,6 +37,9 @@ class GridTableParser : public Parsers::BlockParser {
   static void SetColumnSpanState(const Helpers::StringSlice& line, GridTableState& state);
   static bool CanContinueRow(const GridTableState& state);
   static bool IsRowSeparator(const Helpers::StringSlice& slice);
+  /// Whether a '+' line ends rows of this table's columns, rather than being text that starts
+  /// with '+' (which ends the table).
+  static bool IsSeparatorOfColumns(const Helpers::StringSlice& line, const GridTableState& state);
   void TerminateCurrentRow(Parsers::BlockProcessor& processor, GridTableState& state, Table& table,
                            RowEnd end);
   void EndTable(Parsers::BlockProcessor& processor, GridTableState& state, Table& table);

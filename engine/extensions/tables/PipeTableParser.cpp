@@ -220,7 +220,9 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
 
   const char c = slice.CurrentChar();
   const bool lineEnd = c == '\n' || c == '\r';
-  const bool newLineThenPipe = lineEnd && slice.PeekChar(1) == '|';
+  // A CR LF is one line end: what follows it is after the LF.
+  const int lineEndLength = c == '\r' && slice.PeekChar(1) == '\n' ? 2 : 1;
+  const bool newLineThenPipe = lineEnd && slice.PeekChar(lineEndLength) == '|';
   TableState* state = State(processor);
   // The common line end of a paragraph that holds no table: nothing to compute.
   if (state == nullptr && lineEnd && processor.Inline != nullptr && !newLineThenPipe) return false;
@@ -239,6 +241,9 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
     }
     firstLineFree = processor.Inline == nullptr || newLineThenPipe;
     state = &processor.ParserStates[static_cast<std::size_t>(Index)].emplace<TableState>();
+    // Nothing precedes: lines that a parser before took whole (an alert's marker line) are not
+    // the table's, which starts on this one.
+    if (processor.Inline == nullptr) state->LineIndex = localLine;
   }
 
   if (lineEnd) return MatchLineEnd(processor, slice, *state, firstLineFree);

@@ -63,8 +63,12 @@ YamlFrontMatterBlock* YamlFrontMatterParser::CreateFrontMatterBlock(BlockProcess
 
 BlockState YamlFrontMatterParser::TryOpen(BlockProcessor& processor) {
   if (processor.IsCodeIndent()) return BlockState::None;
-  // Front matter only at the very start of the text.
-  if (processor.CurrentLinePosition != 0) return BlockState::None;
+  // Front matter only at the very start of the text, outside any container: the cursor is still
+  // at the text's first character.
+  if (processor.CurrentLinePosition != 0 || processor.Start() != 0 ||
+      processor.GetCurrentContainerOpened() != processor.Document) {
+    return BlockState::None;
+  }
 
   StringSlice line = processor.Line;
   int dashes = 0;

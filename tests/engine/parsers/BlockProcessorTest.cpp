@@ -570,6 +570,39 @@ TEST(BlockLineTest, DiscardRemovesWithoutClosing) {
   EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 1u);
 }
 
+TEST(BlockLineTest, AReplacementTakesTheBlocksPlaceAndClosesWithIt) {
+  int closes = 0;
+  BlockParser* self = nullptr;
+  Helpers::OrderedList<BlockParser> parsers;
+  self = parsers.Add(std::make_unique<LambdaParser>(
+      std::vector<char32_t>{}, [](BlockProcessor&) { return BlockState::None; }, nullptr,
+      [&closes, &self](BlockProcessor& processor, Block& block) {
+        // The first close gives the block's place to a paragraph, as an undone table does.
+        if (++closes == 1) processor.Replace(&block, processor.New<ParagraphBlock>(self));
+        return true;
+      }));
+  BlockPhase phase(std::move(parsers));
+  auto* before = phase.Document().New<ParagraphBlock>();
+  phase.Document().Add(before);
+  auto* block = phase.Document().New<ParagraphBlock>(self);
+  phase.Document().Add(block);
+  phase.Processor().Open(block);
+  phase.Processor().Close(block);
+  EXPECT_EQ(closes, 2);
+  ASSERT_EQ(phase.Document().Count(), 2);
+  EXPECT_EQ(phase.Document()[0], before);
+  EXPECT_NE(phase.Document()[1], block);
+  EXPECT_EQ(block->Parent(), nullptr);
+  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 1u);
+}
+
+TEST(BlockLineTest, ReplaceChecksItsArguments) {
+  auto phase = BlockPhase::Default();
+  auto* block = phase.Document().New<ParagraphBlock>();
+  EXPECT_THROW(phase.Processor().Replace(nullptr, block), Helpers::ArgumentNullException);
+  EXPECT_THROW(phase.Processor().Replace(block, nullptr), Helpers::ArgumentNullException);
+}
+
 TEST(BlockLineTest, OpenChecksItsArgument) {
   auto phase = BlockPhase::Default();
   BlockProcessor& processor = phase.Processor();
