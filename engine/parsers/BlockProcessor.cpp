@@ -362,7 +362,25 @@ void BlockProcessor::UpdateLastBlockAndContainerDeep() {
 
 // Inlined: it runs for nearly every line, and the common append is a few stores.
 [[gnu::always_inline]] inline void BlockProcessor::AppendLineTo(LeafBlock& leaf) {
-  leaf.AppendLine(*Document, Line, Column, LineIndex, CurrentLinePosition, TrackTrivia);
+  // A tab at the cursor between two tab stops is rare; the leaf needs to know whether it is
+  // whole or was partly consumed by the indentation before.
+  const bool tabBetweenStops = (Column & 3) != 0 && CurrentChar() == '\t';
+  leaf.AppendLine(*Document, Line, Column, LineIndex, CurrentLinePosition, TrackTrivia,
+                  /*tabAtColumn=*/tabBetweenStops && TabBeginsAtColumn());
+}
+
+bool BlockProcessor::TabBeginsAtColumn() const noexcept {
+  if (LineOrigin < 0 || LineOrigin > Line.Start) return false;
+  int column = 0;
+  for (int i = LineOrigin; i < Line.Start; ++i) {
+    const char c = Line.Text[static_cast<std::size_t>(i)];
+    if (c == '\t') {
+      column = NextTabStop(column);
+    } else if (!CharHelper::IsUtf8Continuation(c)) {
+      ++column;
+    }
+  }
+  return column == Column;
 }
 
 void BlockProcessor::AddLinesBeforeUpToCursor() {
@@ -417,6 +435,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
 
 [[gnu::always_inline]] inline void BlockProcessor::ContinueOpenBlocks() {
   IsLazy = false;
+  continuedParagraph_ = nullptr;
   if (OpenedBlocks.size() <= 1) {
     // Only the document is open: nothing to continue, and nothing left unreached.
     unreachedFrom_ = unreachedEnd_ = static_cast<int>(OpenedBlocks.size());
@@ -434,7 +453,10 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     block->IsOpen = false;
     reached = i + 1;
     // Paragraphs are continued by the open step (lazy continuation).
-    if (block->IsParagraphBlock()) break;
+    if (block->IsParagraphBlock()) {
+      continuedParagraph_ = block;
+      break;
+    }
 
     UpdateLastBlockAndContainer(i);
     BlockParser* const parser = block->Parser;

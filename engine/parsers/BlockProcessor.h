@@ -204,6 +204,12 @@ class BlockProcessor {
   /// Whether `block` is on the stack.
   bool IsOpen(const Syntax::Block* block) const noexcept;
 
+  /// Whether `block` is the paragraph that this line's continue step reached: every container
+  /// around it took the line, so the line continues it directly rather than lazily.
+  bool IsParagraphContinued(const Syntax::Block* block) const noexcept {
+    return block != nullptr && block == continuedParagraph_;
+  }
+
   /// `CurrentContainer`, or its nearest ancestor whose `IsOpen` flag is set, or null.
   Syntax::ContainerBlock* GetCurrentContainerOpened() const noexcept;
 
@@ -284,6 +290,8 @@ class BlockProcessor {
   void UpdateLastBlockAndContainerDeep();
   bool TryOpenBlocks(BlockParserList::ParserSpan parsers);
   void AppendLineTo(Syntax::LeafBlock& leaf);
+  // Whether the tab at the cursor begins at `Column` (no indentation consumed part of it).
+  bool TabBeginsAtColumn() const noexcept;
   void AddLinesBeforeUpToCursor();
   void GiveCarriedLines(std::size_t count);
   void KeepLineOutOfQuoteTrivia(const Syntax::Block& leaf);
@@ -315,6 +323,8 @@ class BlockProcessor {
   // whole stack. Mutable so that the const queries can clear them first.
   mutable int unreachedFrom_ = 0;
   mutable int unreachedEnd_ = 0;
+  // The paragraph this line's continue step reached, or null.
+  const Syntax::Block* continuedParagraph_ = nullptr;
 };
 
 }  // namespace Zarodor::Parsers

@@ -41,10 +41,11 @@ class LeafBlock : public Block {
   /// Appends the slice from its start to its end as a line. The line group is created on the
   /// first line (capacity 4, at least 8 when `ProcessInlines` is set). Without trivia tracking,
   /// a leading tab at a column that is not a tab stop is replaced by the spaces up to the stop,
-  /// in a string made in `document`'s arena.
+  /// in a string made in `document`'s arena; `tabAtColumn` says such a tab begins at `column`
+  /// (it is whole, and kept as it is) rather than before it.
   void AppendLine(MarkdownDocument& document, const Helpers::StringSlice& slice, int column,
-                  int line, int sourceLinePosition, bool trackTrivia) {
-    if (!trackTrivia && StartsInsideTab(slice, column)) [[unlikely]] {
+                  int line, int sourceLinePosition, bool trackTrivia, bool tabAtColumn = false) {
+    if (!trackTrivia && !tabAtColumn && StartsInsideTab(slice, column)) [[unlikely]] {
       AppendLineInsideTab(document, slice, column, line, sourceLinePosition);
       return;
     }
