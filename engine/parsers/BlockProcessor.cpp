@@ -362,25 +362,7 @@ void BlockProcessor::UpdateLastBlockAndContainerDeep() {
 
 // Inlined: it runs for nearly every line, and the common append is a few stores.
 [[gnu::always_inline]] inline void BlockProcessor::AppendLineTo(LeafBlock& leaf) {
-  // A tab at the cursor between two tab stops is rare; the leaf needs to know whether it is
-  // whole or was partly consumed by the indentation before.
-  const bool tabBetweenStops = (Column & 3) != 0 && CurrentChar() == '\t';
-  leaf.AppendLine(*Document, Line, Column, LineIndex, CurrentLinePosition, TrackTrivia,
-                  /*tabAtColumn=*/tabBetweenStops && TabBeginsAtColumn());
-}
-
-bool BlockProcessor::TabBeginsAtColumn() const noexcept {
-  if (LineOrigin < 0 || LineOrigin > Line.Start) return false;
-  int column = 0;
-  for (int i = LineOrigin; i < Line.Start; ++i) {
-    const char c = Line.Text[static_cast<std::size_t>(i)];
-    if (c == '\t') {
-      column = NextTabStop(column);
-    } else if (!CharHelper::IsUtf8Continuation(c)) {
-      ++column;
-    }
-  }
-  return column == Column;
+  leaf.AppendLine(*Document, Line, Column, LineIndex, CurrentLinePosition, TrackTrivia, LineOrigin);
 }
 
 void BlockProcessor::AddLinesBeforeUpToCursor() {

@@ -290,8 +290,6 @@ class BlockProcessor {
   void UpdateLastBlockAndContainerDeep();
   bool TryOpenBlocks(BlockParserList::ParserSpan parsers);
   void AppendLineTo(Syntax::LeafBlock& leaf);
-  // Whether the tab at the cursor begins at `Column` (no indentation consumed part of it).
-  bool TabBeginsAtColumn() const noexcept;
   void AddLinesBeforeUpToCursor();
   void GiveCarriedLines(std::size_t count);
   void KeepLineOutOfQuoteTrivia(const Syntax::Block& leaf);
