@@ -74,6 +74,7 @@ void BlockProcessor::Reset() {
   CurrentContainer = nullptr;
   CurrentBlock = nullptr;
   LastBlock = nullptr;
+  continuedParagraph_ = nullptr;
   CurrentStackIndex = 0;
   LineOrigin = 0;
   CurrentLinePosition = 0;
@@ -417,7 +418,6 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
 
 [[gnu::always_inline]] inline void BlockProcessor::ContinueOpenBlocks() {
   IsLazy = false;
-  continuedParagraph_ = nullptr;
   if (OpenedBlocks.size() <= 1) {
     // Only the document is open: nothing to continue, and nothing left unreached.
     unreachedFrom_ = unreachedEnd_ = static_cast<int>(OpenedBlocks.size());
@@ -444,12 +444,16 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     BlockParser* const parser = block->Parser;
     if (parser == nullptr) [[unlikely]] {
       if (carried > 0) GiveCarriedLines(carried);
+      continuedParagraph_ = nullptr;
       break;
     }
     const BlockState result = parser->TryContinue(*this, *block);
     if (result == BlockState::Skip) continue;
     if (result == BlockState::None) {
       if (carried > 0) GiveCarriedLines(carried);
+      // A paragraph above is not reached: the line can only take it lazily. (Elsewhere a stale
+      // record is harmless: the paragraph is reached again, closed, or not asked about.)
+      continuedParagraph_ = nullptr;
       break;
     }
 
