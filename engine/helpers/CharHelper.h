@@ -129,9 +129,9 @@ class CharHelper {
   static constexpr bool IsEmailUsernameSpecialCharOrDigit(char c) {
     return CharHelperDetail::HasFlag(c, CharHelperDetail::kEmailUsernameSpecialOrDigit);
   }
-  // ASCII punctuation and U+2022 BULLET.
+  // ASCII punctuation: the characters a backslash escapes.
   static constexpr bool IsEscapableSymbol(char32_t c) {
-    return CharHelperDetail::HasFlag(c, CharHelperDetail::kAsciiPunctuation) || c == 0x2022;
+    return CharHelperDetail::HasFlag(c, CharHelperDetail::kAsciiPunctuation);
   }
   static constexpr bool IsEscapableSymbol(char c) {
     return CharHelperDetail::HasFlag(c, CharHelperDetail::kAsciiPunctuation);

@@ -224,12 +224,8 @@ bool HtmlHelper::TryParseHtmlTagCData(StringSlice& text) {
 }
 
 bool HtmlHelper::TryParseHtmlTagDeclaration(StringSlice& text) {
-  char c = text.CurrentChar();
-  if (c < 'A' || c > 'Z') return false;
-  do {
-    c = text.NextChar();
-  } while (c >= 'A' && c <= 'Z');
-  if (CharHelper::WhitespaceLengthAt(Rest(text), 0) == 0) return false;
+  // A letter of either case, then anything up to the first '>'.
+  if (!CharHelper::IsAsciiLetter(text.CurrentChar())) return false;
   return SkipPast(text, ">");
 }
 

@@ -74,6 +74,7 @@ void BlockProcessor::Reset() {
   CurrentContainer = nullptr;
   CurrentBlock = nullptr;
   LastBlock = nullptr;
+  continuedParagraph_ = nullptr;
   CurrentStackIndex = 0;
   LineOrigin = 0;
   CurrentLinePosition = 0;
@@ -414,7 +415,7 @@ void BlockProcessor::UpdateLastBlockAndContainerDeep() {
 
 // Inlined: it runs for nearly every line, and the common append is a few stores.
 [[gnu::always_inline]] inline void BlockProcessor::AppendLineTo(LeafBlock& leaf) {
-  leaf.AppendLine(*Document, Line, Column, LineIndex, CurrentLinePosition, TrackTrivia);
+  leaf.AppendLine(*Document, Line, Column, LineIndex, CurrentLinePosition, TrackTrivia, LineOrigin);
 }
 
 void BlockProcessor::AddLinesBeforeUpToCursor() {
@@ -486,12 +487,16 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     block->IsOpen = false;
     reached = i + 1;
     // Paragraphs are continued by the open step (lazy continuation).
-    if (block->IsParagraphBlock()) break;
+    if (block->IsParagraphBlock()) {
+      continuedParagraph_ = block;
+      break;
+    }
 
     UpdateLastBlockAndContainer(i);
     BlockParser* const parser = block->Parser;
     if (parser == nullptr) [[unlikely]] {
       if (carried > 0) GiveCarriedLines(carried);
+      continuedParagraph_ = nullptr;
       break;
     }
     const BlockState result = parser->TryContinue(*this, *block);
@@ -512,6 +517,9 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     if (result == BlockState::Skip) continue;
     if (result == BlockState::None) {
       if (carried > 0) GiveCarriedLines(carried);
+      // A paragraph above is not reached: the line can only take it lazily. (Elsewhere a stale
+      // record is harmless: the paragraph is reached again, closed, or not asked about.)
+      continuedParagraph_ = nullptr;
       break;
     }
 

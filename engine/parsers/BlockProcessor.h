@@ -213,6 +213,12 @@ class BlockProcessor {
   /// Whether `block` is on the stack.
   bool IsOpen(const Syntax::Block* block) const noexcept;
 
+  /// Whether `block` is the paragraph that this line's continue step reached: every container
+  /// around it took the line, so the line continues it directly rather than lazily.
+  bool IsParagraphContinued(const Syntax::Block* block) const noexcept {
+    return block != nullptr && block == continuedParagraph_;
+  }
+
   /// `CurrentContainer`, or its nearest ancestor whose `IsOpen` flag is set, or null.
   Syntax::ContainerBlock* GetCurrentContainerOpened() const noexcept;
 
@@ -348,6 +354,8 @@ class BlockProcessor {
   int continuedThrough_ = -1;
   // `Replace` or `ContinueThrough` was called: the continue step has to look.
   bool stackNoted_ = false;
+  // The paragraph this line's continue step reached, or null.
+  const Syntax::Block* continuedParagraph_ = nullptr;
 };
 
 }  // namespace Zarodor::Parsers

@@ -144,7 +144,10 @@ std::size_t FindSeparator(std::string_view text, char openingCharacter,
     fenced.Info = rest.substr(0, separator);
   } else {
     info.Trim();
-    fenced.Info = UnescapeInDocument(processor, info.AsSpan());
+    // A reference may decode to white space ("&nbsp;"): the word does not keep it.
+    StringSlice word(UnescapeInDocument(processor, info.AsSpan()));
+    if ((kinds & InfoEscape) != 0) word.Trim();
+    fenced.Info = word.AsSpan();
   }
 
   if (separator == std::string_view::npos) {
@@ -215,7 +218,8 @@ BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
   if (fenced->Info && !fenced->Info->empty()) {
     auto& attributes =
         Renderers::Html::HtmlAttributesExtensions::GetAttributes(*block, *processor.Document);
-    if (infoPrefix_) {
+    // A word that already starts with the prefix ("language-r") is not given it twice.
+    if (infoPrefix_ && !fenced->Info->starts_with(*infoPrefix_)) {
       // Built straight into the block's class list: cheaper than a cache lookup and a copy.
       attributes.AddClass(*infoPrefix_, *fenced->Info);
     } else {

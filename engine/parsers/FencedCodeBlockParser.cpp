@@ -1,5 +1,6 @@
 #include "engine/parsers/FencedCodeBlockParser.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/parsers/BlockProcessor.h"
@@ -41,11 +42,12 @@ BlockState FencedCodeBlockParser::TryContinue(BlockProcessor& processor, Syntax:
 // Not inlined: the usual line then needs no saved registers.
 [[gnu::noinline]] BlockState FencedCodeBlockParser::ContinueLine(BlockProcessor& processor,
                                                                  FencedCodeBlock& fenced) {
+  const int indent = processor.Indent();
   const BlockState state = ContinueFenced(processor, fenced, fenced);
-  if (state == BlockState::Continue && !processor.TrackTrivia) {
-    // Content lines lose up to as many spaces as the opening fence was indented (not tabs).
-    const int indentCount = fenced.IndentCount;
-    for (int i = 0; i < indentCount && processor.CurrentChar() == ' '; ++i) processor.NextChar();
+  if (state == BlockState::Continue && !processor.TrackTrivia && indent > 0) {
+    // Content lines lose up to as many columns of indentation as the opening fence had (a tab
+    // is split).
+    processor.GoToColumn(processor.ColumnBeforeIndent + std::min(indent, fenced.IndentCount));
   }
   return state;
 }

@@ -27,19 +27,19 @@ using TagTree = Helpers::CompactPrefixTree<std::int32_t, std::string_view>;
 const TagTree& BlockTags() {
   static const TagTree tags = [] {
     constexpr std::string_view names[] = {
-        "address",  "article",  "aside",   "base",     "basefont", "blockquote", "body",
-        "caption",  "center",   "col",     "colgroup", "dd",       "details",    "dialog",
-        "dir",      "div",      "dl",      "dt",       "fieldset", "figcaption", "figure",
-        "footer",   "form",     "frame",   "frameset", "h1",       "h2",         "h3",
-        "h4",       "h5",       "h6",      "head",     "header",   "hr",         "html",
-        "iframe",   "legend",   "li",      "link",     "main",     "menu",       "menuitem",
-        "nav",      "noframes", "ol",      "optgroup", "option",   "p",          "param",
-        "pre",      "script",   "section", "source",   "style",    "summary",    "table",
-        "textarea", "tbody",    "td",      "tfoot",    "th",       "thead",      "title",
-        "tr",       "track",    "ul",      "search"};
-    static_assert(std::size(names) == 67);
-    TagTree tree(67, 96, 86);
-    for (std::int32_t i = 0; i < 67; ++i) tree.Add(names[i], i);
+        "address", "article",  "aside",   "base",     "basefont", "blockquote", "body",
+        "caption", "center",   "col",     "colgroup", "dd",       "details",    "dialog",
+        "dir",     "div",      "dl",      "dt",       "fieldset", "figcaption", "figure",
+        "footer",  "form",     "frame",   "frameset", "h1",       "h2",         "h3",
+        "h4",      "h5",       "h6",      "head",     "header",   "hr",         "html",
+        "iframe",  "legend",   "li",      "link",     "main",     "menu",       "menuitem",
+        "nav",     "noframes", "ol",      "optgroup", "option",   "p",          "param",
+        "pre",     "script",   "section", "style",    "summary",  "table",      "textarea",
+        "tbody",   "td",       "tfoot",   "th",       "thead",    "title",      "tr",
+        "track",   "ul",       "search"};
+    static_assert(std::size(names) == 66);
+    TagTree tree(66, 96, 86);
+    for (std::int32_t i = 0; i < 66; ++i) tree.Add(names[i], i);
     return tree;
   }();
   return tags;
@@ -47,8 +47,8 @@ const TagTree& BlockTags() {
 
 constexpr std::int32_t PreIndex = 49;
 constexpr std::int32_t ScriptIndex = 50;
-constexpr std::int32_t StyleIndex = 53;
-constexpr std::int32_t TextareaIndex = 56;
+constexpr std::int32_t StyleIndex = 52;
+constexpr std::int32_t TextareaIndex = 55;
 
 constexpr int MaxTagNameLength = 10;
 
@@ -125,7 +125,7 @@ BlockState HtmlBlockParser::TryParseTagType16(BlockProcessor& processor, StringS
     if (c == '-' && line.PeekChar(1) == '-') {
       return CreateHtmlBlock(processor, HtmlBlockType::Comment, startColumn, startPosition);
     }
-    if (c >= 'A' && c <= 'Z') {
+    if (CharHelper::IsAsciiLetter(c)) {
       return CreateHtmlBlock(processor, HtmlBlockType::DocumentType, startColumn, startPosition);
     }
     if (c == '[' && line.Match("CDATA[", 1)) {
@@ -160,7 +160,8 @@ BlockState HtmlBlockParser::TryParseTagType16(BlockProcessor& processor, StringS
   }
   line.Start = position;
 
-  const bool isSelfClosing = !isClosingTag && c == '/' && line.PeekChar(1) == '>';
+  // "/>" may end the name of a closing tag too ("</div/>").
+  const bool isSelfClosing = c == '/' && line.PeekChar(1) == '>';
   if (!(c == '>' || c == '\0' || isSelfClosing || IsWhitespaceAt(line)) || length == 0) {
     return BlockState::None;
   }

@@ -14,14 +14,23 @@ using Syntax::CodeBlock;
 
 namespace {
 
-// Removes the lines at the end of the block that are empty, in their order, into `removed`
-// (when given).
+// Whether the line holds nothing but spaces and tabs (what indentation beyond the block's four
+// columns leaves of a blank line).
+bool IsBlank(const StringSlice& slice) noexcept {
+  for (int i = slice.Start < 0 ? 0 : slice.Start; i <= slice.LastReadable(); ++i) {
+    const char c = slice.Text[static_cast<std::size_t>(i)];
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
+}
+
+// Removes the blank lines at the end of the block, in their order, into `removed` (when given).
 void RemoveTrailingEmptyLines(CodeBlock& block,
                               std::unique_ptr<std::vector<StringSlice>>* removed) {
   auto& lines = block.Lines;
   int count = lines.Count();
   int keep = count;
-  while (keep > 0 && lines[keep - 1].Slice.IsEmpty()) --keep;
+  while (keep > 0 && IsBlank(lines[keep - 1].Slice)) --keep;
   if (keep == count) return;
   if (removed != nullptr) {
     if (*removed == nullptr) *removed = std::make_unique<std::vector<StringSlice>>();

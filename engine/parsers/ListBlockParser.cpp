@@ -70,6 +70,28 @@ int ParseOrder(const std::optional<std::string_view>& orderedStart) noexcept {
   return result.ec == std::errc() ? value : 0;
 }
 
+// Whether a blank line inside an item separates its content: not when it goes into a fenced
+// block that every container around the fence lets it reach (a quote ends at the blank line).
+bool BlankLineEndsContent(const BlockProcessor& processor) noexcept {
+  const Block* current = processor.CurrentBlock;
+  if (current == nullptr || current->IsBreakable) return true;
+  const auto& stack = processor.OpenedBlocks;
+  for (auto i = static_cast<std::size_t>(processor.CurrentStackIndex) + 1; i < stack.size(); ++i) {
+    if (stack[i].Block->GetNodeType() == NodeType::QuoteBlock) return true;
+  }
+  return false;
+}
+
+// Takes back the blank line that ended the list's last item when that item holds nothing else.
+void ForgetBlankAfterEmptyItem(ListBlock& list) {
+  Block* last = list.LastChild();
+  if (!IsListItem(last)) return;
+  auto& item = static_cast<ListItemBlock&>(*last);
+  if (item.Count() != 1 || !IsBlankLineMarker(item.LastChild())) return;
+  item.RemoveAt(0);
+  --list.CountAllBlankLines;
+}
+
 // The cursor state a refused marker puts back.
 struct CursorState {
   int Start;
@@ -150,6 +172,12 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
     if (above < processor.OpenedBlocks.size() && IsListItem(processor.OpenedBlocks[above].Block)) {
       return BlockState::Skip;  // the item decides
     }
+    // A list whose last item ended empty at a blank line waits over further blank lines for
+    // its next item; the item is then no longer set apart from it by a blank line.
+    if (processor.IsBlankLine()) {
+      ForgetBlankAfterEmptyItem(static_cast<ListBlock&>(block));
+      return BlockState::Continue;
+    }
   }
   return ContinueItem(processor, block);
 }
@@ -157,25 +185,23 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
 // Not inlined: the list that leaves the line to its item then needs no saved registers.
 [[gnu::noinline]] BlockState ListBlockParser::ContinueItem(BlockProcessor& processor,
                                                            Block& block) {
-  // A thematic break ends the list, unless the line may be the content of an open fence.
-  if (processor.LastBlock == nullptr ||
-      processor.LastBlock->GetNodeType() != NodeType::FencedCodeBlock) {
-    BlockState state = BlockState::None;
-    if (OpensThematicBreak(processor, state)) {
-      Block* thematicBreak = processor.NewBlocks.back();
-      processor.NewBlocks.pop_back();
-      if (processor.TrackTrivia) {
-        if (auto* trivia = thematicBreak->TryGetBlockTrivia()) {
-          processor.LinesBefore = std::move(trivia->LinesBefore);
-        }
-      }
-      return BlockState::None;
-    }
-  }
-
+  // A line indented to the item's content belongs to it, whatever it holds.
   if (IsListItem(&block)) {
     const BlockState state = TryContinueListItem(processor, static_cast<ListItemBlock&>(block));
     if (state != BlockState::None) return state;
+  }
+
+  // Otherwise a thematic break ends the list ("* * *" is no item).
+  BlockState state = BlockState::None;
+  if (OpensThematicBreak(processor, state)) {
+    Block* thematicBreak = processor.NewBlocks.back();
+    processor.NewBlocks.pop_back();
+    if (processor.TrackTrivia) {
+      if (auto* trivia = thematicBreak->TryGetBlockTrivia()) {
+        processor.LinesBefore = std::move(trivia->LinesBefore);
+      }
+    }
+    return BlockState::None;
   }
   return TryParseListItem(processor, &block);
 }
@@ -186,8 +212,16 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
   auto& list = static_cast<ListBlock&>(*item.Parent());
 
   if (processor.IsBlankLine()) {
-    const Block* current = processor.CurrentBlock;
-    if (current != nullptr && current->IsBreakable) {
+    // An item that began with a blank line and got no content ends at the next one.
+    if (item.Count() == 0) {
+      // The blank line sets it apart from a next item that follows at once.
+      ++list.CountAllBlankLines;
+      if (!processor.TrackTrivia) item.Add(processor.New<Syntax::BlankLineBlock>());
+      processor.Close(&item);
+      list.IsOpen = true;
+      return BlockState::Continue;
+    }
+    if (BlankLineEndsContent(processor)) {
       const auto above = static_cast<std::size_t>(processor.CurrentStackIndex) + 1;
       const bool nestedListAbove =
           above < processor.OpenedBlocks.size() && IsList(processor.OpenedBlocks[above].Block);
@@ -196,29 +230,17 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
         ++list.CountAllBlankLines;
         if (!processor.TrackTrivia) item.Add(processor.New<Syntax::BlankLineBlock>());
       }
-      ++list.CountBlankLinesReset;
     }
-
-    // An item whose marker line was empty ends at its first blank line.
-    if (list.CountBlankLinesReset == 1 && item.ColumnWidth < 0) {
-      processor.Close(&item);
-      list.CountBlankLinesReset = 0;
-      list.IsOpen = true;
-    } else {
-      item.Span.End = processor.Line.End;
-    }
+    item.Span.End = processor.Line.End;
     return BlockState::Continue;
   }
 
-  list.CountBlankLinesReset = 0;
   const int columnWidth = std::abs(item.ColumnWidth);
   const int indent = processor.Indent();
   if (indent < columnWidth) return BlockState::None;
 
-  // Indentation beyond the content column stays for the content (an indented code block).
-  if (indent > columnWidth && indent > 3) {
-    processor.GoToColumn(processor.ColumnBeforeIndent + columnWidth);
-  }
+  // Indentation beyond the content column stays for the content.
+  if (indent > columnWidth) processor.GoToColumn(processor.ColumnBeforeIndent + columnWidth);
   item.Span.End = processor.Line.End;
   item.NewLine = processor.Line.NewLine;
   return BlockState::Continue;
@@ -233,11 +255,7 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
     list = static_cast<ListBlock*>(previousItem->Parent());
   }
 
-  // A wide number may push an item of an ordered list to 4 or more columns of indent.
-  if (processor.Indent() > 3 && !(previousItem != nullptr && list != nullptr && list->IsOrdered &&
-                                  !IsBlankLineMarker(previousItem->LastChild()))) {
-    return BlockState::None;
-  }
+  if (processor.IsCodeIndent()) return BlockState::None;
 
   if (!ItemParsersByChar) return BlockState::None;
   ListItemParser* itemParser = (*ItemParsersByChar)[CurrentCodePoint(processor)];
@@ -275,18 +293,19 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
     // More than 4 columns: the content starts one column after the marker and the rest is
     // indentation of the content.
     if (processor.Column - columnAfterMarker > 4) processor.GoToColumn(columnAfterMarker + 1);
-    columnWidth = (contentFollows ? processor.Column : columnAfterMarker) - initColumnBeforeIndent;
+    // Only white space after the marker: a blank start, content one column after the marker.
+    columnWidth = contentFollows ? processor.Column - initColumnBeforeIndent
+                                 : -(columnAfterMarker - initColumnBeforeIndent + 1);
   } else {
     before.Restore(processor);
     return BlockState::None;
   }
 
-  // An empty item never interrupts a paragraph, and an ordered one only when it starts at 1.
-  const Block* considered = block != nullptr ? block : processor.LastBlock;
-  if (considered != nullptr && considered->IsParagraphBlock()) {
-    const bool accepted =
-        contentFollows && (!processor.IsOpen(considered) || info.BulletType != '1' ||
-                           (info.OrderedStart && *info.OrderedStart == "1"));
+  // An empty item never interrupts a paragraph, and an ordered one only when it starts at 1. A
+  // paragraph that would take the line only lazily is not interrupted: the item ends it.
+  if (block == nullptr && processor.IsParagraphContinued(processor.CurrentBlock)) {
+    const bool accepted = contentFollows && (info.BulletType != '1' ||
+                                             (info.OrderedStart && *info.OrderedStart == "1"));
     if (!accepted) {
       before.Restore(processor);
       return BlockState::None;

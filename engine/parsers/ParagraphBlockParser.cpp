@@ -275,27 +275,24 @@ bool MayStartWithDefinition(const StringLineGroup& lines) noexcept {
   return first.IsEmpty() || first.CurrentChar() == '[';
 }
 
-// Whether the slice starts with an ASCII character that is not white space, so that trimming
-// its start changes nothing.
-bool StartsWithPlainCharacter(const StringSlice& slice) noexcept {
-  if (slice.Start < 0 || slice.Start > slice.End ||
-      static_cast<std::size_t>(slice.Start) >= slice.Text.size()) {
-    return false;
+bool IsSpaceOrTab(char c) noexcept { return c == ' ' || c == '\t'; }
+
+// Strips the spaces and tabs that start every line and end the last one. Other white space
+// (U+00A0, U+3000) is text, and the spaces that end an inner line make its hard line break.
+void TrimContentLines(StringLineGroup& lines) noexcept {
+  for (StringLine& line : lines) {
+    StringSlice& slice = line.Slice;
+    const int stop = slice.LastReadable();
+    if (slice.Start < 0) continue;
+    while (slice.Start <= stop && IsSpaceOrTab(slice.Text[static_cast<std::size_t>(slice.Start)]))
+      ++slice.Start;
   }
-  const char c = slice.Text[static_cast<std::size_t>(slice.Start)];
-  return static_cast<unsigned char>(c) < 0x80 && !Helpers::CharHelper::IsWhitespace(c);
-}
-
-// Whether the last byte of the (non-empty, in-range) slice is white space or part of a
-// multi-byte character, which may be white space.
-bool EndsInWhitespaceOrWideCharacter(const StringSlice& slice) noexcept {
-  const char c = slice.Text[static_cast<std::size_t>(slice.End)];
-  return static_cast<unsigned char>(c) >= 0x80 || Helpers::CharHelper::IsWhitespace(c);
-}
-
-bool IsQuoteOrListItem(const Block* block) noexcept {
-  return block != nullptr && (block->GetNodeType() == Syntax::NodeType::QuoteBlock ||
-                              block->GetNodeType() == Syntax::NodeType::ListItemBlock);
+  const int count = lines.Count();
+  if (count <= 0) return;
+  StringSlice& last = lines[count - 1].Slice;
+  if (last.Start < 0 || static_cast<std::size_t>(last.End) >= last.Text.size()) return;
+  while (last.End >= last.Start && IsSpaceOrTab(last.Text[static_cast<std::size_t>(last.End)]))
+    --last.End;
 }
 
 }  // namespace
@@ -363,11 +360,11 @@ BlockState ParagraphBlockParser::TryParseSetexHeading(BlockProcessor& processor,
     return BlockState::Continue;
   }
 
-  // A lazy line inside a quote or a list item is paragraph text, not an underline. This is
-  // decided before the definitions are looked at: the line then simply continues the
-  // paragraph, whose definitions are taken when it closes, as for any other text line.
-  if (processor.IsLazy && paragraph.Column() != processor.Column &&
-      IsQuoteOrListItem(paragraph.Parent())) {
+  // A lazy line (one that a container around the paragraph did not take) is paragraph text, not
+  // an underline. This is decided before the definitions are looked at: the line then simply
+  // continues the paragraph, whose definitions are taken when it closes, as for any other text
+  // line.
+  if (!processor.IsParagraphContinued(&paragraph)) {
     paragraph.Span.End = processor.Line.End;
     return BlockState::Continue;
   }
@@ -406,7 +403,7 @@ BlockState ParagraphBlockParser::TryParseSetexHeading(BlockProcessor& processor,
     heading->GetOrSetDerivedTrivia<HeadingBlock::TriviaProperties>().SetextNewline =
         paragraph.NewLine;
   } else {
-    heading->Lines.Trim();
+    TrimContentLines(heading->Lines);
   }
   processor.NewBlocks.push_back(heading);
   return BlockState::BreakDiscard;
@@ -425,18 +422,7 @@ bool ParagraphBlockParser::Close(BlockProcessor& processor, Block& block) {
   const int count = paragraph.Lines.Count();
   if (count <= 0) return false;
 
-  if (!processor.TrackTrivia) {
-    for (StringLine& line : paragraph.Lines) {
-      if (!StartsWithPlainCharacter(line.Slice)) line.Slice.TrimStart();
-    }
-    StringSlice& last = paragraph.Lines[count - 1].Slice;
-    // A line mostly ends in a character that is not white space: nothing to trim then.
-    if (last.IsEmpty() || last.Start < 0 ||
-        static_cast<std::size_t>(last.End) >= last.Text.size() ||
-        EndsInWhitespaceOrWideCharacter(last)) {
-      last.TrimEnd();
-    }
-  }
+  if (!processor.TrackTrivia) TrimContentLines(paragraph.Lines);
   return true;
 }
 

@@ -47,16 +47,13 @@ BlockState ThematicBreakParser::TryOpen(BlockProcessor& processor) {
                                                             char breakChar, int breakCharCount,
                                                             bool hasInnerSpaces) {
   const StringSlice& line = processor.Line;
-  // A run of '-' right after a paragraph is its setext underline, unless the paragraph is a
-  // lazy one of a quote or list item (the line does not continue it).
+  // A run of '-' right after a paragraph is its setext underline, unless the line would only
+  // continue the paragraph lazily (a container around it did not take the line).
   Syntax::Block* current = processor.CurrentBlock;
-  if (current != nullptr && Syntax::IsExactly<Syntax::ParagraphBlock>(*current) &&
-      breakChar == '-' && !hasInnerSpaces) {
-    const Syntax::ContainerBlock* parent = current->Parent();
-    const bool breaksOut = current->Column() != processor.Column && parent != nullptr &&
-                           (parent->GetNodeType() == Syntax::NodeType::QuoteBlock ||
-                            parent->GetNodeType() == Syntax::NodeType::ListItemBlock);
-    if (!breaksOut) return BlockState::None;
+  if (breakChar == '-' && !hasInnerSpaces && current != nullptr &&
+      Syntax::IsExactly<Syntax::ParagraphBlock>(*current) &&
+      processor.IsParagraphContinued(current)) {
+    return BlockState::None;
   }
   if (breakCharCount < 3) return BlockState::None;
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/inlines/ContainerInline.h"
@@ -29,6 +30,20 @@ void LeafBlock::SetInline(Inlines::ContainerInline* value) {
   }
   if (inline_ != nullptr) inline_->parentBlock_ = nullptr;
   inline_ = value;
+}
+
+bool LeafBlock::TabBeginsAtColumn(const StringSlice& slice, int column, int lineOrigin) noexcept {
+  if (lineOrigin < 0 || lineOrigin > slice.Start) return false;
+  int at = 0;
+  for (int i = lineOrigin; i < slice.Start; ++i) {
+    const char c = slice.Text[static_cast<std::size_t>(i)];
+    if (c == '\t') {
+      at = (at & ~3) + 4;
+    } else if (!Helpers::CharHelper::IsUtf8Continuation(c)) {
+      ++at;
+    }
+  }
+  return at == column;
 }
 
 void LeafBlock::MakeRoomForLine(MarkdownDocument& document) {

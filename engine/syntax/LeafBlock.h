@@ -41,10 +41,12 @@ class LeafBlock : public Block {
   /// Appends the slice from its start to its end as a line. The line group is created on the
   /// first line (capacity 4, at least 8 when `ProcessInlines` is set). Without trivia tracking,
   /// a leading tab at a column that is not a tab stop is replaced by the spaces up to the stop,
-  /// in a string made in `document`'s arena.
+  /// in a string made in `document`'s arena. Given `lineOrigin`, the index of column 0 in the
+  /// slice's text, a tab that begins at `column` (whole, not partly consumed) is kept as it is.
   void AppendLine(MarkdownDocument& document, const Helpers::StringSlice& slice, int column,
-                  int line, int sourceLinePosition, bool trackTrivia) {
-    if (!trackTrivia && StartsInsideTab(slice, column)) [[unlikely]] {
+                  int line, int sourceLinePosition, bool trackTrivia, int lineOrigin = -1) {
+    if (!trackTrivia && StartsInsideTab(slice, column) &&
+        !TabBeginsAtColumn(slice, column, lineOrigin)) [[unlikely]] {
       AppendLineInsideTab(document, slice, column, line, sourceLinePosition);
       return;
     }
@@ -67,6 +69,11 @@ class LeafBlock : public Block {
   static bool StartsInsideTab(const Helpers::StringSlice& slice, int column) noexcept {
     return (column & 3) != 0 && !slice.IsEmpty() && slice.CurrentChar() == '\t';
   }
+
+  // Whether the tab at the slice's start begins at `column`, counted from `lineOrigin` (false
+  // without an origin).
+  static bool TabBeginsAtColumn(const Helpers::StringSlice& slice, int column,
+                                int lineOrigin) noexcept;
 
   // Gives a group without an array its first one, or a full one a larger one.
   void MakeRoomForLine(MarkdownDocument& document);

@@ -13,7 +13,12 @@ using Helpers::StringSlice;
 LineBreakInlineParser::LineBreakInlineParser() { OpeningCharacters = {U'\n', U'\r'}; }
 
 bool LineBreakInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
-  if (processor.Block == nullptr || !processor.Block->IsParagraphBlock()) return false;
+  // Only paragraphs and setext headings span lines.
+  if (processor.Block == nullptr ||
+      (!processor.Block->IsParagraphBlock() &&
+       processor.Block->GetNodeType() != Syntax::NodeType::HeadingBlock)) {
+    return false;
+  }
 
   const int start = slice.Start;
   // The literal before left these spaces out of its text.

@@ -50,7 +50,8 @@ TEST(CharHelper, PreparedSets) {
   EXPECT_EQ(uriStopCount, 35);
   EXPECT_FALSE(CharHelper::IsUriStopChar(U'\0'));
   EXPECT_TRUE(CharHelper::IsUriStopChar(U'\x7F'));
-  EXPECT_EQ(escapableCount + CharHelper::IsEscapableSymbol(U'\u2022'), 33);
+  EXPECT_EQ(escapableCount, 32);
+  EXPECT_FALSE(CharHelper::IsEscapableSymbol(U'\u2022'));  // only ASCII punctuation is escaped
   EXPECT_TRUE(CharHelper::IsAsciiPunctuationOrZero(U'\0'));
   EXPECT_FALSE(CharHelper::IsAsciiPunctuation(U'\0'));
   // No byte at or above 0x80 belongs to an ASCII set.

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"```\n\n  \n```", "fence`:\\n  "},
                     BlockCase{"   ```\n   a\n   ```", "fence`:a"}, BlockCase{"    ```", "code:```"},
                     // Content loses as many spaces as the fence was indented, but no tabs.
-                    BlockCase{"  ```\n  a\n    b\n c\n\td\n  ```", "fence`:a\\n  b\\nc\\n\td"},
+                    BlockCase{"  ```\n  a\n    b\n c\n\td\n  ```", "fence`:a\\n  b\\nc\\n  d"},
                     BlockCase{"> ```\n> a\n\nb", "quote[fence`:a] p:b"},
                     BlockCase{"- ```\n  a\n\n  b\n  ```", "ul-[li[fence`:a\\n\\nb]]"},
                     BlockCase{"a\n```\nb\n```", "p:a fence`:b"}));

@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"    a\n\n    b", "code:a\\n\\nb"},
                     BlockCase{"    a\n    \n\n", "code:a"}, BlockCase{"    a\n\n\nb", "code:a p:b"},
                     // A whitespace line with more than four columns keeps the rest as content.
-                    BlockCase{"    a\n      \n", "code:a\\n  "},
+                    BlockCase{"    a\n      \n", "code:a"},
                     // It cannot interrupt a paragraph.
                     BlockCase{"a\n    b", "p:a\\nb"}, BlockCase{"    a\nb", "code:a p:b"},
                     BlockCase{"# h\n    a", "h1:h code:a"}));

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"-\t\ta", "ul-[li[code:  a]]"},
                     // Items that begin empty.
                     BlockCase{"-\n  a", "ul-[li[p:a]]"}, BlockCase{"-\n\n  a", "ul-[li[]] p:a"},
-                    BlockCase{"-\n  a\n\n  b", "ul-[li[p:a]] p:b"},
+                    BlockCase{"-\n  a\n\n  b", "ul-loose[li[p:a p:b]]"},
                     BlockCase{"- a\n-\n- c", "ul-[li[p:a] li[] li[p:c]]"},
                     // Nesting.
                     BlockCase{"- a\n  - b\n- c", "ul-[li[p:a ul-[li[p:b]]] li[p:c]]"},
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"> - a\n> - b", "quote[ul-[li[p:a] li[p:b]]]"},
                     BlockCase{"- > a\n  > b", "ul-[li[quote[p:a\\nb]]]"},
                     // A number too wide for the previous item's content column.
-                    BlockCase{"1000. a\n    1001. b", "ol1.start=1000[li[p:a] li[p:b]]"}));
+                    BlockCase{"1000. a\n    1001. b", "ol1.start=1000[li[p:a\\n1001. b]]"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Looseness, ListStructureTest,
@@ -84,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"a\n*", "p:a\\n*"}, BlockCase{"a\n2. b", "p:a\\n2. b"},
                     BlockCase{"a\n1. b", "p:a ol1.[li[p:b]]"},
                     // The closed paragraph is still the last block: an empty item is refused.
-                    BlockCase{"a\n\n-", "p:a p:-"}, BlockCase{"a\n\n- b", "p:a ul-[li[p:b]]"},
+                    BlockCase{"a\n\n-", "p:a ul-[li[]]"}, BlockCase{"a\n\n- b", "p:a ul-[li[p:b]]"},
                     BlockCase{"a\n\n2. b", "p:a ol1.start=2[li[p:b]]"},
                     // A refused marker leaves the indentation as it found it.
                     BlockCase{">    a\n>    -", "quote[h2=:a]"},
                     // Thematic breaks end lists, even indented to the content.
                     BlockCase{"- a\n* * *", "ul-[li[p:a]] hr"},
-                    BlockCase{"- a\n  * * *", "ul-[li[p:a]] hr"},
+                    BlockCase{"- a\n  * * *", "ul-[li[p:a hr]]"},
                     BlockCase{"- ```\n  * * *\n  ```", "ul-[li[fence`:* * *]]"}));
 
 TEST(ListBlockParserTest, ItemAndListFields) {
