@@ -54,8 +54,9 @@ void SetSilent(bool silent) {
 void SetTheme(const char* theme) {
   MyOptions::CssTheme = theme;
   MyOptions::CustomCssPath.clear();
-  MyOptions::AddOrUpdateAppSettings("CssTheme", "\"" + std::string(theme) + "\"");
-  MyOptions::AddOrUpdateAppSettings("CustomCssPath", "\"\"");
+  const std::string quoted = "\"" + std::string(theme) + "\"";
+  // Both keys under one lock: a second run must never see the theme without its path.
+  MyOptions::AddOrUpdateAppSettings({{"CssTheme", quoted}, {"CustomCssPath", "\"\""}});
   MyConsole::WriteLine(STRINGHE::CssThemeLabel + MyOptions::GetCssThemeState());
 }
 
@@ -81,8 +82,7 @@ void SetCustomCss(const std::string& path) {
   // Saved as anything but itself, the path would name no file at the next run.
   const std::optional<std::string> saved = JsonString(path);
   if (saved) {
-    MyOptions::AddOrUpdateAppSettings("CssTheme", "\"custom\"");
-    MyOptions::AddOrUpdateAppSettings("CustomCssPath", *saved);
+    MyOptions::AddOrUpdateAppSettings({{"CssTheme", "\"custom\""}, {"CustomCssPath", *saved}});
   } else {
     MyConsole::WriteError(STRINGHE::CustomCssNotSaved + path);
   }
