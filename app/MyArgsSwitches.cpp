@@ -16,6 +16,7 @@
 #include "app/MyShell.h"
 #include "app/Program.h"
 #include "app/STRINGHE.h"
+#include "app/StringExt.h"
 #include "app/platform/CultureText.h"
 #include "app/platform/SystemLocale.h"
 
@@ -54,7 +55,7 @@ void SetSilent(bool silent) {
 void SetTheme(const char* theme) {
   MyOptions::CssTheme = theme;
   MyOptions::CustomCssPath.clear();
-  const std::string quoted = "\"" + std::string(theme) + "\"";
+  const std::string quoted = StringExt::Quoted(theme);
   // Both keys under one lock: a second run must never see the theme without its path.
   MyOptions::AddOrUpdateAppSettings({{"CssTheme", quoted}, {"CustomCssPath", "\"\""}});
   MyConsole::WriteLine(STRINGHE::CssThemeLabel + MyOptions::GetCssThemeState());

@@ -13,6 +13,7 @@
 #include "app/MyConsole.h"
 #include "app/MyInit.h"
 #include "app/STRINGHE.h"
+#include "app/StringExt.h"
 #include "app/platform/ConsoleStreams.h"
 #include "app/platform/CultureText.h"
 #include "app/platform/ErrorDescription.h"
@@ -86,11 +87,12 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string QuotedKey(std::string_view key) { return "\"" + std::string(key) + "\""; }
-
 // The member's line as the file's own default writes it, with a comma when more follow.
 std::string MemberLine(const SettingChange& change, bool comma) {
-  return "  " + QuotedKey(change.key) + ": " + std::string(change.value) + (comma ? "," : "");
+  std::string line = "  ";
+  line.append(StringExt::Quoted(change.key)).append(": ").append(change.value);
+  if (comma) line += ',';
+  return line;
 }
 
 // The new text of a line whose trimmed text starts with the quoted key: the member and its new
@@ -116,7 +118,7 @@ std::string RewriteMemberLine(const std::string& line, const SettingChange& chan
 
 // Rewrites every line that starts with the member; false when none does.
 bool ReplaceMember(std::vector<std::string>& lines, const SettingChange& change) {
-  const std::string quotedKey = QuotedKey(change.key);
+  const std::string quotedKey = StringExt::Quoted(change.key);
   bool found = false;
   for (std::string& line : lines) {
     if (!Trim(line).starts_with(quotedKey)) continue;
@@ -140,7 +142,7 @@ void InsertMember(std::vector<std::string>& lines, const SettingChange& change) 
       if (code.empty()) continue;
       if (!code.ends_with(',') && !code.ends_with('{')) {
         const bool commentFollows = !Trim(std::string_view(previous).substr(codeEnd)).empty();
-        previous.insert(commentFollows ? codeEnd : previous.size(), ",");
+        previous.insert(commentFollows ? codeEnd : previous.size(), 1, ',');
       }
       break;
     }
