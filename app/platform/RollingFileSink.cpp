@@ -127,23 +127,24 @@ void RollingFileSink::sink_it_(const spdlog::details::log_msg& message) {
   // file that then has the name. A few attempts are more than two runs ever need.
   for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
     if (descriptor_ < 0 && !Open()) return;
-    const Lock lock(descriptor_);
-    struct stat status {};
-    if (!StillNamed(status)) {
-      Close();
-      continue;
-    }
-    // The file's real size and last write decide, whoever wrote it: other runs write too.
-    const auto size = static_cast<std::uintmax_t>(status.st_size);
-    if (size > 0 && (LocalDay(message.time) != LocalDay(status.st_mtime) ||
-                     size + line.size() > archiveAboveSize_)) {
-      Archive(message.time);
-      Close();
-      continue;
-    }
-    WriteWhole(descriptor_, line);
-    return;
+    if (WriteLocked(line, message.time)) return;
+    Close();
   }
+}
+
+bool RollingFileSink::WriteLocked(std::string_view line, spdlog::log_clock::time_point now) {
+  const Lock lock(descriptor_);
+  struct stat status {};
+  if (!StillNamed(status)) return false;
+  // The file's real size and last write decide, whoever wrote it: other runs write too.
+  const auto size = static_cast<std::uintmax_t>(status.st_size);
+  if (size > 0 &&
+      (LocalDay(now) != LocalDay(status.st_mtime) || size + line.size() > archiveAboveSize_)) {
+    Archive(now);
+    return false;
+  }
+  WriteWhole(descriptor_, line);
+  return true;
 }
 
 void RollingFileSink::flush_() {}

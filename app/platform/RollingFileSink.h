@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace pelvar::Platform {
 
@@ -41,6 +42,9 @@ class RollingFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 
  private:
   bool Open();
+  // Under the lock: archives the file when the line is due in a new one (false: open it and try
+  // again), else writes the line (true). False too when another run archived the open file.
+  bool WriteLocked(std::string_view line, spdlog::log_clock::time_point now);
   // Whether the open file still has the path's name (another run may have archived it); fills
   // status with the open file's.
   bool StillNamed(struct stat& status) const;
