@@ -19,6 +19,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/MarkdownConverter.h"
@@ -115,19 +116,30 @@ void BM_SmallPageOnBuiltPipeline(benchmark::State& state) {
 // expands `pelvar *.md`) against the quoted pattern the converter expands itself.
 constexpr int kFolderFiles = 3000;
 
-const std::filesystem::path& NotesFolder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path made =
-        std::filesystem::temp_directory_path() / ("pelvar-bench-notes-" + std::to_string(getpid()));
-    std::filesystem::create_directories(made);
+// Made on first use, removed when the bench ends.
+class NotesFolderOnDisk {
+ public:
+  NotesFolderOnDisk()
+      : path_(std::filesystem::temp_directory_path() /
+              ("pelvar-bench-notes-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
     for (int i = 0; i < kFolderFiles; ++i) {
-      std::ofstream(made / ("note" + std::to_string(i) + ".md")) << "# Note\n";
+      std::ofstream(path_ / ("note" + std::to_string(i) + ".md")) << "# Note\n";
     }
-    // Removed when the bench ends.
-    std::atexit([] { std::filesystem::remove_all(NotesFolder()); });
-    return made;
-  }();
-  return folder;
+  }
+  ~NotesFolderOnDisk() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& NotesFolder() {
+  static const NotesFolderOnDisk folder;
+  return folder.Path();
 }
 
 void BM_ExpandNamesOneByOne(benchmark::State& state) {
