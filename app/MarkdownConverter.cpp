@@ -36,7 +36,7 @@ bool FileExists(const std::filesystem::path& path) {
 // Candidate 0 is baseName & ".html", candidate n is baseName & "_" & n & ".html".
 std::string CandidateName(std::string_view baseName, int number) {
   std::string name(baseName);
-  if (number > 0) name += "_" + std::to_string(number);
+  if (number > 0) name.append("_").append(std::to_string(number));
   return name + ".html";
 }
 

@@ -16,6 +16,7 @@
 #include "app/MyShell.h"
 #include "app/Program.h"
 #include "app/STRINGHE.h"
+#include "app/StringExt.h"
 #include "app/platform/CultureText.h"
 #include "app/platform/SystemLocale.h"
 
@@ -54,8 +55,9 @@ void SetSilent(bool silent) {
 void SetTheme(const char* theme) {
   MyOptions::CssTheme = theme;
   MyOptions::CustomCssPath.clear();
-  MyOptions::AddOrUpdateAppSettings("CssTheme", "\"" + std::string(theme) + "\"");
-  MyOptions::AddOrUpdateAppSettings("CustomCssPath", "\"\"");
+  const std::string quoted = StringExt::Quoted(theme);
+  // Both keys under one lock: a second run must never see the theme without its path.
+  MyOptions::AddOrUpdateAppSettings({{"CssTheme", quoted}, {"CustomCssPath", "\"\""}});
   MyConsole::WriteLine(STRINGHE::CssThemeLabel + MyOptions::GetCssThemeState());
 }
 
@@ -81,8 +83,7 @@ void SetCustomCss(const std::string& path) {
   // Saved as anything but itself, the path would name no file at the next run.
   const std::optional<std::string> saved = JsonString(path);
   if (saved) {
-    MyOptions::AddOrUpdateAppSettings("CssTheme", "\"custom\"");
-    MyOptions::AddOrUpdateAppSettings("CustomCssPath", *saved);
+    MyOptions::AddOrUpdateAppSettings({{"CssTheme", "\"custom\""}, {"CustomCssPath", *saved}});
   } else {
     MyConsole::WriteError(STRINGHE::CustomCssNotSaved + path);
   }

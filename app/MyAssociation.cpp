@@ -9,6 +9,7 @@
 
 #include "app/MyConsole.h"
 #include "app/STRINGHE.h"
+#include "app/StringExt.h"
 #include "app/platform/CultureText.h"
 #include "app/platform/WindowsShell.h"
 
@@ -39,7 +40,7 @@ bool IsBlank(std::string_view text) {
 // scope, also when a step throws.
 void WriteEntries(Platform::CurrentUserRegistry& registry, std::string_view appName,
                   std::string_view exePath, std::string_view progId, std::string_view ext) {
-  const std::string quotedExe = "\"" + std::string(exePath) + "\"";
+  const std::string quotedExe = StringExt::Quoted(exePath);
   const std::string icon = quotedExe + ",0";
   const std::string command = quotedExe + " \"%1\"";
   const std::string classes = "Software\\Classes\\";

@@ -14,6 +14,7 @@
 #include "app/MyInit.h"
 #include "app/MyShell.h"
 #include "app/STRINGHE.h"
+#include "app/StringExt.h"
 #include "app/platform/TextFile.h"
 #include "app/platform/UserFolders.h"
 #include "app/platform/WindowsShell.h"
@@ -80,7 +81,7 @@ void CreateShortcutViaVBScript(const std::string& shortcutPath, const std::strin
   Platform::WindowsShell* shell = Platform::ActiveWindowsShell();
   if (shell == nullptr) throw std::runtime_error("the Windows Script Host is not available");
   std::unique_ptr<Platform::StartedProcess> host =
-      shell->processes.Start("wscript.exe", "\"" + script.Path().string() + "\"");
+      shell->processes.Start("wscript.exe", StringExt::Quoted(script.Path().string()));
   // A script host still running after the wait is left to finish on its own.
   host->WaitForExit(kScriptHostWait);
 }

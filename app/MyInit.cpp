@@ -76,6 +76,11 @@ std::string LicenzaResource = AppName + ".licenza.txt";
 std::string LicensePath = "license.txt";
 std::string LicenseResource = AppName + ".license.txt";
 
+bool HasAppDir() {
+  std::error_code error;
+  return !AppDir.empty() && std::filesystem::is_directory(AppDir, error);
+}
+
 void InitLanguage() {
   if (Platform::InstalledUiLanguage() == "it") STRINGHE::SetLangIta();
 }
@@ -125,6 +130,8 @@ std::optional<std::string> GetEmbeddedCss(std::string_view theme) {
 }
 
 bool InitEmbeddedFiles() {
+  // The document paths would then name the working folder.
+  if (!HasAppDir()) return false;
   // Every copy runs, whatever the ones before it answered.
   const bool readme = CopyResourceStreamToFileIfNeeded(ReadmePath, ReadmeResource);
   const bool leggimi = CopyResourceStreamToFileIfNeeded(LeggimiPath, LeggimiResource);

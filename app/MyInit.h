@@ -29,6 +29,9 @@ extern std::string LicenzaResource;
 extern std::string LicensePath;
 extern std::string LicenseResource;
 
+// Whether the program folder is known and exists. Without it nothing but the pages is written.
+bool HasAppDir();
+
 // Switches the messages to Italian when the installed user-interface language is Italian.
 void InitLanguage();
 
@@ -42,7 +45,7 @@ void InitVars();
 std::optional<std::string> GetEmbeddedCss(std::string_view theme);
 
 // Copies the four embedded documents into the program folder where they are missing. True when
-// any copy step answered true.
+// any copy step answered true; false, with nothing copied, without a program folder.
 bool InitEmbeddedFiles();
 
 // Copies the embedded file named resource to target unless a file with content exists there; an

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "app/MyInit.h"
 #include "app/platform/ErrorDescription.h"
@@ -41,8 +40,7 @@ void InitLog() {
   LogFile = (std::filesystem::path(MyInit::AppDir) / (MyInit::AppName + "_log.txt")).string();
   auto& sinks = AppLogger().sinks();
   sinks.clear();
-  std::error_code error;
-  if (!std::filesystem::is_directory(MyInit::AppDir, error)) return;
+  if (!MyInit::HasAppDir()) return;
   sinks.push_back(std::make_shared<Platform::RollingFileSink>(LogFile, kArchiveAboveSize,
                                                               kMaxArchiveFiles, kMaxArchiveDays));
 }

@@ -6,12 +6,14 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "app/MyConsole.h"
 #include "app/MyInit.h"
 #include "app/STRINGHE.h"
+#include "app/StringExt.h"
 #include "app/platform/ConsoleStreams.h"
 #include "app/platform/CultureText.h"
 #include "app/platform/ErrorDescription.h"
@@ -85,6 +87,86 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The member's line as the file's own default writes it, with a comma when more follow.
+std::string MemberLine(const SettingChange& change, bool comma) {
+  std::string line = "  ";
+  line.append(StringExt::Quoted(change.key)).append(": ").append(change.value);
+  if (comma) line += ',';
+  return line;
+}
+
+// The new text of a line whose trimmed text starts with the quoted key: the member and its new
+// value, then whatever followed the old value on the line (its comma, a comment, other members).
+std::string RewriteMemberLine(const std::string& line, const SettingChange& change) {
+  const std::string_view trimmed = Trim(line);
+  std::size_t at = static_cast<std::size_t>(trimmed.data() - line.data()) + change.key.size() + 2;
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  std::size_t valueEnd = at;
+  if (at < line.size() && line[at] == ':') {
+    ++at;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    valueEnd = Platform::JsonValueEnd(line, at);
+  }
+  const std::string_view code = std::string_view(line).substr(0, Platform::JsonCodeEnd(line));
+  // No value on this line to keep the rest of: the whole line is the member.
+  if (valueEnd == at) return MemberLine(change, code.ends_with(','));
+  const std::string_view rest = std::string_view(line).substr(valueEnd);
+  const std::string_view restTrimmed = Trim(rest);
+  if (restTrimmed.empty() || restTrimmed == ",") return MemberLine(change, !restTrimmed.empty());
+  return MemberLine(change, /*comma=*/false) + std::string(rest);
+}
+
+// Rewrites every line that starts with the member; false when none does.
+bool ReplaceMember(std::vector<std::string>& lines, const SettingChange& change) {
+  const std::string quotedKey = StringExt::Quoted(change.key);
+  bool found = false;
+  for (std::string& line : lines) {
+    if (!Trim(line).starts_with(quotedKey)) continue;
+    line = RewriteMemberLine(line, change);
+    found = true;
+  }
+  return found;
+}
+
+// Inserts the member before the last line that is only a closing brace, giving the last member
+// before it a comma (before its comment, if one follows) when it has none. Nothing when the text
+// has no such line.
+void InsertMember(std::vector<std::string>& lines, const SettingChange& change) {
+  for (std::size_t brace = lines.size(); brace-- > 0;) {
+    if (Trim(lines[brace]) != "}") continue;
+    // Lines of comments alone are passed over: a comma there would be part of the comment.
+    for (std::size_t i = brace; i-- > 0;) {
+      std::string& previous = lines[i];
+      const std::size_t codeEnd = Platform::JsonCodeEnd(previous);
+      const std::string_view code = Trim(std::string_view(previous).substr(0, codeEnd));
+      if (code.empty()) continue;
+      if (!code.ends_with(',') && !code.ends_with('{')) {
+        const bool commentFollows = !Trim(std::string_view(previous).substr(codeEnd)).empty();
+        previous.insert(commentFollows ? codeEnd : previous.size(), 1, ',');
+      }
+      break;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(brace),
+                 MemberLine(change, /*comma=*/false));
+    return;
+  }
+}
+
+// An edit may only turn the settings into text the reader accepts, and may lose none of the
+// members the reader found before. Throws the reader's error, or std::runtime_error.
+void RequireEveryMember(std::string_view before, std::string_view after) {
+  const Platform::JsonConfiguration edited = Platform::JsonConfiguration::Parse(after);
+  std::vector<std::string> keys;
+  try {
+    keys = Platform::JsonConfiguration::Parse(before).Keys();
+  } catch (const Platform::ConfigurationFormatError&) {
+    return;  // nothing the reader accepted to keep
+  }
+  for (const std::string& key : keys) {
+    if (!edited.Get(key)) throw std::runtime_error("the edit would lose the member " + key);
+  }
+}
+
 std::filesystem::path LockPath() { return std::filesystem::path(MyInit::AppDir) / kLockFileName; }
 
 // Missing, or left empty by a failed write of an older version: either way the defaults are due.
@@ -105,9 +187,8 @@ bool SilentMode = false;
 void InitConfig() {
   SettingsPath = (std::filesystem::path(MyInit::AppDir) / kSettingsFileName).string();
   Configuration = {};
-  std::error_code error;
   // Without a program folder (already reported) the defaults hold and nothing is written.
-  if (std::filesystem::is_directory(MyInit::AppDir, error)) {
+  if (MyInit::HasAppDir()) {
     try {
       if (NeedsDefaults()) {
         Platform::FileLock lock(LockPath());
@@ -127,47 +208,34 @@ void InitConfig() {
 
 void CreateDefaultConfig() { Platform::WriteAllText(SettingsPath, kDefaultSettings); }
 
-void AddOrUpdateAppSettings(std::string_view key, std::string_view value) {
+void AddOrUpdateAppSettings(std::initializer_list<SettingChange> changes) {
   try {
+    // Else the settings path would name the working folder.
+    if (!MyInit::HasAppDir()) {
+      throw std::filesystem::filesystem_error(
+          "the program folder is unknown", MyInit::AppDir,
+          std::make_error_code(std::errc::no_such_file_or_directory));
+    }
     Platform::FileLock lock(LockPath());
     std::string text;
     if (std::filesystem::exists(SettingsPath)) text = Platform::ReadAllText(SettingsPath);
-    const std::string quotedKey = "\"" + std::string(key) + "\"";
-    auto member = [&](bool comma) {
-      return "  " + quotedKey + ": " + std::string(value) + (comma ? "," : "");
-    };
-
     std::vector<std::string> lines;
-    bool found = false;
-    if (!Trim(text).empty()) {
-      for (std::string& piece : SplitLines(text)) {
-        std::string_view trimmed = Trim(piece);
-        if (trimmed.starts_with(quotedKey)) {
-          lines.push_back(member(trimmed.ends_with(',')));
-          found = true;
-        } else {
-          lines.push_back(std::move(piece));
-        }
-      }
+    if (!Trim(text).empty()) lines = SplitLines(text);
+    for (const SettingChange& change : changes) {
+      if (!ReplaceMember(lines, change)) InsertMember(lines, change);
     }
-    if (!found) {
-      for (std::size_t i = lines.size(); i-- > 0;) {
-        if (Trim(lines[i]) != "}") continue;
-        if (i > 0) {
-          std::string_view previous = Trim(lines[i - 1]);
-          if (!previous.ends_with(',') && previous != "{") lines[i - 1] += ",";
-        }
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), member(false));
-        break;
-      }
-    }
-
-    Platform::WriteAllText(SettingsPath, JoinLines(lines));
+    const std::string edited = JoinLines(lines);
+    RequireEveryMember(text, edited);
+    Platform::WriteAllText(SettingsPath, edited);
     Configuration = Platform::JsonConfiguration::Load(MyInit::AppDir, kSettingsFileName);
   } catch (const std::exception& error) {
     Platform::WriteStandardOutput(STRINGHE::WritingSettingsError + Platform::DescribeError(error) +
                                   "\n");
   }
+}
+
+void AddOrUpdateAppSettings(std::string_view key, std::string_view value) {
+  AddOrUpdateAppSettings({SettingChange{key, value}});
 }
 
 std::string GetAutoSilentState() { return ValueOr("Silent", "0") == "1" ? "ON" : "OFF"; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +27,18 @@ void InitConfig();
 // Writes the default settings file at SettingsPath, replacing any content in one step.
 void CreateDefaultConfig();
 
-// Rewrites the member key of the settings file with value (JSON value text, written as it is),
-// keeping every other line, then loads the file again. The file is locked against a second run
-// from reading it to writing it back, and replaced in one step. A failure is written to standard
-// output.
+// One member to rewrite: its key and its JSON value text (written as it is).
+struct SettingChange {
+  std::string_view key;
+  std::string_view value;
+};
+
+// Rewrites each member of the settings file in turn, keeping every other line and, on the
+// member's own line, what follows its value (a comma, a comment, other members), then loads the
+// file again. The file is locked against a second run from reading it to writing it back, once
+// for all the changes, and replaced in one step, and only by text the reader accepts with every
+// member the old text had; otherwise it stays as it was. A failure is written to standard output.
+void AddOrUpdateAppSettings(std::initializer_list<SettingChange> changes);
 void AddOrUpdateAppSettings(std::string_view key, std::string_view value);
 
 // "ON" when "Silent" is exactly "1" in the settings as last loaded, else "OFF".

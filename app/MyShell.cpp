@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "app/MyConsole.h"
 #include "app/platform/FolderListing.h"
+#include "app/platform/NewFile.h"
 #include "app/platform/ProcessStart.h"
 #include "app/platform/ProgramIdentity.h"
 
@@ -45,6 +47,25 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// Each folder is listed at most once per expansion, however many names it is given.
+using Listings = std::map<std::string, Platform::FolderListing>;
+
+// The names in the folder that the pattern names. A name without wildcards that is a file is
+// that file; only otherwise is the folder listed, to match it without regard to case.
+std::vector<std::string> MatchingNames(const FilePattern& split, Listings& listings) {
+  if (split.pattern.empty()) return {};
+  if (split.pattern.find_first_of("*?") == std::string::npos &&
+      IsRegularFile(Join(split.folder, split.pattern))) {
+    return {split.pattern};
+  }
+  return listings.try_emplace(split.folder, split.folder).first->second.Matching(split.pattern);
+}
+
 }  // namespace
 
 std::string ExpandEnvironmentVariables(std::string_view text) {
@@ -74,13 +95,15 @@ std::string ExpandEnvironmentVariables(std::string_view text) {
 
 std::vector<std::string> ExpandFilePaths(const std::vector<std::string>& arguments) {
   std::vector<std::string> files;
+  Listings listings;
   for (const std::string& argument : arguments) {
     const FilePattern split = Split(ExpandEnvironmentVariables(argument));
     if (!split.valid || split.folder.empty()) continue;
-    for (const std::string& name : Platform::ListMatchingFiles(split.folder, split.pattern)) {
+    for (const std::string& name : MatchingNames(split, listings)) {
+      // Another run's page being written, or one a killed run left: no one's document.
+      if (Platform::IsTemporaryName(name)) continue;
       std::string path = Join(split.folder, name);
-      std::error_code error;
-      if (std::filesystem::is_regular_file(path, error)) files.push_back(std::move(path));
+      if (IsRegularFile(path)) files.push_back(std::move(path));
     }
   }
   return files;

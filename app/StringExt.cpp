@@ -32,4 +32,10 @@ std::string HeadAndTail(std::string_view text, int max) {
   return shortened;
 }
 
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  return quoted.append(1, '"').append(text).append(1, '"');
+}
+
 }  // namespace pelvar::StringExt

@@ -9,4 +9,8 @@ namespace pelvar::StringExt {
 // max/2 characters around "...".
 std::string HeadAndTail(std::string_view text, int max);
 
+// The text between two double quotes, as it is (nothing escaped). Built by appending: g++ 12 at
+// -O3 takes `"\"" + text` for an overlapping copy and warns.
+std::string Quoted(std::string_view text);
+
 }  // namespace pelvar::StringExt

@@ -59,35 +59,37 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
   return Matches(Fold(name), Fold(pattern));
 }
 
-std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view pattern) {
-  struct Entry {
-    std::vector<UChar32> key;
-    std::string name;
-  };
-  std::vector<Entry> found;
-  if (pattern.empty()) return {};
+FolderListing::FolderListing(const std::string& folder) {
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);
-  if (error) return {};
-  const std::vector<UChar32> foldedPattern = Fold(pattern);
-  const bool everything = pattern == "*" || pattern == "*.*";
+  if (error) return;
   for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
     if (error) break;
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
     std::string name = it->path().filename().string();
-    std::vector<UChar32> key = Fold(name);
-    if (everything || Matches(key, foldedPattern))
-      found.push_back({std::move(key), std::move(name)});
+    entries_.push_back({Fold(name), std::move(name)});
   }
   // Names that differ only in case (possible here, not on Windows) keep a fixed order too.
-  std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
     return a.key != b.key ? a.key < b.key : a.name < b.name;
   });
+}
+
+std::vector<std::string> FolderListing::Matching(std::string_view pattern) const {
   std::vector<std::string> names;
-  names.reserve(found.size());
-  for (Entry& entry : found) names.push_back(std::move(entry.name));
+  if (pattern.empty()) return names;
+  const std::vector<UChar32> foldedPattern = Fold(pattern);
+  const bool everything = pattern == "*" || pattern == "*.*";
+  for (const Entry& entry : entries_) {
+    if (everything || Matches(entry.key, foldedPattern)) names.push_back(entry.name);
+  }
   return names;
+}
+
+std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view pattern) {
+  if (pattern.empty()) return {};
+  return FolderListing(folder).Matching(pattern);
 }
 
 }  // namespace pelvar::Platform

@@ -226,4 +226,54 @@ std::optional<std::string> JsonConfiguration::Get(std::string_view key) const {
   return found->second;
 }
 
+std::vector<std::string> JsonConfiguration::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [key, value] : values_) keys.push_back(key);
+  return keys;
+}
+
+std::size_t JsonValueEnd(std::string_view line, std::size_t at) {
+  if (at >= line.size()) return at;
+  if (line[at] == '"') return StringEnd(line, at);
+  if (line[at] == '{' || line[at] == '[') {
+    std::size_t depth = 0;
+    while (at < line.size()) {
+      const char c = line[at];
+      if (c == '"') {
+        at = StringEnd(line, at);
+      } else if (std::size_t end = CommentEnd(line, at); end != at) {
+        at = end;
+      } else {
+        ++at;
+        if (c == '{' || c == '[') ++depth;
+        if ((c == '}' || c == ']') && --depth == 0) return at;
+      }
+    }
+    return at;
+  }
+  // A number or a word (true, false, null) runs to the next delimiter.
+  constexpr std::string_view kDelimiters = ",:{}[] \t\r\n\"";
+  while (at < line.size() && kDelimiters.find(line[at]) == std::string_view::npos &&
+         CommentEnd(line, at) == at) {
+    ++at;
+  }
+  return at;
+}
+
+std::size_t JsonCodeEnd(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    if (line[at] == '"') {
+      at = StringEnd(line, at);
+    } else if (CommentEnd(line, at) != at) {
+      break;
+    } else {
+      ++at;
+    }
+  }
+  while (at > 0 && (line[at - 1] == ' ' || line[at - 1] == '\t' || line[at - 1] == '\r')) --at;
+  return at;
+}
+
 }  // namespace pelvar::Platform

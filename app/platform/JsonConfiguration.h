@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelvar::Platform {
 
@@ -34,8 +35,21 @@ class JsonConfiguration {
   // The value of key (case-sensitive), or none when the file has no such scalar member.
   std::optional<std::string> Get(std::string_view key) const;
 
+  // Every key that has a value, in byte order.
+  std::vector<std::string> Keys() const;
+
  private:
   std::map<std::string, std::string, std::less<>> values_;
 };
+
+// For editing settings text line by line, with the reader's syntax (strings, comments):
+// the end of the JSON value that starts at `at` within line (a string, a number or word, or an
+// object or array closed on the same line; the line's end when it is not), or `at` when no
+// value starts there.
+std::size_t JsonValueEnd(std::string_view line, std::size_t at);
+
+// The end of line's text before a comment that ends it, white space before the comment
+// excluded; line.size() less its trailing white space when no comment follows.
+std::size_t JsonCodeEnd(std::string_view line);
 
 }  // namespace pelvar::Platform

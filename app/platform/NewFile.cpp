@@ -16,6 +16,10 @@ namespace pelvar::Platform {
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr std::string_view kTemporaryPrefix = ".pelvar-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryDigits = 12;
+constexpr std::string_view kTemporaryDigitSet = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 [[noreturn]] void Fail(const char* what, const std::filesystem::path& path, int error) {
   throw std::filesystem::filesystem_error(what, path,
@@ -25,14 +29,22 @@ constexpr int kNameAttempts = 100;
 // A name no listing shows and no page can have (pages end in ".html").
 std::string TemporaryName() {
   static std::mt19937_64 generator{std::random_device{}()};
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::uniform_int_distribution<int> digit(0, static_cast<int>(sizeof kDigits) - 2);
-  std::string name = ".pelvar-";
-  for (int i = 0; i < 12; ++i) name += kDigits[digit(generator)];
-  return name + ".tmp";
+  std::uniform_int_distribution<std::size_t> digit(0, kTemporaryDigitSet.size() - 1);
+  std::string name(kTemporaryPrefix);
+  for (std::size_t i = 0; i < kTemporaryDigits; ++i) name += kTemporaryDigitSet[digit(generator)];
+  return name.append(kTemporarySuffix);
 }
 
 }  // namespace
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
+      !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+    return false;
+  }
+  const std::string_view digits = name.substr(kTemporaryPrefix.size(), kTemporaryDigits);
+  return digits.find_first_not_of(kTemporaryDigitSet) == std::string_view::npos;
+}
 
 NewFile::NewFile(std::filesystem::path folder) : folder_(std::move(folder)) {
   if (folder_.empty()) folder_ = ".";

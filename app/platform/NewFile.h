@@ -10,7 +10,8 @@ namespace pelvar::Platform {
 // only once it is complete: a write that fails leaves nothing behind. Publish never puts it in
 // place of anything; Replace puts it in place of an old file in one step, so that a reader sees
 // the old file or the new one, never a part. A file that is not named is removed when this
-// object goes, and also when the run is ended by SIGINT, SIGTERM or SIGHUP (see PendingFiles).
+// object goes, and also when the run is ended by SIGINT, SIGQUIT, SIGTERM or SIGHUP (see
+// PendingFiles).
 class NewFile {
  public:
   // Creates the temporary file in folder with the permissions of any new file (0666 less the
@@ -48,6 +49,10 @@ class NewFile {
   bool published_ = false;
   int pendingSlot_ = -1;
 };
+
+// Whether name has the form of NewFile's temporary names (".pelvar-", twelve lower-case letters
+// or digits, ".tmp"): a file that is no one's document, being written or left behind.
+bool IsTemporaryName(std::string_view name);
 
 // Gives the file from the name to, in the same file system, unless something already has that
 // name: false then, and nothing changes. A rename that cannot replace (renameat2) where the file

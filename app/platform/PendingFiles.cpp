@@ -12,7 +12,7 @@ namespace {
 
 // One page and one settings file at a time in practice; a few more places cost nothing.
 constexpr int kSlots = 8;
-constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kTerminatingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 struct Entry {
   std::atomic<bool> taken{false};  // owned by a Remember call

@@ -6,7 +6,7 @@
 
 namespace pelvar::Platform {
 
-// Temporary files that must not outlive a run ended by Ctrl-C, SIGTERM or a hang-up. Their
+// Temporary files that must not outlive a run ended by Ctrl-C, Ctrl-\, SIGTERM or a hang-up. Their
 // paths are kept in a fixed table, so that the signal handler only reads memory and unlinks.
 namespace PendingFiles {
 
@@ -21,12 +21,12 @@ Slot Remember(const std::filesystem::path& path);
 // Forgets the file of slot (nothing for -1).
 void Forget(Slot slot);
 
-// From now on SIGINT, SIGTERM and SIGHUP remove every remembered file and then end the process
-// as the signal would have. A signal ignored at start-up (nohup, a background job) stays
+// From now on SIGINT, SIGQUIT, SIGTERM and SIGHUP remove every remembered file and then end the
+// process as the signal would have. A signal ignored at start-up (nohup, a background job) stays
 // ignored.
 void RemoveOnTerminatingSignals();
 
-// Holds SIGINT, SIGTERM and SIGHUP back for its lifetime; a signal that comes meanwhile is
+// Holds SIGINT, SIGQUIT, SIGTERM and SIGHUP back for its lifetime; a signal that comes meanwhile is
 // delivered when it ends.
 class BlockedSignals {
  public:

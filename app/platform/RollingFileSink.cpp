@@ -1,8 +1,13 @@
 #include "app/platform/RollingFileSink.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <string_view>
 #include <system_error>
@@ -10,6 +15,34 @@
 
 namespace pelvar::Platform {
 namespace {
+
+constexpr int kLockAttempts = 8;
+
+// An advisory lock on the open log file for one decision and one line, shared by every run that
+// writes the log. Where the file system keeps no locks, nothing is held.
+class Lock {
+ public:
+  explicit Lock(int descriptor) : descriptor_(descriptor) {
+    while (flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~Lock() { flock(descriptor_, LOCK_UN); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  int descriptor_;
+};
+
+// The line in one piece, as far as the file takes it.
+void WriteWhole(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
 
 std::tm LocalTime(std::time_t time) {
   std::tm local{};
@@ -89,45 +122,53 @@ std::string RollingFileSink::FormatLine(const spdlog::details::log_msg& message)
 }
 
 void RollingFileSink::sink_it_(const spdlog::details::log_msg& message) {
-  std::string line = FormatLine(message);
-  if (file_ == nullptr && !Open()) return;
-  const int today = LocalDay(message.time);
-  if (size_ > 0 && (today != day_ || size_ + line.size() > archiveAboveSize_)) {
-    Archive(message.time);
-    if (!Open()) return;
+  const std::string line = FormatLine(message);
+  // Another run may archive the file between opening and locking it; the next attempt opens the
+  // file that then has the name. A few attempts are more than two runs ever need.
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    if (descriptor_ < 0 && !Open()) return;
+    if (WriteLocked(line, message.time)) return;
+    Close();
   }
-  day_ = today;
-  size_ += std::fwrite(line.data(), 1, line.size(), file_);
-  std::fflush(file_);
 }
 
-void RollingFileSink::flush_() {
-  if (file_ != nullptr) std::fflush(file_);
+bool RollingFileSink::WriteLocked(std::string_view line, spdlog::log_clock::time_point now) {
+  const Lock lock(descriptor_);
+  struct stat status {};
+  if (!StillNamed(status)) return false;
+  // The file's real size and last write decide, whoever wrote it: other runs write too.
+  const auto size = static_cast<std::uintmax_t>(status.st_size);
+  if (size > 0 &&
+      (LocalDay(now) != LocalDay(status.st_mtime) || size + line.size() > archiveAboveSize_)) {
+    Archive(now);
+    return false;
+  }
+  WriteWhole(descriptor_, line);
+  return true;
 }
+
+void RollingFileSink::flush_() {}
 
 bool RollingFileSink::Open() {
   std::error_code ignored;
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ignored);
   // Not inherited by the programs the converter starts (the desktop opener).
-  file_ = std::fopen(path_.c_str(), "abe");
-  if (file_ == nullptr) return false;
-  struct stat status {};
-  if (fstat(fileno(file_), &status) == 0) {
-    size_ = static_cast<std::uintmax_t>(status.st_size);
-    day_ = LocalDay(status.st_mtime);
-  } else {
-    size_ = 0;
-  }
-  return true;
+  descriptor_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  return descriptor_ >= 0;
+}
+
+bool RollingFileSink::StillNamed(struct stat& status) const {
+  struct stat named {};
+  return fstat(descriptor_, &status) == 0 && stat(path_.c_str(), &named) == 0 &&
+         named.st_dev == status.st_dev && named.st_ino == status.st_ino;
 }
 
 void RollingFileSink::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (descriptor_ >= 0) close(descriptor_);
+  descriptor_ = -1;
 }
 
 void RollingFileSink::Archive(spdlog::log_clock::time_point now) {
-  Close();
   std::error_code ignored;
   std::filesystem::remove(ArchivePath(path_, maxArchiveFiles_), ignored);
   for (int number = maxArchiveFiles_ - 1; number >= 1; --number) {

@@ -1,23 +1,26 @@
 #pragma once
 
 #include <spdlog/sinks/base_sink.h>
+#include <sys/stat.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace pelvar::Platform {
 
 // The log's file target. Each line reads
 //   yyyy-MM-dd HH:mm:ss.ffff|LEVEL|logger|message
 // in local time, with the level in capitals (TRACE, DEBUG, INFO, WARN, ERROR, FATAL). The file
-// stays open and every line is flushed. Before a line that would take the file above
-// archiveAboveSize bytes, or the first line of a new day, the file is archived: "name.1.ext" is
-// the newest archive, at most maxArchiveFiles are kept and none last written more than
-// maxArchiveDays ago. Missing folders are created. Failures never reach the caller: the line is
-// lost.
+// stays open and every line is written straight to it. Before a line that would take the file
+// above archiveAboveSize bytes, or the first line of a day other than the file's last write, the
+// file is archived: "name.1.ext" is the newest archive, at most maxArchiveFiles are kept and none
+// last written more than maxArchiveDays ago. Runs that log to the same file at once decide on its
+// real size and write each line under one advisory lock on it; a run whose file another run
+// archived opens the new one. Missing folders are created. Failures never reach the caller: the
+// line is lost.
 class RollingFileSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
   RollingFileSink(std::filesystem::path path, std::uintmax_t archiveAboveSize, int maxArchiveFiles,
@@ -39,6 +42,12 @@ class RollingFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 
  private:
   bool Open();
+  // Under the lock: archives the file when the line is due in a new one (false: open it and try
+  // again), else writes the line (true). False too when another run archived the open file.
+  bool WriteLocked(std::string_view line, spdlog::log_clock::time_point now);
+  // Whether the open file still has the path's name (another run may have archived it); fills
+  // status with the open file's.
+  bool StillNamed(struct stat& status) const;
   void Close();
   void Archive(spdlog::log_clock::time_point now);
   void RemoveOldArchives(spdlog::log_clock::time_point now);
@@ -47,9 +56,7 @@ class RollingFileSink final : public spdlog::sinks::base_sink<std::mutex> {
   std::uintmax_t archiveAboveSize_;
   int maxArchiveFiles_;
   int maxArchiveDays_;
-  std::FILE* file_ = nullptr;
-  std::uintmax_t size_ = 0;
-  int day_ = 0;  // local date of the file's last line, as yyyymmdd
+  int descriptor_ = -1;
 };
 
 }  // namespace pelvar::Platform

@@ -9,16 +9,21 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 #include <md4c-html.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/MarkdownConverter.h"
+#include "app/MyShell.h"
 #include "bench/BenchInputs.h"
 #include "bench/RunConversion.h"
 #include "engine/Markdown.h"
@@ -107,6 +112,48 @@ void BM_SmallPageOnBuiltPipeline(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Zarodor::Markdown::ToHtml(kSmallPage, pipeline));
 }
 
+// The file names of a run in one folder of 3,000 Markdown files: named one by one (as the shell
+// expands `pelvar *.md`) against the quoted pattern the converter expands itself.
+constexpr int kFolderFiles = 3000;
+
+// Made on first use, removed when the bench ends.
+class NotesFolderOnDisk {
+ public:
+  NotesFolderOnDisk()
+      : path_(std::filesystem::temp_directory_path() /
+              ("pelvar-bench-notes-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
+    for (int i = 0; i < kFolderFiles; ++i) {
+      std::ofstream(path_ / ("note" + std::to_string(i) + ".md")) << "# Note\n";
+    }
+  }
+  ~NotesFolderOnDisk() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& NotesFolder() {
+  static const NotesFolderOnDisk folder;
+  return folder.Path();
+}
+
+void BM_ExpandNamesOneByOne(benchmark::State& state) {
+  std::vector<std::string> names;
+  for (int i = 0; i < kFolderFiles; ++i) {
+    names.push_back((NotesFolder() / ("note" + std::to_string(i) + ".md")).string());
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(pelvar::MyShell::ExpandFilePaths(names));
+}
+void BM_ExpandQuotedPattern(benchmark::State& state) {
+  const std::vector<std::string> pattern = {(NotesFolder() / "*.md").string()};
+  for (auto _ : state) benchmark::DoNotOptimize(pelvar::MyShell::ExpandFilePaths(pattern));
+}
+
 // Generated: the bench's large real-world-like document; EveryExtension: the page above.
 #define PELVAR_ENGINE_BENCHMARKS(Engine, convert)                           \
   void BM_Generated_##Engine(benchmark::State& s) {                         \
@@ -125,5 +172,7 @@ PELVAR_ENGINE_BENCHMARKS(CmarkGfm, CmarkGfmConvert)
 BENCHMARK(BM_PipelineBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PipelineBuildAndSmallPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SmallPageOnBuiltPipeline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandNamesOneByOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandQuotedPattern)->Unit(benchmark::kMillisecond);
 
 }  // namespace

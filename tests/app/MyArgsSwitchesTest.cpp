@@ -240,6 +240,98 @@ TEST(MyArgsSwitches, CssPathThatIsNotUtf8IsUsedButNotSaved) {
   }
 }
 
+struct HandEditCase {
+  const char* name;
+  std::string before;  // the settings file as its owner wrote it
+  std::vector<std::string> arguments;
+  std::string after;
+};
+
+void PrintTo(const HandEditCase& c, std::ostream* out) { *out << c.name; }
+
+class MyArgsSwitchesHandEdited : public testing::TestWithParam<HandEditCase> {};
+
+// A switch on a file with comments or several members on a line keeps every member and the
+// comments, and the file still reads; a later switch works on it too.
+TEST_P(MyArgsSwitchesHandEdited, KeepsEveryMemberAndComment) {
+  const HandEditCase& c = GetParam();
+  Folder folder;
+  WriteFile(folder.home.SettingsFile(), c.before);
+  ProcessResult run = folder.Run(c.arguments);
+  EXPECT_EQ(run.out.find("writing app settings"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(folder.home.SettingsFile()), c.after);
+  ProcessResult again = folder.Run({"-v"});
+  EXPECT_EQ(again.out.find("writing app settings"), std::string::npos) << again.out;
+  EXPECT_EQ(Setting(folder.home, "Silent"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, MyArgsSwitchesHandEdited,
+    testing::Values(
+        HandEditCase{"CommentAfterTheComma",
+                     "{\r\n  \"Silent\": 0, // chatty\r\n  \"CssTheme\": \"dark\",\r\n"
+                     "  \"CustomCssPath\": \"\"\r\n}\r\n",
+                     {"-s"},
+                     "{\r\n  \"Silent\": 1, // chatty\r\n  \"CssTheme\": \"dark\",\r\n"
+                     "  \"CustomCssPath\": \"\"\r\n}\r\n"},
+        HandEditCase{"BlockCommentAfterTheValue",
+                     "{\r\n  \"Silent\": 0 /* chatty */,\r\n  \"CssTheme\": \"dark\"\r\n}",
+                     {"-s"},
+                     "{\r\n  \"Silent\": 1 /* chatty */,\r\n  \"CssTheme\": \"dark\"\r\n}"},
+        HandEditCase{"TwoMembersOnALine",
+                     "{\r\n  \"Silent\": 0, \"CssTheme\": \"dark\",\r\n"
+                     "  \"CustomCssPath\": \"\"\r\n}\r\n",
+                     {"-s"},
+                     "{\r\n  \"Silent\": 1, \"CssTheme\": \"dark\",\r\n"
+                     "  \"CustomCssPath\": \"\"\r\n}\r\n"},
+        // Only a member that starts its line is rewritten; one after another is added again
+        // before the brace, and read last, it is the one in force.
+        HandEditCase{
+            "PathAfterTheThemeOnItsLine",
+            "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"dark\", \"CustomCssPath\": \"\"\r\n}",
+            {"-l"},
+            "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"light\", \"CustomCssPath\": \"\",\r\n"
+            "  \"CustomCssPath\": \"\"\r\n}"},
+        // The missing key goes before the brace; the comma goes before the comment.
+        HandEditCase{"InsertedAfterACommentedLastMember",
+                     "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"dark\" // mine\r\n"
+                     "  // no path\r\n}\r\n",
+                     {"--default"},
+                     "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"default\", // mine\r\n"
+                     "  // no path\r\n  \"CustomCssPath\": \"\"\r\n}\r\n"}),
+    [](const testing::TestParamInfo<HandEditCase>& info) { return info.param.name; });
+
+// An edit that the reader would reject is reported and not written: the file stays as it was.
+TEST(MyArgsSwitches, EditThatWouldBreakTheFileLeavesItAsItWas) {
+  Folder folder;
+  const std::string mine = "{\r\n  \"Silent\":\r\n    0,\r\n  \"CssTheme\": \"dark\"\r\n}\r\n";
+  WriteFile(folder.home.SettingsFile(), mine);
+  ProcessResult run = folder.Run({"-s"});
+  EXPECT_NE(run.out.find("writing app settings"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(folder.home.SettingsFile()), mine);
+  EXPECT_EQ(Setting(folder.home, "CssTheme"), "dark");
+}
+
+// A theme switch and a custom style sheet started together: whichever comes last, its theme
+// and its path are saved together.
+TEST(MyArgsSwitches, ThemeSwitchesAtOnceKeepThemeAndPathTogether) {
+  Folder folder;
+  WriteFile(folder.Work() / "my.css", "p { color: teal; }\n");
+  folder.Run({});  // the settings file and the documents
+  RunOptions options;
+  options.workingDirectory = folder.Work();
+  for (int trial = 0; trial < 30; ++trial) {
+    const pid_t dark = StartPelvar(folder.home, {"-d"}, options);
+    const pid_t custom = StartPelvar(folder.home, {"--css", "my.css"}, options);
+    WaitFor(dark);
+    WaitFor(custom);
+    const std::optional<std::string> theme = Setting(folder.home, "CssTheme");
+    const std::optional<std::string> path = Setting(folder.home, "CustomCssPath");
+    ASSERT_TRUE(theme == "dark" ? path == "" : theme == "custom" && path == "my.css")
+        << "trial " << trial << ": " << theme.value_or("(none)") << ", " << path.value_or("(none)");
+  }
+}
+
 struct OpenCase {
   const char* name;
   std::vector<std::string> arguments;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -74,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"dark\"\r\n}\r\n"},
         EditCase{"OnlyTheLastClosingBraceCounts", "{\r\n  \"a\": {\r\n  }\r\n}", "Silent", "0",
                  "{\r\n  \"a\": {\r\n  },\r\n  \"Silent\": 0\r\n}"},
-        EditCase{"BlankFileIsWrittenBackEmpty", " \r\n\t", "Silent", "1", ""},
-        EditCase{"MissingFileIsWrittenEmpty", std::nullopt, "Silent", "1", ""},
+        // Nothing the reader would accept comes of these: the file stays as it was.
+        EditCase{"BlankFileIsLeftAsItIs", " \r\n\t", "Silent", "1", " \r\n\t"},
+        EditCase{"MissingFileIsNotCreated", std::nullopt, "Silent", "1", ""},
         EditCase{"ByteOrderMarkIsDropped", "\xEF\xBB\xBF{\r\n  \"Silent\": 0\r\n}", "Silent", "1",
                  "{\r\n  \"Silent\": 1\r\n}"}),
     [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
@@ -106,12 +108,14 @@ TEST(MyOptionsEditing, FailureIsWrittenToStandardOutputEvenWhenSilent) {
   EXPECT_TRUE(out.ends_with("\n"));
   EXPECT_EQ(GetAutoSilentState(), "OFF") << "the settings loaded before stay in force";
 
-  // A settings path that cannot be written.
+  // A settings path in a folder that is not there: no text to edit, and nothing is created.
   SettingsPath = (state.Home().Root() / "missing" / "appsettings.json").string();
   testing::internal::CaptureStdout();
   AddOrUpdateAppSettings("Silent", "1");
   out = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(out.starts_with("writing app settingsstd::filesystem::filesystem_error: ")) << out;
+  EXPECT_TRUE(out.starts_with("writing app settingspelvar::Platform::ConfigurationFormatError: "))
+      << out;
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath));
 }
 
 TEST(MyOptionsDefaults, CreateDefaultConfigReplacesAnyContent) {

@@ -584,6 +584,142 @@ TEST(ProgramConsole, OpenedProgramsDoNotInheritTheIgnoredBrokenPipe) {
   EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
 }
 
+// Names in the folder, sorted.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Without a home folder (no HOME and no passwd entry, as under `env -i` in a container) there is
+// no program folder: the run goes on, and the pages are all it writes.
+TEST(ProgramFolder, UnknownWritesNothingButThePages) {
+  TempHome home;
+  const std::filesystem::path work = home.Root() / "work";
+  WriteFile(work / "a.md", "# A\n");
+  WriteFile(work / "README.html", "");
+  RunOptions options;
+  options.workingDirectory = work;
+  options.environment = {{"HOME", std::nullopt},
+                         {"XDG_DOCUMENTS_DIR", std::nullopt},
+                         {"XDG_CONFIG_HOME", std::nullopt},
+                         {"XDG_DESKTOP_DIR", std::nullopt}};
+  // A user id that has no passwd entry.
+  const ProcessResult probe =
+      RunShell(home, "unshare --map-user=54321 --map-group=54321 true", options);
+  if (probe.exitCode != 0) GTEST_SKIP() << "no user namespace: " << probe.err;
+  const ProcessResult run =
+      RunShell(home, "unshare --map-user=54321 --map-group=54321 \"$PELVAR\" -s a.md -d", options);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(
+      run.err.starts_with("! Error Unable to start program, unable to create the main dir: "))
+      << run.err;
+  EXPECT_EQ(FolderNames(work), (std::vector<std::string>{"README.html", "a.html", "a.md"}));
+  EXPECT_EQ(ReadFile(work / "README.html"), "");
+}
+
+// Another run's page being written, or a temporary file a killed run left, is no input.
+TEST(ProgramPatterns, TemporaryFilesOfPagesAreNotExpanded) {
+  TempHome home;
+  const std::filesystem::path work = home.Root() / "work";
+  WriteFile(work / "a.md", "# A\n");
+  WriteFile(work / ".pelvar-0123456789az.tmp", "# left behind\n");
+  WriteFile(work / ".pelvar-notes.tmp", "# not of that form: a document\n");
+  RunOptions options;
+  options.workingDirectory = work;
+  for (const char* pattern : {"*", "*.*", ".pelvar-*", ".pelvar-0123456789az.tmp"}) {
+    RunPelvar(home, {pattern}, options);
+  }
+  for (const std::string& name : FolderNames(work)) {
+    EXPECT_FALSE(name.starts_with(".pelvar-0123456789az") && name.ends_with(".html")) << name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(work / ".pelvar-notes.html"));
+}
+
+// A name without wildcards is the file of that name; only a name that names no file is matched
+// without regard to case.
+TEST(ProgramPatterns, NameWithoutWildcardsIsTheFileOfThatName) {
+  TempHome home;
+  const std::filesystem::path work = home.Root() / "work";
+  WriteFile(work / "a.md", "# small\n");
+  WriteFile(work / "A.md", "# capital\n");
+  WriteFile(work / "Notes.MD", "# notes\n");
+  RunOptions options;
+  options.workingDirectory = work;
+  const ProcessResult run = RunPelvar(home, {"a.md", "notes.md", "a.md"}, options);
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = Lines(run.out);
+  std::vector<std::string> processed;
+  for (const std::string& line : lines) {
+    const std::size_t at = line.find("Processing file ");
+    if (at != std::string::npos) processed.push_back(line.substr(at + 16));
+  }
+  EXPECT_EQ(processed,
+            (std::vector<std::string>{(work / "a.md").string(), (work / "Notes.MD").string(),
+                                      (work / "a.md").string()}));
+}
+
+// Runs that log at once: the log is archived on its real size, so no file passes the limit and
+// no line is lost while fewer than four files' worth is written.
+TEST(ProgramLog, RunsAtOnceArchiveOnTheRealSize) {
+  constexpr int kRuns = 8;
+  constexpr int kFiles = 150;
+  TempHome home;
+  RunPelvar(home, {});  // the program folder and its files
+  std::filesystem::remove(home.LogFile());
+  std::vector<pid_t> runs;
+  std::size_t expectedLines = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const std::filesystem::path folder = home.Root() / ("notes" + std::to_string(run));
+    for (int i = 0; i < kFiles; ++i) WriteFile(folder / ("n" + std::to_string(i) + ".md"), "# N\n");
+  }
+  {
+    // What one such run logs (its number of lines), measured in a home of its own.
+    TempHome solo;
+    RunPelvar(solo, {});
+    std::filesystem::remove(solo.LogFile());
+    for (int i = 0; i < kFiles; ++i)
+      WriteFile(solo.Root() / ("n" + std::to_string(i) + ".md"), "# N\n");
+    RunOptions options;
+    options.workingDirectory = solo.Root();
+    RunPelvar(solo, {"*.md"}, options);
+    expectedLines = Lines(ReadFile(solo.LogFile())).size() * kRuns;
+  }
+  for (int run = 0; run < kRuns; ++run) {
+    RunOptions options;
+    options.workingDirectory = home.Root() / ("notes" + std::to_string(run));
+    runs.push_back(StartPelvar(home, {"*.md"}, options));
+  }
+  for (pid_t run : runs) WaitFor(run);
+  std::size_t lines = 0;
+  int archives = 0;
+  for (int number = 0; number <= 4; ++number) {
+    const std::filesystem::path file =
+        number == 0 ? home.LogFile()
+                    : home.AppDir() / ("pelvar_log." + std::to_string(number) + ".txt");
+    if (!std::filesystem::exists(file)) continue;
+    archives += number > 0 ? 1 : 0;
+    EXPECT_LE(std::filesystem::file_size(file), 99999u) << file;
+    lines += Lines(ReadFile(file)).size();
+  }
+  EXPECT_GE(archives, 2);
+  EXPECT_EQ(lines, expectedLines);
+}
+
+// The read-me pages say what the program does about updates: a normal build has no update site.
+TEST(ProgramFolder, ReadMePagesTellWhenTheUpdateSiteIsAsked) {
+  for (const char* page : {"README.html", "LEGGIMI.html"}) {
+    const std::string text = Embedded(page);
+    EXPECT_NE(text.find("PELVAR_SITE_URL"), std::string::npos) << page;
+    EXPECT_NE(text.find("PELVAR_UPDATE_URL"), std::string::npos) << page;
+    EXPECT_EQ(text.find("At every start pelvar asks"), std::string::npos) << page;
+    EXPECT_EQ(text.find("A ogni avvio pelvar chiede"), std::string::npos) << page;
+  }
+}
+
 class ProgramSignal : public testing::TestWithParam<int> {};
 
 // Ended by a signal while a page is being written: the temporary file goes, and the run ends as
@@ -603,7 +739,9 @@ TEST_P(ProgramSignal, DuringAPageWriteLeavesNoTemporaryFile) {
     ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
     RunOptions options;
     options.workingDirectory = folder;
-    const pid_t child = StartPelvar(home, {"big.md"}, options);
+    // The shell gives way to the converter (same process); SIGQUIT then dumps no core.
+    options.program = "/bin/bash";
+    const pid_t child = StartPelvar(home, {"-c", "ulimit -c 0; exec \"$PELVAR\" big.md"}, options);
     // The first file made in the folder is the page's temporary file.
     pollfd ready{watch, POLLIN, 0};
     alignas(inotify_event) char events[4096];
@@ -621,7 +759,7 @@ TEST_P(ProgramSignal, DuringAPageWriteLeavesNoTemporaryFile) {
   GTEST_SKIP() << "every page was written before the signal came";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, testing::Values(SIGINT, SIGQUIT, SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });

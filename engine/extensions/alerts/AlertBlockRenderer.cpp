@@ -52,7 +52,7 @@ void AlertBlockRenderer::DefaultRenderKind(Renderers::HtmlRenderer& renderer,
   if (icon == nullptr) return;
   std::string line =
       "<p class=\"markdown-alert-title\"><svg viewBox=\"0 0 16 16\" version=\"1.1\" width=\"16\" "
-      "height=\"16\" aria-hidden=\"true\"><path d=\"";
+      "height=\"16\" aria-hidden=\"true\" fill=\"currentColor\"><path d=\"";
   line += icon->Path;
   line += "\"></path></svg>";
   line += icon->Title;

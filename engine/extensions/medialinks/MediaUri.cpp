@@ -147,7 +147,7 @@ std::optional<MediaUri> MediaUri::TryCreate(std::string_view text) {
   std::size_t pathEnd = encoded.find_first_of("?#", pathStart);
   if (pathEnd == std::string_view::npos) pathEnd = encoded.size();
   uri.path_.assign(encoded.substr(pathStart, pathEnd - pathStart));
-  if (hasAuthority && uri.path_.empty()) uri.path_ = "/";
+  if (hasAuthority && uri.path_.empty()) uri.path_.push_back('/');
   if (pathEnd < encoded.size() && encoded[pathEnd] == '?') {
     const std::size_t queryEnd = encoded.find('#', pathEnd);
     uri.query_.assign(encoded.substr(
