@@ -206,7 +206,7 @@ class LazyEvent {
   EventType& GetOrMake() {
     std::uintptr_t word = word_.load(std::memory_order_acquire);
     if (word != 0 && (word & ArenaTag) == 0) return *reinterpret_cast<EventType*>(word & ~TagMask);
-    if (word != 0) return MakeInArena(word);
+    if (word != 0) return MakeInArena();
     auto owned = std::make_unique<EventType>();
     if (word_.compare_exchange_strong(word, reinterpret_cast<std::uintptr_t>(owned.get()),
                                       std::memory_order_acq_rel, std::memory_order_acquire)) {
@@ -215,12 +215,12 @@ class LazyEvent {
     return *Get();  // another thread made it first
   }
 
-  // `word` holds the arena. Another first subscription may be making the event meanwhile,
-  // in this handle or in another of the arena: both take the lock, and the later one finds the
+  // The word held the arena. Another first subscription may be making the event meanwhile, in
+  // this handle or in another of the arena: both take the lock, and the later one finds the
   // event made.
-  EventType& MakeInArena(std::uintptr_t word) {
+  EventType& MakeInArena() {
     const std::lock_guard<std::mutex> lock(ArenaEventMutex());
-    word = word_.load(std::memory_order_acquire);
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
     if ((word & ArenaTag) == 0) return *reinterpret_cast<EventType*>(word & ~TagMask);
     auto* arena = reinterpret_cast<Helpers::Arena*>(word & ~TagMask);
     EventType* event = arena->New<EventType>();
