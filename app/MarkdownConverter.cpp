@@ -18,6 +18,7 @@
 #include "app/platform/TextFile.h"
 #include "engine/Markdown.h"
 #include "engine/MarkdownPipeline.h"
+#include "engine/parsers/MarkdownParser.h"
 
 namespace pelvar::MarkdownConverter {
 namespace {
@@ -175,6 +176,8 @@ int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::str
     const std::string baseName = BaseNameOf(path);
     const std::filesystem::path folder = FolderOf(path);
     const std::string text = Platform::ReadAllText(path);
+    // A text too large for the engine is reported before a pipeline is made for it.
+    Zarodor::Parsers::MarkdownParser::CheckLength(text);
     const std::string body = Zarodor::Markdown::ToHtml(text, BuildPipeline());
     const std::string page = GenerateCompleteHtml(body, baseName, GetFinalCssContent(css));
     const std::string name = WritePage(folder, baseName, page);

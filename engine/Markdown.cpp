@@ -1,10 +1,12 @@
 #include "engine/Markdown.h"
 
+#include <memory>
 #include <optional>
 
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/helpers/FastStringWriter.h"
+#include "engine/parsers/BlockParser.h"
 #include "engine/parsers/MarkdownParser.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/syntax/MarkdownDocument.h"
@@ -52,13 +54,29 @@ std::string TakeText(RentedHtmlRenderer& renderer, Helpers::FastStringWriter* wr
   return writer->TakeString();
 }
 
-// Parses `markdown` with `pipeline` and renders it with `renderer`. Nothing but this call sees
-// the default pipeline's document, and its renderers write a document as its children, so
-// there the top-level blocks are written as soon as their inlines are parsed and that memory
-// goes to the next blocks'; any other pipeline's document is parsed whole first.
+// Whether a conversion with `pipeline` may take the staged road: only the default pipeline's
+// parsers keep no inline beyond its leaf and its renderers write a document as its children, and
+// only while nothing watches the parse (a `Closed` handler may subscribe to any block's events
+// or keep the blocks, a document-processed handler sees and may change the whole document).
+// Handlers may come and go at any time, so this is asked for each conversion.
+bool MayRenderInStages(const std::shared_ptr<MarkdownPipeline>& pipeline) {
+  if (pipeline != Markdown::DefaultPipeline()) return false;
+  if (pipeline->DocumentProcessed != nullptr && !pipeline->DocumentProcessed->empty()) {
+    return false;
+  }
+  for (const std::unique_ptr<Parsers::BlockParser>& parser : pipeline->BlockParsers()) {
+    if (parser->Closed.HasSubscribers()) return false;
+  }
+  return true;
+}
+
+// Parses `markdown` with `pipeline` and renders it with `renderer`. When nothing but this call
+// sees the document (`MayRenderInStages`), the top-level blocks are written as soon as their
+// inlines are parsed and that memory goes to the next blocks'; otherwise the document is parsed
+// whole first.
 void ParseAndRender(std::string_view markdown, const std::shared_ptr<MarkdownPipeline>& pipeline,
                     MarkdownParserContext* context, Renderers::HtmlRenderer& renderer) {
-  if (pipeline != Markdown::DefaultPipeline()) {
+  if (!MayRenderInStages(pipeline)) {
     // The document does not outlive this call, so it may view the caller's text.
     const std::unique_ptr<Syntax::MarkdownDocument> document =
         Parsers::MarkdownParser::ParseBorrowed(markdown, pipeline, context);
@@ -80,6 +98,7 @@ void ParseAndRender(std::string_view markdown, const std::shared_ptr<MarkdownPip
 std::string Markdown::ToHtml(std::string_view markdown,
                              const std::shared_ptr<MarkdownPipeline>& pipeline,
                              MarkdownParserContext* context) {
+  Parsers::MarkdownParser::CheckLength(markdown);  // before the writer is sized for it
   const std::shared_ptr<MarkdownPipeline> used = GetPipeline(pipeline, markdown);
   RentedHtmlRenderer renderer = used->RentHtmlRenderer(nullptr);
   Helpers::FastStringWriter* writer = PresizedWriter(renderer, ExpectedHtmlSize(markdown));
@@ -100,6 +119,7 @@ std::string Markdown::ToHtml(Syntax::MarkdownDocument& document,
 void Markdown::WriteHtml(std::string_view markdown, Helpers::TextWriter& writer,
                          const std::shared_ptr<MarkdownPipeline>& pipeline,
                          MarkdownParserContext* context) {
+  Parsers::MarkdownParser::CheckLength(markdown);
   const std::shared_ptr<MarkdownPipeline> used = GetPipeline(pipeline, markdown);
   RentedHtmlRenderer renderer = used->RentHtmlRenderer(&writer);
   ParseAndRender(markdown, used, context, *renderer);

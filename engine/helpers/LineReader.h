@@ -20,6 +20,17 @@ struct LineReader {
   // Index of the first character of the next line.
   int Position = 0;
 
+  /// The longest text the engine reads: offsets into a text are signed 32-bit, so a text must
+  /// stay below 2 GiB.
+  static constexpr std::size_t MaxTextLength = INT_MAX;
+
+  /// Raises ArgumentOutOfRangeException "text" when a text of `length` bytes is longer than
+  /// `MaxTextLength`; callers ask before they make anything for the text.
+  static void CheckTextLength(std::size_t length) {
+    if (length > MaxTextLength) [[unlikely]]
+      TextTooLong();
+  }
+
   explicit LineReader(std::string_view text) noexcept : Text(text) {}
 
   // The next line with its ending ("\n", "\r\n" or a lone "\r"), or, at the end, a slice whose
@@ -56,6 +67,8 @@ struct LineReader {
   }
 
  private:
+  [[noreturn]] static void TextTooLong();
+
   // The index of the first '\r' or '\n' at or after `from`, or text.size().
   static std::size_t FindLineEnding(std::string_view text, std::size_t from) noexcept {
     const char* data = text.data();

@@ -326,9 +326,21 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
 
 }  // namespace
 
+void MarkdownParser::CheckLength(std::string_view text) {
+  std::size_t length = text.size();
+  // Only a text longer than a third of the limit can pass it by its U+0000 growing; one already
+  // past it is not read at all.
+  if (length > Helpers::LineReader::MaxTextLength / 3 &&
+      length <= Helpers::LineReader::MaxTextLength) {
+    length += 2 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0'));
+  }
+  Helpers::LineReader::CheckTextLength(length);
+}
+
 std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
     std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
     MarkdownParserContext* context) {
+  CheckLength(text);
   auto document = std::make_unique<MarkdownDocument>();
   document->SetSourceText(PrepareSource(text));
   ParseSource(document.get(), pipeline, context);
@@ -338,6 +350,7 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
 namespace {
 
 std::unique_ptr<MarkdownDocument> NewBorrowingDocument(std::string_view text) {
+  MarkdownParser::CheckLength(text);
   auto document = std::make_unique<MarkdownDocument>();
   if (text.data() == nullptr) text = std::string_view("", 0);  // as the copy would be
   // A U+0000 is found by the line loop, which then switches to a replaced copy.

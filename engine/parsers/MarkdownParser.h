@@ -35,6 +35,12 @@ class MarkdownParser {
       std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline = nullptr,
       MarkdownParserContext* context = nullptr);
 
+  /// Raises ArgumentOutOfRangeException "text" when `text` is too long for the engine (see
+  /// `Helpers::LineReader::MaxTextLength`) once each U+0000 has become the three bytes of
+  /// U+FFFD. Every parse asks this first; a caller that makes something for the text before
+  /// parsing it asks too.
+  static void CheckLength(std::string_view text);
+
   /// Receives the children [from, to) of `container` (the document) once the inline phase is
   /// done with them, in order: each child exactly once.
   using BlocksDone = std::function<void(Syntax::ContainerBlock& container, int from, int to)>;

@@ -14,6 +14,7 @@
 #include "engine/helpers/LinkHelper.h"
 #include "engine/helpers/ShortCopy.h"
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/helpers/UriEncoding.h"
 #include "engine/renderers/html/CodeBlockRenderer.h"
 #include "engine/renderers/html/HeadingRenderer.h"
 #include "engine/renderers/html/HtmlAttributes.h"
@@ -313,12 +314,15 @@ struct HtmlRenderer::BaseUri {
   BaseUri& operator=(const BaseUri&) = delete;
   ~BaseUri() { uriFreeUriMembersA(&Uri); }
 
-  // `content` resolved against this base when it parses as a relative reference.
+  // `content` resolved against this base when it is a relative reference. Destinations may hold
+  // what a URI cannot (spaces, non-ASCII, '|', ...): they are encoded first, so that the parser
+  // takes them; the HTML writer leaves the escapes as they are.
   bool TryResolve(std::string_view content, std::string& resolved) const {
+    const std::string encoded = Helpers::UriEncoding::EncodeForUri(content);
     UriUriA relative{};
     const char* errorPos = nullptr;
-    const char* first = content.data() == nullptr ? "" : content.data();
-    if (uriParseSingleUriExA(&relative, first, first + content.size(), &errorPos) != URI_SUCCESS) {
+    const char* first = encoded.c_str();
+    if (uriParseSingleUriExA(&relative, first, first + encoded.size(), &errorPos) != URI_SUCCESS) {
       return false;
     }
     bool ok = false;

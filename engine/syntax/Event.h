@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -128,13 +129,23 @@ class Event {
   std::atomic<const List*> head_{nullptr};
 };
 
+/// Serialises the first subscriptions of lazy events in arenas (rare: set-up work), since an
+/// arena is not thread-safe.
+inline std::mutex& ArenaEventMutex() noexcept {
+  static std::mutex mutex;
+  return mutex;
+}
+
 /// An `Event` made on its first subscription, so the many nodes nobody subscribes to carry one
 /// word and no lists. A handle told its arena (`PlacedInArena`) makes the event there, and the
 /// arena destroys it with the rest; a handle outside any arena owns its event on the heap. Same
 /// API as `Event`; raising one that was never subscribed to costs one atomic load.
 ///
-/// The first `Subscribe` uses the arena, which serves one thread: it must not race another
-/// first `Subscribe` of the same handle. Later ones are as safe as the event's own.
+/// Subscribing is as safe from several threads as the event's own: a first `Subscribe` in an
+/// arena, which serves one thread, takes the arena under a process-wide lock, so first
+/// subscriptions racing each other (to one handle, or to handles of one arena) make one event
+/// and lose nothing. The lock is no guard against the arena's owner allocating meanwhile: the
+/// document is parsed (and its data stores filled) by one thread.
 template <class... Args>
 class LazyEvent {
  public:
@@ -195,18 +206,26 @@ class LazyEvent {
   EventType& GetOrMake() {
     std::uintptr_t word = word_.load(std::memory_order_acquire);
     if (word != 0 && (word & ArenaTag) == 0) return *reinterpret_cast<EventType*>(word & ~TagMask);
-    if (word != 0) {
-      auto* arena = reinterpret_cast<Helpers::Arena*>(word & ~TagMask);
-      EventType* event = arena->New<EventType>();
-      word_.store(reinterpret_cast<std::uintptr_t>(event) | InArenaTag, std::memory_order_release);
-      return *event;
-    }
+    if (word != 0) return MakeInArena();
     auto owned = std::make_unique<EventType>();
     if (word_.compare_exchange_strong(word, reinterpret_cast<std::uintptr_t>(owned.get()),
                                       std::memory_order_acq_rel, std::memory_order_acquire)) {
       return *owned.release();
     }
     return *Get();  // another thread made it first
+  }
+
+  // The word held the arena. Another first subscription may be making the event meanwhile, in
+  // this handle or in another of the arena: both take the lock, and the later one finds the
+  // event made.
+  EventType& MakeInArena() {
+    const std::lock_guard<std::mutex> lock(ArenaEventMutex());
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if ((word & ArenaTag) == 0) return *reinterpret_cast<EventType*>(word & ~TagMask);
+    auto* arena = reinterpret_cast<Helpers::Arena*>(word & ~TagMask);
+    EventType* event = arena->New<EventType>();
+    word_.store(reinterpret_cast<std::uintptr_t>(event) | InArenaTag, std::memory_order_release);
+    return *event;
   }
 
   std::atomic<std::uintptr_t> word_{0};

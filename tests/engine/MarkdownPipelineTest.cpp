@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,8 +14,11 @@
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/FastStringWriter.h"
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/BlockProcessor.h"
+#include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/MarkdownParser.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/ListBlock.h"
 #include "engine/syntax/ListItemBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
@@ -131,6 +135,65 @@ TEST(MarkdownPipelineTest, DocumentProcessedSubscribersAreTakenAtBuild) {
   EXPECT_EQ(before, 2);
   EXPECT_EQ(removed, 0);
   EXPECT_EQ(after, 0);
+}
+
+// The paragraph parser of `pipeline`.
+Zarodor::Parsers::BlockParser& ParagraphParserOf(MarkdownPipeline& pipeline) {
+  for (const auto& parser : pipeline.BlockParsers()) {
+    if (parser->IsParagraphParser()) return *parser;
+  }
+  throw std::logic_error("no paragraph parser");
+}
+
+// A handler of a block parser's `Closed` event sees the same document on the default pipeline
+// as on one a builder made: here every paragraph still holds its inlines when the document's
+// inline phase ends.
+TEST(MarkdownPipelineTest, ClosedHandlersSeeTheWholeDocumentOnEveryPipeline) {
+  const auto made = MarkdownPipelineBuilder().Build();
+  for (const auto& pipeline : {Markdown::DefaultPipeline(), made}) {
+    int withInlines = -1;
+    const MarkdownDocument* watched = nullptr;
+    Zarodor::Parsers::BlockParser& paragraphs = ParagraphParserOf(*pipeline);
+    const auto token = paragraphs.Closed.Subscribe(
+        [&](Zarodor::Parsers::BlockProcessor& processor, Zarodor::Syntax::Block&) {
+          MarkdownDocument* document = processor.Document;
+          if (document == watched) return;
+          watched = document;
+          document->ProcessInlinesEnd.Subscribe(
+              [&withInlines, document](Zarodor::Parsers::InlineProcessor&,
+                                       Zarodor::Syntax::Inlines::Inline*) {
+                withInlines = 0;
+                for (Zarodor::Syntax::Block* block : document->Children()) {
+                  const auto* paragraph = dynamic_cast<Zarodor::Syntax::ParagraphBlock*>(block);
+                  if (paragraph != nullptr && paragraph->Inline() != nullptr) ++withInlines;
+                }
+              });
+        });
+    EXPECT_EQ(Markdown::ToHtml("one\n\ntwo\n\nthree\n", pipeline),
+              "<p>one</p>\n<p>two</p>\n<p>three</p>\n");
+    EXPECT_TRUE(paragraphs.Closed.Unsubscribe(token));
+    EXPECT_EQ(withInlines, 3);
+  }
+}
+
+// What a document-processed handler changes is rendered, on the default pipeline too.
+TEST(MarkdownPipelineTest, DocumentProcessedChangesReachTheHtmlOnEveryPipeline) {
+  const Zarodor::ProcessDocumentDelegate addClass = [](MarkdownDocument& document) {
+    Zarodor::Renderers::Html::HtmlAttributesExtensions::GetAttributes(*document[0], document)
+        .AddClass("seen");
+  };
+  MarkdownPipelineBuilder builder;
+  builder.AddDocumentProcessed(addClass);
+  EXPECT_EQ(Markdown::ToHtml("x\n", builder.Build()), "<p class=\"seen\">x</p>\n");
+
+  MarkdownPipeline& standard = *Markdown::DefaultPipeline();
+  standard.DocumentProcessed =
+      std::make_shared<const std::vector<Zarodor::ProcessDocumentSubscription>>(
+          std::vector<Zarodor::ProcessDocumentSubscription>{{1, addClass}});
+  const std::string html = Markdown::ToHtml("x\n");
+  standard.DocumentProcessed = nullptr;
+  EXPECT_EQ(html, "<p class=\"seen\">x</p>\n");
+  EXPECT_EQ(Markdown::ToHtml("x\n"), "<p>x</p>\n");
 }
 
 TEST(MarkdownPipelineTest, DocumentProcessedSubscriptionsFromManyThreads) {

@@ -2,95 +2,24 @@
 
 #include <uriparser/Uri.h>
 
-#include <array>
 #include <cstdint>
 
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/LinkHelper.h"
+#include "engine/helpers/UriEncoding.h"
 
 namespace Zarodor::Extensions::MediaLinks {
 
 namespace {
-
-constexpr std::string_view HexDigits = "0123456789ABCDEF";
-
-// The characters a URI holds as they are (brackets only around an IP literal host, '#' once).
-constexpr std::array<bool, 128> BuildUriCharacters() {
-  std::array<bool, 128> allowed{};
-  for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
-                                 "-._~:/?#[]@!$&'()*+,;=")) {
-    allowed[static_cast<unsigned char>(c)] = true;
-  }
-  return allowed;
-}
-
-constexpr std::array<bool, 128> UriCharacters = BuildUriCharacters();
 
 bool IsHex(char c) noexcept {
   const char lower = static_cast<char>(c | 0x20);
   return (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'f');
 }
 
-bool IsAsciiLetter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 int HexValue(char c) noexcept {
   if (c >= '0' && c <= '9') return c - '0';
   return (c | 0x20) - 'a' + 10;
-}
-
-// The length of the scheme before the first ':' (letter, then letters, digits, '+', '-', '.');
-// 0 when the text does not start with one.
-std::size_t SchemeLength(std::string_view text) noexcept {
-  if (text.empty() || !IsAsciiLetter(text[0])) return 0;
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == ':') return i;
-    if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return 0;
-  }
-  return 0;
-}
-
-// Where the authority after "//" ends, or `start` when the text has none there.
-std::size_t AuthorityEnd(std::string_view text, std::size_t start) noexcept {
-  if (text.substr(start, 2) != "//") return start;
-  const std::size_t end = text.find_first_of("/?#", start + 2);
-  return end == std::string_view::npos ? text.size() : end;
-}
-
-void AppendEscaped(std::string& out, unsigned char c) {
-  out += '%';
-  out += HexDigits[c >> 4];
-  out += HexDigits[c & 0xF];
-}
-
-// `text` with every character a URI cannot hold percent-encoded: non-ASCII bytes, spaces and
-// controls, a '%' that starts no escape, a second '#', brackets outside the authority.
-std::string EncodeForUri(std::string_view text) {
-  const std::size_t scheme = SchemeLength(text);
-  const std::size_t authorityStart = scheme == 0 ? 0 : scheme + 1;
-  const std::size_t authorityEnd = AuthorityEnd(text, authorityStart);
-  std::string encoded;
-  encoded.reserve(text.size() + 16);
-  bool seenHash = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const auto byte = static_cast<unsigned char>(c);
-    bool keep = byte < 128 && UriCharacters[byte];
-    if (c == '%') {
-      keep = i + 2 < text.size() && IsHex(text[i + 1]) && IsHex(text[i + 2]);
-    } else if (c == '#') {
-      keep = !seenHash;
-      seenHash = true;
-    } else if (c == '[' || c == ']') {
-      keep = i >= authorityStart && i < authorityEnd;
-    }
-    if (keep) {
-      encoded += c;
-    } else {
-      AppendEscaped(encoded, byte);
-    }
-  }
-  return encoded;
 }
 
 std::string PercentDecode(std::string_view text) {
@@ -123,7 +52,7 @@ std::string_view RangeText(const UriTextRangeA& range) noexcept {
 
 std::optional<MediaUri> MediaUri::TryCreate(std::string_view text) {
   MediaUri uri;
-  uri.text_ = EncodeForUri(text);
+  uri.text_ = Helpers::UriEncoding::EncodeForUri(text);
   const char* first = uri.text_.c_str();
   UriUriA parsed{};
   const char* errorPos = nullptr;
@@ -142,7 +71,7 @@ std::optional<MediaUri> MediaUri::TryCreate(std::string_view text) {
   // '#', then up to '#'.
   const std::string_view encoded = uri.text_;
   const std::size_t authorityStart = uri.scheme_.empty() ? 0 : uri.scheme_.size() + 1;
-  const std::size_t pathStart = AuthorityEnd(encoded, authorityStart);
+  const std::size_t pathStart = Helpers::UriEncoding::AuthorityEnd(encoded, authorityStart);
   const bool hasAuthority = pathStart != authorityStart;
   std::size_t pathEnd = encoded.find_first_of("?#", pathStart);
   if (pathEnd == std::string_view::npos) pathEnd = encoded.size();

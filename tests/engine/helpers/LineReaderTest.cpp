@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/helpers/Exceptions.h"
 #include "engine/helpers/LineReader.h"
 
 namespace Zarodor::Helpers {
@@ -92,3 +94,31 @@ TEST(LineReader, EndSliceRepeats) {
 
 }  // namespace
 }  // namespace Zarodor::Helpers
+
+namespace ZarodorTests {
+namespace {
+
+using Zarodor::Helpers::LineReader;
+
+// The engine's offsets are signed 32-bit: a text of 2 GiB or more is refused by its length,
+// with an error that names the limit.
+TEST(LineReaderTest, TextsOf2GiBOrMoreAreRefusedByTheirLength) {
+  EXPECT_EQ(LineReader::MaxTextLength, 2147483647u);
+  for (std::size_t length : {std::size_t{0}, std::size_t{1}, LineReader::MaxTextLength}) {
+    EXPECT_NO_THROW(LineReader::CheckTextLength(length)) << length;
+  }
+  for (std::size_t length : {LineReader::MaxTextLength + 1, std::size_t{1} << 32, SIZE_MAX}) {
+    SCOPED_TRACE(length);
+    try {
+      LineReader::CheckTextLength(length);
+      ADD_FAILURE() << "no error";
+    } catch (const Zarodor::Helpers::ArgumentOutOfRangeException& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "The text is too large: texts of 2 GiB (2147483648 bytes) or more are not "
+                "supported. (Parameter 'text')");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ZarodorTests

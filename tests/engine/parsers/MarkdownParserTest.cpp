@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/Markdown.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/helpers/Exceptions.h"
+#include "engine/helpers/FastStringWriter.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/MarkdownParser.h"
 #include "engine/syntax/EmptyBlock.h"
@@ -334,6 +338,53 @@ TEST(MarkdownParserTest, StagedParseHandsOverEveryTopLevelBlockOnceWithItsInline
       EXPECT_EQ(leaf->Inline(), nullptr);
     }
   }
+}
+
+}  // namespace
+}  // namespace ZarodorTests
+
+namespace ZarodorTests {
+namespace {
+
+// Address space that is never written: `readable` pages read as zeros (U+0000), the others
+// fault on any access.
+class UnwrittenText {
+ public:
+  UnwrittenText(std::size_t size, bool readable)
+      : size_(size),
+        memory_(mmap(nullptr, size, readable ? PROT_READ : PROT_NONE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
+  ~UnwrittenText() {
+    if (memory_ != MAP_FAILED) munmap(memory_, size_);
+  }
+  UnwrittenText(const UnwrittenText&) = delete;
+  UnwrittenText& operator=(const UnwrittenText&) = delete;
+
+  bool Mapped() const noexcept { return memory_ != MAP_FAILED; }
+  std::string_view Text() const noexcept { return {static_cast<const char*>(memory_), size_}; }
+
+ private:
+  std::size_t size_;
+  void* memory_;
+};
+
+// A text too large for the engine's offsets is refused at every entry before anything is made
+// for it or read from it; U+0000 count three bytes each, as they become U+FFFD.
+TEST(MarkdownParserTest, TextsTooLargeForTheOffsetsAreRefusedAtEveryEntry) {
+  const UnwrittenText beyond(std::size_t{3} << 30, /*readable=*/false);
+  const UnwrittenText nulls(std::size_t{3} << 28, /*readable=*/true);  // 768 MiB: 2.25 GiB
+  ASSERT_TRUE(beyond.Mapped() && nulls.Mapped());
+  for (const std::string_view text : {beyond.Text(), nulls.Text()}) {
+    SCOPED_TRACE(text.size());
+    using Zarodor::Helpers::ArgumentOutOfRangeException;
+    EXPECT_THROW(MarkdownParser::CheckLength(text), ArgumentOutOfRangeException);
+    EXPECT_THROW(MarkdownParser::Parse(text), ArgumentOutOfRangeException);
+    EXPECT_THROW(MarkdownParser::ParseBorrowed(text), ArgumentOutOfRangeException);
+    EXPECT_THROW(Zarodor::Markdown::ToHtml(text), ArgumentOutOfRangeException);
+    Zarodor::Helpers::FastStringWriter writer;
+    EXPECT_THROW(Zarodor::Markdown::WriteHtml(text, writer), ArgumentOutOfRangeException);
+  }
+  EXPECT_NO_THROW(MarkdownParser::CheckLength(std::string(1000, '\0')));
 }
 
 }  // namespace

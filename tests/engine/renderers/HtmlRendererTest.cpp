@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/helpers/Exceptions.h"
@@ -266,6 +267,31 @@ TEST_F(HtmlRendererTest, BaseUrlResolvesRelativeUrlsBeforeTheRewriter) {
   renderer_.WriteEscapeUrl(" x");
   EXPECT_TRUE(Output().ends_with("/r?u=%20x"));
   EXPECT_THROW(renderer_.SetBaseUrl("relative/path"), Helpers::ArgumentException);
+}
+
+// Destinations as authors write them hold what a URI cannot; they are still relative
+// references, resolved against the base, and written encoded.
+TEST_F(HtmlRendererTest, BaseUrlResolvesDestinationsAURICannotHoldAsWritten) {
+  renderer_.SetBaseUrl("https://example.com/docs/");
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"caf\xC3\xA9.md", "https://example.com/docs/caf%C3%A9.md"},
+      {"my notes.md", "https://example.com/docs/my%20notes.md"},
+      {"a|b.md", "https://example.com/docs/a%7Cb.md"},
+      {"a^b.md", "https://example.com/docs/a%5Eb.md"},
+      {"a#x y", "https://example.com/docs/a#x%20y"},
+      {"?q=\xC3\xA9", "https://example.com/docs/?q=%C3%A9"},
+      {"x[1]{2}`\"<>\\.md", "https://example.com/docs/x%5B1%5D%7B2%7D%60%22%3C%3E%5C.md"},
+      {"100%.md", "https://example.com/docs/100%25.md"},
+      {"ok%20done.md", "https://example.com/docs/ok%20done.md"},
+      {"a#b#c", "https://example.com/docs/a#b%23c"},
+      {"https://other.org/caf\xC3\xA9", "https://other.org/caf%C3%A9"},
+  };
+  for (const auto& [destination, expected] : cases) {
+    SCOPED_TRACE(destination);
+    writer_.Reset();
+    renderer_.WriteEscapeUrl(destination);
+    EXPECT_EQ(Output(), expected);
+  }
 }
 
 TEST_F(HtmlRendererTest, WriteAttributesInOrderWithEscapedValues) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -142,3 +143,65 @@ TEST(LazyEventTest, HandlersAreFreedWithTheArenaOrTheHandle) {
 
 }  // namespace
 }  // namespace Zarodor::Syntax
+
+namespace ZarodorTests {
+namespace {
+
+using Zarodor::Syntax::LazyEvent;
+
+// Stands for a block of a document: its events are told the arena they live in.
+struct EventHolder {
+  LazyEvent<int&> First;
+  LazyEvent<int&> Second;
+  void PlacedInArena(Zarodor::Helpers::Arena& arena) noexcept {
+    First.PlacedInArena(arena);
+    Second.PlacedInArena(arena);
+  }
+};
+
+// Threads that subscribe for the first time at once, to one handle and to another of the same
+// arena, neither lose a subscription nor damage the arena.
+TEST(LazyEventTest, ConcurrentFirstSubscriptionsInAnArenaAreNotLost) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 500;
+  for (bool inArena : {true, false}) {
+    SCOPED_TRACE(inArena);
+    std::barrier start(kThreads);
+    std::vector<std::unique_ptr<Zarodor::Helpers::Arena>> arenas(kRounds);
+    std::vector<EventHolder*> holders(kRounds);
+    std::vector<std::unique_ptr<EventHolder>> owned(kRounds);
+    for (int round = 0; round < kRounds; ++round) {
+      if (inArena) {
+        arenas[round] = std::make_unique<Zarodor::Helpers::Arena>();
+        holders[round] = arenas[round]->New<EventHolder>();
+      } else {
+        owned[round] = std::make_unique<EventHolder>();
+        holders[round] = owned[round].get();
+      }
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int round = 0; round < kRounds; ++round) {
+          start.arrive_and_wait();
+          EventHolder& holder = *holders[round];
+          (t % 2 == 0 ? holder.First : holder.Second).Subscribe([](int& n) { ++n; });
+          holder.First.Subscribe([](int& n) { ++n; });
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    int lost = 0;
+    for (EventHolder* holder : holders) {
+      int first = 0;
+      int second = 0;
+      holder->First.Invoke(first);
+      holder->Second.Invoke(second);
+      if (first != kThreads + kThreads / 2 || second != kThreads / 2) ++lost;
+    }
+    EXPECT_EQ(lost, 0);
+  }
+}
+
+}  // namespace
+}  // namespace ZarodorTests
