@@ -204,14 +204,11 @@ bool IsText(const Syntax::Inlines::Inline& inl) noexcept {
 
 }  // namespace
 
-MarkdownObject* GenericAttributesParser::FindTarget(Parsers::InlineProcessor& processor) {
+MarkdownObject* GenericAttributesParser::FindTarget(Parsers::InlineProcessor& processor,
+                                                    DelimiterPath& path) {
   MarkdownObject* target = processor.Inline;
   if (processor.Inline != nullptr && IsText(*processor.Inline)) {
-    Syntax::Inlines::ContainerInline* parent = processor.Inline->Parent();
-    while (parent != nullptr && Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*parent)) {
-      parent = parent->Parent();
-    }
-    target = parent;
+    target = path.NearestNonDelimiter(processor.Inline->Parent());
   }
   if (target == nullptr || target == processor.Root) target = processor.Block;
   return target;
@@ -259,10 +256,10 @@ bool GenericAttributesParser::TryParse(StringSlice& slice, HtmlAttributes& attri
 bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringSlice& slice) {
   const int start = slice.Start;
   HtmlAttributes parsed;
-  auto& memo = Parsers::Inlines::GetLeafState<AttributeScanMemo>(processor, *this);
-  if (!TryParse(slice, parsed, &memo)) return false;
+  auto& state = Parsers::Inlines::GetLeafState<GroupLeafState>(processor, *this);
+  if (!TryParse(slice, parsed, &state.Scan)) return false;
 
-  MarkdownObject* target = FindTarget(processor);
+  MarkdownObject* target = FindTarget(processor, state.Targets);
   if (Syntax::Block* next = FindLoneGroupTarget(processor, slice, *target)) {
     processor.Block->RemoveAfterProcessInlines = true;
     target = next;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/extensions/genericattributes/AttributeScanMemo.h"
+#include "engine/extensions/genericattributes/DelimiterPath.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/parsers/InlineParser.h"
 
@@ -36,8 +37,9 @@ class GenericAttributesParser : public Parsers::InlineParser {
  private:
   /// The node a group in inline text belongs to: the inline before it (for text, also text
   /// split by a family into a plain container, its nearest container that is no delimiter),
-  /// else the leaf block.
-  static Syntax::MarkdownObject* FindTarget(Parsers::InlineProcessor& processor);
+  /// else the leaf block. `path` is the leaf's memory of the delimiters above the text.
+  static Syntax::MarkdownObject* FindTarget(Parsers::InlineProcessor& processor,
+                                            DelimiterPath& path);
 
   /// For a paragraph that holds nothing but the group (`rest` is what follows it): the block
   /// after the paragraph, which takes the group instead; else null.
