@@ -253,11 +253,17 @@ bool GenericAttributesParser::TryParse(StringSlice& slice, HtmlAttributes& attri
   return true;
 }
 
+void GenericAttributesParser::FoldGroup(HtmlAttributes& group, bool dropScripting) {
+  if (dropScripting) group.RemoveScriptingProperties();
+  group.FoldProperties();
+}
+
 bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringSlice& slice) {
   const int start = slice.Start;
   HtmlAttributes parsed;
   auto& state = Parsers::Inlines::GetLeafState<GroupLeafState>(processor, *this);
   if (!TryParse(slice, parsed, &state.Scan)) return false;
+  FoldGroup(parsed, DropsScriptingProperties);
 
   MarkdownObject* target = FindTarget(processor, state.Targets);
   if (Syntax::Block* next = FindLoneGroupTarget(processor, slice, *target)) {

@@ -34,6 +34,15 @@ class GenericAttributesParser : public Parsers::InlineParser {
 
   bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
 
+  /// Readies a parsed group for its node: properties named `id` and `class` become the id and
+  /// classes, one property of each name is kept, and, when `dropScripting`, event handlers and
+  /// `style` go.
+  static void FoldGroup(Renderers::Html::HtmlAttributes& group, bool dropScripting);
+
+  /// Whether groups lose their event handlers and `style` (set when the pipeline parses no raw
+  /// HTML, so that a group cannot bring in the script raw HTML would have).
+  bool DropsScriptingProperties = false;
+
  private:
   /// The node a group in inline text belongs to: the inline before it (for text, also text
   /// split by a family into a plain container, its nearest container that is no delimiter),

@@ -174,6 +174,57 @@ bool HtmlAttributes::IsFirstOfItsName(std::size_t position) const {
   return !index.Any({}, name, /*ignoreCase=*/true, isEarlier);
 }
 
+void HtmlAttributes::FoldProperties() {
+  if (Properties == nullptr) return;
+  PropertyList kept;
+  for (std::size_t i = 0; i < Properties->size(); ++i) {
+    const Property& property = (*Properties)[i];
+    if (EqualIgnoringAsciiCase(property.first, "id")) {
+      Id = property.second.value_or(std::string());
+    } else if (EqualIgnoringAsciiCase(property.first, "class")) {
+      if (!property.second) continue;
+      const std::string_view names = *property.second;
+      std::size_t start = 0;
+      while (start < names.size()) {
+        std::size_t end = start;
+        while (end < names.size() && !Helpers::CharHelper::IsWhitespace(names[end])) ++end;
+        if (end > start) {
+          ClassList& list = Classes != nullptr ? *Classes : StartClassList();
+          list.emplace_back(names.substr(start, end - start));
+        }
+        start = end + 1;
+      }
+    } else if (IsFirstOfItsName(i)) {
+      kept.push_back(property);
+    }
+  }
+  Properties = kept.empty() ? nullptr : std::make_shared<PropertyList>(std::move(kept));
+}
+
+bool HtmlAttributes::IsNamed(std::string_view name, std::string_view expected) noexcept {
+  return EqualIgnoringAsciiCase(name, expected);
+}
+
+bool HtmlAttributes::IsScriptingName(std::string_view name) noexcept {
+  if (EqualIgnoringAsciiCase(name, "style")) return true;
+  if (name.size() < 3 || !EqualIgnoringAsciiCase(name.substr(0, 2), "on")) return false;
+  return std::all_of(name.begin() + 2, name.end(),
+                     [](char c) { return Helpers::CharHelper::IsAsciiLetter(c); });
+}
+
+void HtmlAttributes::RemoveScriptingProperties() {
+  if (Properties == nullptr) return;
+  if (std::none_of(Properties->begin(), Properties->end(),
+                   [](const Property& property) { return IsScriptingName(property.first); })) {
+    return;
+  }
+  PropertyList kept;
+  for (const Property& property : *Properties) {
+    if (!IsScriptingName(property.first)) kept.push_back(property);
+  }
+  Properties = kept.empty() ? nullptr : std::make_shared<PropertyList>(std::move(kept));
+}
+
 HtmlAttributes::ClassList& HtmlAttributes::StartClassList() {
   ClassList* list;
   if (Helpers::Arena* arena = PlacementArena()) [[likely]] {

@@ -84,6 +84,22 @@ class HtmlAttributes : public Syntax::MarkdownObject {
     AddPropertyIfNotExist(name, std::optional<std::string_view>(ToInvariantText(value)));
   }
 
+  /// Makes the properties named `id` and `class` (ASCII case ignored) what they name: the last
+  /// `id` becomes the id, the names of each `class` (split at white space) are appended to the
+  /// classes; and keeps only the first property of every other name. The set then writes each
+  /// attribute once.
+  void FoldProperties();
+
+  /// Removes the properties that run script or restyle the page: event handlers (`on` followed
+  /// by letters only) and `style`, ASCII case ignored.
+  void RemoveScriptingProperties();
+
+  /// Whether `name` is `expected` (lower case), ASCII case ignored, as HTML compares names.
+  static bool IsNamed(std::string_view name, std::string_view expected) noexcept;
+
+  /// Whether `name` (ASCII case ignored) is an event handler attribute or `style`.
+  static bool IsScriptingName(std::string_view name) noexcept;
+
   /// Copies id, classes and properties to `htmlAttributes`:
   /// - id: replaced (absent included), or with `mergeIdAndProperties` only a present id;
   /// - classes: appended to the target's list (duplicates included); a target without a list
