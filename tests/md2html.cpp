@@ -13,7 +13,6 @@
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
-#include "engine/helpers/FastStringWriter.h"
 #include "tests/StandardStreams.h"
 
 namespace {
@@ -24,9 +23,7 @@ constexpr std::string_view Usage = "usage: md2html [--extensions KEYWORDS] < in.
 // a failure (the depth limit) writes no HTML at all, on the default pipeline's road (which
 // renders blocks while later ones are still being parsed) as on any other.
 void Convert(std::string_view text, const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline) {
-  Zarodor::Helpers::FastStringWriter writer;
-  Zarodor::Markdown::WriteHtml(text, writer, pipeline);
-  StandardStreams::WriteOut(writer.View());
+  StandardStreams::WriteOut(Zarodor::Markdown::ToHtml(text, pipeline));
 }
 
 }  // namespace
