@@ -1,5 +1,6 @@
 # md2html against its input file: the core pipeline, the same through `--extensions nohtml`,
-# and a bad keyword (the error on standard error, a non-zero exit, nothing on standard output).
+# a bad keyword (the error on standard error, a non-zero exit, nothing on standard output) and
+# input nested too deeply (the same).
 # Run by CTest with -DMD2HTML=<tool> -DINPUT=<file>.
 
 function(run_md2html out err code)
@@ -35,3 +36,27 @@ string(FIND "${badErr}" "Invalid extension `bogus` from `nohtml+bogus`" at)
 if(at EQUAL -1)
   message(SEND_ERROR "a bad keyword's error is missing: ${badErr}")
 endif()
+
+# Nesting past the depth limit after more HTML than one write holds: no HTML at all (not the part
+# written before the error), an error and a non-zero exit, through the core and an extension set.
+string(REPEAT "para\n\n" 12000 paragraphs)
+string(REPEAT ">" 300 quotes)
+set(deep "${CMAKE_CURRENT_BINARY_DIR}/md2html-too-deep.md")
+file(WRITE "${deep}" "${paragraphs}${quotes} b\n")
+set(INPUT "${deep}")
+foreach(keywords "" "nohtml")
+  if(keywords STREQUAL "")
+    run_md2html(out err code)
+  else()
+    run_md2html(out err code --extensions ${keywords})
+  endif()
+  expect_equal("too deep (${keywords}) output" "${out}" "")
+  if(code STREQUAL "0")
+    message(SEND_ERROR "too deep (${keywords}) exits with 0")
+  endif()
+  string(FIND "${err}" "depth limit exceeded" at)
+  if(at EQUAL -1)
+    message(SEND_ERROR "too deep (${keywords}): the depth error is missing: ${err}")
+  endif()
+endforeach()
+file(REMOVE "${deep}")

@@ -13,19 +13,17 @@
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
-#include "engine/helpers/FastStringWriter.h"
 #include "tests/StandardStreams.h"
 
 namespace {
 
 constexpr std::string_view Usage = "usage: md2html [--extensions KEYWORDS] < in.md > out.html\n";
 
-// Converts `text` and streams its HTML to standard output through a fixed buffer, so the page
-// is never held whole in memory. A depth error leaves the HTML written so far.
+// Converts `text` and writes its HTML to standard output once the whole conversion succeeded:
+// a failure (the depth limit) writes no HTML at all, on the default pipeline's road (which
+// renders blocks while later ones are still being parsed) as on any other.
 void Convert(std::string_view text, const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline) {
-  Zarodor::Helpers::FastStringWriter writer;
-  writer.StreamTo(StandardStreams::WriteOut);
-  Zarodor::Markdown::WriteHtml(text, writer, pipeline);
+  StandardStreams::WriteOut(Zarodor::Markdown::ToHtml(text, pipeline));
 }
 
 }  // namespace

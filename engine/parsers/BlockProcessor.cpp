@@ -92,6 +92,7 @@ void BlockProcessor::Reset() {
   OpenedBlocks.clear();
   LinesBefore.reset();
   measuredIndent_.Text = nullptr;
+  nonBreakScans_ = {};
   unreachedFrom_ = unreachedEnd_ = 0;
   replacement_ = nullptr;
   continuedThrough_ = -1;
@@ -131,6 +132,23 @@ void BlockProcessor::ParseIndentRun() {
     StartBeforeIndent = startBefore;
     ColumnBeforeIndent = columnBefore;
   }
+}
+
+int BlockProcessor::LastNonBreakPosition(char breakChar) {
+  NonBreakScan& scan = nonBreakScans_[breakChar == '-' ? 0 : breakChar == '*' ? 1 : 2];
+  if (scan.Text == Line.Text.data() && scan.LineEnd == Line.End && scan.LineIndex == LineIndex &&
+      scan.Char == breakChar) {
+    return scan.Position;
+  }
+  // The text before the line ends with a line break, so the scan stops there at the latest.
+  int position = std::min(Line.End, static_cast<int>(Line.Text.size()) - 1);
+  while (position >= 0) {
+    const char c = Line.Text[static_cast<std::size_t>(position)];
+    if (c != breakChar && c != ' ' && c != '\t') break;
+    --position;
+  }
+  scan = NonBreakScan{Line.Text.data(), Line.End, LineIndex, breakChar, position};
+  return position;
 }
 
 void BlockProcessor::SkipIndentChars() {

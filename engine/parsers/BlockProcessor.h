@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,6 +57,12 @@ class BlockProcessor {
   BlockProcessor() = default;
   BlockProcessor(const BlockProcessor&) = delete;
   BlockProcessor& operator=(const BlockProcessor&) = delete;
+
+  /// The last position of the current line's text, up to its end, holding a character other
+  /// than `breakChar` ('-', '*' or '_'), a space or a tab; -1 when there is none. A thematic
+  /// break of `breakChar` can only start after it. Found once per line and character: on a line
+  /// of nested list items (`- - - … x`) every item tries a break on the rest of the line.
+  int LastNonBreakPosition(char breakChar);
 
   /// The static cache.
   static BlockProcessorCache& Cache();
@@ -340,6 +347,16 @@ class BlockProcessor {
     return (top >= unreachedFrom_ && top < unreachedEnd_) ||
            !OpenedBlocks[static_cast<std::size_t>(top)].Block->IsOpen;
   }
+
+  // The answers of `LastNonBreakPosition` for the current line, one per break character.
+  struct NonBreakScan {
+    const char* Text = nullptr;
+    int LineEnd = -1;
+    int LineIndex = -1;
+    char Char = '\0';
+    int Position = -1;
+  };
+  std::array<NonBreakScan, 3> nonBreakScans_;
 
   // The stack entries [unreachedFrom_, unreachedEnd_) that this line's continue step did not
   // reach. They count as not open, but their flags are cleared only before the stack is next

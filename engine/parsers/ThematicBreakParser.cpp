@@ -24,6 +24,8 @@ BlockState ThematicBreakParser::TryOpen(BlockProcessor& processor) {
 
   const StringSlice& line = processor.Line;
   const char breakChar = line.CurrentChar();
+  // Nested list items each try a break on the same rest of the line: the refusal is found once.
+  if (processor.LastNonBreakPosition(breakChar) >= line.Start) return BlockState::None;
   int breakCharCount = 0;
   bool hasSpacesSinceLastMatch = false;
   bool hasInnerSpaces = false;

@@ -533,7 +533,16 @@ HtmlRenderer& HtmlRenderer::WriteAttributeSet(const Html::HtmlAttributes& attrib
   }
 
   if (attributes.Properties != nullptr) {
-    for (const auto& [name, value] : *attributes.Properties) {
+    const bool idWritten = attributes.Id.has_value();
+    const bool classWritten = attributes.Classes != nullptr && !attributes.Classes->empty();
+    for (std::size_t i = 0; i < attributes.Properties->size(); ++i) {
+      const auto& [name, value] = (*attributes.Properties)[i];
+      // An attribute is written once, whatever the set holds.
+      if ((idWritten && Html::HtmlAttributes::IsNamed(name, "id")) ||
+          (classWritten && Html::HtmlAttributes::IsNamed(name, "class")) ||
+          !attributes.IsFirstOfItsName(i)) {
+        continue;
+      }
       WriteIndent();
       Emit(' ');
       Emit(name);
@@ -549,6 +558,12 @@ HtmlRenderer& HtmlRenderer::WriteAttachedAttributes(const Syntax::MarkdownObject
   const Html::HtmlAttributes* attributes = Html::HtmlAttributesExtensions::TryGetAttributes(node);
   if (attributes == nullptr) return *this;
   return WriteAttributeSet(*attributes, /*classFilter=*/nullptr);
+}
+
+bool HtmlRenderer::AttachedAttributesHold(const Syntax::MarkdownObject& node,
+                                          std::string_view name) {
+  const Html::HtmlAttributes* attributes = Html::HtmlAttributesExtensions::TryGetAttributes(node);
+  return attributes != nullptr && attributes->HasProperty(name);
 }
 
 HtmlRenderer& HtmlRenderer::WriteAttributes(const Syntax::MarkdownObject& node,

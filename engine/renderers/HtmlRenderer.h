@@ -132,6 +132,14 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   }
   HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node, const ClassFilter& classFilter);
 
+  /// Whether the attributes attached to `node` hold a property `name` (ASCII case ignored). A
+  /// renderer then leaves out its own attribute of that name: the property, which
+  /// `WriteAttributes` writes, replaces it, so that no start tag holds an attribute twice.
+  static bool AttributesReplace(const Syntax::MarkdownObject& node, std::string_view name) {
+    // Most nodes have nothing attached at all: no call for them.
+    return node.Store() != nullptr && AttachedAttributesHold(node, name);
+  }
+
   /// Writes the leaf's lines: each followed by a line end when `writeEndOfLines`, else
   /// separated by line ends; escaped (softly when `softEscape`) when `escape`.
   HtmlRenderer& WriteLeafRawLines(Syntax::LeafBlock& leafBlock, bool writeEndOfLines, bool escape,
@@ -167,6 +175,7 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   }
 
   HtmlRenderer& WriteAttachedAttributes(const Syntax::MarkdownObject& node);
+  static bool AttachedAttributesHold(const Syntax::MarkdownObject& node, std::string_view name);
   // WriteAttributes of a set, with the class filter given (null: none) without making a
   // function object for the usual case of none.
   HtmlRenderer& WriteAttributeSet(const Html::HtmlAttributes& attributes,

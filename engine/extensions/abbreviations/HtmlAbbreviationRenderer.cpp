@@ -20,8 +20,12 @@ void HtmlAbbreviationRenderer::Write(Renderers::HtmlRenderer& renderer,
     WriteLabel(renderer, abbreviation);
     return;
   }
-  renderer.Write("<abbr").WriteAttributes(abbreviation).Write(" title=\"");
-  renderer.WriteEscape(abbreviation.Abbreviation->Text).Write("\">");
+  renderer.Write("<abbr").WriteAttributes(abbreviation);
+  // A `title` property of the node's attributes replaces the abbreviation's.
+  if (!Renderers::HtmlRenderer::AttributesReplace(abbreviation, "title")) {
+    renderer.Write(" title=\"").WriteEscape(abbreviation.Abbreviation->Text).Write('"');
+  }
+  renderer.Write('>');
   WriteLabel(renderer, abbreviation);
   renderer.Write("</abbr>");
 }

@@ -6,7 +6,9 @@
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/genericattributes/GenericAttributesParser.h"
 #include "engine/parsers/BlockProcessor.h"
+#include "engine/parsers/HtmlBlockParser.h"
 #include "engine/parsers/IAttributesParseable.h"
+#include "engine/parsers/inlines/AutolinkInlineParser.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/Block.h"
 #include "engine/syntax/MarkdownDocument.h"
@@ -16,14 +18,30 @@ namespace Zarodor::Extensions::GenericAttributes {
 using Helpers::StringSlice;
 using Renderers::Html::HtmlAttributes;
 
+namespace {
+
+// Whether the pipeline parses no raw HTML, neither blocks nor inline tags (`DisableHtml`).
+bool ParsesNoRawHtml(const MarkdownPipelineBuilder& pipeline) {
+  if (pipeline.BlockParsers.Contains<Parsers::HtmlBlockParser>()) return false;
+  const auto* autolinks = pipeline.InlineParsers.Find<Parsers::Inlines::AutolinkInlineParser>();
+  return autolinks == nullptr || !autolinks->EnableHtmlParsing;
+}
+
+}  // namespace
+
 void GenericAttributesExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   if (!pipeline.InlineParsers.Contains<GenericAttributesParser>()) {
     pipeline.InlineParsers.Insert(0, std::make_unique<GenericAttributesParser>());
   }
+  const bool dropScripting = ParsesNoRawHtml(pipeline);
+  pipeline.InlineParsers.Find<GenericAttributesParser>()->DropsScriptingProperties = dropScripting;
   for (const auto& parser : pipeline.BlockParsers) {
     // A cross-cast to the hook interface, once per parser when the pipeline is built.
     if (auto* parseable = dynamic_cast<Parsers::IAttributesParseable*>(parser.get())) {
-      parseable->TryParseAttributes = &GenericAttributesExtension::TryProcessAttributesForHeading;
+      parseable->TryParseAttributes = [dropScripting](Parsers::BlockProcessor& processor,
+                                                      StringSlice& line, Syntax::Block& block) {
+        return TryProcessAttributesForHeading(processor, line, block, dropScripting);
+      };
     }
   }
 }
@@ -61,11 +79,19 @@ std::size_t FindEndingGroup(const StringSlice& line, StringSlice& group, HtmlAtt
 bool GenericAttributesExtension::TryProcessAttributesForHeading(Parsers::BlockProcessor& processor,
                                                                 StringSlice& line,
                                                                 Syntax::Block& block) {
+  return TryProcessAttributesForHeading(processor, line, block, /*dropScripting=*/false);
+}
+
+bool GenericAttributesExtension::TryProcessAttributesForHeading(Parsers::BlockProcessor& processor,
+                                                                StringSlice& line,
+                                                                Syntax::Block& block,
+                                                                bool dropScripting) {
   if (line.Start >= line.End) return false;
   StringSlice group;
   HtmlAttributes parsed;
   const std::size_t brace = FindEndingGroup(line, group, parsed);
   if (brace == std::string_view::npos) return false;
+  GenericAttributesParser::FoldGroup(parsed, dropScripting);
 
   HtmlAttributes& attributes =
       Renderers::Html::HtmlAttributesExtensions::GetAttributes(block, *processor.Document);

@@ -18,8 +18,10 @@ namespace Zarodor::Extensions::GenericAttributes {
 ///
 /// Files: GenericAttributesExtension (set-up and the trailing-group hook of headings and
 /// fences), GenericAttributesParser (the grammar and the inline parser), AttributeScanMemo (what
-/// failed scans of a leaf have learnt). The family has no node or renderer of its own: the
-/// attributes land in the nodes' `HtmlAttributes`, which their own renderers write.
+/// failed scans of a leaf have learnt), DelimiterPath (the delimiters above a group's text).
+/// With raw HTML off (`DisableHtml`), groups write no event handler and no `style`. The family has
+/// no node or renderer of its own: the attributes land in the nodes' `HtmlAttributes`, which their
+/// own renderers write.
 class GenericAttributesExtension : public IMarkdownExtension {
  public:
   /// Puts the inline parser first and hooks every block parser present that can read trailing
@@ -34,6 +36,10 @@ class GenericAttributesExtension : public IMarkdownExtension {
   /// line unchanged, when there is no such group.
   static bool TryProcessAttributesForHeading(Parsers::BlockProcessor& processor,
                                              Helpers::StringSlice& line, Syntax::Block& block);
+  /// The same, dropping event handlers and `style` from the group when `dropScripting`.
+  static bool TryProcessAttributesForHeading(Parsers::BlockProcessor& processor,
+                                             Helpers::StringSlice& line, Syntax::Block& block,
+                                             bool dropScripting);
 };
 
 }  // namespace Zarodor::Extensions::GenericAttributes

@@ -221,14 +221,11 @@ bool IsText(const Syntax::Inlines::Inline& inl) noexcept {
 
 }  // namespace
 
-MarkdownObject* GenericAttributesParser::FindTarget(Parsers::InlineProcessor& processor) {
+MarkdownObject* GenericAttributesParser::FindTarget(Parsers::InlineProcessor& processor,
+                                                    DelimiterPath& path) {
   MarkdownObject* target = processor.Inline;
   if (processor.Inline != nullptr && IsText(*processor.Inline)) {
-    Syntax::Inlines::ContainerInline* parent = processor.Inline->Parent();
-    while (parent != nullptr && Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*parent)) {
-      parent = parent->Parent();
-    }
-    target = parent;
+    target = path.NearestNonDelimiter(processor.Inline->Parent());
   }
   if (target == nullptr || target == processor.Root) target = processor.Block;
   return target;
@@ -279,14 +276,20 @@ bool GenericAttributesParser::TryParse(StringSlice& slice, HtmlAttributes& attri
   return true;
 }
 
+void GenericAttributesParser::FoldGroup(HtmlAttributes& group, bool dropScripting) {
+  if (dropScripting) group.RemoveScriptingProperties();
+  group.FoldProperties();
+}
+
 bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringSlice& slice) {
   const int start = slice.Start;
-  MarkdownObject* target = FindTarget(processor);
+  auto& state = Parsers::Inlines::GetLeafState<GroupLeafState>(processor, *this);
+  MarkdownObject* target = FindTarget(processor, state.Targets);
   // A group for the whole block ends its line; one on an inline element may stand anywhere.
   const GroupPlace place = target == processor.Block ? GroupPlace::EndOfLine : GroupPlace::Anywhere;
   HtmlAttributes parsed;
-  auto& memo = Parsers::Inlines::GetLeafState<AttributeScanMemo>(processor, *this);
-  if (!TryParse(slice, parsed, &memo, place)) return false;
+  if (!TryParse(slice, parsed, &state.Scan, place)) return false;
+  FoldGroup(parsed, DropsScriptingProperties);
 
   if (Syntax::Block* next = FindLoneGroupTarget(processor, slice, *target)) {
     processor.Block->RemoveAfterProcessInlines = true;

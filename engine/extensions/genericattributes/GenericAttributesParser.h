@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/extensions/genericattributes/AttributeScanMemo.h"
+#include "engine/extensions/genericattributes/DelimiterPath.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/parsers/InlineParser.h"
 
@@ -45,11 +46,21 @@ class GenericAttributesParser : public Parsers::InlineParser {
 
   bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
 
+  /// Readies a parsed group for its node: properties named `id` and `class` become the id and
+  /// classes, one property of each name is kept, and, when `dropScripting`, event handlers and
+  /// `style` go.
+  static void FoldGroup(Renderers::Html::HtmlAttributes& group, bool dropScripting);
+
+  /// Whether groups lose their event handlers and `style` (set when the pipeline parses no raw
+  /// HTML, so that a group cannot bring in the script raw HTML would have).
+  bool DropsScriptingProperties = false;
+
  private:
   /// The node a group in inline text belongs to: the inline before it (for text, also text
   /// split by a family into a plain container, its nearest container that is no delimiter),
-  /// else the leaf block.
-  static Syntax::MarkdownObject* FindTarget(Parsers::InlineProcessor& processor);
+  /// else the leaf block. `path` is the leaf's memory of the delimiters above the text.
+  static Syntax::MarkdownObject* FindTarget(Parsers::InlineProcessor& processor,
+                                            DelimiterPath& path);
 
   /// For a paragraph that holds nothing but the group (`rest` is what follows it): the block
   /// after the paragraph, which takes the group instead; else null.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 
 #include "engine/helpers/Arena.h"
+#include "engine/helpers/CharHelper.h"
 #include "engine/helpers/ShortCopy.h"
 #include "engine/syntax/MarkdownDocument.h"
 
@@ -28,6 +30,25 @@ class ArenaMemoryResource final : public std::pmr::memory_resource {
   Helpers::Arena& arena_;
 };
 
+// Lists up to this long are scanned; longer ones are looked up in their index.
+constexpr std::size_t kScannedNames = 8;
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Helpers::CharHelper::ToLowerAscii(a[i]) != Helpers::CharHelper::ToLowerAscii(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether `present` is `prefix` + `name`, compared without joining them.
+bool IsJoined(std::string_view present, std::string_view prefix, std::string_view name) noexcept {
+  return present.size() == prefix.size() + name.size() && present.starts_with(prefix) &&
+         present.ends_with(name);
+}
+
 // A class list of an arena set with the resource its names come from. Everything it holds is
 // the arena's memory, so the arena never runs its destructor.
 struct ArenaClassList {
@@ -45,6 +66,164 @@ inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Renderers::Html::ArenaClassList> = true;
 
 namespace Zarodor::Renderers::Html {
+
+// Where each name of one list stands, filed under a hash of the name (of its ASCII lower case
+// when case is ignored).
+class HtmlAttributes::NameIndex {
+ public:
+  // Files the names of `list` (`nameAt(i)` is the i-th of `count`) not filed yet; starts over
+  // for another list or a shorter one.
+  template <class NameAt>
+  void Follow(const void* list, std::size_t count, bool ignoreCase, const NameAt& nameAt) {
+    if (list != list_ || count < filed_) {
+      positions_.clear();
+      list_ = list;
+      filed_ = 0;
+    }
+    for (; filed_ < count; ++filed_) {
+      positions_.emplace(Hash({}, nameAt(filed_), ignoreCase), filed_);
+    }
+  }
+
+  // Whether `matches` holds for one of the positions filed under `prefix` + `name`.
+  template <class Matches>
+  bool Any(std::string_view prefix, std::string_view name, bool ignoreCase,
+           const Matches& matches) const {
+    auto [position, end] = positions_.equal_range(Hash(prefix, name, ignoreCase));
+    for (; position != end; ++position) {
+      if (matches(position->second)) return true;
+    }
+    return false;
+  }
+
+ private:
+  // FNV-1a over both parts, as over their join.
+  static std::size_t Hash(std::string_view prefix, std::string_view name, bool ignoreCase) {
+    std::size_t hash = 14695981039346656037ULL;
+    for (const std::string_view part : {prefix, name}) {
+      for (const char c : part) {
+        hash ^= static_cast<unsigned char>(ignoreCase ? Helpers::CharHelper::ToLowerAscii(c) : c);
+        hash *= 1099511628211ULL;
+      }
+    }
+    return hash;
+  }
+
+  const void* list_ = nullptr;
+  std::size_t filed_ = 0;
+  std::unordered_multimap<std::size_t, std::size_t> positions_;
+};
+
+HtmlAttributes::IndexSlot::IndexSlot() noexcept = default;
+HtmlAttributes::IndexSlot::~IndexSlot() = default;
+
+HtmlAttributes::IndexSlot& HtmlAttributes::IndexSlot::operator=(const IndexSlot&) noexcept {
+  index_.reset();
+  return *this;
+}
+
+HtmlAttributes::NameIndex& HtmlAttributes::IndexSlot::Get() {
+  if (index_ == nullptr) index_ = std::make_unique<NameIndex>();
+  return *index_;
+}
+
+bool HtmlAttributes::HasClass(std::string_view prefix, std::string_view name) const {
+  const ClassList& list = *Classes;
+  if (list.size() <= kScannedNames) {
+    return std::any_of(list.begin(), list.end(), [&](const std::pmr::string& present) {
+      return IsJoined(present, prefix, name);
+    });
+  }
+  NameIndex& index = classIndex_.Get();
+  index.Follow(&list, list.size(), /*ignoreCase=*/false,
+               [&](std::size_t i) { return std::string_view(list[i]); });
+  return index.Any(prefix, name, /*ignoreCase=*/false,
+                   [&](std::size_t i) { return IsJoined(list[i], prefix, name); });
+}
+
+bool HtmlAttributes::HasProperty(std::string_view name) const {
+  if (Properties == nullptr) return false;
+  const PropertyList& list = *Properties;
+  if (list.size() <= kScannedNames) {
+    return std::any_of(list.begin(), list.end(), [&](const Property& property) {
+      return EqualIgnoringAsciiCase(property.first, name);
+    });
+  }
+  NameIndex& index = propertyIndex_.Get();
+  index.Follow(&list, list.size(), /*ignoreCase=*/true,
+               [&](std::size_t i) { return std::string_view(list[i].first); });
+  return index.Any({}, name, /*ignoreCase=*/true,
+                   [&](std::size_t i) { return EqualIgnoringAsciiCase(list[i].first, name); });
+}
+
+bool HtmlAttributes::IsFirstOfItsName(std::size_t position) const {
+  const PropertyList& list = *Properties;
+  const std::string_view name = list[position].first;
+  const auto isEarlier = [&](std::size_t i) {
+    return i < position && EqualIgnoringAsciiCase(list[i].first, name);
+  };
+  if (list.size() <= kScannedNames) {
+    for (std::size_t i = 0; i < position; ++i) {
+      if (isEarlier(i)) return false;
+    }
+    return true;
+  }
+  NameIndex& index = propertyIndex_.Get();
+  index.Follow(&list, list.size(), /*ignoreCase=*/true,
+               [&](std::size_t i) { return std::string_view(list[i].first); });
+  return !index.Any({}, name, /*ignoreCase=*/true, isEarlier);
+}
+
+void HtmlAttributes::FoldProperties() {
+  if (Properties == nullptr) return;
+  PropertyList kept;
+  for (std::size_t i = 0; i < Properties->size(); ++i) {
+    const Property& property = (*Properties)[i];
+    if (EqualIgnoringAsciiCase(property.first, "id")) {
+      Id = property.second.value_or(std::string());
+    } else if (EqualIgnoringAsciiCase(property.first, "class")) {
+      if (!property.second) continue;
+      const std::string_view names = *property.second;
+      std::size_t start = 0;
+      while (start < names.size()) {
+        std::size_t end = start;
+        while (end < names.size() && !Helpers::CharHelper::IsWhitespace(names[end])) ++end;
+        if (end > start) {
+          ClassList& list = Classes != nullptr ? *Classes : StartClassList();
+          list.emplace_back(names.substr(start, end - start));
+        }
+        start = end + 1;
+      }
+    } else if (IsFirstOfItsName(i)) {
+      kept.push_back(property);
+    }
+  }
+  Properties = kept.empty() ? nullptr : std::make_shared<PropertyList>(std::move(kept));
+}
+
+bool HtmlAttributes::IsNamed(std::string_view name, std::string_view expected) noexcept {
+  return EqualIgnoringAsciiCase(name, expected);
+}
+
+bool HtmlAttributes::IsScriptingName(std::string_view name) noexcept {
+  if (EqualIgnoringAsciiCase(name, "style")) return true;
+  if (name.size() < 3 || !EqualIgnoringAsciiCase(name.substr(0, 2), "on")) return false;
+  return std::all_of(name.begin() + 2, name.end(),
+                     [](char c) { return Helpers::CharHelper::IsAsciiLetter(c); });
+}
+
+void HtmlAttributes::RemoveScriptingProperties() {
+  if (Properties == nullptr) return;
+  if (std::none_of(Properties->begin(), Properties->end(),
+                   [](const Property& property) { return IsScriptingName(property.first); })) {
+    return;
+  }
+  PropertyList kept;
+  for (const Property& property : *Properties) {
+    if (!IsScriptingName(property.first)) kept.push_back(property);
+  }
+  Properties = kept.empty() ? nullptr : std::make_shared<PropertyList>(std::move(kept));
+}
 
 HtmlAttributes::ClassList& HtmlAttributes::StartClassList() {
   ClassList* list;
@@ -70,7 +249,7 @@ void HtmlAttributes::AddClass(std::string_view name) {
     StartClassList().emplace_back(name);
     return;
   }
-  if (std::find(Classes->begin(), Classes->end(), name) != Classes->end()) return;
+  if (HasClass({}, name)) return;
   Classes->emplace_back(name);
 }
 
@@ -79,14 +258,8 @@ void HtmlAttributes::AddClass(std::string_view prefix, std::string_view name) {
   ClassList* list = Classes.get();
   if (list == nullptr) {
     list = &StartClassList();
-  } else {
-    // Compared without joining: a present name equal to `prefix` + `name` stops the append.
-    for (const std::pmr::string& present : *list) {
-      if (present.size() == size && std::string_view(present).starts_with(prefix) &&
-          std::string_view(present).ends_with(name)) {
-        return;
-      }
-    }
+  } else if (HasClass(prefix, name)) {
+    return;
   }
   // Made once at its final size, then filled in place.
   std::pmr::string& joined = list->emplace_back(size, '\0');
@@ -100,9 +273,7 @@ void HtmlAttributes::AddPropertyIfNotExist(std::string_view name,
     Properties = std::make_shared<PropertyList>();
     Properties->reserve(4);
   }
-  for (const Property& property : *Properties) {
-    if (property.first == name) return;
-  }
+  if (HasProperty(name)) return;
   Properties->emplace_back(std::string(name),
                            value ? std::optional<std::string>(std::string(*value)) : std::nullopt);
 }

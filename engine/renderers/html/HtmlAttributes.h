@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <concepts>
+#include <cstddef>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -36,6 +37,13 @@ namespace Zarodor::Renderers::Html {
 /// pointer holds no count (`use_count()` is 0, a weak pointer to it is expired) while copies still
 /// name the same list. A copy of a list (`CopyTo` without sharing, or copying the vector) is on
 /// the heap and independent of the document.
+///
+/// Attribute names are compared as HTML compares them: property names ignore ASCII case (`K` and
+/// `k` are one attribute), class names are exact. Once a list holds more than a few names, the
+/// set keeps an index of them, so that adding a name costs the same however many the list holds.
+/// The index follows what is appended to a list (also through another set sharing it) and starts
+/// over when a list shrinks or is replaced; a list changed in place at the same size must be
+/// given to the set anew (assign the pointer again).
 class HtmlAttributes : public Syntax::MarkdownObject {
  public:
   /// One attribute: its name and its value (absent: written as an empty value).
@@ -59,8 +67,15 @@ class HtmlAttributes : public Syntax::MarkdownObject {
   /// The same for the class `prefix` + `name`.
   void AddClass(std::string_view prefix, std::string_view name);
 
-  /// Appends a property unless one of the same name (ordinal, case-sensitive) exists.
+  /// Appends a property unless one of the same name (ASCII case ignored) exists.
   void AddPropertyIfNotExist(std::string_view name, std::optional<std::string_view> value);
+
+  /// Whether a property of this name (ASCII case ignored) is present.
+  bool HasProperty(std::string_view name) const;
+
+  /// Whether the property at `position` of `Properties` is the first of its name (ASCII case
+  /// ignored), so that writing only those writes each attribute once.
+  bool IsFirstOfItsName(std::size_t position) const;
 
   /// The same for a number or a character, converted to text as the invariant culture writes it
   /// (a bool as "True" or "False").
@@ -68,6 +83,22 @@ class HtmlAttributes : public Syntax::MarkdownObject {
   requires(std::is_arithmetic_v<T>) void AddPropertyIfNotExist(std::string_view name, T value) {
     AddPropertyIfNotExist(name, std::optional<std::string_view>(ToInvariantText(value)));
   }
+
+  /// Makes the properties named `id` and `class` (ASCII case ignored) what they name: the last
+  /// `id` becomes the id, the names of each `class` (split at white space) are appended to the
+  /// classes; and keeps only the first property of every other name. The set then writes each
+  /// attribute once.
+  void FoldProperties();
+
+  /// Removes the properties that run script or restyle the page: event handlers (`on` followed
+  /// by letters only) and `style`, ASCII case ignored.
+  void RemoveScriptingProperties();
+
+  /// Whether `name` is `expected` (lower case), ASCII case ignored, as HTML compares names.
+  static bool IsNamed(std::string_view name, std::string_view expected) noexcept;
+
+  /// Whether `name` (ASCII case ignored) is an event handler attribute or `style`.
+  static bool IsScriptingName(std::string_view name) noexcept;
 
   /// Copies id, classes and properties to `htmlAttributes`:
   /// - id: replaced (absent included), or with `mergeIdAndProperties` only a present id;
@@ -79,6 +110,25 @@ class HtmlAttributes : public Syntax::MarkdownObject {
               bool shared = true) const;
 
  private:
+  class NameIndex;
+  // The index of one list; a copied set builds its own.
+  class IndexSlot {
+   public:
+    IndexSlot() noexcept;
+    IndexSlot(const IndexSlot&) noexcept : IndexSlot() {}
+    IndexSlot& operator=(const IndexSlot&) noexcept;
+    ~IndexSlot();
+    NameIndex& Get();
+
+   private:
+    std::unique_ptr<NameIndex> index_;
+  };
+
+  bool HasClass(std::string_view prefix, std::string_view name) const;
+
+  mutable IndexSlot classIndex_;
+  mutable IndexSlot propertyIndex_;
+
   /// Gives the set a new empty class list with room for one name, in its arena when it has one.
   ClassList& StartClassList();
   /// The same on the heap, for a set outside any document.

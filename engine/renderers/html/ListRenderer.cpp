@@ -11,10 +11,12 @@ void ListRenderer::Write(HtmlRenderer& renderer, Syntax::ListBlock& list) {
   if (renderer.EnableHtmlForBlock) {
     if (list.IsOrdered) {
       renderer.Write("<ol");
-      if (list.BulletType != '1') {
+      // A property of the list's attributes named like an attribute written here replaces it.
+      if (list.BulletType != '1' && !HtmlRenderer::AttributesReplace(list, "type")) {
         renderer.Write(" type=\"").Write(list.BulletType).Write('"');
       }
-      if (list.OrderedStart.has_value() && *list.OrderedStart != "1") {
+      if (list.OrderedStart.has_value() && *list.OrderedStart != "1" &&
+          !HtmlRenderer::AttributesReplace(list, "start")) {
         renderer.Write(" start=\"").Write(*list.OrderedStart).Write('"');
       }
       renderer.WriteAttributes(list).WriteLine('>');

@@ -6,10 +6,18 @@ namespace Zarodor::Renderers::Html::Inlines {
 
 void AutolinkInlineRenderer::Write(HtmlRenderer& renderer, Syntax::Inlines::AutolinkInline& link) {
   if (renderer.EnableHtmlForInline) {
-    renderer.Write("<a href=\"");
-    if (link.IsEmail) renderer.Write("mailto:");
-    renderer.WriteEscapeUrl(link.Url).Write('"').WriteAttributes(link);
-    if (!link.IsEmail && HasRelText(Rel)) renderer.Write(" rel=\"").Write(*Rel).Write('"');
+    // A property of the node's attributes named like an attribute written here replaces it.
+    if (HtmlRenderer::AttributesReplace(link, "href")) {
+      renderer.Write("<a");
+    } else {
+      renderer.Write("<a href=\"");
+      if (link.IsEmail) renderer.Write("mailto:");
+      renderer.WriteEscapeUrl(link.Url).Write('"');
+    }
+    renderer.WriteAttributes(link);
+    if (!link.IsEmail && HasRelText(Rel) && !HtmlRenderer::AttributesReplace(link, "rel")) {
+      renderer.Write(" rel=\"").Write(*Rel).Write('"');
+    }
     renderer.Write('>');
   }
   renderer.WriteEscape(link.Url);

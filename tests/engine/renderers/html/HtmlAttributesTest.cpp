@@ -173,5 +173,60 @@ TEST(HtmlAttributesTest, ClassListsOfADocumentSetLiveInItsArena) {
   EXPECT_EQ(free.Classes->get_allocator().resource(), std::pmr::get_default_resource());
 }
 
+// Past a few names the set looks names up in its index: the answers stay those of a scan, also
+// for names appended through another set sharing the list and after the list shrinks.
+TEST(HtmlAttributesTest, LongListsAnswerAsShortOnes) {
+  HtmlAttributes attributes;
+  for (int i = 0; i < 40; ++i) {
+    attributes.AddClass("c" + std::to_string(i % 20));
+    attributes.AddClass("p-", std::to_string(i % 20));
+    attributes.AddPropertyIfNotExist("k" + std::to_string(i % 20), "v" + std::to_string(i));
+    attributes.AddPropertyIfNotExist("K" + std::to_string(i % 20), "w");  // HTML ignores case
+  }
+  EXPECT_EQ(attributes.Classes->size(), 40u);
+  ASSERT_EQ(attributes.Properties->size(), 20u);
+  EXPECT_EQ((*attributes.Properties)[19], (HtmlAttributes::Property{"k19", "v19"}));
+  EXPECT_TRUE(attributes.HasProperty("K7"));
+  EXPECT_FALSE(attributes.HasProperty("k20"));
+
+  HtmlAttributes sharing;
+  attributes.CopyTo(sharing);
+  sharing.AddPropertyIfNotExist("late", "1");
+  EXPECT_TRUE(attributes.HasProperty("LATE"));
+
+  attributes.Properties->resize(3);
+  EXPECT_FALSE(attributes.HasProperty("k5"));
+  attributes.Properties->emplace_back("k1", "again");  // appended past the check: written once
+  for (int i = 0; i < 10; ++i) attributes.Properties->emplace_back("x" + std::to_string(i), "");
+  EXPECT_TRUE(attributes.IsFirstOfItsName(1));
+  EXPECT_FALSE(attributes.IsFirstOfItsName(3));
+  EXPECT_TRUE(attributes.IsFirstOfItsName(12));
+}
+
+TEST(HtmlAttributesTest, FoldPropertiesAndScriptingNames) {
+  HtmlAttributes attributes;
+  attributes.Id = "a";
+  attributes.AddClass("x");
+  attributes.Properties =
+      std::make_shared<HtmlAttributes::PropertyList>(HtmlAttributes::PropertyList{
+          {"ID", "b"}, {"class", " y  z "}, {"k", "1"}, {"K", "2"}, {"onclick", "s"}, {"id", "c"}});
+  attributes.FoldProperties();
+  EXPECT_EQ(attributes.Id, "c");
+  EXPECT_EQ(*attributes.Classes, (HtmlAttributes::ClassList{"x", "y", "z"}));
+  EXPECT_EQ(Names(*attributes.Properties), (std::vector<std::string>{"k=1", "onclick=s"}));
+  attributes.RemoveScriptingProperties();
+  EXPECT_EQ(Names(*attributes.Properties), (std::vector<std::string>{"k=1"}));
+
+  struct Case {
+    const char* Name;
+    bool Scripting;
+  };
+  for (const Case& c : {Case{"onclick", true}, Case{"OnLoad", true}, Case{"STYLE", true},
+                        Case{"on", false}, Case{"on-x", false}, Case{"one1", false},
+                        Case{"data-onclick", false}, Case{"styles", false}}) {
+    EXPECT_EQ(HtmlAttributes::IsScriptingName(c.Name), c.Scripting) << c.Name;
+  }
+}
+
 }  // namespace
 }  // namespace Zarodor::Renderers::Html
