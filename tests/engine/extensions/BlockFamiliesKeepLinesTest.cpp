@@ -11,7 +11,6 @@
 #include <memory>
 #include <ostream>
 #include <random>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "engine/Markdown.h"
 #include "engine/MarkdownPipeline.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
+#include "tests/engine/extensions/Tokens.h"
 
 namespace ZarodorTests {
 namespace {
@@ -240,17 +240,6 @@ void FrontMatter(DocumentWriter& w) {
   }
 }
 
-/// The tokens of `html` that start with `prefix`, in order.
-std::vector<std::string> TokensOf(const std::string& html, char prefix) {
-  std::vector<std::string> tokens;
-  const std::regex token(std::string("\\b") + prefix + "[0-9]+\\b");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), token);
-       it != std::sregex_iterator(); ++it) {
-    tokens.push_back(it->str());
-  }
-  return tokens;
-}
-
 void ExpectKeepsLines(const Family& family,
                       const std::shared_ptr<Zarodor::MarkdownPipeline>& with) {
   const std::shared_ptr<Zarodor::MarkdownPipeline> without;
@@ -277,13 +266,13 @@ void ExpectKeepsLines(const Family& family,
     for (const auto& pipeline : {without, with}) {
       const std::string html = Zarodor::Markdown::ToHtml(markdown, pipeline);
       const char* which = pipeline == nullptr ? "without the family" : "with the family";
-      EXPECT_EQ(TokensOf(html, 'w'), w.Expected())
+      EXPECT_EQ(TokensOf(html, "w"), w.Expected())
           << family.Keywords << ", " << which << ", document " << n << ":\n"
           << markdown << "\n---- html:\n"
           << html;
       // Footnotes move to the end of the page, and without the family their text stays where
       // it is: each once, in whatever place.
-      std::vector<std::string> notes = TokensOf(html, 'f');
+      std::vector<std::string> notes = TokensOf(html, "f");
       std::vector<std::string> expected = w.Notes();
       std::sort(notes.begin(), notes.end());
       std::sort(expected.begin(), expected.end());

@@ -11,7 +11,6 @@
 #include <iterator>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "engine/Markdown.h"
 #include "engine/MarkdownPipeline.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
+#include "tests/engine/extensions/Tokens.h"
 
 namespace ZarodorTests {
 namespace {
@@ -237,17 +237,14 @@ class TokenDocument {
 
 TEST(TextSurvivesRandomDocuments, EveryWordOnceAndInOrder) {
   static const auto converter = PipelineFor(ConverterSetWithout(""));
-  const std::regex tokenPattern("zq([0-9]{4})");
   int failures = 0;
   for (unsigned seed = 1; seed <= 400 && failures < 3; ++seed) {
     TokenDocument document(seed);
     const std::string markdown = document.Build();
     const std::string text = VisibleText(converter, markdown);
     std::vector<int> seen;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), tokenPattern);
-         it != std::sregex_iterator(); ++it) {
-      seen.push_back(std::stoi((*it)[1].str()));
-    }
+    for (const std::string& token : TokensOf(text, "zq", TokenBounds::Anywhere))
+      seen.push_back(std::stoi(token.substr(2)));
     std::vector<int> expected(document.Tokens());
     for (int i = 0; i < document.Tokens(); ++i) expected[i] = i;
     if (seen != expected) {
