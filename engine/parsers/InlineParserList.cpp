@@ -56,6 +56,13 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     }
     openingBytes_[c] = true;
     ascii.push_back(static_cast<char>(c));
+    // A global parser is tried wherever the scan stops, so with one no stop may be skipped.
+    if (!GlobalParsers().empty()) continue;
+    std::bitset<128> refused;
+    refused.set();
+    for (const InlineParser* parser : ParsersByChar()[c]) refused &= parser->RefusedAfter;
+    refusedAfter_[c] = refused;
+    anyRefused_ = anyRefused_ || refused.any();
   }
 #if defined(ZARODOR_NIBBLE_SEARCH)
   __builtin_cpu_init();  // a list built by a static constructor may come before libgcc's
@@ -85,6 +92,19 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
 
 int InlineParserList::IndexOfOpeningCharacter(std::string_view text, int start,
                                               int end) const noexcept {
+  int found = IndexOfOpeningByte(text, start, end);
+  if (!anyRefused_) return found;
+  while (found > 0 && IsRefusedAt(text, found)) found = IndexOfOpeningByte(text, found + 1, end);
+  return found;
+}
+
+bool InlineParserList::IsRefusedAt(std::string_view text, int index) const noexcept {
+  const auto at = static_cast<unsigned char>(text[static_cast<std::size_t>(index)]);
+  const auto before = static_cast<unsigned char>(text[static_cast<std::size_t>(index - 1)]);
+  return at < 0x80 && before < 0x80 && refusedAfter_[at].test(before);
+}
+
+int InlineParserList::IndexOfOpeningByte(std::string_view text, int start, int end) const noexcept {
   if (!asciiOpeningsOnly_) return ParsersByChar().IndexOfOpeningCharacter(text, start, end);
   if (start < 0) start = 0;
   if (end >= static_cast<int>(text.size())) end = static_cast<int>(text.size()) - 1;
