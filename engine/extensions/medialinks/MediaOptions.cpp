@@ -115,11 +115,23 @@ bool IgnoreCaseEqual::operator()(std::string_view left, std::string_view right) 
   return i == left.size() && j == right.size();
 }
 
-MediaOptions::MediaOptions() : Hosts(HostProviderBuilder::KnownHosts()) {
-  ExtensionToMimeType.reserve(DefaultMimeTypes.size());
-  for (const auto& [extension, mimeType] : DefaultMimeTypes) {
-    ExtensionToMimeType.emplace(extension, mimeType);
-  }
+namespace {
+
+// The default table, built once: options are made for every pipeline, and copying the table
+// skips hashing its keys case by case again.
+const ExtensionToMimeTypeMap& DefaultMimeTypeTable() {
+  static const ExtensionToMimeTypeMap table = [] {
+    ExtensionToMimeTypeMap built;
+    built.reserve(DefaultMimeTypes.size());
+    for (const auto& [extension, mimeType] : DefaultMimeTypes) built.emplace(extension, mimeType);
+    return built;
+  }();
+  return table;
 }
+
+}  // namespace
+
+MediaOptions::MediaOptions()
+    : ExtensionToMimeType(DefaultMimeTypeTable()), Hosts(HostProviderBuilder::KnownHosts()) {}
 
 }  // namespace Zarodor::Extensions::MediaLinks
