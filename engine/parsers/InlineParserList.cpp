@@ -90,10 +90,7 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
 #endif
 }
 
-int InlineParserList::IndexOfOpeningCharacter(std::string_view text, int start,
-                                              int end) const noexcept {
-  int found = IndexOfOpeningByte(text, start, end);
-  if (!anyRefused_) return found;
+int InlineParserList::SkipRefused(std::string_view text, int found, int end) const noexcept {
   while (found > 0 && IsRefusedAt(text, found)) found = IndexOfOpeningByte(text, found + 1, end);
   return found;
 }

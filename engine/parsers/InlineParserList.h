@@ -32,12 +32,17 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   /// the text) at which some parser of the list may start, or -1: an opening character of
   /// `ParsersByChar()` (found many bytes at a time when every opening character is ASCII),
   /// except one whose parsers all refuse the character before it (`RefusedAfter`).
-  int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept;
+  int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept {
+    const int found = IndexOfOpeningByte(text, start, end);
+    return anyRefused_ ? SkipRefused(text, found, end) : found;
+  }
 
  private:
   static constexpr std::size_t MaxWideSearchCharacters = 16;
 
   int IndexOfOpeningByte(std::string_view text, int start, int end) const noexcept;
+  // From the opening character at `found` (or -1) on, the first one not refused.
+  int SkipRefused(std::string_view text, int found, int end) const noexcept;
   bool IsRefusedAt(std::string_view text, int index) const noexcept;
 
   std::vector<IPostInlineProcessor*> postInlineProcessors_;

@@ -193,7 +193,7 @@ AutoLinkParser::AutoLinkParser(const AutoLinkOptions* options) {
   }
   // Inside a word the letters open nothing: the literal scan need not stop at them.
   for (char32_t c = 0; c < 128; ++c) {
-    if (!CharHelper::IsWhitespace(c) && !IsValidPreviousCharacter(c)) RefusedAfter.set(c);
+    if (!CharHelper::IsWhitespace(c) && !validPreviousAscii_[c]) RefusedAfter.set(c);
   }
 }
 
