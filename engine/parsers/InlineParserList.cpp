@@ -95,12 +95,6 @@ int InlineParserList::SkipRefused(std::string_view text, int found, int end) con
   return found;
 }
 
-bool InlineParserList::IsRefusedAt(std::string_view text, int index) const noexcept {
-  const auto at = static_cast<unsigned char>(text[static_cast<std::size_t>(index)]);
-  const auto before = static_cast<unsigned char>(text[static_cast<std::size_t>(index - 1)]);
-  return at < 0x80 && before < 0x80 && refusedAfter_[at].test(before);
-}
-
 int InlineParserList::IndexOfOpeningByte(std::string_view text, int start, int end) const noexcept {
   if (!asciiOpeningsOnly_) return ParsersByChar().IndexOfOpeningCharacter(text, start, end);
   if (start < 0) start = 0;

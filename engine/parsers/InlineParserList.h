@@ -34,7 +34,8 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   /// except one whose parsers all refuse the character before it (`RefusedAfter`).
   int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept {
     const int found = IndexOfOpeningByte(text, start, end);
-    return anyRefused_ ? SkipRefused(text, found, end) : found;
+    return anyRefused_ && found > 0 && IsRefusedAt(text, found) ? SkipRefused(text, found, end)
+                                                                : found;
   }
 
  private:
@@ -43,7 +44,11 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   int IndexOfOpeningByte(std::string_view text, int start, int end) const noexcept;
   // From the opening character at `found` (or -1) on, the first one not refused.
   int SkipRefused(std::string_view text, int found, int end) const noexcept;
-  bool IsRefusedAt(std::string_view text, int index) const noexcept;
+  bool IsRefusedAt(std::string_view text, int index) const noexcept {
+    const auto at = static_cast<unsigned char>(text[static_cast<std::size_t>(index)]);
+    const auto before = static_cast<unsigned char>(text[static_cast<std::size_t>(index - 1)]);
+    return at < 0x80 && before < 0x80 && refusedAfter_[at].test(before);
+  }
 
   std::vector<IPostInlineProcessor*> postInlineProcessors_;
   // Every opening character is ASCII: the bytes themselves are the answer.
