@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/helpers/DynamicTypeCache.h"
 #include "engine/helpers/ThrowHelper.h"
 
 namespace Zarodor::Helpers {
@@ -16,8 +17,10 @@ namespace Zarodor::Helpers {
 /// be edited by the items' run-time type: find, insert before or after, replace, add once.
 ///
 /// "An item of type X" means an item whose dynamic type is X or derives from X (a dynamic_cast
-/// test); "exactly of type X" compares typeid. Every type search walks from index 0 and stops at
-/// the first hit, and only one item is ever inserted, replaced or added.
+/// test); "exactly of type X" compares typeid. Both are decided once per dynamic type and then
+/// read from a table (`DynamicTypeCache`), since a pipeline and each of its renderers are set
+/// up by many searches. Every type search walks from index 0 and stops at the first hit, and
+/// only one item is ever inserted, replaced or added.
 ///
 /// Items are owned (`std::unique_ptr<T>`); the indexer and the searches hand out plain pointers
 /// that stay valid while the item is in the list. Operations that may decline to insert take
@@ -107,7 +110,7 @@ class OrderedList {
   template <class X>
   X* Find() const noexcept {
     for (const auto& item : items_) {
-      if (auto* found = dynamic_cast<X*>(item.get())) return found;
+      if (auto* found = AsType<X>(item.get())) return found;
     }
     return nullptr;
   }
@@ -116,7 +119,9 @@ class OrderedList {
   template <class X>
   X* FindExact() const noexcept {
     for (const auto& item : items_) {
-      if (item != nullptr && typeid(*item) == typeid(X)) return static_cast<X*>(item.get());
+      if (item != nullptr && DynamicTypeCache<X, T, TypeTestKind::Exactly>::Test(*item)) {
+        return static_cast<X*>(item.get());
+      }
     }
     return nullptr;
   }
@@ -188,10 +193,22 @@ class OrderedList {
   }
 
  private:
+  // `item` as an X, or null. A class built on T is tested through the table and reached by a
+  // static cast; other types (an interface beside T) by `dynamic_cast`.
+  template <class X>
+  static X* AsType(T* item) noexcept {
+    if constexpr (std::is_base_of_v<T, X> && requires { static_cast<X*>(item); }) {
+      return item != nullptr && DynamicTypeCache<X, T>::Test(*item) ? static_cast<X*>(item)
+                                                                    : nullptr;
+    } else {
+      return dynamic_cast<X*>(item);
+    }
+  }
+
   template <class X>
   int IndexOfType() const noexcept {
     for (std::size_t i = 0; i < items_.size(); i++) {
-      if (dynamic_cast<X*>(items_[i].get()) != nullptr) return static_cast<int>(i);
+      if (AsType<X>(items_[i].get()) != nullptr) return static_cast<int>(i);
     }
     return -1;
   }

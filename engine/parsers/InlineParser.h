@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bitset>
+
 #include "engine/helpers/StringSlice.h"
 #include "engine/parsers/ParserBase.h"
 
@@ -21,6 +23,12 @@ class InlineParser : public ParserBase<InlineProcessor> {
   /// past what it consumed, normally sets `processor.Inline` to the node it made, and returns
   /// true. A parser that returns false may leave the slice changed: the processor restores it.
   virtual bool Match(InlineProcessor& processor, Helpers::StringSlice& slice) = 0;
+
+  /// ASCII characters directly after which `Match` always declines, whatever follows. Where
+  /// every parser of an opening character refuses the character before it (and the list has no
+  /// global parser), the literal scan runs on past that opening character instead of stopping
+  /// there. Set in the constructor or in `Initialize`; empty (the default) promises nothing.
+  std::bitset<128> RefusedAfter;
 
  protected:
   InlineParser() = default;

@@ -56,6 +56,13 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     }
     openingBytes_[c] = true;
     ascii.push_back(static_cast<char>(c));
+    // A global parser is tried wherever the scan stops, so with one no stop may be skipped.
+    if (!GlobalParsers().empty()) continue;
+    std::bitset<128> refused;
+    refused.set();
+    for (const InlineParser* parser : ParsersByChar()[c]) refused &= parser->RefusedAfter;
+    refusedAfter_[c] = refused;
+    anyRefused_ = anyRefused_ || refused.any();
   }
 #if defined(ZARODOR_NIBBLE_SEARCH)
   __builtin_cpu_init();  // a list built by a static constructor may come before libgcc's
@@ -83,8 +90,12 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
 #endif
 }
 
-int InlineParserList::IndexOfOpeningCharacter(std::string_view text, int start,
-                                              int end) const noexcept {
+int InlineParserList::SkipRefused(std::string_view text, int found, int end) const noexcept {
+  while (found > 0 && IsRefusedAt(text, found)) found = IndexOfOpeningByte(text, found + 1, end);
+  return found;
+}
+
+int InlineParserList::IndexOfOpeningByte(std::string_view text, int start, int end) const noexcept {
   if (!asciiOpeningsOnly_) return ParsersByChar().IndexOfOpeningCharacter(text, start, end);
   if (start < 0) start = 0;
   if (end >= static_cast<int>(text.size())) end = static_cast<int>(text.size()) - 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <span>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,18 +29,35 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   }
 
   /// The absolute index of the first character of text[start..end] (end inclusive, clamped to
-  /// the text) at which some parser of the list may start, or -1: the answer of
-  /// `ParsersByChar().IndexOfOpeningCharacter`, found many bytes at a time when every opening
-  /// character is ASCII.
-  int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept;
+  /// the text) at which some parser of the list may start, or -1: an opening character of
+  /// `ParsersByChar()` (found many bytes at a time when every opening character is ASCII),
+  /// except one whose parsers all refuse the character before it (`RefusedAfter`).
+  int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept {
+    const int found = IndexOfOpeningByte(text, start, end);
+    return anyRefused_ && found > 0 && IsRefusedAt(text, found) ? SkipRefused(text, found, end)
+                                                                : found;
+  }
 
  private:
   static constexpr std::size_t MaxWideSearchCharacters = 16;
+
+  int IndexOfOpeningByte(std::string_view text, int start, int end) const noexcept;
+  // From the opening character at `found` (or -1) on, the first one not refused.
+  int SkipRefused(std::string_view text, int found, int end) const noexcept;
+  bool IsRefusedAt(std::string_view text, int index) const noexcept {
+    const auto at = static_cast<unsigned char>(text[static_cast<std::size_t>(index)]);
+    const auto before = static_cast<unsigned char>(text[static_cast<std::size_t>(index - 1)]);
+    return at < 0x80 && before < 0x80 && refusedAfter_[at].test(before);
+  }
 
   std::vector<IPostInlineProcessor*> postInlineProcessors_;
   // Every opening character is ASCII: the bytes themselves are the answer.
   bool asciiOpeningsOnly_ = true;
   std::array<bool, 256> openingBytes_{};
+  // For each ASCII opening character, the characters before it after which all its parsers
+  // decline; `anyRefused_` tells whether any is set.
+  std::array<std::bitset<128>, 128> refusedAfter_{};
+  bool anyRefused_ = false;
   std::size_t wideSearchCount_ = 0;  // opening characters of the wide search; 0: none
 #if defined(__SSE2__)
   __m128i needles_[MaxWideSearchCharacters] = {};  // each character in every lane

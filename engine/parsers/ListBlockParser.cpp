@@ -1,5 +1,7 @@
 #include "engine/parsers/ListBlockParser.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -125,6 +127,7 @@ ListBlockParser::ListBlockParser() {
 
 void ListBlockParser::Initialize() {
   std::vector<std::pair<char32_t, ListItemParser*>> pairs;
+  std::array<bool, 128> seenAscii{};
   for (const auto& itemParser : ItemParsers) {
     if (itemParser->OpeningCharacters.empty()) {
       Helpers::ThrowHelper::InvalidOperationException(
@@ -133,8 +136,12 @@ void ListBlockParser::Initialize() {
           "characters");
     }
     for (char32_t c : itemParser->OpeningCharacters) {
-      for (const auto& pair : pairs) {
-        if (pair.first != c) continue;
+      // Item parsers open at dozens of characters (letters, digits): ASCII ones are checked
+      // against a table rather than against every pair.
+      const bool seen = c < 128 ? std::exchange(seenAscii[c], true)
+                                : std::any_of(pairs.begin(), pairs.end(),
+                                              [c](const auto& pair) { return pair.first == c; });
+      if (seen) {
         std::string message = "A list item parser with the same opening character `";
         CharHelper::AppendUtf8(message, c);
         message += "` is already registered";

@@ -47,6 +47,7 @@ AbbreviationMatcher::AbbreviationMatcher(const AbbreviationDictionary& abbreviat
   for (const auto& [label, abbreviation] : abbreviations.Items) {
     labels_.Add(std::string_view(label), abbreviation);
     longestLabel_ = std::max(longestLabel_, static_cast<int>(label.size()));
+    if (!label.empty()) firstBytes_[static_cast<unsigned char>(label.front())] = true;
   }
 }
 
@@ -65,6 +66,7 @@ int AbbreviationMatcher::ScanStart(const LiteralInline& literal) const noexcept 
 bool AbbreviationMatcher::FindNext(const StringSlice& content, int& position, Match& match) const {
   const std::string_view text = content.Text;
   for (int p = position; p <= content.End; ++p) {
+    if (!firstBytes_[static_cast<unsigned char>(text[static_cast<std::size_t>(p)])]) continue;
     if (!IsWordStart(text, p)) continue;
     const auto* found = static_cast<const decltype(labels_)::KeyValuePair*>(nullptr);
     const std::string_view rest =

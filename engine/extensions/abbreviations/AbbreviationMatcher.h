@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "engine/helpers/CompactPrefixTree.h"
@@ -45,6 +46,9 @@ class AbbreviationMatcher {
 
   Helpers::CompactPrefixTree<Abbreviation*, std::string_view> labels_;
   int longestLabel_ = 0;
+  // The first bytes of the labels: a position starting with another byte is passed over
+  // without looking at what precedes it or asking the tree.
+  std::array<bool, 256> firstBytes_{};
   // The literal scanned last without a match, and the content it had then.
   const Syntax::Inlines::LiteralInline* unmatched_ = nullptr;
   Helpers::StringSlice unmatchedContent_;

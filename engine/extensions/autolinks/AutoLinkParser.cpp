@@ -191,6 +191,10 @@ AutoLinkParser::AutoLinkParser(const AutoLinkOptions* options) {
     }
     i += static_cast<std::size_t>(std::max(decoded.Length, 1));
   }
+  // Inside a word the letters open nothing: the literal scan need not stop at them.
+  for (char32_t c = 0; c < 128; ++c) {
+    if (!CharHelper::IsWhitespace(c) && !validPreviousAscii_[c]) RefusedAfter.set(c);
+  }
 }
 
 bool AutoLinkParser::IsValidPreviousCharacter(char32_t c) const noexcept {

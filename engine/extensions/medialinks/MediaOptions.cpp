@@ -115,11 +115,43 @@ bool IgnoreCaseEqual::operator()(std::string_view left, std::string_view right) 
   return i == left.size() && j == right.size();
 }
 
-MediaOptions::MediaOptions() : Hosts(HostProviderBuilder::KnownHosts()) {
-  ExtensionToMimeType.reserve(DefaultMimeTypes.size());
-  for (const auto& [extension, mimeType] : DefaultMimeTypes) {
-    ExtensionToMimeType.emplace(extension, mimeType);
-  }
+ExtensionToMimeTypeMap::ExtensionToMimeTypeMap() : map_(std::make_shared<Map>()) {}
+
+ExtensionToMimeTypeMap ExtensionToMimeTypeMap::Defaults() {
+  static const std::shared_ptr<Map> defaults = [] {
+    auto built = std::make_shared<Map>();
+    built->reserve(DefaultMimeTypes.size());
+    for (const auto& [extension, mimeType] : DefaultMimeTypes) built->emplace(extension, mimeType);
+    return built;
+  }();
+  return ExtensionToMimeTypeMap(defaults);
 }
+
+ExtensionToMimeTypeMap::const_iterator ExtensionToMimeTypeMap::find(
+    std::string_view extension) const {
+  return map_->find(std::string(extension));
+}
+
+const std::string& ExtensionToMimeTypeMap::at(std::string_view extension) const {
+  return map_->at(std::string(extension));
+}
+
+std::string& ExtensionToMimeTypeMap::operator[](std::string_view extension) {
+  return Own()[std::string(extension)];
+}
+
+std::size_t ExtensionToMimeTypeMap::erase(std::string_view extension) {
+  return Own().erase(std::string(extension));
+}
+
+ExtensionToMimeTypeMap::Map& ExtensionToMimeTypeMap::Own() {
+  // Shared with another map (or the defaults): this one gets its own copy before it changes.
+  if (map_.use_count() > 1) map_ = std::make_shared<Map>(*map_);
+  return *map_;
+}
+
+MediaOptions::MediaOptions()
+    : ExtensionToMimeType(ExtensionToMimeTypeMap::Defaults()),
+      Hosts(HostProviderBuilder::KnownHosts()) {}
 
 }  // namespace Zarodor::Extensions::MediaLinks

@@ -65,5 +65,49 @@ TEST(InlineParserListTest, OpeningCharacterSearchAgreesWithTheCharacterMap) {
   }
 }
 
+// The scan runs past an opening character only when every parser of it refuses the character
+// before it and no global parser would be tried there.
+TEST(InlineParserListTest, OpeningCharactersRefusedAfterTheirNeighbourAreSkipped) {
+  const auto declining = [](InlineProcessor&, StringSlice&) { return false; };
+  const auto refusingAfterLetters = [&](char32_t opening) {
+    auto parser = std::make_unique<ActionParser>(opening, declining);
+    for (char c = 'a'; c <= 'z'; ++c) parser->RefusedAfter.set(static_cast<std::size_t>(c));
+    return parser;
+  };
+  struct Case {
+    const char* name;
+    bool secondParserForH;  // a second 'h' parser that refuses nothing
+    bool globalParser;
+    int expected;
+  };
+  const std::string text = "the *oh h";
+  const Case cases[] = {
+      {"skips the h inside the word", false, false, 4},
+      {"every parser must refuse", true, false, 1},
+      {"a global parser keeps every stop", false, true, 1},
+  };
+  for (const Case& c : cases) {
+    OrderedList<InlineParser> parsers;
+    parsers.Add(refusingAfterLetters(U'h'));
+    if (c.secondParserForH) parsers.Add(std::make_unique<ActionParser>(U'h', declining));
+    parsers.Add(std::make_unique<ActionParser>(U'*', declining));
+    if (c.globalParser) {
+      auto global = std::make_unique<ActionParser>(U'h', declining);
+      global->OpeningCharacters.clear();
+      parsers.Add(std::move(global));
+    }
+    const InlineParserList list(std::move(parsers));
+    EXPECT_EQ(list.IndexOfOpeningCharacter(text, 1, static_cast<int>(text.size()) - 1), c.expected)
+        << c.name;
+  }
+  // After the '*' (not a letter) and after a space the 'h' is a stop again.
+  OrderedList<InlineParser> parsers;
+  parsers.Add(refusingAfterLetters(U'h'));
+  const InlineParserList list(std::move(parsers));
+  EXPECT_EQ(list.IndexOfOpeningCharacter("ah*h", 1, 3), 3);
+  EXPECT_EQ(list.IndexOfOpeningCharacter("oh h", 0, 3), 3);
+  EXPECT_EQ(list.IndexOfOpeningCharacter("hh", 0, 1), 0);  // nothing stands before the text
+}
+
 }  // namespace
 }  // namespace ZarodorTests

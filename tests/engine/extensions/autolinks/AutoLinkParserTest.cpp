@@ -67,6 +67,13 @@ TEST(AutoLinkParser, ThePreviousCharactersComeFromTheOptions) {
             "<p>«<a href=\"http://www.x.example\">www.x.example</a> (www.y.example</p>\n");
 }
 
+TEST(AutoLinkParser, ALetterAmongThePreviousCharactersStillOpensInsideAWord) {
+  AutoLinkOptions options;
+  options.ValidPreviousCharacters = "x";
+  EXPECT_EQ(WithOptions(options, "xwww.x.example awww.y.example"),
+            "<p>x<a href=\"http://www.x.example\">www.x.example</a> awww.y.example</p>\n");
+}
+
 TEST(AutoLinkExtension, TheParserGoesFirstOnce) {
   MarkdownPipelineBuilder builder;
   AutoLinkExtension extension;

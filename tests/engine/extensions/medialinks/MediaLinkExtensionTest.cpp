@@ -129,6 +129,21 @@ TEST(MediaLinkExtension, TheFileTableCanBeChanged) {
             "src=\"a.OPUS\"></source></audio></p>\n");
 }
 
+TEST(MediaLinkExtension, AChangedTableLeavesEveryOtherTableAlone) {
+  MediaOptions changed;
+  const MediaOptions copy = changed;
+  changed.ExtensionToMimeType.erase(".mp4");
+  changed.ExtensionToMimeType[".opus"] = "audio/opus";
+  const MediaOptions fresh;
+  for (const MediaOptions* unchanged : {&copy, &fresh}) {
+    EXPECT_EQ(unchanged->ExtensionToMimeType.size(), 62u);
+    EXPECT_EQ(unchanged->ExtensionToMimeType.at(".MP4"), "video/mp4");
+    EXPECT_EQ(unchanged->ExtensionToMimeType.find(".opus"), unchanged->ExtensionToMimeType.end());
+  }
+  EXPECT_EQ(changed.ExtensionToMimeType.size(), 62u);
+  EXPECT_EQ(changed.ExtensionToMimeType.find(".mp4"), changed.ExtensionToMimeType.end());
+}
+
 TEST(MediaLinkExtension, DefaultTableHoldsTheVideoAndAudioTypes) {
   const MediaOptions options;
   ASSERT_EQ(options.ExtensionToMimeType.size(), 62u);
