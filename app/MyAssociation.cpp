@@ -1,8 +1,6 @@
 #include "app/MyAssociation.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -24,17 +22,6 @@ constexpr std::int32_t kAssociationChanged = 0x8000000;  // SHCNE_ASSOCCHANGED
 constexpr std::uint32_t kItemIdList = 0;                 // SHCNF_IDLIST
 
 RegistryValue Text(std::string data) { return {RegistryValueKind::String, std::move(data)}; }
-
-bool IsBlank(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  for (int32_t at = 0; at < length;) {
-    UChar32 c = 0;
-    U8_NEXT(bytes, at, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) return false;
-  }
-  return true;
-}
 
 // The entries in the order of the association's table. Keys close when their owners go out of
 // scope, also when a step throws.
@@ -68,7 +55,8 @@ void WriteEntries(Platform::CurrentUserRegistry& registry, std::string_view appN
   }
   extension->CreateSubKey("OpenWithList")->SetValue(appName, Text(""));
   const std::optional<RegistryValue> current = extension->GetValue("");
-  if (!current || current->kind != RegistryValueKind::String || IsBlank(current->data)) {
+  if (!current || current->kind != RegistryValueKind::String ||
+      StringExt::Trim(current->data).empty()) {
     extension->SetValue("", Text(std::string(progId)));
   }
 }

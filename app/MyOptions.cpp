@@ -1,8 +1,5 @@
 #include "app/MyOptions.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -23,6 +20,8 @@
 namespace pelvar::MyOptions {
 namespace {
 
+using StringExt::Trim;
+
 constexpr const char* kSettingsFileName = "appsettings.json";
 // Held by every process that changes the settings file, so that no change is lost.
 constexpr const char* kLockFileName = ".appsettings.json.lock";
@@ -39,29 +38,6 @@ std::string ValueOr(std::string_view key, std::string_view fallback) {
   std::optional<std::string> value = Configuration.Get(key);
   if (!value || value->empty()) return std::string(fallback);
   return *value;
-}
-
-// Leading and trailing white space, Unicode's as well as ASCII's, removed.
-std::string_view Trim(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  int32_t start = 0;
-  while (start < length) {
-    int32_t next = start;
-    UChar32 c = 0;
-    U8_NEXT(bytes, next, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    start = next;
-  }
-  int32_t end = length;
-  while (end > start) {
-    int32_t previous = end;
-    UChar32 c = 0;
-    U8_PREV(bytes, start, previous, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = previous;
-  }
-  return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 // Pieces between "\r\n" or "\n" breaks; a final line end leaves a final empty piece.

@@ -13,4 +13,8 @@ std::string HeadAndTail(std::string_view text, int max);
 // -O3 takes `"\"" + text` for an overlapping copy and warns.
 std::string Quoted(std::string_view text);
 
+// The text without its leading and trailing white space, Unicode's as well as ASCII's. A byte
+// that is no valid UTF-8 stops the trimming on its side.
+std::string_view Trim(std::string_view text);
+
 }  // namespace pelvar::StringExt

@@ -32,12 +32,10 @@ void Groups(benchmark::State& state, std::string head, const Make& make) {
   std::string input = std::move(head);
   for (std::int64_t i = 0; i < count; ++i) input += make(i);
   input += '\n';
-  ZarodorBench::RunConversion(state, input, [](const std::string& text) {
-    return Zarodor::Markdown::ToHtml(text, Advanced()).size();
-  });
-  state.counters["per_group"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  ZarodorBench::RunGrowth(
+      state, input,
+      [](const std::string& text) { return Zarodor::Markdown::ToHtml(text, Advanced()).size(); },
+      "per_group");
 }
 
 // `x{k0=v}x{k1=v}…`: properties of distinct names, all on the paragraph.

@@ -3,10 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "bench/RunConversion.h"
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
@@ -24,19 +26,13 @@ const std::shared_ptr<Zarodor::MarkdownPipeline>& BlockPipeline() {
 }
 
 void Convert(benchmark::State& state, const std::string& input) {
-  for (auto _ : state) {
+  ZarodorBench::RunGrowth(state, input, [](const std::string& text) -> std::size_t {
     try {
-      const std::string html = Zarodor::Markdown::ToHtml(input, BlockPipeline());
-      benchmark::DoNotOptimize(html.data());
+      return Zarodor::Markdown::ToHtml(text, BlockPipeline()).size();
     } catch (const Zarodor::Helpers::ArgumentException&) {
-      // The depth limit: what the input is built to reach.
+      return 0;  // the depth limit: what the input is built to reach
     }
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(input.size()));
-  state.counters["per_rep"] = benchmark::Counter(
-      static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  });
 }
 
 std::string Repeat(const std::string& piece, std::int64_t count) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/RunConversion.h"
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
@@ -26,15 +27,9 @@ std::string Repeat(std::string_view pattern, std::int64_t count) {
 
 void Convert(benchmark::State& state, const std::string& input,
              const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline = nullptr) {
-  for (auto _ : state) {
-    const std::string html = Zarodor::Markdown::ToHtml(input, pipeline);
-    benchmark::DoNotOptimize(html.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(input.size()));
-  state.counters["per_rep"] = benchmark::Counter(
-      static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  ZarodorBench::RunGrowth(state, input, [&pipeline](const std::string& text) {
+    return Zarodor::Markdown::ToHtml(text, pipeline).size();
+  });
 }
 
 // One paragraph of the pattern repeated (each pattern starts like a paragraph, not like another

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/RunConversion.h"
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
@@ -23,15 +24,9 @@ const std::shared_ptr<Zarodor::MarkdownPipeline>& TablePipeline() {
 }
 
 void Convert(benchmark::State& state, const std::string& input) {
-  for (auto _ : state) {
-    const std::string html = Zarodor::Markdown::ToHtml(input, TablePipeline());
-    benchmark::DoNotOptimize(html.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(input.size()));
-  state.counters["per_rep"] = benchmark::Counter(
-      static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  ZarodorBench::RunGrowth(state, input, [](const std::string& text) {
+    return Zarodor::Markdown::ToHtml(text, TablePipeline()).size();
+  });
 }
 
 // One header row n cells wide and n body rows of one cell: padding every row to the widest

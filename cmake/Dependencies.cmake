@@ -26,10 +26,13 @@ if(PELVAR_BUILD_TESTS AND NOT PELVAR_FUZZ)
   include(GoogleTest)
 endif()
 
-# Adds every source under `dir` to `target`, so that new files need no CMake edit.
+# Adds every source under `dir` to `target`, so that new files need no CMake edit; an optional
+# third argument is a regular expression for the paths to leave out.
 function(pelvar_glob_sources target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
-  list(FILTER sources EXCLUDE REGEX "${ARGN}")
+  if(ARGN)
+    list(FILTER sources EXCLUDE REGEX "${ARGN}")
+  endif()
   if(NOT sources)
     set(stub "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
     file(WRITE "${stub}" "// No sources yet.\n")

@@ -161,6 +161,10 @@ MarkdownPipelineBuilder& MarkdownExtensions::UsePipeTables(
   return AddOnce<Extensions::Tables::PipeTableExtension>(pipeline, options);
 }
 
+static_assert(static_cast<Extensions::EmphasisExtras::EmphasisExtraOptions>(
+                  MarkdownExtensions::AllEmphasisExtras) ==
+              Extensions::EmphasisExtras::EmphasisExtraOptions::Default);
+
 MarkdownPipelineBuilder& MarkdownExtensions::UseEmphasisExtras(
     MarkdownPipelineBuilder& pipeline, Extensions::EmphasisExtras::EmphasisExtraOptions options) {
   return AddOnce<Extensions::EmphasisExtras::EmphasisExtraExtension>(pipeline, options);

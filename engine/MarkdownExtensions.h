@@ -87,11 +87,15 @@ class MarkdownExtensions {
       MarkdownPipelineBuilder& pipeline,
       const Extensions::Tables::PipeTableOptions* options = nullptr);
 
+  /// The value of `EmphasisExtraOptions::Default` (all five kinds), which this header cannot
+  /// name: it only declares the enum. MarkdownExtensions.cpp checks that the two agree.
+  static constexpr std::uint32_t AllEmphasisExtras = 31;
+
   /// Adds an emphasis-extras extension once, with the kinds of `options` (default: all five).
   static MarkdownPipelineBuilder& UseEmphasisExtras(
       MarkdownPipelineBuilder& pipeline,
       Extensions::EmphasisExtras::EmphasisExtraOptions options =
-          static_cast<Extensions::EmphasisExtras::EmphasisExtraOptions>(31));
+          static_cast<Extensions::EmphasisExtras::EmphasisExtraOptions>(AllEmphasisExtras));
 
   /// Adds an emoji extension once: with the default shortcodes and smileys when
   /// `enableSmileys`, else with the default shortcodes alone.

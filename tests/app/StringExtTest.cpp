@@ -20,6 +20,17 @@ std::string Repeat(const std::string& unit, std::size_t n) {
   return text;
 }
 
+TEST(StringExtTrim, RemovesUnicodeAndAsciiWhiteSpaceAtBothEnds) {
+  EXPECT_EQ(Trim(" \t\r\n a b \n"), "a b");
+  // No-break space, ideographic space, line separator.
+  EXPECT_EQ(Trim("\u00A0\u3000x\u2028"), "x");
+  EXPECT_EQ(Trim(" \u00A0 "), "");
+  EXPECT_EQ(Trim(""), "");
+  // A byte that is no UTF-8 stays, and so does what lies between it and the other end.
+  EXPECT_EQ(Trim(" \xFF "), "\xFF");
+  EXPECT_EQ(Trim(" \xC3 x "), "\xC3 x");
+}
+
 TEST(StringExtHeadAndTail, KeepsTextsUpToMax) {
   for (int max : {2040, 60, 52}) {
     EXPECT_EQ(HeadAndTail(Marked(max), max), Marked(max)) << max;

@@ -13,7 +13,7 @@ namespace Zarodor::Extensions::Abbreviations {
 /// of the labels), HtmlAbbreviationRenderer, AbbreviationExtension. Uses the heading identifier
 /// family's id text hook (engine/extensions/autoidentifiers/HeadingIdText.h), one way: an
 /// abbreviation in a heading gives its label to the heading's id.
-class AbbreviationExtension final : public IMarkdownExtension {
+class AbbreviationExtension : public IMarkdownExtension {
  public:
   /// Appends an abbreviation parser to the block parsers unless one is there, and registers the
   /// id text of abbreviations.

@@ -19,7 +19,7 @@ class AbbreviationMatcher;
 
 /// Reads definition lines `*[LABEL]: text` (they leave no block) and, when the document's
 /// inlines are parsed, marks each label found at a word start of literal text.
-class AbbreviationParser final : public Parsers::BlockParser {
+class AbbreviationParser : public Parsers::BlockParser {
  public:
   AbbreviationParser();
 

@@ -6,8 +6,7 @@
 namespace Zarodor::Extensions::Abbreviations {
 
 /// Writes `<abbr title="TEXT">LABEL</abbr>`; only the label where inline tags are off.
-class HtmlAbbreviationRenderer final
-    : public Renderers::Html::HtmlObjectRenderer<AbbreviationInline> {
+class HtmlAbbreviationRenderer : public Renderers::Html::HtmlObjectRenderer<AbbreviationInline> {
  public:
   void Write(Renderers::HtmlRenderer& renderer, AbbreviationInline& abbreviation) override;
 

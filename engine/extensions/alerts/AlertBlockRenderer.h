@@ -8,7 +8,7 @@
 namespace Zarodor::Extensions::Alerts {
 
 /// Writes an alert as a `div` with its classes, a title for the kind, then its blocks.
-class AlertBlockRenderer final : public Renderers::Html::HtmlObjectRenderer<AlertBlock> {
+class AlertBlockRenderer : public Renderers::Html::HtmlObjectRenderer<AlertBlock> {
  public:
   /// Writes the title of an alert kind: (renderer, the kind as written).
   using RenderKindDelegate =

@@ -16,7 +16,7 @@ namespace Zarodor::Extensions::Alerts {
 /// The marker parser reads the nodes of definition lists (engine/extensions/definitionlists), so
 /// that a marker line taken as a term still opens the alert; that family includes nothing of
 /// this one.
-class AlertExtension final : public IMarkdownExtension {
+class AlertExtension : public IMarkdownExtension {
  public:
   /// `renderKind`: the title writer every alert renderer gets; none keeps the default.
   explicit AlertExtension(AlertBlockRenderer::RenderKindDelegate renderKind = {})

@@ -15,7 +15,7 @@ namespace Zarodor::Extensions::Alerts {
 /// the whole quote into an `AlertBlock`; the marker line produces no inline. A marker line that
 /// definition lists took as the first term of an entry opens the alert as well, and the term
 /// goes.
-class AlertInlineParser final : public Parsers::InlineParser {
+class AlertInlineParser : public Parsers::InlineParser {
  public:
   AlertInlineParser();
 

@@ -27,7 +27,7 @@ namespace Zarodor::Extensions::AutoIdentifiers {
 /// Files: AutoIdentifierOptions.h (the flags), HeadingLinkReferenceDefinition.h (a heading's
 /// label), HeadingIdText (the hook through which other families give their inlines' id text),
 /// AutoIdentifierExtension (the handlers, the plain-text renderer pool).
-class AutoIdentifierExtension final : public IMarkdownExtension {
+class AutoIdentifierExtension : public IMarkdownExtension {
  public:
   /// The pool of plain-text renderers that write heading texts for identifiers; shared by all
   /// documents and threads.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/helpers/FlagEnum.h"
+
 namespace Zarodor::Extensions::AutoIdentifiers {
 
 /// What the heading identifiers do, as flags.
@@ -15,15 +17,14 @@ enum class AutoIdentifierOptions : std::uint32_t {
   GfmStyle = 4,
 };
 
-constexpr AutoIdentifierOptions operator|(AutoIdentifierOptions a, AutoIdentifierOptions b) {
-  return static_cast<AutoIdentifierOptions>(static_cast<std::uint32_t>(a) |
-                                            static_cast<std::uint32_t>(b));
-}
+}  // namespace Zarodor::Extensions::AutoIdentifiers
 
-/// Whether every flag of `flag` is set in `options`.
-constexpr bool HasFlag(AutoIdentifierOptions options, AutoIdentifierOptions flag) {
-  return (static_cast<std::uint32_t>(options) & static_cast<std::uint32_t>(flag)) ==
-         static_cast<std::uint32_t>(flag);
-}
+template <>
+inline constexpr bool
+    Zarodor::Helpers::IsFlagEnum<Zarodor::Extensions::AutoIdentifiers::AutoIdentifierOptions> =
+        true;
 
+namespace Zarodor::Extensions::AutoIdentifiers {
+using Helpers::HasFlag;
+using Helpers::operator|;
 }  // namespace Zarodor::Extensions::AutoIdentifiers

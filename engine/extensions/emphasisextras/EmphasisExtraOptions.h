@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/helpers/FlagEnum.h"
+
 namespace Zarodor::Extensions::EmphasisExtras {
 
 /// Which emphasis kinds the emphasis-extras family adds (flags).
@@ -21,15 +23,13 @@ enum class EmphasisExtraOptions : std::uint32_t {
   Default = Strikethrough | Subscript | Superscript | Inserted | Marked,
 };
 
-constexpr EmphasisExtraOptions operator|(EmphasisExtraOptions a, EmphasisExtraOptions b) noexcept {
-  return static_cast<EmphasisExtraOptions>(static_cast<std::uint32_t>(a) |
-                                           static_cast<std::uint32_t>(b));
-}
+}  // namespace Zarodor::Extensions::EmphasisExtras
 
-/// Whether `options` holds every flag of `flag`.
-constexpr bool HasFlag(EmphasisExtraOptions options, EmphasisExtraOptions flag) noexcept {
-  return (static_cast<std::uint32_t>(options) & static_cast<std::uint32_t>(flag)) ==
-         static_cast<std::uint32_t>(flag);
-}
+template <>
+inline constexpr bool
+    Zarodor::Helpers::IsFlagEnum<Zarodor::Extensions::EmphasisExtras::EmphasisExtraOptions> = true;
 
+namespace Zarodor::Extensions::EmphasisExtras {
+using Helpers::HasFlag;
+using Helpers::operator|;
 }  // namespace Zarodor::Extensions::EmphasisExtras

@@ -12,7 +12,7 @@ namespace Zarodor::Extensions::Footnotes {
 /// definition), FootnoteParser (definitions, numbering, the finishing pass),
 /// FootnoteReferenceParser (references written side by side), HtmlFootnoteGroupRenderer,
 /// HtmlFootnoteLinkRenderer, FootnoteExtension.
-class FootnoteExtension final : public IMarkdownExtension {
+class FootnoteExtension : public IMarkdownExtension {
  public:
   /// Puts a footnote parser first among the block parsers and a reference parser before the
   /// link parser, unless they are there.

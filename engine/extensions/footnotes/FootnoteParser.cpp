@@ -39,14 +39,6 @@ const Syntax::LinkReferenceDefinition::CreateLinkInlineDelegate& SharedCreateLin
   return shared;
 }
 
-int CountCodePoints(std::string_view text) {
-  int count = 0;
-  for (char c : text) {
-    if (!Helpers::CharHelper::IsUtf8Continuation(c)) ++count;
-  }
-  return count;
-}
-
 // The footnote whose text holds `link`, or null for a link outside every footnote.
 const Footnote* EnclosingFootnote(const Inline& link) {
   const Inline* top = &link;
@@ -148,8 +140,9 @@ BlockState FootnoteParser::TryOpen(BlockProcessor& processor, bool continuing) {
       line.CurrentChar() != ':') {
     return BlockState::None;
   }
-  processor.Column += CountCodePoints(processor.Line.Text.substr(
-      static_cast<std::size_t>(labelStart), static_cast<std::size_t>(line.Start - labelStart)));
+  processor.Column += static_cast<int>(Helpers::CharHelper::CountCodePoints(
+      processor.Line.Text.substr(static_cast<std::size_t>(labelStart),
+                                 static_cast<std::size_t>(line.Start - labelStart))));
   processor.Line.Start = line.Start;
   processor.NextChar();
 

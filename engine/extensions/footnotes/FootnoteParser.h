@@ -20,7 +20,7 @@ class FootnoteGroup;
 /// each under its label as a reference definition whose links become footnote links, and, once
 /// the document's inlines are parsed, moves the footnotes to the end, drops the unreferenced
 /// ones, orders them by first reference and adds the back links.
-class FootnoteParser final : public Parsers::BlockParser {
+class FootnoteParser : public Parsers::BlockParser {
  public:
   FootnoteParser();
 

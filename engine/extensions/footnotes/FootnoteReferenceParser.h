@@ -10,7 +10,7 @@ namespace Zarodor::Extensions::Footnotes {
 /// would make one reference of the two and drop the first). A lone reference, and one followed by
 /// `[]`, are left to the link parser, which reads them through the footnote's reference
 /// definition. Runs before the link parser; declines labels that name no footnote.
-class FootnoteReferenceParser final : public Parsers::InlineParser {
+class FootnoteReferenceParser : public Parsers::InlineParser {
  public:
   FootnoteReferenceParser();
 

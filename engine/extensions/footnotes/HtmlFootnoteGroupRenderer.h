@@ -9,7 +9,7 @@ namespace Zarodor::Extensions::Footnotes {
 
 /// Writes the footnotes as an ordered list in a `div` after a rule, each item with the id
 /// "fn:ORDER".
-class HtmlFootnoteGroupRenderer final : public Renderers::Html::HtmlObjectRenderer<FootnoteGroup> {
+class HtmlFootnoteGroupRenderer : public Renderers::Html::HtmlObjectRenderer<FootnoteGroup> {
  public:
   /// The class of the `div`.
   std::string GroupClass = "footnotes";

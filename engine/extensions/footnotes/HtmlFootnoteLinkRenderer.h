@@ -10,7 +10,7 @@ namespace Zarodor::Extensions::Footnotes {
 /// Writes a reference as a superscript number linking to its footnote, and a back link as a
 /// link to the reference. Where inline tags are off (alternative texts, plain text) neither
 /// writes anything.
-class HtmlFootnoteLinkRenderer final : public Renderers::Html::HtmlObjectRenderer<FootnoteLink> {
+class HtmlFootnoteLinkRenderer : public Renderers::Html::HtmlObjectRenderer<FootnoteLink> {
  public:
   std::string BackLinkString = "&#8617;";
   std::string FootnoteLinkClass = "footnote-ref";

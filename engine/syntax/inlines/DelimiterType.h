@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/helpers/FlagEnum.h"
+
 namespace Zarodor::Syntax::Inlines {
 
 /// Whether a delimiter run can open, close, or both (flags).
@@ -11,24 +13,22 @@ enum class DelimiterType : std::uint8_t {
   Close = 2,
 };
 
-constexpr DelimiterType operator|(DelimiterType a, DelimiterType b) noexcept {
-  return static_cast<DelimiterType>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
-}
-constexpr DelimiterType operator&(DelimiterType a, DelimiterType b) noexcept {
-  return static_cast<DelimiterType>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
-}
-constexpr DelimiterType& operator|=(DelimiterType& a, DelimiterType b) noexcept {
-  return a = a | b;
-}
-constexpr DelimiterType& operator&=(DelimiterType& a, DelimiterType b) noexcept {
-  return a = a & b;
-}
+}  // namespace Zarodor::Syntax::Inlines
+
+template <>
+inline constexpr bool Zarodor::Helpers::IsFlagEnum<Zarodor::Syntax::Inlines::DelimiterType> = true;
+
+namespace Zarodor::Syntax::Inlines {
+
+using Helpers::HasFlag;
+using Helpers::operator|;
+using Helpers::operator&;
+using Helpers::operator|=;
+using Helpers::operator&=;
+
+/// The complement within the two flags.
 constexpr DelimiterType operator~(DelimiterType a) noexcept {
   return static_cast<DelimiterType>(~static_cast<std::uint8_t>(a) & 3);
-}
-/// Whether `value` has every flag of `flags`.
-constexpr bool HasFlag(DelimiterType value, DelimiterType flags) noexcept {
-  return (value & flags) == flags;
 }
 
 }  // namespace Zarodor::Syntax::Inlines

@@ -1,6 +1,7 @@
 #include "engine/syntax/inlines/Inline.h"
 
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/inlines/ContainerInline.h"
 
 namespace Zarodor::Syntax::Inlines {
 

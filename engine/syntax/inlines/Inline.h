@@ -48,7 +48,8 @@ class Inline : public MarkdownObject {
   /// "inline". Every check is made before the tree changes, so a failed call changes nothing.
   Inline* ReplaceBy(Inline* inl, bool moveChildren = true);
 
-  /// This inline when it is a T, else its nearest ancestor that is a T, else null.
+  /// This inline when it is a T, else its nearest ancestor that is a T, else null. Defined in
+  /// ContainerInline.h, which callers include: the walk climbs through containers.
   template <class T>
   T* FirstParentOfType() noexcept;
 
@@ -74,6 +75,3 @@ class Inline : public MarkdownObject {
 };
 
 }  // namespace Zarodor::Syntax::Inlines
-
-// ContainerInline completes this header (and defines FirstParentOfType).
-#include "engine/syntax/inlines/ContainerInline.h"
