@@ -35,13 +35,16 @@ TEST(LinkLabelTest, LabelsMatchUnderFullCaseFolding) {
       {"foo  bar", "foo bar", false},              // as written: one space is not two
       {"foo-bar", "foobar", false},                // punctuation counts
       {"foo", "fo", false},
-      {"foo\x01", "foo", false},                  // so do control characters
-      {"\xEF\xBC\xA1", "A", false},               // full-width Ａ is kept apart from A
-      {"\xEF\xBC\xA1", "\xEF\xBD\x81", true},     // but its case is still ignored (ａ)
-      {"a\xEF\xBC\xA2", "\xEF\xBC\xA1b", false},  // width counts where it stands: aＢ, Ａb
-      {"a\xEF\xBC\xA2", "A\xEF\xBD\x82", true},   // aＢ, Aｂ
-      {"\xE3\x81\x8B", "\xE3\x82\xAB", false},    // hiragana か against katakana カ
-      {"\xE3\x82\xAB", "\xEF\xBD\xB6", false},    // katakana カ against half-width ｶ
+      {"foo\x01", "foo", false},               // so do control characters
+      {"\xEF\xBC\xA1", "A", false},            // full-width Ａ is kept apart from A
+      {"\xEF\xBC\xA1", "\xEF\xBD\x81", true},  // but its case is still ignored (ａ)
+      {"a\xEF\xBC\xA2",
+       "\xEF\xBC\xA1"
+       "b",
+       false},                                   // width counts where it stands: aＢ, Ａb
+      {"a\xEF\xBC\xA2", "A\xEF\xBD\x82", true},  // aＢ, Aｂ
+      {"\xE3\x81\x8B", "\xE3\x82\xAB", false},   // hiragana か against katakana カ
+      {"\xE3\x82\xAB", "\xEF\xBD\xB6", false},   // katakana カ against half-width ｶ
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Key::MakeKey(c.a) == Key::MakeKey(c.b), c.equal) << c.a << " / " << c.b;
