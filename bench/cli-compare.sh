@@ -218,6 +218,25 @@ def verdict(checks):
     return "yes" if all(checks) else "NO"
 
 
+def checked_runs(names, name):
+    """The alternating runs on the input `name`, with a warning for any command that failed."""
+    results = alternating(names, path(name), runs)
+    for n in names:
+        failed = sorted({r.status for r in results[n] if r.status != 0})
+        if failed:
+            print(f"warning: {n} exited {'/'.join(map(str, failed))} on {name}")
+    return results
+
+
+def instructions_beyond_start_up(names, stdin, start_ins):
+    """Millions of instructions of each command on `stdin`, less those on empty input."""
+    ins = {}
+    for n in names:
+        total = instructions(n, stdin)
+        ins[n] = (total - (start_ins[n] or 0)) / 1e6 if total is not None else None
+    return ins
+
+
 def print_table(header, rows):
     """Columns 0, 1 and 7 (input, measure, target) left-aligned, the others right-aligned; a
     blank line before each input."""
@@ -263,21 +282,14 @@ def compare():
 
     for name, label in main_inputs:
         size = os.path.getsize(path(name))
-        results = alternating(names, path(name), runs)
-        for n in names:
-            failed = sorted({r.status for r in results[n] if r.status != 0})
-            if failed:
-                print(f"warning: {n} exited {'/'.join(map(str, failed))} on {name}")
+        results = checked_runs(names, name)
         ms = {n: median([r.seconds for r in results[n]]) * 1000 for n in names}
         faults = {n: median([r.faults for r in results[n]]) / (size / MB) for n in names}
         peak = {n: median([r.peak_kb for r in results[n]]) / 1024 for n in names}
         counted = {n: allocations(n, path(name)) for n in names}
         allocs = {n: counted[n] / (size / KB) if counted[n] is not None else None for n in names}
         counted_input = instruction_input(name)
-        ins = {}
-        for n in names:
-            total = instructions(n, counted_input)
-            ins[n] = (total - (start_ins[n] or 0)) / 1e6 if total is not None else None
+        ins = instructions_beyond_start_up(names, counted_input, start_ins)
         real_world = name == "generated.md"
         time_md4c = 1.25 if real_world else 1.0
         ins_md4c = 1.5 if real_world else 1.15
@@ -353,18 +365,11 @@ def extensions_compare():
     for name, label in [("generated.md", "generated (real-world)"),
                         ("every-extension.md", "every extension")]:
         size = os.path.getsize(path(name))
-        results = alternating(names, path(name), runs)
-        for n in names:
-            failed = sorted({r.status for r in results[n] if r.status != 0})
-            if failed:
-                print(f"warning: {n} exited {'/'.join(map(str, failed))} on {name}")
+        results = checked_runs(names, name)
         ms = {n: median([r.seconds for r in results[n]]) * 1000 for n in names}
         per_byte = {n: median([r.peak_kb for r in results[n]]) * 1024 / size for n in names}
         counted_input = instruction_input(name)
-        ins = {}
-        for n in names:
-            total = instructions(n, counted_input)
-            ins[n] = (total - (start_ins[n] or 0)) / 1e6 if total is not None else None
+        ins = instructions_beyond_start_up(names, counted_input, start_ins)
         real_world = name == "generated.md"
         time_checks = [at_most(ratio(ms["md2html"], ms["cmark-gfm"]), 0.6)]
         if real_world:
