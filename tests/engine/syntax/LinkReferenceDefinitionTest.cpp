@@ -57,6 +57,28 @@ LinkReferenceDefinition* Definition(MarkdownDocument& document, std::string_view
                                                std::nullopt);
 }
 
+// TrySet enters a definition only under a new label and makes it a child only then, so a
+// heading whose text a definition (or another heading) holds leaves the group as it was.
+TEST(LinkReferenceDefinitionGroupTest, TrySetAddsAChildOnlyWhenItEnters) {
+  MarkdownDocument document;
+  auto& group = LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(document, true);
+  auto* first = Definition(document,
+                           "Stra\xC3\x9F"
+                           "e",
+                           "/first");  // Straße
+  auto* second = Definition(document, "STRASSE", "/second");
+  auto* third = Definition(document, "\xE2\x84\xAA", "/third");  // KELVIN SIGN
+  EXPECT_TRUE(group.TrySet(first->Label, first));
+  EXPECT_FALSE(group.TrySet(second->Label, second));
+  EXPECT_TRUE(group.TrySet(third->Label, third));
+  EXPECT_EQ(group.Count(), 2);
+  EXPECT_EQ(second->Parent(), nullptr);
+  EXPECT_EQ(third->Parent(), &group);
+  EXPECT_EQ(group.Links.Find("strasse"), first);
+  EXPECT_EQ(group.Links.Find("k"), third);
+  EXPECT_THROW(group.TrySet("x", nullptr), Helpers::ArgumentNullException);
+}
+
 TEST(LinkReferenceDefinitionGroupTest, FirstLabelWinsAndBothStayChildren) {
   MarkdownDocument document;
   auto& group = LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(document, true);
