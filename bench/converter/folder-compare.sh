@@ -8,9 +8,9 @@
 #       `pages` pages (default 300) in a temporary folder and runs the built pelvar over them
 #       ("FOLDER/*.md") in a fresh HOME, and md2html on the pages' concatenation (the same
 #       bytes), `runs` times each (default 7), taking turns, after one warm-up run each (the
-#       first run in a new HOME also writes pelvar's own files there). Prints the medians, their
-#       ratio against the target, and the cost per file. CALLGRIND=1 also counts instructions
-#       (slow).
+#       first run in a new HOME also writes pelvar's own files there). Prints the medians of wall
+#       and CPU time, their ratios against the target, and the cost per file. CALLGRIND=1 also
+#       counts instructions (slow).
 #
 # The build folder needs -DPELVAR_BUILD_BENCH=ON and the targets pelvar, md2html and bench_inputs.
 set -euo pipefail
@@ -36,7 +36,7 @@ trap 'rm -rf "$scratch"' EXIT
 "$build/bench/bench_inputs" "$scratch/inputs" > /dev/null
 
 python3 - "$build" "$runs" "$pages" "$scratch" <<'PY'
-import os, re, shutil, statistics, subprocess, sys, time
+import os, re, shutil, statistics, subprocess, sys, tempfile, time
 
 build, runs, pages, scratch = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 pelvar = os.path.realpath(os.path.join(build, "app", "pelvar"))
@@ -82,15 +82,20 @@ commands = {
 
 
 def run(name, tool=()):
+    """Wall and CPU (user and system) seconds of one run, and its standard error."""
     command, stdin = commands[name]
-    with open(stdin or os.devnull, "rb") as source:
+    with open(stdin or os.devnull, "rb") as source, tempfile.TemporaryFile("w+") as errors:
         start = time.perf_counter()
-        done = subprocess.run(list(tool) + command, stdin=source, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE, env=env, text=True)
+        process = subprocess.Popen(list(tool) + command, stdin=source,
+                                   stdout=subprocess.DEVNULL, stderr=errors, env=env)
+        _, status, usage = os.wait4(process.pid, 0)
         seconds = time.perf_counter() - start
-    if done.returncode != 0:
-        sys.exit(f"folder-compare: {name} exited {done.returncode}: {done.stderr[-500:]}")
-    return seconds, done.stderr
+        errors.seek(0)
+        stderr = errors.read()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"folder-compare: {name} exited {os.waitstatus_to_exitcode(status)}: "
+                 f"{stderr[-500:]}")
+    return seconds, usage.ru_utime + usage.ru_stime, stderr
 
 
 names = list(commands)
@@ -102,24 +107,28 @@ if len(html) != len(cuts):
 times = {name: [] for name in names}
 for index in range(runs):
     for name in names[index % 2:] + names[:index % 2]:
-        times[name].append(run(name)[0])
-ms = {name: statistics.median(times[name]) * 1000 for name in names}
+        times[name].append(run(name)[:2])
+ms = {name: statistics.median(t[0] for t in times[name]) * 1000 for name in names}
+cpu = {name: statistics.median(t[1] for t in times[name]) * 1000 for name in names}
 
 print(f"pelvar:  {pelvar}\nmd2html: {md2html} --extensions advanced")
 print(f"{len(cuts)} pages, {len(text) / (1 << 20):.2f} MB in all "
       f"({len(text) / len(cuts) / 1024:.1f} KB a page); {runs} alternating runs each; "
       f"load average {' '.join(f'{l:.2f}' for l in os.getloadavg())}")
-print(f"  pelvar over the folder        {ms['pelvar']:9.1f} ms (median)")
-print(f"  md2html over the concatenation {ms['md2html']:8.1f} ms (median)")
-ratio = ms["pelvar"] / ms["md2html"]
-print(f"  ratio {ratio:.2f}×  (target ≤ 1.3×: {'met' if ratio <= 1.3 else 'NOT met'}); "
-      f"cost per file beyond the conversion {(ms['pelvar'] - ms['md2html']) / len(cuts):.3f} ms")
+for name, what in (("pelvar", "pelvar over the folder"),
+                   ("md2html", "md2html over the concatenation")):
+    print(f"  {what:31} {ms[name]:8.1f} ms wall, {cpu[name]:8.1f} ms CPU (medians)")
+for measure, values in (("wall", ms), ("CPU", cpu)):
+    ratio = values["pelvar"] / values["md2html"]
+    print(f"  {measure:4} ratio {ratio:.2f}× (target ≤ 1.3×: {'met' if ratio <= 1.3 else 'NOT met'});"
+          f" per file beyond the conversion "
+          f"{(values['pelvar'] - values['md2html']) / len(cuts):.3f} ms")
 if os.environ.get("CALLGRIND") == "1" and shutil.which("valgrind"):
     counts = {}
     for name in names:
         found = re.search(r"Collected\s*:\s*(\d+)",
                           run(name, ["valgrind", "--tool=callgrind",
-                                     "--callgrind-out-file=/dev/null"])[1])
+                                     "--callgrind-out-file=/dev/null"])[2])
         counts[name] = int(found.group(1)) if found else None
     if all(counts.values()):
         print(f"  instructions: pelvar {counts['pelvar'] / 1e6:,.1f} M, md2html "
