@@ -148,12 +148,6 @@ class Generator {
   Random random_;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 const std::string& SpecText() {
@@ -180,6 +174,26 @@ std::string NestedListText(int depth) {
     out.append("- a\n");
   }
   return out;
+}
+
+std::string RepeatWithNumberedNotes(const std::string& page, std::size_t size) {
+  const std::string label = "[^note";
+  std::string all;
+  for (int copy = 0; all.size() < size; ++copy) {
+    std::string numbered = page;
+    for (std::size_t at = numbered.find(label); at != std::string::npos;
+         at = numbered.find(label, at + 1)) {
+      numbered.insert(at + label.size(), std::to_string(copy));
+    }
+    all += numbered + "\n";
+  }
+  return all;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace ZarodorBench

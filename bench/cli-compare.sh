@@ -10,13 +10,20 @@
 #       peak resident memory, allocations per KB of input (a preloaded counter), instructions;
 #       start-up on empty input; each next to the targets. Then the nested lists (1,000, 2,000
 #       and 4,000 levels): time and exit status.
+#   bench/cli-compare.sh --extensions [build-folder] [runs]
+#       The converter's extension set (md2html --extensions advanced) against md4c's GitHub
+#       dialect (md4c_stdin --github) and cmark-gfm with table, strikethrough, autolink and
+#       tasklist (cmark_gfm_stdin) on the generated document and the every-extension page
+#       repeated to about 2 MB: median wall time of `runs` alternating runs, peak resident
+#       memory per input byte, instructions; each next to the targets.
 #   bench/cli-compare.sh --same-output OTHER_MD2HTML [build-folder]
 #       Runs this build's md2html and OTHER_MD2HTML on every input, with and without
 #       `--extensions advanced`, and compares their output bytes and exit status; exit 1 when
 #       any differ.
 #
 # The build folder needs -DPELVAR_BUILD_BENCH=ON and these targets:
-#   md2html cmark_stdin md4c_stdin bench_inputs allocation_counter
+#   md2html cmark_stdin md4c_stdin bench_inputs allocation_counter (and cmark_gfm_stdin for
+#   --extensions)
 # MB and KB are 2^20 and 2^10 bytes. Environment: NEST_RUNS (runs per nested list, default 3),
 # NEST_TIMEOUT (seconds before a nested-list run is stopped, default 120), SLICE_KB (the slice
 # callgrind counts when perf cannot count instructions, default 1024), SAME_TIMEOUT (seconds
@@ -30,6 +37,9 @@ if [[ "${1:-}" == "--same-output" ]]; then
   other="${2:?usage: bench/cli-compare.sh --same-output OTHER_MD2HTML [build-folder]}"
   shift 2
   [[ -x "$other" ]] || { echo "cli-compare: $other is not an executable" >&2; exit 2; }
+elif [[ "${1:-}" == "--extensions" ]]; then
+  mode=extensions
+  shift
 fi
 build="${1:-build}"
 runs="${2:-11}"
@@ -37,13 +47,13 @@ runs="${2:-11}"
 
 missing=()
 for file in tests/md2html bench/cmark_stdin bench/md4c_stdin bench/bench_inputs \
-            bench/liballocation_counter.so; do
+            bench/liballocation_counter.so bench/cmark_gfm_stdin; do
   [[ -e "$build/$file" ]] || missing+=("$build/$file")
 done
 if ((${#missing[@]})); then
   echo "cli-compare: missing ${missing[*]}" >&2
   echo "  configure with -DPELVAR_BUILD_BENCH=ON, then: cmake --build $build --target md2html" \
-       "cmark_stdin md4c_stdin bench_inputs allocation_counter" >&2
+       "cmark_stdin cmark_gfm_stdin md4c_stdin bench_inputs allocation_counter" >&2
   exit 2
 fi
 
@@ -61,6 +71,10 @@ commands = {
     "md2html": [md2html],
     "md4c": [os.path.join(build, "bench", "md4c_stdin")],
     "cmark": [os.path.join(build, "bench", "cmark_stdin")],
+} if mode != "extensions" else {
+    "md2html": [md2html, "--extensions", "advanced"],
+    "md4c-gfm": [os.path.join(build, "bench", "md4c_stdin"), "--github"],
+    "cmark-gfm": [os.path.join(build, "bench", "cmark_gfm_stdin")],
 }
 counter = os.path.abspath(os.path.join(build, "bench", "liballocation_counter.so"))
 main_inputs = [("spec50.md", "spec text ×50"), ("generated.md", "generated (real-world)")]
@@ -204,6 +218,41 @@ def verdict(checks):
     return "yes" if all(checks) else "NO"
 
 
+def checked_runs(names, name):
+    """The alternating runs on the input `name`, with a warning for any command that failed."""
+    results = alternating(names, path(name), runs)
+    for n in names:
+        failed = sorted({r.status for r in results[n] if r.status != 0})
+        if failed:
+            print(f"warning: {n} exited {'/'.join(map(str, failed))} on {name}")
+    return results
+
+
+def instructions_beyond_start_up(names, stdin, start_ins):
+    """Millions of instructions of each command on `stdin`, less those on empty input."""
+    ins = {}
+    for n in names:
+        total = instructions(n, stdin)
+        ins[n] = (total - (start_ins[n] or 0)) / 1e6 if total is not None else None
+    return ins
+
+
+def print_table(header, rows):
+    """Columns 0, 1 and 7 (input, measure, target) left-aligned, the others right-aligned; a
+    blank line before each input."""
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+    def show(cells):
+        left = {0, 1, 7}
+        print("  ".join(c.ljust(w) if i in left else c.rjust(w)
+                        for i, (c, w) in enumerate(zip(cells, widths))).rstrip())
+    show(header)
+    show(["-" * w for w in widths])
+    for r in rows:
+        if r[0] and r is not rows[0]:
+            print()
+        show(r)
+
+
 def compare():
     names = list(commands)
     method = ("perf stat -e instructions:u, whole input" if use_perf else
@@ -233,21 +282,14 @@ def compare():
 
     for name, label in main_inputs:
         size = os.path.getsize(path(name))
-        results = alternating(names, path(name), runs)
-        for n in names:
-            failed = sorted({r.status for r in results[n] if r.status != 0})
-            if failed:
-                print(f"warning: {n} exited {'/'.join(map(str, failed))} on {name}")
+        results = checked_runs(names, name)
         ms = {n: median([r.seconds for r in results[n]]) * 1000 for n in names}
         faults = {n: median([r.faults for r in results[n]]) / (size / MB) for n in names}
         peak = {n: median([r.peak_kb for r in results[n]]) / 1024 for n in names}
         counted = {n: allocations(n, path(name)) for n in names}
         allocs = {n: counted[n] / (size / KB) if counted[n] is not None else None for n in names}
         counted_input = instruction_input(name)
-        ins = {}
-        for n in names:
-            total = instructions(n, counted_input)
-            ins[n] = (total - (start_ins[n] or 0)) / 1e6 if total is not None else None
+        ins = instructions_beyond_start_up(names, counted_input, start_ins)
         real_world = name == "generated.md"
         time_md4c = 1.25 if real_world else 1.0
         ins_md4c = 1.5 if real_world else 1.15
@@ -276,17 +318,7 @@ def compare():
     row("", "allocations", start_alloc, 0, "", [])
     rows[-1][-1] = ""
 
-    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
-    def show(cells):
-        left = {0, 1, 7}
-        print("  ".join(c.ljust(w) if i in left else c.rjust(w)
-                        for i, (c, w) in enumerate(zip(cells, widths))).rstrip())
-    show(header)
-    show(["-" * w for w in widths])
-    for r in rows:
-        if r[0] and r is not rows[0]:
-            print()
-        show(r)
+    print_table(header, rows)
 
     nest_runs = int(os.environ.get("NEST_RUNS", "3"))
     nest_timeout = float(os.environ.get("NEST_TIMEOUT", "120"))
@@ -311,8 +343,55 @@ def compare():
         print(f"  {name:13} {size / MB:5.1f} MB   " + "   ".join(cells))
 
 
+def extensions_compare():
+    names = list(commands)
+    method = ("perf stat -e instructions:u, whole input" if use_perf else
+              f"callgrind on the first {slice_bytes // 1024} KB (ending at a blank line)"
+              if use_callgrind else "not counted")
+    print(f"md2html --extensions advanced: {os.path.realpath(md2html)}")
+    print(f"runs: {runs} per command and input, alternating; load average "
+          f"{' '.join(f'{l:.2f}' for l in os.getloadavg())}")
+    print(f"instructions: {method}; start-up instructions subtracted")
+    print()
+    start_ins = {n: instructions(n, empty) for n in names}
+    header = ["input", "measure"] + names + ["÷md4c-gfm", "÷cmark-gfm", "target", "met"]
+    rows = []
+
+    def row(label, measure, values, digits, target, checks):
+        ours, md4c, cmark = (values[n] for n in names)
+        rows.append([label, measure, fmt(ours, digits), fmt(md4c, digits), fmt(cmark, digits),
+                     fmt(ratio(ours, md4c)), fmt(ratio(ours, cmark)), target, verdict(checks)])
+
+    for name, label in [("generated.md", "generated (real-world)"),
+                        ("every-extension.md", "every extension")]:
+        size = os.path.getsize(path(name))
+        results = checked_runs(names, name)
+        ms = {n: median([r.seconds for r in results[n]]) * 1000 for n in names}
+        per_byte = {n: median([r.peak_kb for r in results[n]]) * 1024 / size for n in names}
+        counted_input = instruction_input(name)
+        ins = instructions_beyond_start_up(names, counted_input, start_ins)
+        real_world = name == "generated.md"
+        time_checks = [at_most(ratio(ms["md2html"], ms["cmark-gfm"]), 0.6)]
+        if real_world:
+            time_checks.append(at_most(ratio(ms["md2html"], ms["md4c-gfm"]), 1.8))
+        row(f"{label}, {size / MB:.1f} MB", "time ms (median)", ms, 1,
+            ("≤ 1.8× md4c-gfm, " if real_world else "") + "≤ 0.6× cmark-gfm", time_checks)
+        row("", "peak resident B / input B", per_byte, 2, "≤ 8, < cmark-gfm",
+            [at_most(per_byte["md2html"], 8),
+             per_byte["md2html"] < per_byte["cmark-gfm"]])
+        ins_label = "instructions M" if use_perf else \
+            f"instructions M ({os.path.getsize(counted_input) / MB:.2f} MB)"
+        row("", ins_label, ins, 1, "", [])
+        rows[-1][-1] = ""
+
+    print_table(header, rows)
+    print()
+    print("MB is 2^20 bytes of input; ÷ columns are md2html's value over the other's.")
+
+
 def same_output():
-    names = main_inputs + [(n, n) for n in nest_inputs]
+    names = main_inputs + [("every-extension.md", "every extension")] + \
+        [(n, n) for n in nest_inputs]
     ours = os.path.realpath(md2html)
     theirs = os.path.realpath(other)
     print(f"this build: {ours}\nother:      {theirs}")
@@ -340,5 +419,6 @@ def same_output():
     return 1 if differ else 0
 
 
-sys.exit(same_output() if mode == "same" else compare())
+sys.exit(same_output() if mode == "same" else
+         extensions_compare() if mode == "extensions" else compare())
 PY

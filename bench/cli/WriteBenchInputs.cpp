@@ -1,5 +1,6 @@
 // bench_inputs FOLDER: writes the inputs of bench/cli-compare.sh into FOLDER (made if missing):
-// spec50.md (the CommonMark text 50 times), generated.md (the generated document) and
+// spec50.md (the CommonMark text 50 times), generated.md (the generated document),
+// every-extension.md (the test page that uses every extension, repeated to about 2 MB) and
 // nest-1000.md, nest-2000.md, nest-4000.md (bullet lists nested that deep). Prints each path.
 
 #include <cstdio>
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     for (int copy = 0; copy < 50; ++copy) spec50 += ZarodorBench::SpecText();
     Write(folder / "spec50.md", spec50);
     Write(folder / "generated.md", ZarodorBench::GeneratedText());
+    Write(folder / "every-extension.md",
+          ZarodorBench::RepeatWithNumberedNotes(
+              ZarodorBench::ReadFile(PELVAR_TEST_DATA_DIR "/pages/every-extension.md"), 2'000'000));
     for (const int depth : {1000, 2000, 4000}) {
       Write(folder / ("nest-" + std::to_string(depth) + ".md"),
             ZarodorBench::NestedListText(depth));

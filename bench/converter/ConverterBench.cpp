@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,24 +33,9 @@ namespace {
 // The test page that uses every extension, repeated to about 2 MB; footnote labels are numbered
 // per copy so that every copy's notes are its own.
 const std::string& EveryExtensionText() {
-  static const std::string text = [] {
-    std::ifstream file(std::string(PELVAR_TEST_DATA_DIR) + "/pages/every-extension.md",
-                       std::ios::binary);
-    if (!file) throw std::runtime_error("every-extension.md not found");
-    const std::string page((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    std::string all;
-    for (int copy = 0; all.size() < 2'000'000; ++copy) {
-      std::string numbered = page;
-      const std::string label = "[^note";
-      for (std::size_t at = numbered.find(label); at != std::string::npos;
-           at = numbered.find(label, at + 1)) {
-        numbered.insert(at + label.size(), std::to_string(copy));
-      }
-      all += numbered + "\n";
-    }
-    return all;
-  }();
+  static const std::string text = ZarodorBench::RepeatWithNumberedNotes(
+      ZarodorBench::ReadFile(std::string(PELVAR_TEST_DATA_DIR) + "/pages/every-extension.md"),
+      2'000'000);
   return text;
 }
 

@@ -165,26 +165,16 @@ Helpers::Arena& LinkReferenceDefinitionGroup::LabelDictionary::Storage() const {
   return *arena_;
 }
 
-void LinkReferenceDefinitionGroup::LabelDictionary::EnsureKeyed() const {
-  if (keyedComplete_) return;
-  // The key of an ASCII label is its folded form, so the entries are distinct keys already and
-  // the order of entering cannot matter here.
-  folded_.ForEach([this](std::string_view folded, LinkReferenceDefinition* definition) {
-    keyed_.TryAdd(MakeKey(folded), definition, Storage());
-  });
-  keyedComplete_ = true;
-}
-
 LinkReferenceDefinition* LinkReferenceDefinitionGroup::LabelDictionary::Find(
     std::string_view label) const {
   if (count_ == 0) return nullptr;
-  if (asciiOnly_ && AsciiLabelKey::Applies(label)) {
+  if (AsciiLabelKey::Applies(label)) {
     const auto found = folded_.Find(label);
     return found == nullptr ? nullptr : *found;
   }
   if (const auto known = answers_.Find(label); known != nullptr) return *known;
-  EnsureKeyed();
-  const auto found = keyed_.Find(MakeKey(label));
+  const std::string key = MakeKey(label);
+  const auto found = (AsciiLabelKey::Applies(key) ? folded_ : keyed_).Find(key);
   LinkReferenceDefinition* definition = found == nullptr ? nullptr : *found;
   answers_.TryAdd(label, definition, Storage());
   return definition;
@@ -192,15 +182,15 @@ LinkReferenceDefinition* LinkReferenceDefinitionGroup::LabelDictionary::Find(
 
 bool LinkReferenceDefinitionGroup::LabelDictionary::TryAdd(std::string_view label,
                                                            LinkReferenceDefinition* definition) {
-  if (asciiOnly_ && AsciiLabelKey::Applies(label)) {
-    if (!folded_.TryAdd(label, definition, Storage())) return false;
-    // Its key is its folded form, so the key is new as well.
-    if (keyedComplete_) keyed_.TryAdd(MakeKey(label), definition, Storage());
+  bool entered;
+  if (AsciiLabelKey::Applies(label)) {
+    entered = folded_.TryAdd(label, definition, Storage());
   } else {
-    EnsureKeyed();
-    if (!keyed_.TryAdd(MakeKey(label), definition, Storage())) return false;
-    asciiOnly_ = false;
+    const std::string key = MakeKey(label);
+    entered = (AsciiLabelKey::Applies(key) ? folded_ : keyed_).TryAdd(key, definition, Storage());
+    if (entered) asciiOnly_ = false;
   }
+  if (!entered) return false;
   ++count_;
   answers_.Clear();  // a label that found nothing before may find this one now
   return true;
@@ -216,6 +206,13 @@ void LinkReferenceDefinitionGroup::Set(std::string_view label, LinkReferenceDefi
   if (link->Parent() == this) return;
   Add(link);
   Links.TryAdd(label, link);
+}
+
+bool LinkReferenceDefinitionGroup::TrySet(std::string_view label, LinkReferenceDefinition* link) {
+  if (link == nullptr) Helpers::ThrowHelper::ArgumentNullException("link");
+  if (!Links.TryAdd(label, link)) return false;
+  Add(link);
+  return true;
 }
 
 }  // namespace Zarodor::Syntax

@@ -25,9 +25,11 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
   /// is neither "e" nor "e" plus U+0301), and so do width ("Ａ" is not "A"), kana, white space and
   /// punctuation.
   ///
-  /// While every entered label is ASCII, an ASCII label is compared by folding its bytes on the
-  /// fly (see `AsciiLabelKey`), which gives the same answers; keys are then made only for other
-  /// labels, and for the entries only once such a label is first looked up or entered. Not
+  /// The key of a label is its folding. An ASCII label folds to itself with 'A'-'Z' lowered, so it
+  /// is looked up by folding its bytes on the fly (see `AsciiLabelKey`) among the labels whose
+  /// keys are ASCII, without ICU. A label beyond ASCII is folded by ICU; its key may still be
+  /// ASCII ("K", KELVIN SIGN, folds to "k"; "ﬁ" to "fi"), and then it joins the ASCII ones, or
+  /// else it can equal no ASCII label and is kept with the other keys beyond ASCII. Not
   /// copyable: its tables live in an arena, the document's when it is given one.
   class LabelDictionary {
    public:
@@ -42,8 +44,7 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
     bool TryAdd(std::string_view label, LinkReferenceDefinition* definition);
     int Count() const noexcept { return count_; }
 
-    /// True while every entered label is ASCII, so that ASCII labels are looked up without
-    /// making keys.
+    /// True while every entered label is ASCII.
     bool UsesAsciiKeys() const noexcept { return asciiOnly_; }
 
     /// Takes the storage of entries made from now on from `arena`, which must outlive the
@@ -98,19 +99,16 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
     };
 
     Helpers::Arena& Storage() const;
-    // Enters every entry of `folded_` into `keyed_` by its key, when not done yet.
-    void EnsureKeyed() const;
 
-    // ASCII labels, folded: every entry while `asciiOnly_`.
+    // Entries whose keys are ASCII, stored folded and searched with ASCII labels as written.
     Table folded_{Table::KeyForm::AsciiFolded};
-    // Keys: every entry once `keyedComplete_`; only made when a label needs them.
-    mutable Table keyed_{Table::KeyForm::Exact};
-    // Answers of key lookups by label text exactly as written, null ones included. A
-    // document refers to the same few labels again and again, and case folding beyond ASCII costs
-    // more than a hash lookup. Cleared whenever a label is entered. Like the rest of the tree, a
-    // dictionary is not meant for concurrent calls.
+    // Entries whose keys go beyond ASCII, by key.
+    Table keyed_{Table::KeyForm::Exact};
+    // Answers of lookups of labels beyond ASCII by label text exactly as written, null ones
+    // included. A document refers to the same few labels again and again, and case folding
+    // beyond ASCII costs more than a hash lookup. Cleared whenever a label is entered. Like the
+    // rest of the tree, a dictionary is not meant for concurrent calls.
     mutable Table answers_{Table::KeyForm::Exact};
-    mutable bool keyedComplete_ = false;
     bool asciiOnly_ = true;
     int count_ = 0;
     mutable Helpers::Arena* arena_ = nullptr;
@@ -133,6 +131,10 @@ class LinkReferenceDefinitionGroup : public ContainerBlock {
   /// equal label is there yet; an existing entry is never replaced. A null definition gives
   /// ArgumentNullException "link".
   void Set(std::string_view label, LinkReferenceDefinition* link);
+  /// Enters `link` under `label` when no equal label is there yet, and only then appends it as a
+  /// child; true when entered. `link` must not be a child yet. A null definition gives
+  /// ArgumentNullException "link".
+  bool TrySet(std::string_view label, LinkReferenceDefinition* link);
 };
 
 }  // namespace Zarodor::Syntax

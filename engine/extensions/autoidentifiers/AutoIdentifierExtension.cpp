@@ -201,15 +201,11 @@ void AutoIdentifierExtension::DocumentOnProcessInlinesBegin(InlineProcessor& pro
   auto* references = document.GetData<HeadingReferences>(this);
   if (references == nullptr) return;
   document.ProcessInlinesBegin.Unsubscribe(references->BeginSubscription);
-  for (auto& [text, definition] : references->Entries) {
-    if (Syntax::LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(document,
-                                                                                   text)) {
-      continue;
-    }
-    Syntax::LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(
-        document, /*addGroup=*/!processor.TrackTrivia)
-        .Set(document.CopyString(text), definition);
-  }
+  // A text that an earlier definition (or heading) holds already is not entered; one lookup
+  // decides, and the dictionary keeps its own copy of the label.
+  auto& group = Syntax::LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(
+      document, /*addGroup=*/!processor.TrackTrivia);
+  for (auto& [text, definition] : references->Entries) group.TrySet(text, definition);
   document.RemoveData(this);
 }
 

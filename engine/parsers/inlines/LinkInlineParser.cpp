@@ -399,10 +399,10 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   std::optional<std::string_view> label;
   SourceSpan localLabelSpan = SourceSpan::Empty();
   StringSlice labelWithTrivia;
-  // Without trivia or source positions, nothing reads the label before the closing bracket,
-  // which reads it from the same text with the same result; most brackets never need it.
-  const bool deferLabel =
-      trackOpeners_ && !processor.TrackTrivia && !processor.PreciseSourceLocation;
+  // Without trivia, nothing reads the label before the closing bracket, which reads it (and its
+  // source span) from the same text of the same leaf with the same result; most brackets never
+  // need it.
+  const bool deferLabel = trackOpeners_ && !processor.TrackTrivia;
   if (!deferLabel) {
     StringSlice probe = slice;
     std::string& parsed = state.Label;

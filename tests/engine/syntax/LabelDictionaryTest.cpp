@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unicode/unistr.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,9 +123,15 @@ TEST(LabelDictionaryTest, LabelsBeyondAsciiMeetTheirAsciiEquals) {
         {Action::Find, "\xEF\xBC\xA1", 1, false},  // Ａ
         {Action::Find, "b", -1, false}}},
       {"width counts where it stands",
-       {{Action::Add, "\xEF\xBC\xA1b", 0, false},     // Ａb
-        {Action::Find, "a\xEF\xBC\xA2", -1, false},   // aＢ
-        {Action::Find, "\xEF\xBD\x81B", 0, false},    // ａB
+       {{Action::Add,
+         "\xEF\xBC\xA1"
+         "b",
+         0, false},                                  // Ａb
+        {Action::Find, "a\xEF\xBC\xA2", -1, false},  // aＢ
+        {Action::Find,
+         "\xEF\xBD\x81"
+         "B",
+         0, false},                                   // ａB
         {Action::Add, "a\xEF\xBC\xA2", 1, false},     // aＢ is a label of its own
         {Action::Find, "A\xEF\xBD\x82", 1, false}}},  // Aｂ
   };
@@ -202,6 +210,95 @@ TEST(LabelDictionaryTest, AsciiComparisonGivesTheAnswersOfFoldedKeys) {
   enter(2 * third, pairs.size());
   lookUpAll();
   EXPECT_EQ(fast.Count() + 1, keyed.Count());  // the snowman
+}
+
+// Labels whose folding crosses between ASCII and beyond, in both orders of entering: each is
+// entered exactly when no earlier label folds (by ICU) as it does, and every one finds the first
+// such label. ASCII labels look among the keys that fold to ASCII only, so this is where a label
+// beyond ASCII that folds to ASCII must still meet them.
+TEST(LabelDictionaryTest, StressLabelsAgreeWithCaseFolding) {
+  const std::vector<std::string> labels = {"k",
+                                           "K",
+                                           "\xE2\x84\xAA",  // KELVIN SIGN
+                                           "kelvin",
+                                           "\xE2\x84\xAA"
+                                           "ELVIN",  //
+                                           "s",
+                                           "S",
+                                           "\xC5\xBF",  // LONG S
+                                           "ss",
+                                           "SS",
+                                           "\xC3\x9F",
+                                           "\xE1\xBA\x9E",  // ß, ẞ
+                                           "Stra\xC3\x9F"
+                                           "e",
+                                           "STRASSE",
+                                           "stra\xC5\xBF\xC5\xBF"
+                                           "e",
+                                           "i",
+                                           "I",
+                                           "\xC4\xB0",
+                                           "\xC4\xB1",
+                                           "i\xCC\x87",  // İ, ı, i + dot above
+                                           "ff",
+                                           "FF",
+                                           "\xEF\xAC\x80",
+                                           "fi",
+                                           "FI",
+                                           "\xEF\xAC\x81",  // ﬀ, ﬁ
+                                           "ffi",
+                                           "\xEF\xAC\x83",
+                                           "\xEF\xAC\x80i",
+                                           "f\xEF\xAC\x81",  // ﬃ, ﬀi, fﬁ
+                                           "st",
+                                           "\xEF\xAC\x85",
+                                           "\xEF\xAC\x86",  // ﬅ, ﬆ
+                                           "\xCF\x83",
+                                           "\xCE\xA3",
+                                           "\xCF\x82",  // σ, Σ, ς
+                                           "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3",
+                                           "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82",  // ΟΔΟΣ, οδος
+                                           "a",
+                                           "A",
+                                           "\xEF\xBD\x81",
+                                           "\xEF\xBC\xA1",  // ａ, Ａ
+                                           "\xEF\xBC\xA1"
+                                           "b",
+                                           "\xEF\xBD\x81"
+                                           "B",  // Ａb, ａB
+                                           "caf\xC3\xA9",
+                                           "CAF\xC3\x89",
+                                           "cafe\xCC\x81",  // café, CAFÉ, cafe + acute
+                                           "\xEF\xAC\x80 \xEF\xAC\x81",
+                                           "FF FI",
+                                           "k ss",
+                                           "\xE2\x84\xAA \xC3\x9F"};
+  const auto fold = [](const std::string& label) {
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(label.data(), static_cast<int32_t>(label.size())));
+    std::string folded;
+    text.foldCase().toUTF8String(folded);
+    return folded;
+  };
+  MarkdownDocument document;
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "in order");
+    std::vector<std::string> order = labels;
+    if (reversed) std::reverse(order.begin(), order.end());
+    LinkReferenceDefinitionGroup::LabelDictionary links;
+    std::vector<LinkReferenceDefinition*> definitions;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      definitions.push_back(NewDefinition(document, order[i]));
+      std::size_t first = 0;
+      while (fold(order[first]) != fold(order[i])) ++first;
+      EXPECT_EQ(links.TryAdd(order[i], definitions[i]), first == i) << order[i];
+      for (std::size_t j = 0; j <= i; ++j) {
+        first = 0;
+        while (fold(order[first]) != fold(order[j])) ++first;
+        ASSERT_EQ(links.Find(order[j]), definitions[first]) << order[j] << " after " << order[i];
+      }
+    }
+  }
 }
 
 // A group made by a document takes the storage of its label tables from the document's arena.

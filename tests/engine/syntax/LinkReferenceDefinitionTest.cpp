@@ -35,13 +35,16 @@ TEST(LinkLabelTest, LabelsMatchUnderFullCaseFolding) {
       {"foo  bar", "foo bar", false},              // as written: one space is not two
       {"foo-bar", "foobar", false},                // punctuation counts
       {"foo", "fo", false},
-      {"foo\x01", "foo", false},                  // so do control characters
-      {"\xEF\xBC\xA1", "A", false},               // full-width Ａ is kept apart from A
-      {"\xEF\xBC\xA1", "\xEF\xBD\x81", true},     // but its case is still ignored (ａ)
-      {"a\xEF\xBC\xA2", "\xEF\xBC\xA1b", false},  // width counts where it stands: aＢ, Ａb
-      {"a\xEF\xBC\xA2", "A\xEF\xBD\x82", true},   // aＢ, Aｂ
-      {"\xE3\x81\x8B", "\xE3\x82\xAB", false},    // hiragana か against katakana カ
-      {"\xE3\x82\xAB", "\xEF\xBD\xB6", false},    // katakana カ against half-width ｶ
+      {"foo\x01", "foo", false},               // so do control characters
+      {"\xEF\xBC\xA1", "A", false},            // full-width Ａ is kept apart from A
+      {"\xEF\xBC\xA1", "\xEF\xBD\x81", true},  // but its case is still ignored (ａ)
+      {"a\xEF\xBC\xA2",
+       "\xEF\xBC\xA1"
+       "b",
+       false},                                   // width counts where it stands: aＢ, Ａb
+      {"a\xEF\xBC\xA2", "A\xEF\xBD\x82", true},  // aＢ, Aｂ
+      {"\xE3\x81\x8B", "\xE3\x82\xAB", false},   // hiragana か against katakana カ
+      {"\xE3\x82\xAB", "\xEF\xBD\xB6", false},   // katakana カ against half-width ｶ
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Key::MakeKey(c.a) == Key::MakeKey(c.b), c.equal) << c.a << " / " << c.b;
@@ -52,6 +55,28 @@ LinkReferenceDefinition* Definition(MarkdownDocument& document, std::string_view
                                     std::string_view url) {
   return document.New<LinkReferenceDefinition>(document.CopyString(label), document.CopyString(url),
                                                std::nullopt);
+}
+
+// TrySet enters a definition only under a new label and makes it a child only then, so a
+// heading whose text a definition (or another heading) holds leaves the group as it was.
+TEST(LinkReferenceDefinitionGroupTest, TrySetAddsAChildOnlyWhenItEnters) {
+  MarkdownDocument document;
+  auto& group = LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(document, true);
+  auto* first = Definition(document,
+                           "Stra\xC3\x9F"
+                           "e",
+                           "/first");  // Straße
+  auto* second = Definition(document, "STRASSE", "/second");
+  auto* third = Definition(document, "\xE2\x84\xAA", "/third");  // KELVIN SIGN
+  EXPECT_TRUE(group.TrySet(first->Label, first));
+  EXPECT_FALSE(group.TrySet(second->Label, second));
+  EXPECT_TRUE(group.TrySet(third->Label, third));
+  EXPECT_EQ(group.Count(), 2);
+  EXPECT_EQ(second->Parent(), nullptr);
+  EXPECT_EQ(third->Parent(), &group);
+  EXPECT_EQ(group.Links.Find("strasse"), first);
+  EXPECT_EQ(group.Links.Find("k"), third);
+  EXPECT_THROW(group.TrySet("x", nullptr), Helpers::ArgumentNullException);
 }
 
 TEST(LinkReferenceDefinitionGroupTest, FirstLabelWinsAndBothStayChildren) {

@@ -11,11 +11,14 @@
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/parsers/BlockProcessor.h"
+#include "engine/parsers/MarkdownParser.h"
 #include "engine/parsers/ParagraphBlockParser.h"
 #include "engine/parsers/inlines/AutolinkInlineParser.h"
 #include "engine/parsers/inlines/LineBreakInlineParser.h"
 #include "engine/syntax/LinkReferenceDefinitionExtensions.h"
 #include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/MarkdownObjectExtensions.h"
+#include "engine/syntax/inlines/LinkInline.h"
 #include "tests/engine/parsers/inlines/InlineTestPipelines.h"
 
 namespace ZarodorTests {
@@ -161,6 +164,42 @@ class DecliningDefinitionExtension final : public Zarodor::IMarkdownExtension {
 
 // A declined reference is text, as an undefined label is, in every reference form and inside
 // the text of a link, which stays whole; with and without the link parser's opener stack.
+// With precise source positions the link parser reads an opener's label at its closing
+// bracket; the spans it gives links must be those of reading it at the opener (the plain
+// parser does), whichever way the link is written and however the brackets nest.
+TEST(CoreInlineParsersTest, PreciseLabelSpansAreThoseReadAtTheOpener) {
+  using Zarodor::Parsers::Inlines::LinkInlineParser;
+  using Zarodor::Syntax::MarkdownObjectExtensions;
+  using Zarodor::Syntax::Inlines::LinkInline;
+  const auto spans = [](std::string_view markdown, bool plain) {
+    MarkdownPipelineBuilder builder;
+    Zarodor::MarkdownExtensions::UsePipeTables(builder);  // the family that asks for positions
+    builder.PreciseSourceLocation = true;
+    if (plain) builder.InlineParsers.Replace<LinkInlineParser>(std::make_unique<PlainLinkParser>());
+    auto document = Zarodor::Parsers::MarkdownParser::Parse(markdown, builder.Build());
+    std::string found;
+    for (LinkInline* link : MarkdownObjectExtensions::Descendants<LinkInline>(*document)) {
+      for (const auto& span : {link->Span, link->LabelSpan, link->UrlSpan}) {
+        found += std::to_string(span.Start) + "-" + std::to_string(span.End) + " ";
+      }
+      found += "| ";
+    }
+    return found;
+  };
+  const char* const inputs[] = {
+      "a [foo][] b [foo] c [Foo][foo] d [x](/u) e ![foo] f\n\n[foo]: /x\n",
+      "> line one [foo\n> bar] and [foo\n> bar][]\n\n[foo bar]: /y\n",
+      "[[foo]] [a [foo] b](/z) [ [foo] ] [foo]]\n\n[foo]: /x\n",
+      "- item [\xC3\xA9t\xC3\xA9][] and [unknown] [x]\n\n[\xC3\x89T\xC3\x89]: /e\n[x]: /x\n",
+      "| a | [foo] |\n|---|---|\n| [foo][] | b |\n\n[foo]: /x\n",
+  };
+  for (const char* markdown : inputs) {
+    const std::string tracked = spans(markdown, /*plain=*/false);
+    EXPECT_NE(tracked, "") << markdown;
+    EXPECT_EQ(tracked, spans(markdown, /*plain=*/true)) << markdown;
+  }
+}
+
 TEST(CoreInlineParsersTest, DeclinedReferencesStayText) {
   const Case cases[] = {
       {"[no] x\n", "<p>[no] x</p>\n"},
