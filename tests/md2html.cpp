@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "bench/cli/StandardStreams.h"
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
-#include "tests/StandardStreams.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "tests/StandardStreams.h"
+#include "bench/cli/StandardStreams.h"
 
 namespace {
 
