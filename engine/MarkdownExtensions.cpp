@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -276,6 +277,13 @@ MarkdownPipelineBuilder& MarkdownExtensions::Configure(MarkdownPipelineBuilder& 
     action->Apply(pipeline);
   }
   return pipeline;
+}
+
+std::vector<std::string_view> MarkdownExtensions::Keywords() {
+  std::vector<std::string_view> keywords;
+  keywords.reserve(std::size(KeywordActions));
+  for (const KeywordAction& action : KeywordActions) keywords.push_back(action.Keyword);
+  return keywords;
 }
 
 }  // namespace Zarodor

@@ -148,6 +148,9 @@ class MarkdownExtensions {
   /// (parameter "extensions"); the keywords before it stay applied.
   static MarkdownPipelineBuilder& Configure(MarkdownPipelineBuilder& pipeline,
                                             std::optional<std::string_view> extensions);
+
+  /// Every keyword `Configure` knows, in the order they are documented (lower case).
+  static std::vector<std::string_view> Keywords();
 };
 
 }  // namespace Zarodor

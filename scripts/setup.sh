@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 app_packages=(cmake ninja-build g++ pkg-config
               libicu-dev nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev liburiparser-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libcmark-dev libmd4c-dev
-               libmd4c-html0-dev clang libclang-rt-14-dev)
+               libmd4c-html0-dev clang libclang-rt-14-dev clang-format)
 test_packages+=(chromium libcmark-gfm-dev libcmark-gfm-extensions-dev valgrind)
 
 build_dir=build

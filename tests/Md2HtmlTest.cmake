@@ -1,6 +1,6 @@
 # md2html against its input file: the core pipeline, the same through `--extensions nohtml`,
-# a bad keyword (the error on standard error, a non-zero exit, nothing on standard output) and
-# input nested too deeply (the same).
+# a bad keyword (the error on standard error, a non-zero exit, nothing on standard output), the
+# list of every keyword (which md2html accepts back) and input nested too deeply (the same).
 # Run by CTest with -DMD2HTML=<tool> -DINPUT=<file>.
 
 function(run_md2html out err code)
@@ -36,6 +36,18 @@ string(FIND "${badErr}" "Invalid extension `bogus` from `nohtml+bogus`" at)
 if(at EQUAL -1)
   message(SEND_ERROR "a bad keyword's error is missing: ${badErr}")
 endif()
+
+# The list of every keyword: one line of '+'-separated keywords that md2html takes as one
+# `--extensions` value.
+run_md2html(list listErr listCode --list-extensions)
+expect_equal("--list-extensions exit" "${listCode}" "0")
+if(NOT list MATCHES "^[a-z-]+(\\+[a-z-]+)+\n$")
+  message(SEND_ERROR "--list-extensions is not one line of keywords: ${list}")
+endif()
+string(STRIP "${list}" every)
+run_md2html(everyOut everyErr everyCode --extensions ${every})
+expect_equal("every keyword exit" "${everyCode}" "0")
+expect_equal("every keyword error" "${everyErr}" "")
 
 # Nesting past the depth limit after more HTML than one write holds: no HTML at all (not the part
 # written before the error), an error and a non-zero exit, through the core and an extension set.

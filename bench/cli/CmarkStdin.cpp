@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "tests/StandardStreams.h"
+#include "bench/cli/StandardStreams.h"
 
 int main() {
   try {

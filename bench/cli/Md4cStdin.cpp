@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/StandardStreams.h"
+#include "bench/cli/StandardStreams.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "PelvarProcess.h"
 #include "app/MyInit.h"
 #include "app/MyLog.h"
 #include "app/MyOptions.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Testing {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PelvarProcess.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Testing {
 namespace {

@@ -11,13 +11,13 @@
 #include <typeinfo>
 #include <vector>
 
-#include "AppStateGuard.h"
-#include "PelvarProcess.h"
 #include "app/MarkdownConverter.h"
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
+#include "tests/app/AppStateGuard.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::MarkdownConverter {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "PelvarProcess.h"
 #include "app/platform/JsonConfiguration.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Testing {
 namespace {

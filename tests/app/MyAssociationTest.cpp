@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "AppStateGuard.h"
-#include "WindowsShellStandIns.h"
 #include "app/MyAssociation.h"
+#include "tests/app/AppStateGuard.h"
+#include "tests/app/WindowsShellStandIns.h"
 
 namespace pelvar::MyAssociation {
 namespace {

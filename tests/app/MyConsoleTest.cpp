@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "AppStateGuard.h"
 #include "app/MyConsole.h"
 #include "app/MyLog.h"
 #include "app/MyOptions.h"
+#include "tests/app/AppStateGuard.h"
 
 namespace pelvar::MyConsole {
 namespace {

@@ -6,10 +6,10 @@
 #include <regex>
 #include <string>
 
-#include "AppStateGuard.h"
-#include "WindowsShellStandIns.h"
 #include "app/MyDesktopLink.h"
 #include "app/MyShell.h"
+#include "tests/app/AppStateGuard.h"
+#include "tests/app/WindowsShellStandIns.h"
 
 namespace pelvar::MyDesktopLink {
 namespace {

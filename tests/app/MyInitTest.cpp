@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "AppStateGuard.h"
 #include "app/MyInit.h"
 #include "app/MyLog.h"
 #include "app/platform/EmbeddedFiles.h"
+#include "tests/app/AppStateGuard.h"
 
 namespace pelvar::MyInit {
 namespace {

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "AppStateGuard.h"
 #include "app/MyInit.h"
 #include "app/MyLog.h"
+#include "tests/app/AppStateGuard.h"
 
 namespace pelvar::MyLog {
 namespace {

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "AppStateGuard.h"
 #include "app/MyInit.h"
 #include "app/MyOptions.h"
+#include "tests/app/AppStateGuard.h"
 
 namespace pelvar::MyOptions {
 namespace {

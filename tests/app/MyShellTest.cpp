@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "AppStateGuard.h"
-#include "PelvarProcess.h"
 #include "app/MyShell.h"
+#include "tests/app/AppStateGuard.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::MyShell {
 namespace {

@@ -5,10 +5,10 @@
 #include <ostream>
 #include <string>
 
-#include "LoopbackHttpServer.h"
-#include "PelvarProcess.h"
 #include "app/BuildInfo.h"
 #include "app/MyUpdate.h"
+#include "tests/app/LoopbackHttpServer.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::MyUpdate {
 namespace {

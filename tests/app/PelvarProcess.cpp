@@ -1,4 +1,4 @@
-#include "PelvarProcess.h"
+#include "tests/app/PelvarProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "LoopbackHttpServer.h"
+#include "tests/app/LoopbackHttpServer.h"
 
 extern char** environ;
 

@@ -11,9 +11,9 @@
 #include <ostream>
 #include <string>
 
-#include "PelvarProcess.h"
 #include "app/BuildInfo.h"
 #include "app/platform/EmbeddedFiles.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "PelvarProcess.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Testing {
 namespace {

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "PelvarProcess.h"
 #include "app/platform/WindowsShell.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Platform {
 

@@ -1,8 +1,9 @@
 // Every input kept in tests/fuzz/regressions through the fuzzer's pipelines: the default one,
 // the one with precise positions, the converter's set ("advanced") and every keyword at once
-// (tests/fuzz/every-keyword.txt). No error other than the depth limit (and, in the sanitizer
-// build, no sanitizer report). The inputs named in tests/fuzz/known-failures.txt still fail
-// through an extension pipeline and go through the core's only.
+// (tests/fuzz/EveryKeyword.h, which `md2html --list-extensions` prints for the fuzzer). No error
+// other than the depth limit (and, in the sanitizer build, no sanitizer report). The inputs named
+// in tests/fuzz/known-failures.txt still fail through an extension pipeline and go through the
+// core's only.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/tables/PipeTableExtension.h"
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/ThrowHelper.h"
+#include "tests/fuzz/EveryKeyword.h"
 
 namespace ZarodorTests {
 namespace {
@@ -72,8 +75,7 @@ TEST(FuzzRegressionTest, KeptInputsConvert) {
   builder.TrackTrivia = true;
   const std::vector<std::shared_ptr<Zarodor::MarkdownPipeline>> core = {nullptr, builder.Build()};
   const std::vector<std::shared_ptr<Zarodor::MarkdownPipeline>> extensions = {
-      KeywordPipeline("advanced"),
-      KeywordPipeline(*Words(FuzzDirectory() / "every-keyword.txt").begin())};
+      KeywordPipeline("advanced"), KeywordPipeline(EveryKeyword())};
   const std::set<std::string> knownFailures = Words(FuzzDirectory() / "known-failures.txt");
 
   const std::filesystem::path directory = FuzzDirectory() / "regressions";
@@ -89,6 +91,31 @@ TEST(FuzzRegressionTest, KeptInputsConvert) {
     ++count;
   }
   EXPECT_GT(count, 0);
+}
+
+// The widest pipeline the fuzzer runs holds every keyword of the engine, a new family's too.
+TEST(FuzzRegressionTest, EveryKeywordOfTheEngineIsFuzzed) {
+  std::set<std::string> fuzzed;
+  std::istringstream parts(EveryKeyword());
+  for (std::string keyword; std::getline(parts, keyword, '+');) {
+    EXPECT_TRUE(fuzzed.insert(keyword).second) << keyword << " twice";
+  }
+  const std::vector<std::string_view> keywords = Zarodor::MarkdownExtensions::Keywords();
+  ASSERT_FALSE(keywords.empty());
+  for (const std::string_view keyword : keywords) {
+    EXPECT_TRUE(fuzzed.contains(std::string(keyword))) << keyword;
+  }
+  EXPECT_EQ(fuzzed.size(), keywords.size());
+}
+
+// Applied at once, every keyword keeps its options: the gfm pipe tables' count of columns from
+// the header survives `advanced` and `pipetables`, which add pipe tables with defaults.
+TEST(FuzzRegressionTest, EveryKeywordAtOnceKeepsTheVariantsOptions) {
+  Zarodor::MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::Configure(builder, std::string_view(EveryKeyword()));
+  const auto* tables = builder.Extensions.Find<Zarodor::Extensions::Tables::PipeTableExtension>();
+  ASSERT_NE(tables, nullptr);
+  EXPECT_TRUE(tables->Options.ColumnCountFromHeader);
 }
 
 }  // namespace

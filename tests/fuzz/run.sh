@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer target (clang, ASan + UBSan) in build-fuzz/ and runs it for the given
-# number of seconds (default 60) with FUZZ_WORKERS processes (default 1), seeded with the
+# number of seconds (default 60) with FUZZ_WORKERS processes (default 1), through the pipeline of
+# the keywords in FUZZ_EXTENSIONS besides the core's and the converter's; with --every-keyword
+# first, through every keyword of the engine at once (`md2html --list-extensions`, derived from
+# the engine's keyword table, so a new family is fuzzed without an edit here). Seeded with the
 # CommonMark examples, every example of the fixture files (cut into seed files at start) and the
 # kept regression inputs (but those tests/fuzz/known-failures.txt lists), and steered by the tokens of every family (markdown.dict). Any crash,
 # leak, sanitizer report or slow input ends it with a non-zero status; the input that failed is
 # written to build-fuzz/findings/ (keep it in tests/fuzz/regressions/).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+every_keyword=false
+if [[ ${1:-} == --every-keyword ]]; then
+  every_keyword=true
+  shift
+fi
 seconds="${1:-60}"
 workers="${FUZZ_WORKERS:-1}"
 build="$root/build-fuzz"
@@ -16,7 +24,11 @@ if [[ ! -f $build/build.ninja ]]; then
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DCMAKE_CXX_COMPILER=clang++ -DPELVAR_FUZZ=ON >/dev/null
 fi
-cmake --build "$build" --target markdown_fuzzer -- --quiet
+cmake --build "$build" --target markdown_fuzzer md2html -- --quiet
+if [[ $every_keyword == true ]]; then
+  FUZZ_EXTENSIONS="$("$build/tests/fuzz/md2html" --list-extensions)"
+  export FUZZ_EXTENSIONS
+fi
 
 seeds="$build/seeds"
 corpus="$build/corpus"

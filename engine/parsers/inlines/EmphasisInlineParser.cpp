@@ -75,8 +75,8 @@ class OpenerBounds {
   static std::size_t Kind(std::size_t descriptor, const EmphasisDelimiterInline& closer) {
     const std::size_t canOpen = HasFlag(closer.Type, DelimiterType::Open) ? 6 : 0;
     const int count = closer.DelimiterCount;
-    return descriptor * KindsPerDescriptor + canOpen +
-           (count == 1 ? 3 : 0) + static_cast<std::size_t>(closer.RunLength % 3);
+    return descriptor * KindsPerDescriptor + canOpen + (count == 1 ? 3 : 0) +
+           static_cast<std::size_t>(closer.RunLength % 3);
   }
 
   int Get(std::size_t kind) const noexcept { return bounds_[kind]; }

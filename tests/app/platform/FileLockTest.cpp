@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "../PelvarProcess.h"
 #include "app/platform/FileLock.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Platform {
 namespace {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
-#include "../LoopbackHttpServer.h"
 #include "app/platform/HttpClient.h"
+#include "tests/app/LoopbackHttpServer.h"
 
 namespace pelvar::Platform {
 namespace {

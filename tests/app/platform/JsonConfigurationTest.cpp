@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "../PelvarProcess.h"
 #include "app/platform/JsonConfiguration.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Platform {
 namespace {

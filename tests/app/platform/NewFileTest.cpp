@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../PelvarProcess.h"
 #include "app/platform/NewFile.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Platform {
 namespace {

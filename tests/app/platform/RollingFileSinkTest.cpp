@@ -6,8 +6,8 @@
 #include <ctime>
 #include <string>
 
-#include "../PelvarProcess.h"
 #include "app/platform/RollingFileSink.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Platform {
 namespace {

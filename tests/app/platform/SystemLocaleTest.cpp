@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "../AppStateGuard.h"
 #include "app/platform/SystemLocale.h"
+#include "tests/app/AppStateGuard.h"
 
 namespace pelvar::Platform {
 namespace {

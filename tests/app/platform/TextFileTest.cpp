@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../PelvarProcess.h"
 #include "app/platform/TextFile.h"
+#include "tests/app/PelvarProcess.h"
 
 namespace pelvar::Platform {
 namespace {

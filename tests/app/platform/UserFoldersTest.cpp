@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "../AppStateGuard.h"
 #include "app/platform/UserFolders.h"
+#include "tests/app/AppStateGuard.h"
 
 namespace pelvar::Platform {
 namespace {

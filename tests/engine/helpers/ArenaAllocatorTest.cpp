@@ -8,8 +8,11 @@
 #include "engine/syntax/CodeBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 struct Line {
   long long a, b;  // 16 bytes: arrays of any length are recyclable
@@ -61,4 +64,4 @@ TEST(ArenaAllocatorTest, ACodeBlockOfADocumentKeepsItsLinesInTheArena) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

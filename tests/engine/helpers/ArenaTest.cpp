@@ -9,8 +9,11 @@
 
 #include "engine/helpers/Arena.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 struct Tracked {
   Tracked(std::vector<int>& log, int id) : log(log), id(id) {}
@@ -233,4 +236,4 @@ TEST(ArenaTest, ClearForgetsRecycledStorage) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -7,8 +7,11 @@
 #include "engine/helpers/BlockWrapper.h"
 #include "engine/syntax/Block.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 class TestBlock : public Syntax::Block {
  public:
@@ -30,4 +33,4 @@ TEST(BlockWrapperTest, EqualityIsIdentity) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -4,8 +4,11 @@
 
 #include "engine/helpers/CharHelper.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 TEST(CharHelper, WhitespaceClasses) {
   for (char32_t c : {U'\t', U'\n', U'\f', U'\r', U' ', U'\u00A0', U'\u1680', U'\u2000', U'\u200A',
@@ -230,4 +233,4 @@ TEST(CharHelper, WhitespaceLengthInUtf8) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

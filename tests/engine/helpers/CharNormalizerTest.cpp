@@ -6,8 +6,11 @@
 
 #include "engine/helpers/CharNormalizer.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 TEST(CharNormalizerTest, FoldsSamples) {
   struct Case {
@@ -75,4 +78,4 @@ TEST(CharNormalizerTest, TableCounts) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

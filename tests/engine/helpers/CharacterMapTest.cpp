@@ -5,8 +5,11 @@
 
 #include "engine/helpers/CharacterMap.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 TEST(CharacterMapTest, FirstPairOfAKeyWins) {
   CharacterMap<const char*> map{{'*', "a"}, {'_', "b"}, {'*', "c"}};
@@ -73,4 +76,4 @@ TEST(CharacterMapTest, IndexOfNonAsciiOpeningCharacter) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -12,8 +12,11 @@
 #include "engine/helpers/CompactPrefixTree.h"
 #include "engine/helpers/Exceptions.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 using Tree = CompactPrefixTree<int>;
 
@@ -302,4 +305,4 @@ TEST(CompactPrefixTreeTest, ViewKeysAndReferenceValues) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -8,8 +8,11 @@
 #include "engine/helpers/EntityTable.h"
 #include "engine/helpers/ValueStringBuilder.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 TEST(EntityHelperTest, TableHoldsTheSemicolonTerminatedHtml5Names) {
   std::set<std::string_view> names;
@@ -116,4 +119,4 @@ TEST(EntityHelperTest, DecodesCodePoints) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -6,8 +6,11 @@
 #include "engine/helpers/FastStringWriter.h"
 #include "engine/helpers/TextWriter.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 TEST(FastStringWriterTest, LineEndings) {
   FastStringWriter writer;
@@ -182,4 +185,4 @@ TEST(FastStringWriterTest, WritesOfEveryShortLength) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -9,8 +9,11 @@
 #include "engine/helpers/StringLineGroup.h"
 #include "engine/helpers/StringSlice.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 // --- Character references -----------------------------------------------------------------------
 
@@ -380,4 +383,4 @@ TEST(HtmlHelperTest, UrlEscapeTable) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -8,8 +8,11 @@
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/LineReader.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 struct Line {
   std::string text;
@@ -93,7 +96,7 @@ TEST(LineReader, EndSliceRepeats) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests
 
 namespace ZarodorTests {
 namespace {

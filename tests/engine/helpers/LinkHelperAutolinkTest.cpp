@@ -6,8 +6,11 @@
 #include "engine/helpers/LinkHelper.h"
 #include "engine/helpers/StringSlice.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 // --- Autolinks ----------------------------------------------------------------------------------
 
@@ -300,4 +303,4 @@ TEST(LinkHelperAutolinkTest, UrilizeAsGfm) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -11,8 +11,11 @@
 #include "engine/helpers/StringLineGroup.h"
 #include "engine/helpers/StringSlice.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 using Syntax::SourceSpan;
 using Span = std::pair<int, int>;
@@ -843,4 +846,4 @@ TEST(LinkHelperTest, TryParseLinkReferenceDefinitionClearsResultsOnFailure) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

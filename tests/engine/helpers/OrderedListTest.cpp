@@ -7,8 +7,11 @@
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/OrderedList.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 struct Item {
   explicit Item(std::string name = "") : name(std::move(name)) {}
@@ -162,4 +165,4 @@ TEST(OrderedListTest, IndexOperations) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -9,8 +9,11 @@
 #include "engine/helpers/CustomArrayPool.h"
 #include "engine/helpers/ObjectCache.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 TEST(CustomArrayPool, ReturnedArrayIsRentedAgain) {
   CustomArrayPool<int> pool(2, 2, 2, 2);
@@ -194,4 +197,4 @@ TEST(ObjectCache, ConcurrentGetAndRelease) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -6,8 +6,11 @@
 #include "engine/helpers/Arena.h"
 #include "engine/helpers/StringLineGroup.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 // A group over `text` made of (start, end, ending) lines.
 struct LineSpec {
@@ -508,4 +511,4 @@ TEST(StringLineGroupDeathTest, DoubleReleaseIsCaughtInDebugBuilds) {
 #endif
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -9,8 +9,11 @@
 #include "engine/helpers/StringLine.h"
 #include "engine/helpers/StringSlice.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 TEST(NewLine, LengthsAndStrings) {
   EXPECT_EQ(NewLineExtensions::Length(NewLine::None), 0);
@@ -242,4 +245,4 @@ TEST(StringSlice, TextKeepsItsViewWhenPacked) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -5,8 +5,11 @@
 
 #include "engine/helpers/ThrowHelper.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 // Runs `raise` and returns the exception it threw, failing when it threw nothing or another
 // kind.
@@ -129,4 +132,4 @@ TEST(ThrowHelper, DepthLimitPassesAtTheLimitAndRaisesAbove) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

@@ -9,8 +9,11 @@
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/TransformedStringCache.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 class TransformedStringCacheTest : public ::testing::Test {
  protected:
@@ -127,4 +130,4 @@ TEST(TransformedStringCacheConcurrencyTest, ParallelLookupsAgree) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

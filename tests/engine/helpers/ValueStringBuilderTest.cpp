@@ -7,8 +7,11 @@
 #include "engine/helpers/CharArrayPool.h"
 #include "engine/helpers/ValueStringBuilder.h"
 
-namespace Zarodor::Helpers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Helpers;
 
 TEST(ValueStringBuilderTest, StaysOnTheCallersBuffer) {
   CharArrayPool pool;
@@ -133,4 +136,4 @@ TEST(CharArrayPoolTest, BucketsAreBoundedAndThreadSafe) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Helpers
+}  // namespace ZarodorTests

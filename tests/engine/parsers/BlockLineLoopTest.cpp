@@ -45,7 +45,7 @@ int StackIndexOf(const BlockProcessor& processor, const Block* block) {
 std::string StateAfterLine(const BlockProcessor& processor) {
   std::string state;
   for (const auto& entry : processor.OpenedBlocks) {
-    state += Zarodor::Tests::DumpBlock(*entry.Block).substr(0, 2);
+    state += DumpBlock(*entry.Block).substr(0, 2);
     state += entry.Block->IsOpen ? "+ " : "- ";
   }
   state += "| block " + std::to_string(StackIndexOf(processor, processor.CurrentBlock));
@@ -60,11 +60,11 @@ std::string StateAfterLine(const BlockProcessor& processor) {
 
 // Parses `markdown` and records the state after every line and each block closed.
 std::vector<std::string> ParseRecorded(std::string_view markdown, LineSteps steps) {
-  BlockParserList parsers(Zarodor::Tests::DefaultBlockParsers());
+  BlockParserList parsers(DefaultBlockParsers());
   std::vector<std::string> record;
   for (int i = 0; i < parsers.Count(); ++i) {
     parsers[i]->Closed.Subscribe([&record](BlockProcessor&, Block& block) {
-      record.push_back("closed " + Zarodor::Tests::DumpBlock(block));
+      record.push_back("closed " + DumpBlock(block));
     });
   }
   MarkdownDocument document;
@@ -88,7 +88,7 @@ std::vector<std::string> ParseRecorded(std::string_view markdown, LineSteps step
     record.push_back(StateAfterLine(*processor));
   }
   processor->CloseAll(/*force=*/true);
-  record.push_back(Zarodor::Tests::DumpDocument(document));
+  record.push_back(DumpDocument(document));
   return record;
 }
 

@@ -17,9 +17,13 @@
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/QuoteBlock.h"
+#include "tests/engine/parsers/TestParsers.h"
 
-namespace Zarodor::Parsers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Parsers;
 
 using Helpers::InvalidOperationException;
 using Helpers::StringSlice;
@@ -31,139 +35,6 @@ using Syntax::ListItemBlock;
 using Syntax::MarkdownDocument;
 using Syntax::ParagraphBlock;
 using Syntax::QuoteBlock;
-
-// --- Small parsers standing in for the real ones ---------------------------------------------
-
-// Any non-blank line starts a paragraph; an open paragraph takes every line offered to it.
-class TestParagraphParser final : public BlockParser {
- public:
-  TestParagraphParser() { SetParagraphParserType(typeid(TestParagraphParser)); }
-
-  BlockState TryOpen(BlockProcessor& processor) override {
-    if (processor.IsBlankLine()) return BlockState::None;
-    auto* paragraph = processor.New<ParagraphBlock>(this);
-    paragraph->SetColumn(processor.Column);
-    paragraph->Span = Syntax::SourceSpan(processor.Start(), processor.Line.End);
-    processor.NewBlocks.push_back(paragraph);
-    return BlockState::Continue;
-  }
-  BlockState TryContinue(BlockProcessor& processor, Block& block) override {
-    if (processor.IsBlankLine()) return BlockState::BreakDiscard;
-    block.UpdateSpanEnd(processor.Line.End);
-    return BlockState::Continue;
-  }
-};
-
-// '>' quotes, with the optional space after the marker.
-class TestQuoteParser final : public BlockParser {
- public:
-  TestQuoteParser() { OpeningCharacters = {U'>'}; }
-
-  BlockState TryOpen(BlockProcessor& processor) override {
-    if (processor.Indent() > 3) return BlockState::None;
-    auto* quote = processor.New<QuoteBlock>(this);
-    quote->QuoteChar = processor.CurrentChar();
-    quote->SetColumn(processor.Column);
-    quote->Span = Syntax::SourceSpan(processor.Start(), processor.Line.End);
-    processor.NextChar();
-    SkipOptionalSpace(processor);
-    processor.NewBlocks.push_back(quote);
-    return BlockState::Continue;
-  }
-  BlockState TryContinue(BlockProcessor& processor, Block& block) override {
-    if (processor.IsCodeIndent()) return BlockState::None;
-    if (processor.CurrentChar() != '>') {
-      return processor.IsBlankLine() ? BlockState::BreakDiscard : BlockState::None;
-    }
-    processor.NextChar();
-    SkipOptionalSpace(processor);
-    block.UpdateSpanEnd(processor.Line.End);
-    return BlockState::Continue;
-  }
-
- private:
-  static void SkipOptionalSpace(BlockProcessor& processor) {
-    const char c = processor.CurrentChar();
-    if (c == ' ' || c == '\t') processor.NextColumn();
-  }
-};
-
-// Indented code: four columns of indent, never interrupting a paragraph.
-class TestCodeParser final : public BlockParser {
- public:
-  bool CanInterrupt(BlockProcessor&, Block& block) override { return !block.IsParagraphBlock(); }
-  BlockState TryOpen(BlockProcessor& processor) override {
-    if (!processor.IsCodeIndent() || processor.IsBlankLine()) return BlockState::None;
-    const int column = processor.ColumnBeforeIndent + 4;
-    processor.GoToColumn(column);
-    auto* code = processor.New<CodeBlock>(this);
-    code->SetColumn(column);
-    processor.NewBlocks.push_back(code);
-    return BlockState::Continue;
-  }
-  BlockState TryContinue(BlockProcessor& processor, Block&) override {
-    if (!processor.IsCodeIndent()) return BlockState::None;
-    processor.GoToColumn(processor.ColumnBeforeIndent + 4);
-    return BlockState::Continue;
-  }
-};
-
-// "- " items: the list answers Skip while its item is open; the item continues on lines
-// indented to its content.
-class TestListParser final : public BlockParser {
- public:
-  TestListParser() { OpeningCharacters = {U'-'}; }
-
-  BlockState TryOpen(BlockProcessor& processor) override {
-    if (processor.IsCodeIndent() || processor.Line.PeekChar(1) != ' ') return BlockState::None;
-    const int columnBefore = processor.ColumnBeforeIndent;
-    processor.NextChar();
-    processor.NextChar();
-    auto* item = processor.New<ListItemBlock>(this);
-    item->ColumnWidth = processor.Column - columnBefore;
-    processor.NewBlocks.push_back(item);
-    if (dynamic_cast<ListBlock*>(processor.CurrentContainer) == nullptr) {
-      processor.NewBlocks.push_back(processor.New<ListBlock>(this));
-    }
-    return BlockState::Continue;
-  }
-  BlockState TryContinue(BlockProcessor& processor, Block& block) override {
-    if (dynamic_cast<ListBlock*>(&block) != nullptr) {
-      const auto next = static_cast<std::size_t>(processor.CurrentStackIndex + 1);
-      if (next < processor.OpenedBlocks.size() &&
-          dynamic_cast<ListItemBlock*>(processor.OpenedBlocks[next].Block) != nullptr) {
-        return BlockState::Skip;
-      }
-      return processor.CurrentChar() == '-' ? BlockState::Continue : BlockState::None;
-    }
-    auto& item = static_cast<ListItemBlock&>(block);
-    if (processor.IsBlankLine()) return BlockState::Continue;
-    return processor.Indent() >= item.ColumnWidth ? BlockState::Continue : BlockState::None;
-  }
-};
-
-// A parser whose behaviour a test supplies.
-class LambdaParser final : public BlockParser {
- public:
-  LambdaParser(std::vector<char32_t> openers, std::function<BlockState(BlockProcessor&)> open,
-               std::function<BlockState(BlockProcessor&, Block&)> resume = nullptr,
-               std::function<bool(BlockProcessor&, Block&)> close = nullptr)
-      : open_(std::move(open)), continue_(std::move(resume)), close_(std::move(close)) {
-    OpeningCharacters = std::move(openers);
-  }
-  BlockState TryOpen(BlockProcessor& processor) override { return open_(processor); }
-  BlockState TryContinue(BlockProcessor& processor, Block& block) override {
-    return continue_ ? continue_(processor, block) : BlockState::None;
-  }
-  bool Close(BlockProcessor& processor, Block& block) override {
-    return close_ ? close_(processor, block) : true;
-  }
-
- private:
-  std::function<BlockState(BlockProcessor&)> open_;
-  std::function<BlockState(BlockProcessor&, Block&)> continue_;
-  std::function<bool(BlockProcessor&, Block&)> close_;
-};
 
 // --- Harness -----------------------------------------------------------------------------------
 
@@ -788,4 +659,4 @@ TEST(BlockProcessorPoolTest, ReleasedProcessorsComeBackReset) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Parsers
+}  // namespace ZarodorTests

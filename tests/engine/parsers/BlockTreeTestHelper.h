@@ -48,7 +48,7 @@
 #include "engine/syntax/ListBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 
 /// One row of a structure table: a text and its tree in the compact form.
 struct BlockCase {
@@ -62,16 +62,16 @@ inline void PrintTo(const BlockCase& c, std::ostream* out) {
 }
 
 /// The default block parsers in pipeline order.
-inline Helpers::OrderedList<Parsers::BlockParser> DefaultBlockParsers() {
-  Helpers::OrderedList<Parsers::BlockParser> parsers;
-  parsers.Add(std::make_unique<Parsers::ThematicBreakParser>());
-  parsers.Add(std::make_unique<Parsers::HeadingBlockParser>());
-  parsers.Add(std::make_unique<Parsers::QuoteBlockParser>());
-  parsers.Add(std::make_unique<Parsers::ListBlockParser>());
-  parsers.Add(std::make_unique<Parsers::HtmlBlockParser>());
-  parsers.Add(std::make_unique<Parsers::FencedCodeBlockParser>());
-  parsers.Add(std::make_unique<Parsers::IndentedCodeBlockParser>());
-  auto paragraphs = std::make_unique<Parsers::ParagraphBlockParser>();
+inline Zarodor::Helpers::OrderedList<Zarodor::Parsers::BlockParser> DefaultBlockParsers() {
+  Zarodor::Helpers::OrderedList<Zarodor::Parsers::BlockParser> parsers;
+  parsers.Add(std::make_unique<Zarodor::Parsers::ThematicBreakParser>());
+  parsers.Add(std::make_unique<Zarodor::Parsers::HeadingBlockParser>());
+  parsers.Add(std::make_unique<Zarodor::Parsers::QuoteBlockParser>());
+  parsers.Add(std::make_unique<Zarodor::Parsers::ListBlockParser>());
+  parsers.Add(std::make_unique<Zarodor::Parsers::HtmlBlockParser>());
+  parsers.Add(std::make_unique<Zarodor::Parsers::FencedCodeBlockParser>());
+  parsers.Add(std::make_unique<Zarodor::Parsers::IndentedCodeBlockParser>());
+  auto paragraphs = std::make_unique<Zarodor::Parsers::ParagraphBlockParser>();
   paragraphs->ParseSetexHeadings = true;
   parsers.Add(std::move(paragraphs));
   return parsers;
@@ -79,23 +79,23 @@ inline Helpers::OrderedList<Parsers::BlockParser> DefaultBlockParsers() {
 
 /// A document parsed by the block phase only, with the parsers its blocks point to.
 struct BlockParse {
-  std::unique_ptr<Parsers::BlockParserList> Parsers;
-  std::unique_ptr<Syntax::MarkdownDocument> Document;
+  std::unique_ptr<Zarodor::Parsers::BlockParserList> Parsers;
+  std::unique_ptr<Zarodor::Syntax::MarkdownDocument> Document;
 };
 
 inline BlockParse ParseBlocks(
     std::string_view markdown, bool trackTrivia = false,
-    Helpers::OrderedList<Parsers::BlockParser> parsers = DefaultBlockParsers()) {
+    Zarodor::Helpers::OrderedList<Zarodor::Parsers::BlockParser> parsers = DefaultBlockParsers()) {
   BlockParse parse;
-  parse.Parsers = std::make_unique<Parsers::BlockParserList>(std::move(parsers));
-  parse.Document = std::make_unique<Syntax::MarkdownDocument>();
+  parse.Parsers = std::make_unique<Zarodor::Parsers::BlockParserList>(std::move(parsers));
+  parse.Document = std::make_unique<Zarodor::Syntax::MarkdownDocument>();
   const std::string_view text = parse.Document->SetSourceText(std::string(markdown));
-  auto processor = Parsers::BlockProcessor::Rent(parse.Document.get(), parse.Parsers.get(), nullptr,
-                                                 trackTrivia);
+  auto processor = Zarodor::Parsers::BlockProcessor::Rent(parse.Document.get(), parse.Parsers.get(),
+                                                          nullptr, trackTrivia);
   processor->Open(parse.Document.get());
-  Helpers::LineReader reader(text);
+  Zarodor::Helpers::LineReader reader(text);
   for (;;) {
-    Helpers::StringSlice line = reader.ReadLine();
+    Zarodor::Helpers::StringSlice line = reader.ReadLine();
     if (line.Text.data() == nullptr) break;
     processor->ProcessLine(line);
   }
@@ -103,10 +103,10 @@ inline BlockParse ParseBlocks(
   return parse;
 }
 
-inline std::string LinesText(const Syntax::LeafBlock& leaf) {
+inline std::string LinesText(const Zarodor::Syntax::LeafBlock& leaf) {
   std::string text;
   bool first = true;
-  for (const Helpers::StringLine& line : leaf.Lines) {
+  for (const Zarodor::Helpers::StringLine& line : leaf.Lines) {
     if (!first) text += "\\n";
     first = false;
     text += line.Slice.ToString();
@@ -114,12 +114,12 @@ inline std::string LinesText(const Syntax::LeafBlock& leaf) {
   return text;
 }
 
-inline std::string DumpBlock(const Syntax::Block& block);
+inline std::string DumpBlock(const Zarodor::Syntax::Block& block);
 
-inline std::string DumpChildren(const Syntax::ContainerBlock& container) {
+inline std::string DumpChildren(const Zarodor::Syntax::ContainerBlock& container) {
   std::string text = "[";
   bool first = true;
-  for (const Syntax::Block* child : container.Children()) {
+  for (const Zarodor::Syntax::Block* child : container.Children()) {
     if (!first) text += ' ';
     first = false;
     text += DumpBlock(*child);
@@ -127,8 +127,8 @@ inline std::string DumpChildren(const Syntax::ContainerBlock& container) {
   return text + "]";
 }
 
-inline std::string DumpBlock(const Syntax::Block& block) {
-  using namespace Syntax;
+inline std::string DumpBlock(const Zarodor::Syntax::Block& block) {
+  using namespace Zarodor::Syntax;
   if (auto* heading = dynamic_cast<const HeadingBlock*>(&block)) {
     return "h" + std::to_string(heading->Level) + (heading->IsSetext ? "=" : "") + ":" +
            LinesText(*heading);
@@ -187,7 +187,7 @@ inline std::string DumpBlock(const Syntax::Block& block) {
 }
 
 /// The document's children in the compact form, without the outer brackets.
-inline std::string DumpDocument(const Syntax::MarkdownDocument& document) {
+inline std::string DumpDocument(const Zarodor::Syntax::MarkdownDocument& document) {
   std::string text = DumpChildren(document);
   return text.substr(1, text.size() - 2);
 }
@@ -196,4 +196,4 @@ inline std::string DumpBlocks(std::string_view markdown) {
   return DumpDocument(*ParseBlocks(markdown).Document);
 }
 
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

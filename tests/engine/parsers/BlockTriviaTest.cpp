@@ -5,8 +5,10 @@
 
 #include "tests/engine/parsers/TriviaTestHelper.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
 
 /// A text and every trivia slice the block phase must record for it (see TriviaTestHelper.h).
 struct TriviaCase {
@@ -89,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(p[2].Lines[0]="x")"}}));
 
 }  // namespace
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

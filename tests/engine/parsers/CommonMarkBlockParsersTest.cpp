@@ -10,8 +10,10 @@
 
 #include "tests/engine/parsers/BlockTreeTestHelper.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
 
 std::vector<std::string> ExampleTexts() {
   std::vector<std::string> texts;
@@ -56,4 +58,4 @@ TEST(CommonMarkBlockParsersTest, EveryExampleParsesToAWellFormedTree) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

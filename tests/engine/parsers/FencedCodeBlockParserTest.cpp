@@ -7,8 +7,10 @@
 #include "engine/syntax/FencedCodeBlock.h"
 #include "tests/engine/parsers/BlockTreeTestHelper.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
 
 using Renderers::Html::HtmlAttributes;
 using Renderers::Html::HtmlAttributesExtensions;
@@ -190,4 +192,4 @@ TEST(FencedCodeBlockParserTest, InfoPrefix) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

@@ -8,8 +8,10 @@
 #include "engine/syntax/ThematicBreakBlock.h"
 #include "tests/engine/parsers/BlockTreeTestHelper.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
 
 using Syntax::HeadingBlock;
 using Syntax::SourceSpan;
@@ -96,4 +98,4 @@ TEST(ThematicBreakParserTest, SharedInstanceIsOneObject) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

@@ -4,8 +4,10 @@
 #include "engine/syntax/HtmlBlock.h"
 #include "tests/engine/parsers/BlockTreeTestHelper.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
 
 using Syntax::HtmlBlock;
 using Syntax::HtmlBlockType;
@@ -82,4 +84,4 @@ TEST(HtmlBlockParserTest, BlockFields) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

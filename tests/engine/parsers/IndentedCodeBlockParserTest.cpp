@@ -4,8 +4,10 @@
 #include "engine/syntax/CodeBlock.h"
 #include "tests/engine/parsers/BlockTreeTestHelper.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
 
 using Syntax::CodeBlock;
 using Syntax::SourceSpan;
@@ -52,4 +54,4 @@ TEST(IndentedCodeBlockParserTest, TriviaKeepsTheIndentationOfEachLine) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

@@ -11,8 +11,10 @@
 #include "engine/syntax/ListItemBlock.h"
 #include "tests/engine/parsers/BlockTreeTestHelper.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
 
 using Syntax::ListBlock;
 using Syntax::ListItemBlock;
@@ -185,4 +187,4 @@ TEST(ListBlockParserTest, InitializeRejectsBadItemParsers) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

@@ -8,8 +8,10 @@
 #include "engine/syntax/ParagraphBlock.h"
 #include "tests/engine/parsers/BlockTreeTestHelper.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
 
 using Syntax::HeadingBlock;
 using Syntax::LinkReferenceDefinition;
@@ -188,4 +190,4 @@ TEST(ParagraphBlockParserTest, GetHeadingChar) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

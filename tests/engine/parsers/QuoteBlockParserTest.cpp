@@ -4,8 +4,10 @@
 #include "engine/syntax/QuoteBlock.h"
 #include "tests/engine/parsers/BlockTreeTestHelper.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
 
 using Syntax::SourceSpan;
 
@@ -61,4 +63,4 @@ TEST(QuoteBlockParserTest, TriviaRecordsEveryQuotedLine) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

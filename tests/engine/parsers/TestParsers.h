@@ -16,6 +16,10 @@
 #include "engine/parsers/IPostInlineProcessor.h"
 #include "engine/parsers/InlineParser.h"
 #include "engine/parsers/InlineProcessor.h"
+#include "engine/syntax/Block.h"
+#include "engine/syntax/CodeBlock.h"
+#include "engine/syntax/ListBlock.h"
+#include "engine/syntax/ListItemBlock.h"
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/QuoteBlock.h"
 #include "engine/syntax/inlines/ContainerInline.h"
@@ -52,28 +56,118 @@ class TestParagraphParser final : public BlockParser {
   }
 };
 
-// '>' quotes (the marker and one space after it).
+// '>' quotes, with the optional space after the marker.
 class TestQuoteParser final : public BlockParser {
  public:
   TestQuoteParser() { OpeningCharacters = {U'>'}; }
 
   BlockState TryOpen(BlockProcessor& processor) override {
+    if (processor.Indent() > 3) return BlockState::None;
     auto* quote = processor.New<Zarodor::Syntax::QuoteBlock>(this);
-    quote->QuoteChar = '>';
+    quote->QuoteChar = processor.CurrentChar();
     quote->SetColumn(processor.Column);
     quote->Span = Zarodor::Syntax::SourceSpan(processor.Start(), processor.Line.End);
     processor.NextChar();
-    if (processor.CurrentChar() == ' ') processor.NextChar();
+    SkipOptionalSpace(processor);
     processor.NewBlocks.push_back(quote);
     return BlockState::Continue;
   }
   BlockState TryContinue(BlockProcessor& processor, Zarodor::Syntax::Block& block) override {
-    if (processor.CurrentChar() != '>') return BlockState::None;
+    if (processor.IsCodeIndent()) return BlockState::None;
+    if (processor.CurrentChar() != '>') {
+      return processor.IsBlankLine() ? BlockState::BreakDiscard : BlockState::None;
+    }
     processor.NextChar();
-    if (processor.CurrentChar() == ' ') processor.NextChar();
+    SkipOptionalSpace(processor);
     block.UpdateSpanEnd(processor.Line.End);
     return BlockState::Continue;
   }
+
+ private:
+  static void SkipOptionalSpace(BlockProcessor& processor) {
+    const char c = processor.CurrentChar();
+    if (c == ' ' || c == '\t') processor.NextColumn();
+  }
+};
+
+// Indented code: four columns of indent, never interrupting a paragraph.
+class TestCodeParser final : public BlockParser {
+ public:
+  bool CanInterrupt(BlockProcessor&, Zarodor::Syntax::Block& block) override {
+    return !block.IsParagraphBlock();
+  }
+  BlockState TryOpen(BlockProcessor& processor) override {
+    if (!processor.IsCodeIndent() || processor.IsBlankLine()) return BlockState::None;
+    const int column = processor.ColumnBeforeIndent + 4;
+    processor.GoToColumn(column);
+    auto* code = processor.New<Zarodor::Syntax::CodeBlock>(this);
+    code->SetColumn(column);
+    processor.NewBlocks.push_back(code);
+    return BlockState::Continue;
+  }
+  BlockState TryContinue(BlockProcessor& processor, Zarodor::Syntax::Block&) override {
+    if (!processor.IsCodeIndent()) return BlockState::None;
+    processor.GoToColumn(processor.ColumnBeforeIndent + 4);
+    return BlockState::Continue;
+  }
+};
+
+// "- " items: the list answers Skip while its item is open; the item continues on lines
+// indented to its content.
+class TestListParser final : public BlockParser {
+ public:
+  TestListParser() { OpeningCharacters = {U'-'}; }
+
+  BlockState TryOpen(BlockProcessor& processor) override {
+    if (processor.IsCodeIndent() || processor.Line.PeekChar(1) != ' ') return BlockState::None;
+    const int columnBefore = processor.ColumnBeforeIndent;
+    processor.NextChar();
+    processor.NextChar();
+    auto* item = processor.New<Zarodor::Syntax::ListItemBlock>(this);
+    item->ColumnWidth = processor.Column - columnBefore;
+    processor.NewBlocks.push_back(item);
+    if (dynamic_cast<Zarodor::Syntax::ListBlock*>(processor.CurrentContainer) == nullptr) {
+      processor.NewBlocks.push_back(processor.New<Zarodor::Syntax::ListBlock>(this));
+    }
+    return BlockState::Continue;
+  }
+  BlockState TryContinue(BlockProcessor& processor, Zarodor::Syntax::Block& block) override {
+    if (dynamic_cast<Zarodor::Syntax::ListBlock*>(&block) != nullptr) {
+      const auto next = static_cast<std::size_t>(processor.CurrentStackIndex + 1);
+      if (next < processor.OpenedBlocks.size() &&
+          dynamic_cast<Zarodor::Syntax::ListItemBlock*>(processor.OpenedBlocks[next].Block) !=
+              nullptr) {
+        return BlockState::Skip;
+      }
+      return processor.CurrentChar() == '-' ? BlockState::Continue : BlockState::None;
+    }
+    auto& item = static_cast<Zarodor::Syntax::ListItemBlock&>(block);
+    if (processor.IsBlankLine()) return BlockState::Continue;
+    return processor.Indent() >= item.ColumnWidth ? BlockState::Continue : BlockState::None;
+  }
+};
+
+// A parser whose behaviour a test supplies.
+class LambdaParser final : public BlockParser {
+ public:
+  LambdaParser(std::vector<char32_t> openers, std::function<BlockState(BlockProcessor&)> open,
+               std::function<BlockState(BlockProcessor&, Zarodor::Syntax::Block&)> resume = nullptr,
+               std::function<bool(BlockProcessor&, Zarodor::Syntax::Block&)> close = nullptr)
+      : open_(std::move(open)), continue_(std::move(resume)), close_(std::move(close)) {
+    OpeningCharacters = std::move(openers);
+  }
+  BlockState TryOpen(BlockProcessor& processor) override { return open_(processor); }
+  BlockState TryContinue(BlockProcessor& processor, Zarodor::Syntax::Block& block) override {
+    return continue_ ? continue_(processor, block) : BlockState::None;
+  }
+  bool Close(BlockProcessor& processor, Zarodor::Syntax::Block& block) override {
+    return close_ ? close_(processor, block) : true;
+  }
+
+ private:
+  std::function<BlockState(BlockProcessor&)> open_;
+  std::function<BlockState(BlockProcessor&, Zarodor::Syntax::Block&)> continue_;
+  std::function<bool(BlockProcessor&, Zarodor::Syntax::Block&)> close_;
 };
 
 // Declines every '*' (like an emphasis run that can neither open nor close).

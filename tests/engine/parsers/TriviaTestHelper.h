@@ -35,9 +35,9 @@
 #include "engine/syntax/NodeType.h"
 #include "engine/syntax/QuoteBlock.h"
 
-namespace Zarodor::Tests {
+namespace ZarodorTests {
 
-inline std::string EscapeTrivia(std::string_view text, Helpers::NewLine newLine) {
+inline std::string EscapeTrivia(std::string_view text, Zarodor::Helpers::NewLine newLine) {
   std::string escaped = "\"";
   auto append = [&escaped](std::string_view part) {
     for (char c : part) {
@@ -53,16 +53,18 @@ inline std::string EscapeTrivia(std::string_view text, Helpers::NewLine newLine)
     }
   };
   append(text);
-  append(Helpers::NewLineExtensions::AsString(newLine));
+  append(Zarodor::Helpers::NewLineExtensions::AsString(newLine));
   return escaped + "\"";
 }
 
-inline std::string TriviaText(const Helpers::StringSlice& slice, bool withNewLine = false) {
-  return EscapeTrivia(slice.AsSpan(), withNewLine ? slice.NewLine : Helpers::NewLine::None);
+inline std::string TriviaText(const Zarodor::Helpers::StringSlice& slice,
+                              bool withNewLine = false) {
+  return EscapeTrivia(slice.AsSpan(),
+                      withNewLine ? slice.NewLine : Zarodor::Helpers::NewLine::None);
 }
 
-inline std::string TriviaKind(const Syntax::Block& block) {
-  using Syntax::NodeType;
+inline std::string TriviaKind(const Zarodor::Syntax::Block& block) {
+  using Zarodor::Syntax::NodeType;
   switch (block.GetNodeType()) {
     case NodeType::QuoteBlock:
       return "quote";
@@ -96,18 +98,19 @@ class TriviaLister {
   std::vector<std::string> Entries;
   /// The lines of each leaf as they were when the block phase closed it (the inline phase
   /// consumes them later).
-  std::map<const Syntax::Block*, std::vector<std::string>> LeafLines;
+  std::map<const Zarodor::Syntax::Block*, std::vector<std::string>> LeafLines;
 
-  void SnapshotLines(const Syntax::Block& block) {
+  void SnapshotLines(const Zarodor::Syntax::Block& block) {
     if (!block.IsLeafBlock()) return;
     auto& lines = LeafLines[&block];
     lines.clear();
-    for (const Helpers::StringLine& line : static_cast<const Syntax::LeafBlock&>(block).Lines) {
+    for (const Zarodor::Helpers::StringLine& line :
+         static_cast<const Zarodor::Syntax::LeafBlock&>(block).Lines) {
       lines.push_back(TriviaText(line.Slice, /*withNewLine=*/true));
     }
   }
 
-  void List(const Syntax::Block& block, const std::string& path) {
+  void List(const Zarodor::Syntax::Block& block, const std::string& path) {
     const auto* trivia = block.TryGetBlockTrivia();
     if (trivia != nullptr) Lines(path + ".LinesBefore", trivia->LinesBefore.get());
     Slice(path + ".TriviaBefore", block.TriviaBefore());
@@ -118,9 +121,9 @@ class TriviaLister {
       }
     }
     if (block.IsContainerBlock()) {
-      const auto& container = static_cast<const Syntax::ContainerBlock&>(block);
+      const auto& container = static_cast<const Zarodor::Syntax::ContainerBlock&>(block);
       int k = 0;
-      for (const Syntax::Block* child : container.Children()) {
+      for (const Zarodor::Syntax::Block* child : container.Children()) {
         const std::string name = TriviaKind(*child) + "[" + std::to_string(k++) + "]";
         List(*child, path.empty() ? name : path + "/" + name);
       }
@@ -130,11 +133,11 @@ class TriviaLister {
   }
 
  private:
-  void Slice(const std::string& name, const Helpers::StringSlice& slice) {
+  void Slice(const std::string& name, const Zarodor::Helpers::StringSlice& slice) {
     if (!slice.IsEmpty()) Entries.push_back(name + "=" + TriviaText(slice));
   }
 
-  void Lines(const std::string& name, const std::vector<Helpers::StringSlice>* lines) {
+  void Lines(const std::string& name, const std::vector<Zarodor::Helpers::StringSlice>* lines) {
     if (lines == nullptr) return;
     for (std::size_t k = 0; k < lines->size(); ++k) {
       Entries.push_back(name + "[" + std::to_string(k) +
@@ -142,8 +145,8 @@ class TriviaLister {
     }
   }
 
-  void Derived(const Syntax::Block& block, const std::string& path) {
-    using namespace Syntax;
+  void Derived(const Zarodor::Syntax::Block& block, const std::string& path) {
+    using namespace Zarodor::Syntax;
     if (const auto* lines = block.TryGetDerivedTrivia<std::vector<QuoteBlockLine>>()) {
       for (std::size_t k = 0; k < lines->size(); ++k) {
         const QuoteBlockLine& line = (*lines)[k];
@@ -189,15 +192,17 @@ class TriviaLister {
 /// Every trivia slice recorded for `markdown` by the default pipeline with trivia tracking on.
 inline std::vector<std::string> ListTrivia(std::string_view markdown) {
   TriviaLister lister;
-  MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownPipelineBuilder builder;
   builder.TrackTrivia = true;
   for (auto& parser : builder.BlockParsers) {
     parser->Closed.Subscribe(
-        [&lister](Parsers::BlockProcessor&, Syntax::Block& block) { lister.SnapshotLines(block); });
+        [&lister](Zarodor::Parsers::BlockProcessor&, Zarodor::Syntax::Block& block) {
+          lister.SnapshotLines(block);
+        });
   }
-  auto document = Parsers::MarkdownParser::Parse(markdown, builder.Build());
+  auto document = Zarodor::Parsers::MarkdownParser::Parse(markdown, builder.Build());
   lister.List(*document, "");
   return lister.Entries;
 }
 
-}  // namespace Zarodor::Tests
+}  // namespace ZarodorTests

@@ -13,8 +13,11 @@
 #include "engine/syntax/CodeBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 
-namespace Zarodor::Renderers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Renderers;
 
 using Helpers::FastStringWriter;
 using Helpers::StringSlice;
@@ -464,4 +467,4 @@ TEST_F(HtmlRendererTest, ConstructorInstallsTheSixteenCoreRenderersAndSwitches) 
 }
 
 }  // namespace
-}  // namespace Zarodor::Renderers
+}  // namespace ZarodorTests

@@ -20,8 +20,11 @@
 #include "engine/syntax/inlines/ContainerInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
-namespace Zarodor::Renderers {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Renderers;
 
 using Helpers::FastStringWriter;
 using Syntax::MarkdownDocument;
@@ -257,4 +260,4 @@ TEST_F(RendererBaseTest, WriterIsRequiredAndGetsLineFeedEndings) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Renderers
+}  // namespace ZarodorTests

@@ -11,8 +11,11 @@
 #include "engine/syntax/inlines/LinkInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Syntax;
 
 using Helpers::Arena;
 using Inlines::LiteralInline;
@@ -33,13 +36,12 @@ struct SkippedCounted : Counted {
 };
 
 }  // namespace
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests
 
 template <>
-inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::SkippedCounted> =
-    true;
+inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<ZarodorTests::SkippedCounted> = true;
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 namespace {
 
 TEST(ArenaPlacedNodeTest, MarkedTypesAreNotDestroyedOthersAre) {
@@ -186,4 +188,4 @@ TEST(ArenaPlacedNodeTest, FenceTriviaLivesInTheArenaOrWithTheBlock) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests

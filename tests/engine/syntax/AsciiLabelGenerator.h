@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 
 /// Pairs of printable-ASCII labels of the kinds that stress label comparison: random
 /// characters, words between runs of spaces, punctuation, and short texts over a tiny alphabet
@@ -89,4 +89,4 @@ inline std::vector<std::pair<std::string, std::string>> GenerateAsciiLabelPairs(
   return pairs;
 }
 
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests

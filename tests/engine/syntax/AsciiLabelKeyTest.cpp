@@ -8,8 +8,11 @@
 #include "engine/syntax/LinkReferenceDefinitionGroup.h"
 #include "tests/engine/syntax/AsciiLabelGenerator.h"
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Syntax;
 
 using Dictionary = LinkReferenceDefinitionGroup::LabelDictionary;
 
@@ -95,4 +98,4 @@ TEST(AsciiLabelKeyTest, GeneratedPairsAgreeWithCaseFolding) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests

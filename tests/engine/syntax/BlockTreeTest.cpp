@@ -18,8 +18,11 @@
 #include "engine/syntax/ThematicBreakBlock.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Syntax;
 
 using Helpers::ArgumentException;
 using Helpers::ArgumentNullException;
@@ -340,4 +343,4 @@ TEST(LeafBlockTest, InlineRootBelongsToOneLeaf) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests

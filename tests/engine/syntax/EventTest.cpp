@@ -8,8 +8,11 @@
 #include "engine/helpers/Arena.h"
 #include "engine/syntax/Event.h"
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Syntax;
 
 TEST(EventTest, HandlersRunInSubscriptionOrderAndUnsubscribeByToken) {
   Event<std::vector<int>&> event;
@@ -142,7 +145,7 @@ TEST(LazyEventTest, HandlersAreFreedWithTheArenaOrTheHandle) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests
 
 namespace ZarodorTests {
 namespace {

@@ -11,8 +11,11 @@
 #include "engine/syntax/MarkdownDocument.h"
 #include "tests/engine/syntax/AsciiLabelGenerator.h"
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Syntax;
 
 // Lookups are remembered by label text; entering a label must not leave an old "not found"
 // answer behind, and a remembered answer must be the same as a fresh one.
@@ -317,4 +320,4 @@ TEST(LabelDictionaryTest, TheDocumentGroupKeepsItsTablesInTheDocumentArena) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests

@@ -9,8 +9,11 @@
 #include "engine/syntax/LinkReferenceDefinitionGroup.h"
 #include "engine/syntax/MarkdownDocument.h"
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Syntax;
 
 using Key = LinkReferenceDefinitionGroup::LabelDictionary;
 
@@ -184,4 +187,4 @@ TEST(LinkReferenceDefinitionTest, TryParseTriviaKeepsTheRawPieces) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests

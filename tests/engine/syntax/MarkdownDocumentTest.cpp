@@ -12,8 +12,11 @@
 #include "engine/syntax/inlines/EmphasisInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Syntax;
 
 // Builds and destroys a 10,000-deep block tree and inline tree.
 void* BuildAndDestroyDeepTrees(void*) {
@@ -74,4 +77,4 @@ TEST(TypeNameTest, UnqualifiedNames) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests

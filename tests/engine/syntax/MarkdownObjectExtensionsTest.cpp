@@ -13,8 +13,11 @@
 #include "engine/syntax/inlines/EmphasisInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Syntax;
 
 using Inlines::ContainerInline;
 using Inlines::EmphasisInline;
@@ -163,4 +166,4 @@ TEST(TraversalDepthTest, DeepTreesAreWalkedWithoutRecursion) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests

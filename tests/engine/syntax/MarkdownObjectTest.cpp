@@ -7,8 +7,11 @@
 #include "engine/syntax/MarkdownObject.h"
 #include "engine/syntax/SourceSpan.h"
 
-namespace Zarodor::Syntax {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Syntax;
 
 // A node of a chosen kind, as the block and inline base classes make them.
 class TestNode : public MarkdownObject {
@@ -220,4 +223,4 @@ TEST(MarkdownObjectTest, PositionText) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Syntax
+}  // namespace ZarodorTests

@@ -8,8 +8,12 @@
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/ParagraphBlock.h"
 
-namespace Zarodor::Renderers::Html {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Renderers;
+using namespace Zarodor::Renderers::Html;
 
 std::vector<std::string> Names(const HtmlAttributes::PropertyList& properties) {
   std::vector<std::string> names;
@@ -229,4 +233,4 @@ TEST(HtmlAttributesTest, FoldPropertiesAndScriptingNames) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Renderers::Html
+}  // namespace ZarodorTests

@@ -20,8 +20,12 @@
 #include "engine/syntax/inlines/ContainerInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
-namespace Zarodor::Renderers::Html {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Renderers;
+using namespace Zarodor::Renderers::Html;
 
 using Helpers::FastStringWriter;
 using Helpers::StringSlice;
@@ -214,4 +218,4 @@ TEST_F(HtmlBlockRenderersTest, HtmlBlocksAreWrittenRawWhateverTheSwitches) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Renderers::Html
+}  // namespace ZarodorTests

@@ -11,8 +11,12 @@
 #include "engine/syntax/FencedCodeBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 
-namespace Zarodor::Renderers::Roundtrip {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Renderers;
+using namespace Zarodor::Renderers::Roundtrip;
 
 using Helpers::FastStringWriter;
 using Helpers::NewLine;
@@ -91,4 +95,4 @@ TEST_F(RoundtripCodeBlockRendererTest, BlockWithoutTriviaWritesOnlyItsFencesAndL
 }
 
 }  // namespace
-}  // namespace Zarodor::Renderers::Roundtrip
+}  // namespace ZarodorTests

@@ -19,8 +19,12 @@
 #include "engine/syntax/inlines/LinkInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
-namespace Zarodor::Syntax::Inlines {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Syntax;
+using namespace Zarodor::Syntax::Inlines;
 
 using Helpers::ArgumentException;
 using Helpers::ArgumentNullException;
@@ -394,4 +398,4 @@ TEST_F(InlineTreeTest, KindsAndTags) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Syntax::Inlines
+}  // namespace ZarodorTests

@@ -25,8 +25,13 @@
 #include "engine/syntax/inlines/LinkInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
-namespace Zarodor::Renderers::Html::Inlines {
+namespace ZarodorTests {
 namespace {
+
+using namespace Zarodor;
+using namespace Zarodor::Renderers;
+using namespace Zarodor::Renderers::Html;
+using namespace Zarodor::Renderers::Html::Inlines;
 
 using Helpers::FastStringWriter;
 using Helpers::StringSlice;
@@ -174,4 +179,4 @@ TEST_F(HtmlInlineRenderersTest, UnresolvedDelimiterIsItsTextThenItsChildren) {
 }
 
 }  // namespace
-}  // namespace Zarodor::Renderers::Html::Inlines
+}  // namespace ZarodorTests

@@ -1,7 +1,8 @@
 #pragma once
 
 // Standard input and output for the command-line tools (md2html and the baseline commands of
-// bench/cli-compare.sh), so that every command reads and writes the same way.
+// bench/cli-compare.sh), so that every command reads and writes the same way. It lives beside the
+// baseline commands because tests/ may include bench/ but bench/ never includes tests/.
 
 #include <sys/mman.h>
 #include <sys/stat.h>
