@@ -9,6 +9,10 @@ namespace Zarodor::Parsers {
 class InlineProcessor;
 }  // namespace Zarodor::Parsers
 
+namespace Zarodor::Syntax {
+class Block;
+}  // namespace Zarodor::Syntax
+
 namespace Zarodor::Syntax::Inlines {
 class LiteralInline;
 }  // namespace Zarodor::Syntax::Inlines
@@ -38,7 +42,8 @@ class AbbreviationMatcher {
     int Length;
   };
 
-  int ScanStart(const Syntax::Inlines::LiteralInline& literal) const noexcept;
+  int ScanStart(const Syntax::Block* leaf,
+                const Syntax::Inlines::LiteralInline& literal) const noexcept;
   bool FindNext(const Helpers::StringSlice& content, int& position, Match& match) const;
   void Split(Parsers::InlineProcessor& processor, Syntax::Inlines::LiteralInline& literal,
              int from);
@@ -47,6 +52,7 @@ class AbbreviationMatcher {
   int longestLabel_ = 0;
   // The literal scanned last without a match, and the content it had then.
   const Syntax::Inlines::LiteralInline* unmatched_ = nullptr;
+  const Syntax::Block* unmatchedLeaf_ = nullptr;
   Helpers::StringSlice unmatchedContent_;
 };
 
