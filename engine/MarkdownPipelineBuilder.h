@@ -56,7 +56,8 @@ class MarkdownPipelineBuilder {
   std::shared_ptr<MarkdownPipeline> Build();
 
  private:
-  // Whether the parser lists hold only parsers this builder made itself.
+  // Whether the parser lists hold only parsers this builder made itself, and no `Closed`
+  // handler watches them.
   bool OnlyCoreParsers() const;
 
   std::shared_ptr<MarkdownPipeline> pipeline_;
