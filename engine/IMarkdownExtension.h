@@ -23,6 +23,14 @@ class IMarkdownExtension {
   /// Runs once for every renderer the pipeline creates for its pools (and for any renderer
   /// passed to `MarkdownPipeline::Setup`).
   virtual void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) = 0;
+
+  /// Whether a pipeline with this extension may write top-level blocks as soon as their inlines
+  /// are done and then reuse the memory of those inlines (`Markdown::ToHtml`). An extension that
+  /// answers true promises that its parsers keep no inline made by `InlineProcessor::New` past
+  /// the top-level block it belongs to, that a block it writes depends on nothing a later block
+  /// sets (or else it calls `InlineProcessor::KeepTreeToEnd`), and that it changes the top-level
+  /// blocks at the document's end only through a `ProcessInlinesEnd` handler on the document.
+  virtual bool AllowsStagedRendering() const noexcept { return false; }
 };
 
 }  // namespace Zarodor

@@ -6,7 +6,6 @@
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/helpers/FastStringWriter.h"
-#include "engine/parsers/BlockParser.h"
 #include "engine/parsers/MarkdownParser.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/syntax/MarkdownDocument.h"
@@ -54,20 +53,14 @@ std::string TakeText(RentedHtmlRenderer& renderer, Helpers::FastStringWriter* wr
   return writer->TakeString();
 }
 
-// Whether a conversion with `pipeline` may take the staged road: only the default pipeline's
-// parsers keep no inline beyond its leaf and its renderers write a document as its children, and
-// only while nothing watches the parse (a `Closed` handler may subscribe to any block's events
-// or keep the blocks, a document-processed handler sees and may change the whole document).
-// Handlers may come and go at any time, so this is asked for each conversion.
+// Whether a conversion with `pipeline` may take the staged road: the core's parsers keep no
+// inline beyond its top-level block and its renderers write a document as its children; an
+// extension says whether its own do (`IMarkdownExtension::AllowsStagedRendering`). Nothing may
+// watch the parse either (a `Closed` handler added since the build may subscribe to any block's
+// events or keep the blocks, a document-processed handler sees and may change the whole
+// document). Handlers may come and go at any time, so this is asked for each conversion.
 bool MayRenderInStages(const std::shared_ptr<MarkdownPipeline>& pipeline) {
-  if (pipeline != Markdown::DefaultPipeline()) return false;
-  if (pipeline->DocumentProcessed != nullptr && !pipeline->DocumentProcessed->empty()) {
-    return false;
-  }
-  for (const std::unique_ptr<Parsers::BlockParser>& parser : pipeline->BlockParsers()) {
-    if (parser->Closed.HasSubscribers()) return false;
-  }
-  return true;
+  return pipeline->MayRenderInStages();
 }
 
 // Parses `markdown` with `pipeline` and renders it with `renderer`. When nothing but this call

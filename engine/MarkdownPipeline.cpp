@@ -111,6 +111,33 @@ MarkdownPipeline::MarkdownPipeline(Helpers::OrderedList<IMarkdownExtension> exte
 
 MarkdownPipeline::~MarkdownPipeline() = default;
 
+void MarkdownPipeline::SetStagedRoadBaseline(bool allowed) {
+  stagedRoadAllowed_ = allowed && !TrackTrivia && SelfPipeline == nullptr;
+  blockParserCount_ = BlockParsers().Count();
+  inlineParserCount_ = InlineParsers().Count();
+  closedVersions_.clear();
+  for (const std::unique_ptr<Parsers::BlockParser>& parser : BlockParsers()) {
+    closedVersions_.push_back(parser->Closed.Version());
+  }
+}
+
+bool MarkdownPipeline::MayRenderInStages() const noexcept {
+  if (!stagedRoadAllowed_) return false;
+  // A document-processed handler sees and may change the whole document.
+  if (DocumentProcessed != nullptr && !DocumentProcessed->empty()) return false;
+  if (BlockParsers().Count() != blockParserCount_ ||
+      InlineParsers().Count() != inlineParserCount_) {
+    return false;
+  }
+  // A `Closed` handler added since may subscribe to any block's events or keep the blocks; the
+  // extensions' own were there at the baseline.
+  std::size_t index = 0;
+  for (const std::unique_ptr<Parsers::BlockParser>& parser : BlockParsers()) {
+    if (parser->Closed.Version() != closedVersions_[index++]) return false;
+  }
+  return true;
+}
+
 void MarkdownPipeline::Setup(Renderers::IMarkdownRenderer* renderer) {
   if (renderer == nullptr) ThrowHelper::ArgumentNullException("renderer");
   const ExtensionListGuard guard(Extensions);

@@ -129,6 +129,14 @@ class MarkdownPipeline {
   /// The parse keeps white-space trivia for round-trip output.
   bool TrackTrivia = false;
 
+  /// Whether a conversion may render in stages (`Markdown::ToHtml`): true when every extension
+  /// allows it and nothing was added to the parsers since `Build` (no parser, no `Closed`
+  /// handler, no document-processed handler).
+  bool MayRenderInStages() const noexcept;
+  /// Records the parsers and their `Closed` handlers as they stand, for `MayRenderInStages`;
+  /// `allowed` says whether the extensions and the parsers allow staged rendering at all.
+  void SetStagedRoadBaseline(bool allowed);
+
   /// Runs every extension's renderer set-up on `renderer`, in list order. Null raises
   /// ArgumentNullException "renderer".
   void Setup(Renderers::IMarkdownRenderer* renderer);
@@ -141,6 +149,11 @@ class MarkdownPipeline {
 
   std::unique_ptr<Parsers::BlockParserList> blockParsers_;
   std::unique_ptr<Parsers::InlineParserList> inlineParsers_;
+  // What `SetStagedRoadBaseline` saw.
+  bool stagedRoadAllowed_ = false;
+  int blockParserCount_ = 0;
+  int inlineParserCount_ = 0;
+  std::vector<const void*> closedVersions_;
   // Made on first use, once (conversions may start on several threads at once).
   std::once_flag ownWriterCacheOnce_;
   std::once_flag customWriterCacheOnce_;

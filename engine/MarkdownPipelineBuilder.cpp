@@ -1,5 +1,6 @@
 #include "engine/MarkdownPipelineBuilder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -47,6 +48,21 @@ MarkdownPipelineBuilder::MarkdownPipelineBuilder() {
   InlineParsers.Add(std::make_unique<Parsers::Inlines::CodeInlineParser>());
   InlineParsers.Add(std::make_unique<Parsers::Inlines::AutolinkInlineParser>());
   InlineParsers.Add(std::make_unique<Parsers::Inlines::LineBreakInlineParser>());
+  for (const auto& parser : BlockParsers) coreParsers_.push_back(parser.get());
+  for (const auto& parser : InlineParsers) coreParsers_.push_back(parser.get());
+}
+
+bool MarkdownPipelineBuilder::OnlyCoreParsers() const {
+  const auto isCore = [this](const void* parser) {
+    return std::find(coreParsers_.begin(), coreParsers_.end(), parser) != coreParsers_.end();
+  };
+  for (const auto& parser : BlockParsers) {
+    if (!isCore(parser.get()) || parser->Closed.HasSubscribers()) return false;
+  }
+  for (const auto& parser : InlineParsers) {
+    if (!isCore(parser.get())) return false;
+  }
+  return true;
 }
 
 MarkdownPipelineBuilder::~MarkdownPipelineBuilder() = default;
@@ -93,6 +109,12 @@ std::shared_ptr<MarkdownPipeline> MarkdownPipelineBuilder::Build() {
   // The list must stay as it is while the extensions set up the builder.
   std::vector<IMarkdownExtension*> extensions;
   for (const auto& extension : Extensions) extensions.push_back(extension.get());
+  // Staged rendering needs every extension's consent, and no parser added besides theirs.
+  bool stagedRoadAllowed = OnlyCoreParsers();
+  for (IMarkdownExtension* extension : extensions) {
+    stagedRoadAllowed =
+        stagedRoadAllowed && extension != nullptr && extension->AllowsStagedRendering();
+  }
   for (std::size_t i = 0; i < extensions.size(); ++i) {
     if (extensions[i] == nullptr)
       ThrowHelper::InvalidOperationException("An extension cannot be null");
@@ -114,6 +136,7 @@ std::shared_ptr<MarkdownPipeline> MarkdownPipelineBuilder::Build() {
                                          std::move(inlineParsers), DebugLog, DocumentProcessed());
   pipeline->PreciseSourceLocation = PreciseSourceLocation;
   pipeline->TrackTrivia = TrackTrivia;
+  pipeline->SetStagedRoadBaseline(stagedRoadAllowed);
   BlockParsers = {};
   InlineParsers = {};
   Extensions = {};

@@ -56,7 +56,13 @@ class MarkdownPipelineBuilder {
   std::shared_ptr<MarkdownPipeline> Build();
 
  private:
+  // Whether the parser lists hold only parsers this builder made itself, and no `Closed`
+  // handler watches them.
+  bool OnlyCoreParsers() const;
+
   std::shared_ptr<MarkdownPipeline> pipeline_;
+  // The parsers the constructor made.
+  std::vector<const void*> coreParsers_;
   // Replaced as a whole under the lock, so readers always get a complete list.
   mutable std::mutex documentProcessedMutex_;
   ProcessDocumentHandlers documentProcessed_;

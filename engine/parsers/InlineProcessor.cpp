@@ -42,6 +42,7 @@ void InlineProcessor::Setup(Syntax::MarkdownDocument* document, InlineParserList
   if (document != Document) ForgetRecycledDelimiters();
   Document = document;
   nodeArena_ = &document->GetArena();
+  keepsTreeToEnd_ = false;
   Parsers = parsers;
   PreciseSourceLocation = preciseSourceLocation;
   Context = context;
@@ -74,6 +75,7 @@ void InlineProcessor::Reset() {
   for (std::any& state : ParserStates) state.reset();
   ForgetRecycledDelimiters();
   nodeArena_ = nullptr;
+  keepsTreeToEnd_ = false;
 }
 
 void InlineProcessor::CacheLeafState(std::size_t index, const InlineParser* parser,

@@ -157,6 +157,12 @@ class InlineProcessor {
   }
   /// Told that the node arena was cleared: the memory that delimiters lend went with it.
   void NodeArenaCleared() noexcept;
+  /// From now on, no top-level block of this document is written before all of its inlines are
+  /// done: for a parser that made a node whose output depends on a later block (a link to a
+  /// heading further down). Without staged rendering it changes nothing.
+  void KeepTreeToEnd() noexcept { keepsTreeToEnd_ = true; }
+  /// Whether `KeepTreeToEnd` was called for this document.
+  bool KeepsTreeToEnd() const noexcept { return keepsTreeToEnd_; }
 
   /// The state object `GetLeafState` (engine/parsers/inlines/InlineParserHelpers.h) found for
   /// the parser at `index` of the list and type `type` in the current document, or null; it is
@@ -271,6 +277,7 @@ class InlineProcessor {
   std::vector<CachedState> leafStateCache_;
 
   std::vector<Helpers::StringLineGroup::LineOffset> lineOffsets_;
+  bool keepsTreeToEnd_ = false;
   Helpers::Arena* nodeArena_ = nullptr;  // the document's unless UseNodeArena named another
   int previousSliceOffset_ = 0;
   int previousLineIndexForSliceOffset_ = 0;

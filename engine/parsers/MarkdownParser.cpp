@@ -122,12 +122,14 @@ struct ContainerItem {
 // Takes the leaves marked for removal out of `container` at once: removing each when its
 // inlines are done would shift the later children every time, which is quadratic in a container
 // full of them. `removed` holds them in the order they were walked; one that a handler moved
-// elsewhere in the meantime is removed from where it now is.
-void RemoveLeaves(ContainerBlock& container, std::span<Block* const> removed) {
+// elsewhere in the meantime is removed from where it now is. The children before `from` hold
+// none of them and are not touched (written in stages, they may be gone already).
+void RemoveLeaves(ContainerBlock& container, std::span<Block* const> removed, int from = 0) {
   std::vector<Block*> kept;
-  kept.reserve(static_cast<std::size_t>(container.Count()));
+  kept.reserve(static_cast<std::size_t>(container.Count() - from));
   std::size_t next = 0;
-  for (Block* child : container.Children()) {
+  for (int index = from; index < container.Count(); ++index) {
+    Block* child = container[index];
     while (next < removed.size() && removed[next]->Parent() != &container) {
       if (ContainerBlock* parent = removed[next]->Parent()) parent->Remove(removed[next]);
       ++next;
@@ -138,7 +140,11 @@ void RemoveLeaves(ContainerBlock& container, std::span<Block* const> removed) {
       kept.push_back(child);
     }
   }
-  container.Clear();
+  if (from == 0) {
+    container.Clear();
+  } else {
+    while (container.Count() > from) container.RemoveAt(container.Count() - 1);
+  }
   for (Block* child : kept) container.Insert(container.Count(), child);
   // Children put out of walk order by a handler.
   for (; next < removed.size(); ++next) {
@@ -168,11 +174,35 @@ class Stages {
 
   void LeafDone(Syntax::LeafBlock& leaf) { leaves_.push_back(&leaf); }
 
-  // The children of the top container before `index` are done: once they hold enough leaves
-  // (or at the end), those not handed over yet go to the caller, and then their inlines go.
-  void TopLevelDoneUpTo(ContainerBlock& container, int index) {
-    if (index <= handedOver_) return;
-    if (leaves_.size() < LeavesPerStage && index < container.Count()) return;
+  // The children of the top container before `index` are done: once they hold enough leaves,
+  // those not handed over yet go to the caller, and then their inlines go. Nothing goes while
+  // the top container waits for the end of its inlines (a handler there may still change its
+  // children, and the inlines it keeps must stay), nor while a removal there is pending or a
+  // parser asked to keep the tree: the rest then goes at the end (`Finish`).
+  void TopLevelDoneUpTo(ContainerBlock& container, int index, bool removalPending) {
+    if (index <= handedOver_ || leaves_.size() < LeavesPerStage) return;
+    if (removalPending || Holds(container)) return;
+    HandOver(container, index);
+  }
+
+  // The top container's inlines are all done, its handlers have run.
+  void Finish(ContainerBlock& container) {
+    if (container.Count() > handedOver_) HandOver(container, container.Count());
+  }
+
+  // Where the children not handed over yet begin.
+  int HandedOver() const noexcept { return handedOver_; }
+
+ private:
+  // Each hand-over and clearing costs a little; the inlines of a few dozen leaves still fit the
+  // cache many times over.
+  static constexpr std::size_t LeavesPerStage = 64;
+
+  bool Holds(const ContainerBlock& container) const noexcept {
+    return processor_.KeepsTreeToEnd() || container.ProcessInlinesEnd.HasSubscribers();
+  }
+
+  void HandOver(ContainerBlock& container, int index) {
     done_(container, handedOver_, index);
     handedOver_ = index;
     // No leaf keeps a root that is about to go.
@@ -181,11 +211,6 @@ class Stages {
     nodes_.Clear();
     processor_.NodeArenaCleared();
   }
-
- private:
-  // Each hand-over and clearing costs a little; the inlines of a few dozen leaves still fit the
-  // cache many times over.
-  static constexpr std::size_t LeavesPerStage = 64;
 
   const MarkdownParser::BlocksDone& done_;
   InlineProcessor& processor_;
@@ -206,13 +231,15 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
 
   while (!stack.empty()) {
     if (stages != nullptr && stack.size() == 1) {
-      stages->TopLevelDoneUpTo(*stack[0].Container, stack[0].Index);
+      stages->TopLevelDoneUpTo(*stack[0].Container, stack[0].Index, !removals.empty());
     }
     ContainerItem& item = stack.back();
     ContainerBlock* container = item.Container;
     if (item.Index >= container->Count()) {
       if (removals.size() > item.FirstRemoval) {
-        RemoveLeaves(*container, std::span<Block* const>(removals).subspan(item.FirstRemoval));
+        const int from = stages != nullptr && stack.size() == 1 ? stages->HandedOver() : 0;
+        RemoveLeaves(*container, std::span<Block* const>(removals).subspan(item.FirstRemoval),
+                     from);
         removals.resize(item.FirstRemoval);
       }
       RaiseEnd(*container, processor);
@@ -282,6 +309,7 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
     // A blank-line marker: nothing to parse.
     ++item.Index;
   }
+  if (stages != nullptr) stages->Finish(document);
 }
 
 // Runs both phases over the source `document` holds; with `done`, in stages.

@@ -95,6 +95,10 @@ class Event {
   }
   explicit operator bool() const noexcept { return HasSubscribers(); }
 
+  /// An identity of the current handlers: it changes whenever one comes or goes and never
+  /// returns to an earlier value (each replaced list stays linked while the event lives).
+  const void* Version() const noexcept { return head_.load(std::memory_order_acquire); }
+
   /// Number of subscriptions.
   int Count() const noexcept {
     const List* list = head_.load(std::memory_order_acquire);

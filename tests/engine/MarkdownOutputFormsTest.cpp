@@ -109,6 +109,31 @@ TEST(MarkdownOutputFormsTest, ExtendedPipelineFormsAgree) {
   ExpectSameBytes(builder.Build());
 }
 
+// The converter's set renders in stages too, except where a block's output waits for a later
+// one: each text holds enough leaves before and after its case for several stages.
+TEST(MarkdownOutputFormsTest, ConverterSetStagesAgreeWithTheWholeTree) {
+  Zarodor::MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::Configure(builder, std::string_view("advanced"));
+  const std::shared_ptr<MarkdownPipeline> pipeline = builder.Build();
+  std::string filler;
+  for (int i = 0; i < 150; i++) filler += "*[HTML]: Hyper\n\nHTML x *y* [z](u)\n\n";
+  const std::vector<std::string> cases = {
+      "[Later heading] goes down.\n\n",     // a heading reference before its heading
+      "Note[^1].\n\n[^1]: The note.\n\n",   // notes gather at the end
+      "{.lone}\n\n",                        // a lone group names the next block
+      "own text\na | b\n--|--\nc | d\n\n",  // a table after its paragraph's own text
+      "> [!NOTE]\n> alert\n\n",             // an alert in a quote's place
+      "a | b\n--|--\nc | d\n\n",            // a plain table
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    const std::string document = filler + text + filler + "# Later heading\n\n" + filler;
+    const std::string staged = Markdown::ToHtml(document, pipeline);
+    EXPECT_TRUE(staged == Markdown::ToHtml(*MarkdownParser::Parse(document, pipeline), pipeline));
+    EXPECT_TRUE(staged == ThroughWriteHtml(document, pipeline));
+  }
+}
+
 TEST(MarkdownOutputFormsTest, TextFormCopiesOnlyToReplaceNulls) {
   const std::string clean = "a *b*\n";
   const auto borrowed = MarkdownParser::ParseBorrowed(clean);

@@ -51,11 +51,14 @@ AbbreviationMatcher::AbbreviationMatcher(const AbbreviationDictionary& abbreviat
   }
 }
 
-int AbbreviationMatcher::ScanStart(const LiteralInline& literal) const noexcept {
+int AbbreviationMatcher::ScanStart(const Syntax::Block* leaf,
+                                   const LiteralInline& literal) const noexcept {
   const StringSlice& content = literal.Content;
   const StringSlice& before = unmatchedContent_;
-  if (&literal != unmatched_ || content.Text.data() != before.Text.data() ||
-      content.Start != before.Start || content.End < before.End) {
+  // The leaf too: rendered in stages, a later leaf's literal and text may reuse the memory.
+  if (&literal != unmatched_ || leaf != unmatchedLeaf_ ||
+      content.Text.data() != before.Text.data() || content.Start != before.Start ||
+      content.End < before.End) {
     return content.Start;
   }
   // Every word start of the old content failed, and keeps failing unless a longer label now
@@ -85,7 +88,7 @@ void AbbreviationMatcher::LiteralPostMatch(Parsers::InlineProcessor& processor,
                                            StringSlice& /*slice*/) {
   LiteralInline* literal = AsLiteral(processor.Inline);
   if (literal == nullptr || labels_.Count() == 0) return;
-  Split(processor, *literal, ScanStart(*literal));
+  Split(processor, *literal, ScanStart(processor.Block, *literal));
 }
 
 void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInline& literal,
@@ -138,6 +141,7 @@ void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInli
 
   if (container == nullptr) {
     unmatched_ = &literal;
+    unmatchedLeaf_ = processor.Block;
     unmatchedContent_ = content;
     return;
   }

@@ -10,6 +10,10 @@ namespace Zarodor::Parsers {
 class InlineProcessor;
 }  // namespace Zarodor::Parsers
 
+namespace Zarodor::Syntax {
+class Block;
+}  // namespace Zarodor::Syntax
+
 namespace Zarodor::Syntax::Inlines {
 class LiteralInline;
 }  // namespace Zarodor::Syntax::Inlines
@@ -39,7 +43,8 @@ class AbbreviationMatcher {
     int Length;
   };
 
-  int ScanStart(const Syntax::Inlines::LiteralInline& literal) const noexcept;
+  int ScanStart(const Syntax::Block* leaf,
+                const Syntax::Inlines::LiteralInline& literal) const noexcept;
   bool FindNext(const Helpers::StringSlice& content, int& position, Match& match) const;
   void Split(Parsers::InlineProcessor& processor, Syntax::Inlines::LiteralInline& literal,
              int from);
@@ -51,6 +56,7 @@ class AbbreviationMatcher {
   std::array<bool, 256> firstBytes_{};
   // The literal scanned last without a match, and the content it had then.
   const Syntax::Inlines::LiteralInline* unmatched_ = nullptr;
+  const Syntax::Block* unmatchedLeaf_ = nullptr;
   Helpers::StringSlice unmatchedContent_;
 };
 

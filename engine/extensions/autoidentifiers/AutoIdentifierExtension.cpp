@@ -244,6 +244,10 @@ Inline* AutoIdentifierExtension::CreateLinkInlineForHeading(
   }
   if (linkText != nullptr && IsInsideLinkText(*linkText)) return nullptr;
   HeadingBlock* heading = static_cast<HeadingLinkReferenceDefinition&>(definition).Heading;
+  // A heading further down gets its identifier when its own inlines are done: the link may not
+  // be written before that.
+  const auto* attributes = HtmlAttributesExtensions::TryGetAttributes(*heading);
+  if (attributes == nullptr || !attributes->Id.has_value()) processor.KeepTreeToEnd();
   auto* link = processor.New<Syntax::Inlines::LinkInline>();
   link->SetDynamicUrl(processor.Document->GetArena(), [heading]() -> std::optional<std::string> {
     return HeadingDynamicUrl(*heading);

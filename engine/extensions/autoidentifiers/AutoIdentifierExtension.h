@@ -49,6 +49,9 @@ class AutoIdentifierExtension : public IMarkdownExtension {
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// Nothing.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block. A link to a heading further down keeps
+  /// the tree (`InlineProcessor::KeepTreeToEnd`).
+  bool AllowsStagedRendering() const noexcept override { return true; }
 
   static StripRendererPool& StripRendererCache();
 

@@ -23,6 +23,8 @@ class AutoLinkExtension : public IMarkdownExtension {
 
   /// Nothing: the core link renderer writes the links.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::AutoLinks

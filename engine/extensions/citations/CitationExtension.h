@@ -20,6 +20,8 @@ class CitationExtension : public IMarkdownExtension {
 
   /// Puts this family's element choice in front of the emphasis renderer's.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 
   /// "cite" for two double quotes, none otherwise.
   static std::optional<std::string_view> GetTag(const Syntax::Inlines::EmphasisInline& emphasis);

@@ -26,6 +26,8 @@ class CustomContainerExtension : public IMarkdownExtension {
   /// For an HTML renderer: the container renderer, then the span renderer, first in the list
   /// (unless present), so the span renderer stands before the emphasis renderer.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 
   /// The emphasis node for a pairing of two ':', else null (another creator or plain emphasis
   /// takes it).

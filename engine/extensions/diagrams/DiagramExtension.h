@@ -16,6 +16,8 @@ class DiagramExtension : public IMarkdownExtension {
 
   /// Registers "mermaid" as a pre element and "nomnoml" as a div with the code block renderer.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::Diagrams

@@ -28,6 +28,8 @@ class EmphasisExtraExtension : public IMarkdownExtension {
 
   /// Puts this family's element choice in front of the emphasis renderer's.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 
   /// "del" for two '~' ("sub" for one), "sup" for '^', "ins" for '+', "mark" for '='; none for
   /// any other character.

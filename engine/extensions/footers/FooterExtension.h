@@ -16,6 +16,8 @@ class FooterExtension : public IMarkdownExtension {
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// For an HTML renderer: appends the footer renderer unless one is present.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::Footers

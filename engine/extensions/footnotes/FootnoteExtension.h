@@ -19,6 +19,9 @@ class FootnoteExtension : public IMarkdownExtension {
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// For HTML renderers: adds the group and link renderers, unless they are there.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block. The notes gather at the document's end,
+  /// whose handler keeps the tree until then.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::Footnotes

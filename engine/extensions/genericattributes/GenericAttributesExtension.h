@@ -29,6 +29,8 @@ class GenericAttributesExtension : public IMarkdownExtension {
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// Nothing: there is no renderer of its own.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 
   /// The hook: cuts a group that ends the opening line of `block` (only white space after its
   /// '}'; the first brace that opens such a group) off the line and puts it on the block,

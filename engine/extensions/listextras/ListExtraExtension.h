@@ -25,6 +25,8 @@ class ListExtraExtension : public IMarkdownExtension {
 
   /// Nothing.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 
   /// For a closed letter or roman list: gives `value` to each item after the first whose number
   /// is not its predecessor's plus one, so that "Q." then "A." shows Q and A, not Q and R.

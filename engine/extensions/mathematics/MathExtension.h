@@ -20,6 +20,8 @@ class MathExtension : public IMarkdownExtension {
   /// For an HTML renderer: the inline renderer, then the block renderer, first in the list
   /// (unless present), so the block renderer stands before the code block renderer.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::Mathematics

@@ -48,6 +48,8 @@ class MediaLinkExtension : public IMarkdownExtension {
   /// For a plain HTML renderer: puts this extension's try-writer last on the link renderer,
   /// once however often it runs.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 
   /// Writes `link` as a media element and returns true when it is an image of a media page or
   /// file; false (nothing written) otherwise, and always while inline HTML is off (alt text).

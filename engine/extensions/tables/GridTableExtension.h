@@ -11,6 +11,8 @@ class GridTableExtension : public IMarkdownExtension {
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// Adds the table renderer to an HTML renderer that has none.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::Tables

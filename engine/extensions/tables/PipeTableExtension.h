@@ -25,6 +25,9 @@ class PipeTableExtension : public IMarkdownExtension {
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// Adds the table renderer to an HTML renderer that has none.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block. A table placed after its paragraph at its
+  /// container's end waits for that end.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::Tables

@@ -17,6 +17,8 @@ class TaskListExtension : public IMarkdownExtension {
 
   /// Adds the HTML renderer to an `HtmlRenderer`, the Markdown one to a `NormalizeRenderer`.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their top-level block.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::TaskLists
