@@ -11,7 +11,7 @@
 #include <exception>
 #include <memory>
 
-#include "tests/StandardStreams.h"
+#include "bench/cli/StandardStreams.h"
 
 int main() {
   try {
