@@ -78,6 +78,9 @@ class CharHelper {
 
   static constexpr char32_t ReplacementChar = U'\uFFFD';
 
+  // The hexadecimal digits, upper case, indexed by value (percent escapes).
+  static constexpr std::string_view UpperHexDigits = "0123456789ABCDEF";
+
   // "0" to "26", indexed by value.
   static constexpr std::array<std::string_view, 27> SmallNumberStrings = {
       "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13",

@@ -20,12 +20,11 @@ namespace HtmlHelperDetail {
 
 // "%00" to "%7F", three characters each.
 constexpr std::array<char, 128 * 3> BuildPercentCodes() {
-  constexpr char hex[] = "0123456789ABCDEF";
   std::array<char, 128 * 3> codes{};
   for (std::size_t c = 0; c < 128; ++c) {
     codes[c * 3] = '%';
-    codes[c * 3 + 1] = hex[c >> 4];
-    codes[c * 3 + 2] = hex[c & 0xF];
+    codes[c * 3 + 1] = CharHelper::UpperHexDigits[c >> 4];
+    codes[c * 3 + 2] = CharHelper::UpperHexDigits[c & 0xF];
   }
   return codes;
 }

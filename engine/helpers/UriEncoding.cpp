@@ -38,10 +38,9 @@ std::size_t SchemeLength(std::string_view text) noexcept {
 }
 
 void AppendEscaped(std::string& out, unsigned char c) {
-  constexpr std::string_view hexDigits = "0123456789ABCDEF";
   out += '%';
-  out += hexDigits[c >> 4];
-  out += hexDigits[c & 0xF];
+  out += CharHelper::UpperHexDigits[c >> 4];
+  out += CharHelper::UpperHexDigits[c & 0xF];
 }
 
 }  // namespace

@@ -465,8 +465,8 @@ void BlockProcessor::KeepLineOutOfQuoteTrivia(const Block& leaf) {
   // Trivia only: a leaf that takes a line of white space after a quote marker holds that white
   // space itself, so the quote's record of the line must not hold it too.
   for (ContainerBlock* parent = leaf.Parent(); parent != nullptr; parent = parent->Parent()) {
-    auto* quote = dynamic_cast<Syntax::QuoteBlock*>(parent);
-    if (quote == nullptr) continue;
+    if (parent->GetNodeType() != Syntax::NodeType::QuoteBlock) continue;
+    auto* quote = static_cast<Syntax::QuoteBlock*>(parent);
     auto& quoteLines = quote->QuoteLines();
     if (!quoteLines.empty()) {
       StringSlice& after = quoteLines.back().TriviaAfter;
@@ -486,7 +486,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
   KeepLineOutOfQuoteTrivia(leaf);
 }
 
-[[gnu::always_inline]] inline void BlockProcessor::ContinueOpenBlocks() {
+[[gnu::always_inline]] inline void BlockProcessor::TryContinueBlocksBody() {
   IsLazy = false;
   if (OpenedBlocks.size() <= 1) {
     // Only the document is open: nothing to continue, and nothing left unreached.
@@ -600,7 +600,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
   unreachedEnd_ = stackEnd;
 }
 
-[[gnu::always_inline]] inline bool BlockProcessor::TryOpenBlocks(
+[[gnu::always_inline]] inline bool BlockProcessor::OfferLineTo(
     BlockParserList::ParserSpan parsers) {
   for (BlockParser* parser : parsers) {
     IsLazy = false;
@@ -665,7 +665,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
   return false;
 }
 
-[[gnu::always_inline]] inline void BlockProcessor::OpenNewBlocks() {
+[[gnu::always_inline]] inline void BlockProcessor::TryOpenBlocksBody() {
   int previousStart = -1;
   while (ContinueProcessingLine) {
     if (Line.Start == previousStart) {
@@ -693,11 +693,11 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
                   .CodePoint;
     const BlockParserList::ParserSpan parsers = Parsers->ParsersByChar()[codePoint];
 
-    bool opened = !parsers.empty() && TryOpenBlocks(parsers);
+    bool opened = !parsers.empty() && OfferLineTo(parsers);
     if (!opened) {
       const BlockParserList::ParserSpan globals = Parsers->GlobalParsers();
       if (globals.empty() || !ContinueProcessingLine) break;
-      if (!TryOpenBlocks(globals)) break;
+      if (!OfferLineTo(globals)) break;
     }
 
     RestartIndent();
@@ -705,24 +705,24 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
   }
 }
 
-void BlockProcessor::TryContinueBlocks() { ContinueOpenBlocks(); }
+void BlockProcessor::TryContinueBlocks() { TryContinueBlocksBody(); }
 
-void BlockProcessor::TryOpenBlocks() { OpenNewBlocks(); }
+void BlockProcessor::TryOpenBlocks() { TryOpenBlocksBody(); }
 
-[[gnu::always_inline]] inline void BlockProcessor::ProcessLineSteps(const StringSlice& slice) {
+[[gnu::always_inline]] inline void BlockProcessor::ProcessLineBody(const StringSlice& slice) {
   CurrentLinePosition = slice.Start;
   if (Document->LineStartIndexes) [[unlikely]] {
     Document->LineStartIndexes->push_back(slice.Start);
   }
   ContinueProcessingLine = true;
   ResetLine(slice, 0);
-  ContinueOpenBlocks();
-  if (ContinueProcessingLine) OpenNewBlocks();
+  TryContinueBlocksBody();
+  if (ContinueProcessingLine) TryOpenBlocksBody();
   CloseUnkept();
   ++LineIndex;
 }
 
-void BlockProcessor::ProcessLine(const StringSlice& slice) { ProcessLineSteps(slice); }
+void BlockProcessor::ProcessLine(const StringSlice& slice) { ProcessLineBody(slice); }
 
 void BlockProcessor::ProcessLines(Helpers::LineReader& reader, LineWatch watch,
                                   std::size_t watchFrom) {
@@ -733,7 +733,7 @@ void BlockProcessor::ProcessLines(Helpers::LineReader& reader, LineWatch watch,
     if (static_cast<std::size_t>(line.End + 1) >= watchFrom) [[unlikely]] {
       line = watch(reader, *Document, line, watchFrom);
     }
-    ProcessLineSteps(line);
+    ProcessLineBody(line);
   }
 }
 

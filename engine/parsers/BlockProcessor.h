@@ -298,9 +298,12 @@ class BlockProcessor {
   void CloseAt(int index);
   bool CloseOnly(int index);
   void SettleUnreachedTop();
-  void ContinueOpenBlocks();
-  void OpenNewBlocks();
-  void ProcessLineSteps(const Helpers::StringSlice& slice);
+  // The bodies of the public line steps, inlined into them and into the line loop of
+  // `ProcessLines`: a public step `X` is an out-of-line call of its body `XBody`, which the
+  // processor's own loops call directly so that a line costs no calls of its own.
+  void TryContinueBlocksBody();
+  void TryOpenBlocksBody();
+  void ProcessLineBody(const Helpers::StringSlice& slice);
   void CloseUnkept() {
     // Most lines keep every block open: with the top of the stack open and no unreached entries
     // to clear, the walk of CloseAll would stop at once.
@@ -315,7 +318,9 @@ class BlockProcessor {
   }
   void ParseIndentRun();
   void UpdateLastBlockAndContainerDeep();
-  bool TryOpenBlocks(BlockParserList::ParserSpan parsers);
+  // Offers what is left of the line to one parser list (those of its character, or the global
+  // ones): true when a parser opened blocks and the line goes on.
+  bool OfferLineTo(BlockParserList::ParserSpan parsers);
   void AppendLineTo(Syntax::LeafBlock& leaf);
   void AddLinesBeforeUpToCursor();
   void GiveCarriedLines(std::size_t count);

@@ -12,8 +12,9 @@ class InlineProcessor;
 /// An inline parser of a pipeline.
 ///
 /// One parser instance serves every parse of its pipeline, possibly on several threads at once,
-/// so it keeps per-leaf state only in the processor's `ParserStates` slot (`Index`), in the
-/// processor, or in the tree, never in its own fields.
+/// so it keeps per-leaf state only through `GetLeafState` (engine/parsers/inlines/
+/// InlineParserHelpers.h, which keeps it in the processor's slot of `Index`), in the processor,
+/// or in the tree, never in its own fields.
 class InlineParser : public ParserBase<InlineProcessor> {
  public:
   ~InlineParser() override;

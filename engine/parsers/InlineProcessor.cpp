@@ -180,7 +180,7 @@ Syntax::SourceSpan InlineProcessor::GetSourcePositionFromLocalSpan(Syntax::Sourc
 }
 
 // Inlined into every attach, like the unchanged-path test it starts with.
-[[gnu::always_inline]] inline ContainerInline* InlineProcessor::LastContainer() {
+[[gnu::always_inline]] inline ContainerInline* InlineProcessor::FindLastContainerBody() {
   // Most calls follow one that left the path as it is.
   if (ContainerInline* deepest = UnchangedLastContainer()) {
     ThrowHelper::CheckDepthLimit(openContainerDepth_, true);
@@ -189,7 +189,7 @@ Syntax::SourceSpan InlineProcessor::GetSourcePositionFromLocalSpan(Syntax::Sourc
   return FindChangedLastContainer();
 }
 
-ContainerInline* InlineProcessor::FindLastContainer() { return LastContainer(); }
+ContainerInline* InlineProcessor::FindLastContainer() { return FindLastContainerBody(); }
 
 ContainerInline* InlineProcessor::FindChangedLastContainer() {
   if (openContainers_.empty() || openContainers_.front() != Root) {
@@ -270,7 +270,7 @@ void InlineProcessor::ThrowNoProgress() const {
     SyncOpenContainers(inl);
     return;
   }
-  ContainerInline* container = LastContainer();
+  ContainerInline* container = FindLastContainerBody();
   if (container == inl) return;
   container->AppendChildInPlace(inl);
   if (container == Root) {
@@ -320,9 +320,10 @@ void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {
   Root->AppendChild(lineBreak);
 }
 
-void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
-  if (leafBlock == nullptr) ThrowHelper::ArgumentNullException_leafBlock();
+// The steps of a leaf, each inlined into ProcessInlineLeaf: they run once per leaf, and a leaf
+// may be a single word.
 
+[[gnu::always_inline]] inline StringSlice InlineProcessor::BeginLeaf(Syntax::LeafBlock* leafBlock) {
   ContainerToReplace = nullptr;
   ReplacementContainer = nullptr;
   for (std::any& state : ParserStates) state.reset();
@@ -346,71 +347,81 @@ void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
   if (leafBlock->Lines.Count() > 0) {
     slice = leafBlock->Lines.ToSlice(NodeArena(), &lineOffsets_);
   }
-  const int joinedEnd = slice.End;
   leafTextStart_ = slice.Start;
   if (leafBlock->Lines.Count() >= 0) leafBlock->Lines.Release();
+  return slice;
+}
 
+[[gnu::always_inline]] inline void InlineProcessor::MatchAt(
+    StringSlice& slice, const Helpers::CharacterMap<InlineParserList::ParserSpan>& parsersByChar,
+    InlineParserList::ParserSpan globalParsers) {
+  const StringSlice saved = slice;
+  const auto lead = static_cast<unsigned char>(slice.Text[static_cast<std::size_t>(slice.Start)]);
+  char32_t current = lead;
+  if (lead >= 0x80) {
+    current = Helpers::CharHelper::DecodeUtf8(
+                  slice.Text.substr(0, static_cast<std::size_t>(slice.End) + 1),
+                  static_cast<std::size_t>(slice.Start))
+                  .CodePoint;
+  }
+
+  for (InlineParser* parser : parsersByChar[current]) {
+    slice = saved;
+    if (parser->Match(*this, slice)) return;
+  }
+  for (InlineParser* parser : globalParsers) {
+    slice = saved;
+    if (parser->Match(*this, slice)) return;
+  }
+  slice = saved;
+  LiteralInlineParser.Match(*this, slice);
+}
+
+[[gnu::always_inline]] inline void InlineProcessor::MatchInlines(StringSlice slice) {
   const auto& parsersByChar = Parsers->ParsersByChar();
   const auto globalParsers = Parsers->GlobalParsers();
   int previousStart = -1;
   while (!slice.IsEmpty()) {
     if (slice.Start == previousStart) ThrowNoProgress();
     previousStart = slice.Start;
-
-    const StringSlice saved = slice;
-    const auto lead = static_cast<unsigned char>(slice.Text[static_cast<std::size_t>(slice.Start)]);
-    char32_t current = lead;
-    if (lead >= 0x80) {
-      current = Helpers::CharHelper::DecodeUtf8(
-                    slice.Text.substr(0, static_cast<std::size_t>(slice.End) + 1),
-                    static_cast<std::size_t>(slice.Start))
-                    .CodePoint;
-    }
-
-    bool matched = false;
-    for (InlineParser* parser : parsersByChar[current]) {
-      slice = saved;
-      if (parser->Match(*this, slice)) {
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) {
-      for (InlineParser* parser : globalParsers) {
-        slice = saved;
-        if (parser->Match(*this, slice)) {
-          matched = true;
-          break;
-        }
-      }
-    }
-    if (!matched) {
-      slice = saved;
-      LiteralInlineParser.Match(*this, slice);
-    }
-
+    MatchAt(slice, parsersByChar, globalParsers);
     AttachInline();
   }
+}
 
-  AppendTriviaLineEnd(joinedEnd);
-
+[[gnu::always_inline]] inline void InlineProcessor::RunPostInlineProcessors() {
   Inline = nullptr;
   const auto postProcessors = Parsers->PostInlineProcessors();
   for (std::size_t i = 0; i < postProcessors.size(); ++i) {
     if (!postProcessors[i]->PostProcess(*this, Root, nullptr, static_cast<int>(i), true)) break;
   }
+}
+
+[[gnu::always_inline]] inline void InlineProcessor::FlattenUnresolvedDelimiters() {
   // What no post-inline processor resolved is text: flattening it keeps unmatched brackets
   // and runs from nesting the tree (and from tripping the renderer's depth limit).
   if (mayHoldDelimiters_ && MayKeepDelimiters()) {
     Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*Document, *Root);
   }
+}
+
+[[gnu::always_inline]] inline void InlineProcessor::EndLeaf(Syntax::LeafBlock* leafBlock) {
   openContainers_.clear();
   RecycleLeafDelimiters();
-
   if (Syntax::Inlines::Inline* last = Root->LastChild()) {
     Root->Span.End = last->Span.End;
     leafBlock->UpdateSpanEnd(last->Span.End);
   }
+}
+
+void InlineProcessor::ProcessInlineLeaf(Syntax::LeafBlock* leafBlock) {
+  if (leafBlock == nullptr) ThrowHelper::ArgumentNullException_leafBlock();
+  const StringSlice slice = BeginLeaf(leafBlock);
+  MatchInlines(slice);
+  AppendTriviaLineEnd(slice.End);
+  RunPostInlineProcessors();
+  FlattenUnresolvedDelimiters();
+  EndLeaf(leafBlock);
 }
 
 }  // namespace Zarodor::Parsers

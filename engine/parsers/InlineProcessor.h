@@ -223,14 +223,32 @@ class InlineProcessor {
   void AttachInline();
   [[gnu::noinline]] void AttachAfterTreeChange();
   void AppendTriviaLineEnd(int joinedEnd);
+
+  // The steps of ProcessInlineLeaf, in order.
+  // Resets the per-leaf state, gives the leaf its root and returns its joined text (its lines
+  // are released).
+  Helpers::StringSlice BeginLeaf(Syntax::LeafBlock* leafBlock);
+  // The match loop: one match at each position of the text, attached as it is made.
+  void MatchInlines(Helpers::StringSlice slice);
+  // One match at the start of `slice`: the parsers of its character, then the global ones, then
+  // the literal parser; `slice` is left where the match ended.
+  void MatchAt(Helpers::StringSlice& slice,
+               const Helpers::CharacterMap<InlineParserList::ParserSpan>& parsersByChar,
+               InlineParserList::ParserSpan globalParsers);
+  void RunPostInlineProcessors();
+  // Turns what is left of unmatched brackets and runs into text.
+  void FlattenUnresolvedDelimiters();
+  // Lends the leaf's spent delimiters to the next leaf and ends the spans at the last inline.
+  void EndLeaf(Syntax::LeafBlock* leafBlock);
   [[noreturn]] void ThrowNoProgress() const;
 
   // FindLastContainer without the walk from the root at every attach (which would make runs of
   // unresolved delimiters quadratic): the open containers from the root down to the deepest,
   // as found last time, and how many of them count toward the depth limit.
   void RebuildOpenContainers();
-  // FindLastContainer's body.
-  Syntax::Inlines::ContainerInline* LastContainer();
+  // FindLastContainer's body, inlined into it and into every attach (a public `X` with an
+  // always-inline body calls it `XBody`).
+  Syntax::Inlines::ContainerInline* FindLastContainerBody();
   // FindLastContainer's answer when the path needs no change since the last call, else null.
   Syntax::Inlines::ContainerInline* UnchangedLastContainer() const noexcept;
   // FindLastContainer after the path changed: drops what left the tree, then descends.

@@ -219,6 +219,26 @@ class Stages {
   int handedOver_ = 0;
 };
 
+// The innermost entry of the walk's stack that is on `container`, or null.
+ContainerItem* FindOnStack(std::vector<ContainerItem>& stack, const ContainerBlock* container) {
+  for (std::size_t k = stack.size(); k-- > 0;) {
+    if (stack[k].Container == container) return &stack[k];
+  }
+  return nullptr;
+}
+
+// An inline parser replaced a container block around its leaf (`ReplaceParentContainer`): the
+// walk goes on in the replacement, and the request is taken.
+void TakeContainerReplacement(InlineProcessor& processor, std::vector<ContainerItem>& stack) {
+  ContainerItem* replaced = FindOnStack(stack, processor.ContainerToReplace);
+  if (replaced == nullptr) {
+    ThrowHelper::InvalidOperationException("Cannot find the parent block to replace");
+  }
+  replaced->Container = processor.ReplacementContainer;
+  processor.ContainerToReplace = nullptr;
+  processor.ReplacementContainer = nullptr;
+}
+
 void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
                     Stages* stages = nullptr) {
   // An explicit stack instead of recursion; it doubles from 4 items and may not pass 128.
@@ -255,27 +275,7 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
         processor.ProcessInlineLeaf(leaf);
         if (stages != nullptr) stages->LeafDone(*leaf);
 
-        if (processor.ContainerToReplace != nullptr) {
-          ContainerBlock* toReplace = processor.ContainerToReplace;
-          ContainerBlock* replacement = processor.ReplacementContainer;
-          if (toReplace == item.Container) {
-            item.Container = replacement;
-          } else {
-            bool found = false;
-            for (std::size_t k = stack.size() - 1; k-- > 0;) {
-              if (stack[k].Container == toReplace) {
-                stack[k].Container = replacement;
-                found = true;
-                break;
-              }
-            }
-            if (!found) {
-              ThrowHelper::InvalidOperationException("Cannot find the parent block to replace");
-            }
-          }
-          processor.ContainerToReplace = nullptr;
-          processor.ReplacementContainer = nullptr;
-        }
+        if (processor.ContainerToReplace != nullptr) TakeContainerReplacement(processor, stack);
 
         ContainerBlock* current = item.Container;
         if (leaf->RemoveAfterProcessInlines) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <typeinfo>
 #include <vector>
 
 namespace Zarodor::Parsers {
@@ -29,5 +30,14 @@ class ParserBase {
   ParserBase(const ParserBase&) = default;
   ParserBase& operator=(const ParserBase&) = default;
 };
+
+/// `parser` as a P when its dynamic type is exactly P (a subclass does not count), else null (a
+/// null `parser` too): how code that meets a parser outside its pipeline list, as a block's
+/// `Parser`, asks what it is.
+template <class P, class TParser>
+const P* AsExactly(const TParser* parser) noexcept {
+  return parser != nullptr && typeid(*parser) == typeid(P) ? static_cast<const P*>(parser)
+                                                           : nullptr;
+}
 
 }  // namespace Zarodor::Parsers

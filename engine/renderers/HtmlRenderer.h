@@ -10,6 +10,7 @@
 
 #include "engine/helpers/StringSlice.h"
 #include "engine/helpers/TextWriter.h"
+#include "engine/renderers/HtmlEscapeKernels.h"
 #include "engine/renderers/TextRendererBase.h"
 #include "engine/syntax/MarkdownObject.h"
 
@@ -26,16 +27,6 @@ class HtmlAttributes;
 }  // namespace Zarodor::Renderers::Html
 
 namespace Zarodor::Renderers {
-
-namespace Detail {
-/// Bytes that text escaping replaces: [0] '<', '>', '&' and '"'; [1] (soft) '<' and '&' only.
-inline constexpr std::array<std::array<bool, 256>, 2> kHtmlSpecials = [] {
-  std::array<std::array<bool, 256>, 2> specials{};
-  specials[0]['<'] = specials[0]['>'] = specials[0]['&'] = specials[0]['"'] = true;
-  specials[1]['<'] = specials[1]['&'] = true;
-  return specials;
-}();
-}  // namespace Detail
 
 /// The renderer that writes a document as an HTML fragment: the sixteen core object renderers,
 /// the switches they consult, and the escaping writers for text, URLs and attributes.
@@ -164,7 +155,7 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
     if (out == nullptr) [[unlikely]] {
       return content;
     }
-    const std::array<bool, 256>& specials = Detail::kHtmlSpecials[softEscape ? 1 : 0];
+    const std::array<bool, 256>& specials = HtmlEscape::kHtmlSpecials[softEscape ? 1 : 0];
     std::size_t i = 0;
     while (i < content.size() && !specials[static_cast<unsigned char>(content[i])]) {
       out[i] = content[i];

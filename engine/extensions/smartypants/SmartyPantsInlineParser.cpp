@@ -1,6 +1,5 @@
 #include "engine/extensions/smartypants/SmartyPantsInlineParser.h"
 
-#include <any>
 #include <string_view>
 
 #include "engine/extensions/smartypants/SmartyPant.h"
@@ -128,10 +127,7 @@ SmartyPantsInlineParser::ListSmartyPants& SmartyPantsInlineParser::GetOrCreateSt
 
 SmartyPantsInlineParser::ListSmartyPants* SmartyPantsInlineParser::FindState(
     InlineProcessor& processor) const {
-  const auto slot = static_cast<std::size_t>(Index);
-  if (slot >= processor.ParserStates.size()) return nullptr;
-  ListSmartyPants** state = std::any_cast<ListSmartyPants*>(&processor.ParserStates[slot]);
-  return state != nullptr ? *state : nullptr;
+  return Parsers::Inlines::FindLeafState<ListSmartyPants>(processor, *this);
 }
 
 bool SmartyPantsInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {

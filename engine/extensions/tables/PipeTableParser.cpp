@@ -10,6 +10,7 @@
 #include "engine/extensions/tables/TableRow.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/InlineParserHelpers.h"
 #include "engine/parsers/inlines/LineBreakInlineParser.h"
 #include "engine/parsers/inlines/UnresolvedDelimiters.h"
 #include "engine/renderers/html/HtmlAttributes.h"
@@ -210,9 +211,7 @@ PipeTableParser::PipeTableParser(Parsers::Inlines::LineBreakInlineParser* lineBr
 }
 
 PipeTableParser::TableState* PipeTableParser::State(InlineProcessor& processor) {
-  const auto slot = static_cast<std::size_t>(Index);
-  if (slot >= processor.ParserStates.size()) return nullptr;
-  return std::any_cast<TableState>(&processor.ParserStates[slot]);
+  return Parsers::Inlines::FindLeafState<TableState>(processor, *this);
 }
 
 bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& slice) {
@@ -240,7 +239,7 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
       return false;
     }
     firstLineFree = processor.Inline == nullptr || newLineThenPipe;
-    state = &processor.ParserStates[static_cast<std::size_t>(Index)].emplace<TableState>();
+    state = &Parsers::Inlines::GetLeafState<TableState>(processor, *this);
     // Nothing precedes: lines that a parser before took whole (an alert's marker line) are not
     // the table's, which starts on this one.
     if (processor.Inline == nullptr) state->LineIndex = localLine;
@@ -286,7 +285,7 @@ bool PipeTableParser::PostProcess(InlineProcessor& processor, Inline* root, Inli
   }
   if (state == nullptr) return true;
   TableState own = std::move(*state);
-  processor.ParserStates[static_cast<std::size_t>(Index)].reset();
+  Parsers::Inlines::ForgetLeafState(processor, *this);
   if (root == nullptr || !root->IsContainerInline() || own.IsInvalid || !own.LineHasPipe) {
     return true;  // a paragraph; the core turns the delimiters back into text
   }

@@ -28,7 +28,8 @@ class TableCell;
 /// complete rebuilds it into a `Table` that takes the paragraph's place.
 class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlineProcessor {
  public:
-  /// The state of one paragraph, kept in the inline processor's slot of this parser.
+  /// The state of one paragraph (`GetLeafState`, made when the paragraph's first delimiter or
+  /// line end is met).
   class TableState {
    public:
     /// Every pipe delimiter and every recorded line break, in source order. A delimiter turned
@@ -54,6 +55,17 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
     void RemoveAt(int index);
     /// The entries still present, in order.
     std::vector<Syntax::Inlines::Inline*> Present() const;
+    /// Back to the state of a paragraph with nothing met yet.
+    void ResetForLeaf() noexcept {
+      Delimiters.clear();
+      Previous.clear();
+      Next.clear();
+      Cells.clear();
+      LineBreaks.clear();
+      LineIndex = 0;
+      IsInvalid = false;
+      LineHasPipe = false;
+    }
   };
 
   /// A null `lineBreakParser` gives ArgumentNullException "lineBreakParser"; null options are

@@ -16,38 +16,24 @@ using Helpers::StringSlice;
 
 namespace {
 
-// The first occurrence of a fixed terminator at or after a position, remembered across the
-// matches of one leaf. Comments, processing instructions, CDATA sections and declarations run
-// to their terminator, so without it a leaf full of unterminated ones ("<!--<!--<!--...") would
-// be scanned to its end once per "<".
-class TerminatorSearch {
- public:
-  explicit TerminatorSearch(std::string_view terminator) noexcept : terminator_(terminator) {}
-
-  void Reset() noexcept { from_ = -1; }
-
-  // The index of the first occurrence starting at or after `from` whose last character lies at
-  // or before `end`, or -1. The queries of one leaf come with increasing `from`: a remembered
-  // answer is reused while it lies ahead, so the text is scanned once overall.
-  int Find(std::string_view text, int from, int end) {
-    if (from_ < 0 || from < from_ || (found_ >= 0 && found_ < from)) {
-      from_ = from;
-      found_ = StringSlice(text, from, end).IndexOf(terminator_);
-    }
-    return found_;
+// The first occurrence of a fixed terminator whose last character lies at or before `end`.
+// Comments, processing instructions, CDATA sections and declarations run to their terminator,
+// so remembered (see `RememberedSearch`) a leaf full of unterminated ones ("<!--<!--<!--...")
+// is not scanned to its end once per "<".
+struct TerminatorScan {
+  int operator()(std::string_view text, int from, int end) const {
+    return StringSlice(text, from, end).IndexOf(Terminator);
   }
 
- private:
-  std::string_view terminator_;
-  int from_ = -1;
-  int found_ = -1;
+  std::string_view Terminator;
 };
+using TerminatorSearch = RememberedSearch<TerminatorScan>;
 
 struct AutolinkState {
-  TerminatorSearch CommentEnd{"-->"};
-  TerminatorSearch ProcessingInstructionEnd{"?>"};
-  TerminatorSearch CDataEnd{"]]>"};
-  TerminatorSearch DeclarationEnd{">"};
+  TerminatorSearch CommentEnd{TerminatorScan{"-->"}};
+  TerminatorSearch ProcessingInstructionEnd{TerminatorScan{"?>"}};
+  TerminatorSearch CDataEnd{TerminatorScan{"]]>"}};
+  TerminatorSearch DeclarationEnd{TerminatorScan{">"}};
 
   void ResetForLeaf() noexcept {
     CommentEnd.Reset();

@@ -1,9 +1,11 @@
 #pragma once
 
-// Small pieces shared by the core inline parsers: giving a node its source position, and the
-// per-leaf scratch state a parser keeps between matches.
+// Small pieces shared by the core inline parsers: giving a node its source position, the
+// per-leaf scratch state a parser keeps between matches, and a forward search remembered across
+// them.
 
 #include <any>
+#include <string_view>
 
 #include "engine/parsers/InlineParser.h"
 #include "engine/parsers/InlineProcessor.h"
@@ -56,5 +58,50 @@ TState& GetLeafState(InlineProcessor& processor, const InlineParser& parser) {
   slot = state;
   return *state;
 }
+
+/// The scratch state `GetLeafState` gave `parser` in the leaf being processed, or null when it
+/// was not asked for one in this leaf (or `ForgetLeafState` came after).
+template <class TState>
+TState* FindLeafState(InlineProcessor& processor, const InlineParser& parser) noexcept {
+  const auto index = static_cast<std::size_t>(parser.Index);
+  if (index >= processor.ParserStates.size()) return nullptr;
+  TState** current = std::any_cast<TState*>(&processor.ParserStates[index]);
+  return current != nullptr ? *current : nullptr;
+}
+
+/// Ends the leaf's use of `parser`'s scratch state: `FindLeafState` gives null again, and the
+/// next `GetLeafState` in the leaf resets the state first.
+inline void ForgetLeafState(InlineProcessor& processor, const InlineParser& parser) noexcept {
+  const auto index = static_cast<std::size_t>(parser.Index);
+  if (index < processor.ParserStates.size()) processor.ParserStates[index].reset();
+}
+
+/// A forward search in a leaf's text whose answer is remembered across the matches of the leaf,
+/// which come with increasing positions: a remembered answer is reused while it lies at or
+/// after the position asked, so a stretch that keeps failing a parser (an unterminated comment,
+/// title or destination) is scanned once instead of once per match that reaches it. `TScan` is
+/// called as `scan(text, from, end)` and returns the index of the first hit in text[from..end]
+/// (`end` inclusive), or -1; it keeps a state only in a leaf's scratch state, reset with
+/// `Reset` when a leaf begins.
+template <class TScan>
+class RememberedSearch {
+ public:
+  explicit RememberedSearch(TScan scan) noexcept : scan_(scan) {}
+
+  void Reset() noexcept { from_ = -1; }
+
+  int Find(std::string_view text, int from, int end) {
+    if (from_ < 0 || from < from_ || (found_ >= 0 && found_ < from)) {
+      from_ = from;
+      found_ = scan_(text, from, end);
+    }
+    return found_;
+  }
+
+ private:
+  TScan scan_;
+  int from_ = -1;
+  int found_ = -1;
+};
 
 }  // namespace Zarodor::Parsers::Inlines

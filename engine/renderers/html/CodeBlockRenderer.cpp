@@ -2,8 +2,6 @@
 
 #include <unicode/uchar.h>
 
-#include <typeinfo>
-
 #include "engine/helpers/CharHelper.h"
 #include "engine/parsers/FencedCodeBlockParser.h"
 #include "engine/syntax/FencedCodeBlock.h"
@@ -57,10 +55,8 @@ void CodeBlockRenderer::Write(HtmlRenderer& renderer, Syntax::CodeBlock& codeBlo
     const auto& special = SpecialBlockMapping();
     if (!special.empty() && special.contains(*fenced->Info)) {
       std::string prefix = "language-";
-      const Parsers::BlockParser* parser = fenced->Parser;
-      if (parser != nullptr && typeid(*parser) == typeid(Parsers::FencedCodeBlockParser)) {
-        const auto& infoPrefix =
-            static_cast<const Parsers::FencedCodeBlockParser*>(parser)->InfoPrefix();
+      if (const auto* parser = Parsers::AsExactly<Parsers::FencedCodeBlockParser>(fenced->Parser)) {
+        const auto& infoPrefix = parser->InfoPrefix();
         if (infoPrefix.has_value()) prefix = *infoPrefix;
       }
       std::string_view element = "div";

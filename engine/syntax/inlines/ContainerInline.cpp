@@ -1,8 +1,7 @@
 #include "engine/syntax/inlines/ContainerInline.h"
 
-#include <typeinfo>
-
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 #include "engine/syntax/inlines/EmphasisInline.h"
 #include "engine/syntax/inlines/LinkDelimiterInline.h"
@@ -70,29 +69,9 @@ void ContainerInline::OnChildRemove(Inline* child) {
 }
 
 ContainerInline::ChildHooks ContainerInline::FindChildHooks() const noexcept {
-  // Type records compared by address: a record that is equal but lives elsewhere only costs
-  // the general path.
-  const std::type_info* type = &typeid(*this);
-  bool core = false;
-  switch (GetNodeType()) {
-    case NodeType::ContainerInline:
-      core = type == &typeid(ContainerInline);
-      break;
-    case NodeType::EmphasisInline:
-      core = type == &typeid(EmphasisInline);
-      break;
-    case NodeType::LinkInline:
-      core = type == &typeid(LinkInline);
-      break;
-    case NodeType::EmphasisDelimiterInline:
-      core = type == &typeid(EmphasisDelimiterInline);
-      break;
-    case NodeType::LinkDelimiterInline:
-      core = type == &typeid(LinkDelimiterInline);
-      break;
-    default:
-      break;
-  }
+  const bool core = IsExactly<ContainerInline>(*this) || IsExactly<EmphasisInline>(*this) ||
+                    IsExactly<LinkInline>(*this) || IsExactly<EmphasisDelimiterInline>(*this) ||
+                    IsExactly<LinkDelimiterInline>(*this);
   return core ? ChildHooks::Core : ChildHooks::Own;
 }
 
