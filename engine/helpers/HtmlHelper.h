@@ -51,7 +51,7 @@ class HtmlHelper {
 
   // How the URL writer writes each ASCII character: "%" and two upper-case hexadecimal digits
   // for the controls, the space, U+007F and " ' < > [ \ ] ^ ` { | } ~; "&amp;" for '&'; an
-  // empty view with a null data() for a character written unchanged.
+  // empty view for a character written unchanged.
   static constexpr std::array<std::string_view, 128> UrlEscapeTable =
       HtmlHelperDetail::BuildUrlEscapeTable();
 

@@ -34,7 +34,7 @@ inline constexpr std::array<std::array<bool, 256>, 2> kHtmlSpecials = [] {
 constexpr std::array<bool, 256> BuildUrlSafe(bool nonAsciiSafe) {
   std::array<bool, 256> safe{};
   for (std::size_t c = 0; c < Helpers::HtmlHelper::UrlEscapeTable.size(); ++c) {
-    safe[c] = Helpers::HtmlHelper::UrlEscapeTable[c].data() == nullptr;
+    safe[c] = Helpers::HtmlHelper::UrlEscapeTable[c].empty();
   }
   for (std::size_t c = 0x80; c < safe.size(); ++c) safe[c] = nonAsciiSafe;
   return safe;
