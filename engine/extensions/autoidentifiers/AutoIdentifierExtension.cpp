@@ -66,13 +66,16 @@ struct HeadingReferences {
   std::unordered_map<std::string, std::size_t> IndexOfText;
   Syntax::EventToken BeginSubscription = 0;
 
-  void Set(std::string text, HeadingLinkReferenceDefinition* definition) {
-    auto [it, added] = IndexOfText.try_emplace(text, Entries.size());
-    if (added) {
-      Entries.emplace_back(std::move(text), definition);
-    } else {
-      Entries[it->second].second = definition;
-    }
+  /// The definition entered for `text`, or null.
+  HeadingLinkReferenceDefinition* Find(const std::string& text) const {
+    const auto it = IndexOfText.find(text);
+    return it == IndexOfText.end() ? nullptr : Entries[it->second].second;
+  }
+
+  /// Enters `definition` for a text not entered yet.
+  void Add(std::string text, HeadingLinkReferenceDefinition* definition) {
+    IndexOfText.try_emplace(text, Entries.size());
+    Entries.emplace_back(std::move(text), definition);
   }
 };
 
@@ -180,10 +183,6 @@ void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
                                                   HeadingBlock& heading) {
   std::string text;
   if (heading.Lines.Count() > 0) text = heading.Lines[0].Slice.ToString();
-  auto* definition = processor.New<HeadingLinkReferenceDefinition>(&heading);
-  definition->IsOpen = false;
-  definition->CreateLinkInline = SharedCreateLink();
-
   MarkdownDocument& document = *processor.Document;
   auto* references = document.GetData<HeadingReferences>(this);
   if (references == nullptr) {
@@ -192,7 +191,16 @@ void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
     references->BeginSubscription =
         document.ProcessInlinesBegin.Subscribe(documentOnProcessInlinesBegin_);
   }
-  references->Set(std::move(text), definition);
+  // A later heading of the same text takes the label over: its definition is the earlier one,
+  // pointed at it, so that many equal headings hold one definition.
+  if (auto* entered = references->Find(text)) {
+    entered->Heading = &heading;
+    return;
+  }
+  auto* definition = processor.New<HeadingLinkReferenceDefinition>(&heading);
+  definition->IsOpen = false;
+  definition->CreateLinkInline = SharedCreateLink();
+  references->Add(std::move(text), definition);
 }
 
 void AutoIdentifierExtension::DocumentOnProcessInlinesBegin(InlineProcessor& processor,
