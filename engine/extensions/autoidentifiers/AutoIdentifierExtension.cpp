@@ -38,24 +38,57 @@ namespace {
 // The key of the document's used identifiers.
 char usedIdentifiersKey = 0;
 
-/// The identifiers given in one document, and for each identifier that was taken the next
-/// suffix worth trying, so that many equal headings cost one probe each.
+/// The identifiers given in one document. An identifier given with a suffix ("intro-3") is not
+/// stored: for each identifier that was taken, the suffixes below the next one worth trying are
+/// all taken, so many equal headings cost one probe each and no memory.
 class UsedIdentifiers {
  public:
   /// `identifier` when it is free, else the first free "identifier-N" (N = 1, 2, ...); the
   /// result is taken.
   std::string Claim(std::string identifier) {
-    if (used_.insert(identifier).second) return identifier;
+    if (!IsTaken(identifier)) {
+      used_.insert(identifier);
+      return identifier;
+    }
     int& next = nextSuffix_.try_emplace(identifier, 1).first->second;
-    for (;;) {
-      std::string candidate = identifier + '-' + std::to_string(next++);
-      if (used_.insert(candidate).second) return candidate;
+    // `next` moves past a candidate only once it is checked: until then its own suffix counts
+    // as free.
+    for (;; ++next) {
+      std::string candidate = identifier + '-' + std::to_string(next);
+      if (!IsTaken(candidate)) {
+        ++next;
+        return candidate;
+      }
     }
   }
 
  private:
+  bool IsTaken(const std::string& identifier) const {
+    if (used_.contains(identifier)) return true;
+    // A suffix as `Claim` writes it: "-" and a number from 1 on, without leading zeros.
+    const std::size_t dash = identifier.rfind('-');
+    if (dash == std::string::npos || dash + 1 == identifier.size() || identifier[dash + 1] == '0' ||
+        identifier.size() - dash - 1 > 9) {
+      return false;
+    }
+    int suffix = 0;
+    for (std::size_t i = dash + 1; i < identifier.size(); ++i) {
+      if (identifier[i] < '0' || identifier[i] > '9') return false;
+      suffix = suffix * 10 + (identifier[i] - '0');
+    }
+    const auto base = nextSuffix_.find(std::string_view(identifier).substr(0, dash));
+    return base != nextSuffix_.end() && suffix < base->second;
+  }
+
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+      return std::hash<std::string_view>()(text);
+    }
+  };
+
   std::unordered_set<std::string> used_;
-  std::unordered_map<std::string, int> nextSuffix_;
+  std::unordered_map<std::string, int, Hash, std::equal_to<>> nextSuffix_;
 };
 
 /// The heading texts met in the block phase, to be registered as link labels when the inline
@@ -66,13 +99,16 @@ struct HeadingReferences {
   std::unordered_map<std::string, std::size_t> IndexOfText;
   Syntax::EventToken BeginSubscription = 0;
 
-  void Set(std::string text, HeadingLinkReferenceDefinition* definition) {
-    auto [it, added] = IndexOfText.try_emplace(text, Entries.size());
-    if (added) {
-      Entries.emplace_back(std::move(text), definition);
-    } else {
-      Entries[it->second].second = definition;
-    }
+  /// The definition entered for `text`, or null.
+  HeadingLinkReferenceDefinition* Find(const std::string& text) const {
+    const auto it = IndexOfText.find(text);
+    return it == IndexOfText.end() ? nullptr : Entries[it->second].second;
+  }
+
+  /// Enters `definition` for a text not entered yet.
+  void Add(std::string text, HeadingLinkReferenceDefinition* definition) {
+    IndexOfText.try_emplace(text, Entries.size());
+    Entries.emplace_back(std::move(text), definition);
   }
 };
 
@@ -180,10 +216,6 @@ void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
                                                   HeadingBlock& heading) {
   std::string text;
   if (heading.Lines.Count() > 0) text = heading.Lines[0].Slice.ToString();
-  auto* definition = processor.New<HeadingLinkReferenceDefinition>(&heading);
-  definition->IsOpen = false;
-  definition->CreateLinkInline = SharedCreateLink();
-
   MarkdownDocument& document = *processor.Document;
   auto* references = document.GetData<HeadingReferences>(this);
   if (references == nullptr) {
@@ -192,7 +224,16 @@ void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
     references->BeginSubscription =
         document.ProcessInlinesBegin.Subscribe(documentOnProcessInlinesBegin_);
   }
-  references->Set(std::move(text), definition);
+  // A later heading of the same text takes the label over: its definition is the earlier one,
+  // pointed at it, so that many equal headings hold one definition.
+  if (auto* entered = references->Find(text)) {
+    entered->Heading = &heading;
+    return;
+  }
+  auto* definition = processor.New<HeadingLinkReferenceDefinition>(&heading);
+  definition->IsOpen = false;
+  definition->CreateLinkInline = SharedCreateLink();
+  references->Add(std::move(text), definition);
 }
 
 void AutoIdentifierExtension::DocumentOnProcessInlinesBegin(InlineProcessor& processor,

@@ -40,9 +40,10 @@ struct OpenOpener {
   LinkDelimiterInline* Opener;
   // Where its "[" or "![" is in the leaf's text.
   int Offset;
-  // The text from the opener's "[" on, while its label is still to be read (see
-  // `LinkInlineParser::Match`); no text once read.
-  StringSlice PendingLabel;
+  // Where the opener's "[" is while its label is still to be read (see
+  // `LinkInlineParser::Match`) in `LinkState::PendingText`, else -1. One offset instead of a
+  // slice per opener: a line of brackets holds one entry per bracket.
+  int PendingLabel;
 };
 
 struct LinkState {
@@ -50,6 +51,10 @@ struct LinkState {
   // before it, and the last is the nearest opener around whatever is parsed next, so closing
   // brackets and deactivation never walk the tree.
   std::vector<OpenOpener> Openers;
+  // The text that the pending labels of `Openers` are read from, up to `PendingEnd`: the leaf's
+  // text, the same for every opener of the leaf.
+  std::string_view PendingText;
+  int PendingEnd = 0;
   LinkScans::InlineLinkScans Scans;
   // The openers below this index of `Openers` were deactivated (or are image openers, which
   // stay active) by the last deactivation, and so were all those around them: the next one
@@ -73,8 +78,21 @@ struct LinkState {
     KnownLabel = {};
     KnownDefinition = nullptr;
     Openers.clear();
+    PendingText = {};
+    PendingEnd = 0;
     DeactivatedBelow = 0;
     Scans.ResetForLeaf();
+  }
+
+  // Whether a label read from `text` up to `end` can wait for its closing bracket: the pending
+  // labels share one text.
+  bool CanDeferLabelIn(std::string_view text, int end) noexcept {
+    if (PendingText.data() == nullptr) {
+      PendingText = text;
+      PendingEnd = end;
+    }
+    return PendingText.data() == text.data() && PendingText.size() == text.size() &&
+           PendingEnd == end;
   }
 
   // The innermost opener still in the tree.
@@ -189,9 +207,9 @@ bool ParseLabel(InlineProcessor& processor, StringSlice& slice, bool allowEmpty,
 // definition is looked up only for `withDefinition` (an inline link needs just the span).
 void CompleteLabel(InlineProcessor& processor, LinkState& state, OpenOpener* entry,
                    bool withDefinition) {
-  if (entry == nullptr || entry->PendingLabel.Text.data() == nullptr) return;
+  if (entry == nullptr || entry->PendingLabel < 0) return;
   LinkDelimiterInline* opener = entry->Opener;
-  StringSlice probe = entry->PendingLabel;
+  StringSlice probe(state.PendingText, entry->PendingLabel, state.PendingEnd);
   SourceSpan localLabelSpan = SourceSpan::Empty();
   if (ParseLabel(processor, probe, false, state.Label, localLabelSpan)) {
     if (withDefinition) {
@@ -203,11 +221,11 @@ void CompleteLabel(InlineProcessor& processor, LinkState& state, OpenOpener* ent
         state.KnownLabel = *opener->Label;
         state.KnownDefinition = definition;
       }
-      entry->PendingLabel = StringSlice();
+      entry->PendingLabel = -1;
     }
   } else {
     localLabelSpan = SourceSpan::Empty();
-    entry->PendingLabel = StringSlice();  // no label, whatever follows
+    entry->PendingLabel = -1;  // no label, whatever follows
   }
   opener->LabelSpan = processor.GetSourcePositionFromLocalSpan(localLabelSpan);
 }
@@ -248,7 +266,8 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   // Without trivia, nothing reads the label before the closing bracket, which reads it (and its
   // source span) from the same text of the same leaf with the same result; most brackets never
   // need it.
-  const bool deferLabel = trackOpeners_ && !processor.TrackTrivia;
+  const bool deferLabel =
+      trackOpeners_ && !processor.TrackTrivia && state.CanDeferLabelIn(text, slice.End);
   if (!deferLabel) {
     StringSlice probe = slice;
     std::string& parsed = state.Label;
@@ -276,8 +295,7 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
     opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
         labelWithTrivia;
   }
-  state.Openers.push_back(
-      {opener, startOffset, deferLabel ? StringSlice(text, bracket, slice.End) : StringSlice()});
+  state.Openers.push_back({opener, startOffset, deferLabel ? bracket : -1});
   processor.Inline = opener;
   return true;
 }
