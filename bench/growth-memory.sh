@@ -10,7 +10,7 @@ size="${2:-3}"
 shift $(($# > 2 ? 2 : $#))
 here="$(cd "$(dirname "$0")" && pwd)"
 md2html="$build/tests/md2html"
-every="$(grep -v '^#' "$here/../tests/fuzz/every-keyword.txt" | head -n 1)"
+every="$("$md2html" --list-extensions)"
 cases=("$@")
 if [ ${#cases[@]} -eq 0 ]; then
   cases=(wide-table wide-header-empty-rows tall-table ragged-tables pipes-one-line grid-table

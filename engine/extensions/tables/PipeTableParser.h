@@ -94,10 +94,15 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
                        Syntax::Inlines::Inline* root, Syntax::Inlines::Inline* lastChild);
   bool BuildTable(Parsers::InlineProcessor& processor, Syntax::Inlines::ContainerInline& root,
                   TableState& state, int index);
+  /// Makes a row per line and a cell per column. The row at `separatorRow` (-1: none) is
+  /// dropped later, so its cells' inlines leave the tree without being made into cells.
   void BuildRows(Parsers::InlineProcessor& processor, Table& table,
-                 const std::vector<Syntax::Inlines::Inline*>& delimiters, TableState& state);
+                 const std::vector<Syntax::Inlines::Inline*>& delimiters, TableState& state,
+                 int separatorRow);
   TableCell* MakeCell(Parsers::InlineProcessor& processor, Syntax::Inlines::Inline* first,
                       Syntax::Inlines::Inline* last);
+  /// Takes the inlines from `first` up to the next line break or '|' out of the tree.
+  static void DropCell(Syntax::Inlines::Inline* first);
   void FinishCells(Parsers::InlineProcessor& processor, TableState& state, int index);
   void PlaceTable(Parsers::InlineProcessor& processor, Syntax::Inlines::ContainerInline& root,
                   Table& table, int index);
