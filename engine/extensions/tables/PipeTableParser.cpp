@@ -200,6 +200,14 @@ std::vector<Inline*> PipeTableParser::TableState::Present() const {
   return present;
 }
 
+std::vector<Inline*> PipeTableParser::TableState::TakePresent() {
+  std::vector<Inline*> present = Present();
+  std::vector<Inline*>().swap(Delimiters);
+  std::vector<int>().swap(Previous);
+  std::vector<int>().swap(Next);
+  return present;
+}
+
 // --- Parser ---------------------------------------------------------------------------------
 
 PipeTableParser::PipeTableParser(Parsers::Inlines::LineBreakInlineParser* lineBreakParser,
@@ -378,7 +386,7 @@ bool PipeTableParser::FindHeaderRow(const std::vector<Inline*>& delimiters,
 
 bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& root,
                                  TableState& state, int index) {
-  std::vector<Inline*> delimiters = state.Present();
+  std::vector<Inline*> delimiters = state.TakePresent();
   std::vector<TableColumnDefinition> header;
   const bool hasHeader = FindHeaderRow(delimiters, header);
   if (Options.HeaderSeparatorRequired && !hasHeader) return true;

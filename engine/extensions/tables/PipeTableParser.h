@@ -55,6 +55,9 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
     void RemoveAt(int index);
     /// The entries still present, in order.
     std::vector<Syntax::Inlines::Inline*> Present() const;
+    /// Takes the entries still present, in order, and frees the entry lists: once a table is
+    /// being built they would only add to its peak memory.
+    std::vector<Syntax::Inlines::Inline*> TakePresent();
     /// Back to the state of a paragraph with nothing met yet.
     void ResetForLeaf() noexcept {
       Delimiters.clear();
