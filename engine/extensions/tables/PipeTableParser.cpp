@@ -200,6 +200,14 @@ std::vector<Inline*> PipeTableParser::TableState::Present() const {
   return present;
 }
 
+std::vector<Inline*> PipeTableParser::TableState::TakePresent() {
+  std::vector<Inline*> present = Present();
+  std::vector<Inline*>().swap(Delimiters);
+  std::vector<int>().swap(Previous);
+  std::vector<int>().swap(Next);
+  return present;
+}
+
 // --- Parser ---------------------------------------------------------------------------------
 
 PipeTableParser::PipeTableParser(Parsers::Inlines::LineBreakInlineParser* lineBreakParser,
@@ -378,7 +386,7 @@ bool PipeTableParser::FindHeaderRow(const std::vector<Inline*>& delimiters,
 
 bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& root,
                                  TableState& state, int index) {
-  std::vector<Inline*> delimiters = state.Present();
+  std::vector<Inline*> delimiters = state.TakePresent();
   std::vector<TableColumnDefinition> header;
   const bool hasHeader = FindHeaderRow(delimiters, header);
   if (Options.HeaderSeparatorRequired && !hasHeader) return true;
@@ -402,7 +410,7 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
     state.LineBreaks.push_back(lineBreak);
   }
 
-  BuildRows(processor, *table, delimiters, state);
+  BuildRows(processor, *table, delimiters, state, /*separatorRow=*/hasHeader ? 1 : -1);
   for (Inline* lineBreak : state.LineBreaks) lineBreak->Remove();
 
   if (table->Count() > 0) table->RowAt(0).IsHeader = Options.HeaderSeparatorRequired;
@@ -423,11 +431,18 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
 }
 
 void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
-                                const std::vector<Inline*>& delimiters, TableState& state) {
+                                const std::vector<Inline*>& delimiters, TableState& state,
+                                int separatorRow) {
   TableRow* row = nullptr;
   int tableEnd = 0;
+  int rowIndex = 0;
+  bool dropCells = false;
   for (Inline* entry : delimiters) {
-    if (row == nullptr) row = processor.New<TableRow>();
+    if (row == nullptr) {
+      row = processor.New<TableRow>();
+      // Only while the table has its position already can the dropped row's cells give it none.
+      dropCells = rowIndex == separatorRow && !table.Span.IsEmpty();
+    }
     PipeTableDelimiterInline* pipe = AsPipe(entry);
     if (pipe != nullptr && OpensLine(*pipe)) {
       // A '|' that opens a line adds no cell.
@@ -463,16 +478,21 @@ void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
         pipe->Remove();
         tableEnd = pipe->Span.End;
       }
-      TableCell* cell = MakeCell(processor, first, last);
-      if (row->Span.IsEmpty()) TakePosition(*row, *cell);
-      row->Add(cell);
-      state.Cells.push_back(cell);
+      if (dropCells) {
+        DropCell(first);
+      } else {
+        TableCell* cell = MakeCell(processor, first, last);
+        if (row->Span.IsEmpty()) TakePosition(*row, *cell);
+        row->Add(cell);
+        state.Cells.push_back(cell);
+      }
     }
 
     if (pipe == nullptr) {
       if (table.Span.IsEmpty()) TakePosition(table, *row);
       table.Add(row);
       row = nullptr;
+      ++rowIndex;
     }
   }
   if (tableEnd > table.Span.End) table.UpdateSpanEnd(tableEnd);
@@ -503,6 +523,14 @@ TableCell* PipeTableParser::MakeCell(InlineProcessor& processor, Inline* first, 
   TakePosition(*cell, *content);
   cell->Add(paragraph);
   return cell;
+}
+
+void PipeTableParser::DropCell(Inline* first) {
+  for (Inline* node = first; node != nullptr && !IsLineBreak(node) && AsPipe(node) == nullptr;) {
+    Inline* next = node->NextSibling();
+    node->Remove();
+    node = next;
+  }
 }
 
 void PipeTableParser::FinishCells(InlineProcessor& processor, TableState& state, int index) {

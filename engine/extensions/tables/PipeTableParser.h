@@ -55,6 +55,9 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
     void RemoveAt(int index);
     /// The entries still present, in order.
     std::vector<Syntax::Inlines::Inline*> Present() const;
+    /// Takes the entries still present, in order, and frees the entry lists: once a table is
+    /// being built they would only add to its peak memory.
+    std::vector<Syntax::Inlines::Inline*> TakePresent();
     /// Back to the state of a paragraph with nothing met yet.
     void ResetForLeaf() noexcept {
       Delimiters.clear();
@@ -94,10 +97,15 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
                        Syntax::Inlines::Inline* root, Syntax::Inlines::Inline* lastChild);
   bool BuildTable(Parsers::InlineProcessor& processor, Syntax::Inlines::ContainerInline& root,
                   TableState& state, int index);
+  /// Makes a row per line and a cell per column. The row at `separatorRow` (-1: none) is
+  /// dropped later, so its cells' inlines leave the tree without being made into cells.
   void BuildRows(Parsers::InlineProcessor& processor, Table& table,
-                 const std::vector<Syntax::Inlines::Inline*>& delimiters, TableState& state);
+                 const std::vector<Syntax::Inlines::Inline*>& delimiters, TableState& state,
+                 int separatorRow);
   TableCell* MakeCell(Parsers::InlineProcessor& processor, Syntax::Inlines::Inline* first,
                       Syntax::Inlines::Inline* last);
+  /// Takes the inlines from `first` up to the next line break or '|' out of the tree.
+  static void DropCell(Syntax::Inlines::Inline* first);
   void FinishCells(Parsers::InlineProcessor& processor, TableState& state, int index);
   void PlaceTable(Parsers::InlineProcessor& processor, Syntax::Inlines::ContainerInline& root,
                   Table& table, int index);
