@@ -17,6 +17,18 @@ function(expect_equal what actual expected)
   endif()
 endfunction()
 
+# A failed run: nothing on standard output, a non-zero exit and `needle` in its error.
+function(expect_failure what out err code needle)
+  expect_equal("${what}: output" "${out}" "")
+  if(code STREQUAL "0")
+    message(SEND_ERROR "${what}: exits with 0")
+  endif()
+  string(FIND "${err}" "${needle}" at)
+  if(at EQUAL -1)
+    message(SEND_ERROR "${what}: the error is missing: ${err}")
+  endif()
+endfunction()
+
 run_md2html(core coreErr coreCode)
 expect_equal("core pipeline" "${core}"
              "<div>\n*hi*\n</div>\n<p>a <b>b</b> <a href=\"https://x.org\">https://x.org</a></p>\n")
@@ -28,14 +40,8 @@ expect_equal("--extensions nohtml" "${nohtml}"
 expect_equal("nohtml exit" "${nohtmlCode}" "0")
 
 run_md2html(bad badErr badCode --extensions nohtml+bogus)
-expect_equal("bad keyword output" "${bad}" "")
-if(badCode STREQUAL "0")
-  message(SEND_ERROR "a bad keyword exits with 0")
-endif()
-string(FIND "${badErr}" "Invalid extension `bogus` from `nohtml+bogus`" at)
-if(at EQUAL -1)
-  message(SEND_ERROR "a bad keyword's error is missing: ${badErr}")
-endif()
+expect_failure("bad keyword" "${bad}" "${badErr}" "${badCode}"
+               "Invalid extension `bogus` from `nohtml+bogus`")
 
 # The list of every keyword: one line of '+'-separated keywords that md2html takes as one
 # `--extensions` value.
@@ -62,13 +68,6 @@ foreach(keywords "" "nohtml")
   else()
     run_md2html(out err code --extensions ${keywords})
   endif()
-  expect_equal("too deep (${keywords}) output" "${out}" "")
-  if(code STREQUAL "0")
-    message(SEND_ERROR "too deep (${keywords}) exits with 0")
-  endif()
-  string(FIND "${err}" "depth limit exceeded" at)
-  if(at EQUAL -1)
-    message(SEND_ERROR "too deep (${keywords}): the depth error is missing: ${err}")
-  endif()
+  expect_failure("too deep (${keywords})" "${out}" "${err}" "${code}" "depth limit exceeded")
 endforeach()
 file(REMOVE "${deep}")
