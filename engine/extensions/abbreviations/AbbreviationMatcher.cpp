@@ -1,6 +1,7 @@
 #include "engine/extensions/abbreviations/AbbreviationMatcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/extensions/abbreviations/Abbreviation.h"
 #include "engine/extensions/abbreviations/AbbreviationHelper.h"
@@ -40,15 +41,40 @@ LiteralInline* AsLiteral(Syntax::Inlines::Inline* inl) noexcept {
 
 }  // namespace
 
-AbbreviationMatcher::AbbreviationMatcher(const AbbreviationDictionary& abbreviations)
-    : labels_(static_cast<std::int32_t>(abbreviations.Items.size()),
-              static_cast<std::int32_t>(2 * abbreviations.Items.size()),
-              static_cast<std::int32_t>(2 * abbreviations.Items.size())) {
-  for (const auto& [label, abbreviation] : abbreviations.Items) {
-    labels_.Add(std::string_view(label), abbreviation);
-    longestLabel_ = std::max(longestLabel_, static_cast<int>(label.size()));
-    if (!label.empty()) firstBytes_[static_cast<unsigned char>(label.front())] = true;
+AbbreviationMatcher::AbbreviationMatcher(AbbreviationDictionary& abbreviations)
+    : abbreviations_(abbreviations) {
+  abbreviations.SortByLabel();
+  const auto entries = abbreviations.Entries();
+  count_ = static_cast<std::int32_t>(entries.size());
+  // The empty label (only the helper's callers can store one) sorts first and is never matched.
+  const std::int32_t first = count_ > 0 && entries[0].Label.empty() ? 1 : 0;
+  std::array<std::int32_t, 256> counts{};
+  for (std::int32_t i = first; i < count_; ++i) {
+    ++counts[static_cast<unsigned char>(entries[static_cast<std::size_t>(i)].Label.front())];
   }
+  int firstBytes = 0;
+  firstByte_[0] = first;
+  for (int b = 0; b < 256; ++b) {
+    firstByte_[static_cast<std::size_t>(b) + 1] =
+        firstByte_[static_cast<std::size_t>(b)] + counts[b];
+    if (counts[b] > 0) {
+      isFirstByte_[static_cast<std::size_t>(b)] = true;
+      onlyFirstByte_ = ++firstBytes == 1 ? b : -1;
+    }
+  }
+  // In label order, the labels that are prefixes of the current one are on the stack.
+  shorter_.assign(static_cast<std::size_t>(count_), -1);
+  std::vector<std::int32_t> prefixes;
+  for (std::int32_t i = first; i < count_; ++i) {
+    const std::string_view label = LabelAt(i);
+    while (!prefixes.empty() && !label.starts_with(LabelAt(prefixes.back()))) prefixes.pop_back();
+    if (!prefixes.empty()) shorter_[static_cast<std::size_t>(i)] = prefixes.back();
+    prefixes.push_back(i);
+  }
+}
+
+std::string_view AbbreviationMatcher::LabelAt(std::int32_t index) const noexcept {
+  return abbreviations_.Entries()[static_cast<std::size_t>(index)].Label;
 }
 
 int AbbreviationMatcher::ScanStart(const Syntax::Block* leaf,
@@ -61,57 +87,108 @@ int AbbreviationMatcher::ScanStart(const Syntax::Block* leaf,
       content.End < before.End) {
     return content.Start;
   }
-  // Every word start of the old content failed, and keeps failing unless a longer label now
-  // fits: only starts within one label length of the old end can match.
-  return std::max(int{content.Start}, before.End + 2 - longestLabel_);
+  return resume_;
 }
 
-bool AbbreviationMatcher::FindNext(const StringSlice& content, int& position, Match& match) const {
+int AbbreviationMatcher::NextCandidate(std::string_view text, int from, int end) const noexcept {
+  if (from > end) return -1;
+  if (onlyFirstByte_ >= 0) {
+    const void* hit =
+        std::memchr(text.data() + from, onlyFirstByte_, static_cast<std::size_t>(end - from + 1));
+    return hit == nullptr ? -1 : static_cast<int>(static_cast<const char*>(hit) - text.data());
+  }
+  for (int p = from; p <= end; ++p) {
+    if (isFirstByte_[static_cast<unsigned char>(text[static_cast<std::size_t>(p)])]) return p;
+  }
+  return -1;
+}
+
+std::int32_t AbbreviationMatcher::LongestLabel(std::string_view rest, bool& open) const noexcept {
+  const auto byte = static_cast<std::size_t>(static_cast<unsigned char>(rest.front()));
+  const std::int32_t begin = firstByte_[byte];
+  const std::int32_t end = firstByte_[byte + 1];
+  // The first label after `rest` in byte order.
+  std::int32_t low = begin;
+  std::int32_t high = end;
+  while (low < high) {
+    const std::int32_t middle = low + (high - low) / 2;
+    if (LabelAt(middle) <= rest) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  // Every label that `rest` begins follows it directly.
+  open = low < end && LabelAt(low).starts_with(rest);
+  // A label that begins `rest` begins the last label not after it too, and is no longer than
+  // their common beginning.
+  std::int32_t index = low - 1;
+  if (index < begin) return -1;
+  const std::string_view below = LabelAt(index);
+  const std::size_t limit = std::min(below.size(), rest.size());
+  std::size_t common = 0;
+  while (common < limit && below[common] == rest[common]) ++common;
+  while (index >= 0 && LabelAt(index).size() > common) {
+    index = shorter_[static_cast<std::size_t>(index)];
+  }
+  return index;
+}
+
+bool AbbreviationMatcher::FindNext(const StringSlice& content, int position, Match& match,
+                                   int& resume) const {
   const std::string_view text = content.Text;
-  for (int p = position; p <= content.End; ++p) {
-    if (!firstBytes_[static_cast<unsigned char>(text[static_cast<std::size_t>(p)])]) continue;
+  const int end = content.End;
+  resume = end + 1;
+  for (int p = NextCandidate(text, position, end); p >= 0; p = NextCandidate(text, p + 1, end)) {
     if (!IsWordStart(text, p)) continue;
-    const auto* found = static_cast<const decltype(labels_)::KeyValuePair*>(nullptr);
-    const std::string_view rest =
-        text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(content.End - p + 1));
-    if (!labels_.TryMatchLongest(rest, found)) continue;
-    if (!AbbreviationParser::IsValidAbbreviationEnding(found->first, content, p)) continue;
-    match = Match{p, found->second, static_cast<int>(found->first.size())};
-    position = p;
+    bool open = false;
+    const std::int32_t found = LongestLabel(
+        text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(end - p + 1)), open);
+    if (open && resume > end) resume = p;
+    if (found < 0) continue;
+    const AbbreviationDictionary::Entry& entry =
+        abbreviations_.Entries()[static_cast<std::size_t>(found)];
+    if (!AbbreviationParser::IsValidAbbreviationEnding(entry.Label, content, p)) continue;
+    match = Match{p, entry.Value, static_cast<int>(entry.Label.size())};
     return true;
   }
-  position = content.End + 1;
   return false;
 }
 
 void AbbreviationMatcher::LiteralPostMatch(Parsers::InlineProcessor& processor,
                                            StringSlice& /*slice*/) {
   LiteralInline* literal = AsLiteral(processor.Inline);
-  if (literal == nullptr || labels_.Count() == 0) return;
-  Split(processor, *literal, ScanStart(processor.Block, *literal));
+  if (literal == nullptr) return;
+  Match match{};
+  int resume = 0;
+  if (!FindNext(literal->Content, ScanStart(processor.Block, *literal), match, resume)) {
+    unmatched_ = literal;
+    unmatchedLeaf_ = processor.Block;
+    unmatchedContent_ = literal->Content;
+    resume_ = resume;
+    return;
+  }
+  unmatched_ = nullptr;
+  Split(processor, *literal, match);
 }
 
 void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInline& literal,
-                                int from) {
+                                Match match) {
   const StringSlice content = literal.Content;
   const int spanEnd = literal.Span.End;
-  ContainerInline* container = nullptr;
+  ContainerInline* container = literal.Parent();
+  if (container == nullptr) {
+    // Stands in the literal's place; closed, since what follows comes after it.
+    container = processor.New<ContainerInline>();
+    container->Span = literal.Span;
+    container->SetLine(literal.Line());
+    container->SetColumn(literal.Column());
+    container->MarkClosed();
+  }
   LiteralInline* current = &literal;
   int currentStart = content.Start;
-  int position = from;
-  Match match{};
-  while (current != nullptr && FindNext(content, position, match)) {
-    if (container == nullptr) {
-      container = literal.Parent();
-      if (container == nullptr) {
-        // Stands in the literal's place; closed, since what follows comes after it.
-        container = processor.New<ContainerInline>();
-        container->Span = literal.Span;
-        container->SetLine(literal.Line());
-        container->SetColumn(literal.Column());
-        container->MarkClosed();
-      }
-    }
+  int resume = 0;
+  do {
     auto* found = processor.New<AbbreviationInline>(const_cast<Abbreviation*>(match.Found));
     int line = 0;
     int column = 0;
@@ -127,7 +204,7 @@ void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInli
     current->Span.End = found->Span.Start - 1;
     container->AppendChild(found);
 
-    position = match.Position + match.Length;
+    const int position = match.Position + match.Length;
     if (position > content.End) {
       current = nullptr;
       break;
@@ -137,15 +214,8 @@ void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInli
     current->SetLine(line);
     current->SetColumn(column + match.Length);
     currentStart = position;
-  }
+  } while (FindNext(content, currentStart, match, resume));
 
-  if (container == nullptr) {
-    unmatched_ = &literal;
-    unmatchedLeaf_ = processor.Block;
-    unmatchedContent_ = content;
-    return;
-  }
-  unmatched_ = nullptr;
   if (current != nullptr && current->Parent() == nullptr) container->AppendChild(current);
   processor.Inline = container;
 }

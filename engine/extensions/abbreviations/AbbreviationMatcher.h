@@ -1,9 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
-#include "engine/helpers/CompactPrefixTree.h"
 #include "engine/helpers/StringSlice.h"
 
 namespace Zarodor::Parsers {
@@ -21,17 +22,26 @@ class LiteralInline;
 namespace Zarodor::Extensions::Abbreviations {
 
 class Abbreviation;
-struct AbbreviationDictionary;
+class AbbreviationDictionary;
 
 /// The literal hook of one document's inline phase: splits each new piece of literal text around
 /// the labels found at its word starts.
 ///
+/// The labels are the dictionary's entries, sorted by label (`SortByLabel`) when the matcher is
+/// made; the longest label that begins the text at a word start is found by a binary search
+/// among the labels of its first byte and the chain of each label's longest shorter label that
+/// is a prefix of it. That costs four bytes per label besides the dictionary, and nothing per
+/// match beyond the nodes it makes (in the processor's arena).
+///
 /// The literal parser grows its last literal while other parsers decline, and calls the hook
-/// again each time. A literal that held no label so far can only gain one that reaches past its
-/// old end, so the scan resumes one label length before that end instead of at its start.
+/// again each time. A word start whose text fits no label, or fits one with an invalid ending,
+/// keeps failing however the literal grows; only one whose text up to the old end begins a
+/// longer label may match later. The scan of a grown literal resumes at the first such start,
+/// or at the old end.
 class AbbreviationMatcher {
  public:
-  explicit AbbreviationMatcher(const AbbreviationDictionary& abbreviations);
+  /// Sorts `abbreviations` by label; labels stored there later are not matched.
+  explicit AbbreviationMatcher(AbbreviationDictionary& abbreviations);
 
   /// The `LiteralInlineParser::PostMatch` step for the processor's literal.
   void LiteralPostMatch(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice);
@@ -43,21 +53,35 @@ class AbbreviationMatcher {
     int Length;
   };
 
+  std::string_view LabelAt(std::int32_t index) const noexcept;
   int ScanStart(const Syntax::Block* leaf,
                 const Syntax::Inlines::LiteralInline& literal) const noexcept;
-  bool FindNext(const Helpers::StringSlice& content, int& position, Match& match) const;
+  // The next position from `from` whose byte may begin a label, or -1.
+  int NextCandidate(std::string_view text, int from, int end) const noexcept;
+  // The index of the longest label that begins `rest`, or -1; `open` is set when `rest` is a
+  // proper beginning of some label, so a longer text may still match another one.
+  std::int32_t LongestLabel(std::string_view rest, bool& open) const noexcept;
+  // The first match at or after `position`; without one, `resume` is the first word start
+  // that may match once the content grows (`content.End + 1` when none may).
+  bool FindNext(const Helpers::StringSlice& content, int position, Match& match, int& resume) const;
   void Split(Parsers::InlineProcessor& processor, Syntax::Inlines::LiteralInline& literal,
-             int from);
+             Match match);
 
-  Helpers::CompactPrefixTree<Abbreviation*, std::string_view> labels_;
-  int longestLabel_ = 0;
-  // The first bytes of the labels: a position starting with another byte is passed over
-  // without looking at what precedes it or asking the tree.
-  std::array<bool, 256> firstBytes_{};
-  // The literal scanned last without a match, and the content it had then.
+  const AbbreviationDictionary& abbreviations_;
+  // Labels matched: the dictionary's first `count_` entries.
+  std::int32_t count_ = 0;
+  // Per label, the index of the longest other label that is a prefix of it, or -1.
+  std::vector<std::int32_t> shorter_;
+  // The labels of first byte b are the indices [firstByte_[b], firstByte_[b + 1]).
+  std::array<std::int32_t, 257> firstByte_{};
+  std::array<bool, 256> isFirstByte_{};
+  // The one first byte of all labels, or -1 when there are several.
+  int onlyFirstByte_ = -1;
+  // The literal scanned last without a match, its content then, and where to resume.
   const Syntax::Inlines::LiteralInline* unmatched_ = nullptr;
   const Syntax::Block* unmatchedLeaf_ = nullptr;
   Helpers::StringSlice unmatchedContent_;
+  int resume_ = 0;
 };
 
 }  // namespace Zarodor::Extensions::Abbreviations

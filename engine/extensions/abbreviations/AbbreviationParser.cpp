@@ -1,6 +1,5 @@
 #include "engine/extensions/abbreviations/AbbreviationParser.h"
 
-#include <memory>
 #include <string>
 
 #include "engine/extensions/abbreviations/Abbreviation.h"
@@ -18,6 +17,21 @@ using Helpers::CharHelper;
 using Helpers::StringSlice;
 using Parsers::BlockState;
 
+namespace {
+
+// The label as a view of its source text where it reads the same there (the common case), else
+// of a copy in the document's arena.
+std::string_view StoredLabel(Syntax::MarkdownDocument& document, std::string_view text,
+                             std::string_view label, const Syntax::SourceSpan& span) {
+  if (span.Start >= 0 && static_cast<std::size_t>(span.Start) + label.size() <= text.size()) {
+    const std::string_view source = text.substr(static_cast<std::size_t>(span.Start), label.size());
+    if (source == label) return source;
+  }
+  return document.CopyString(label);
+}
+
+}  // namespace
+
 AbbreviationParser::AbbreviationParser() { OpeningCharacters = {U'*'}; }
 
 BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
@@ -34,7 +48,7 @@ BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
   line.Trim();
 
   auto* abbreviation = processor.New<Abbreviation>(this);
-  abbreviation->Label = std::move(label);
+  abbreviation->Label = StoredLabel(*processor.Document, line.Text, label, labelSpan);
   abbreviation->Text = line;
   abbreviation->LabelSpan = labelSpan;
   abbreviation->Span = Syntax::SourceSpan(start, line.IsEmpty() ? line.Start - 1 : line.End);
@@ -58,11 +72,18 @@ void AbbreviationParser::DocumentOnProcessInlinesBegin(Parsers::InlineProcessor&
   if (abbreviations == nullptr) return;
   document->ProcessInlinesBegin.Unsubscribe(abbreviations->InlinesBeginSubscription);
 
-  auto matcher = std::make_shared<AbbreviationMatcher>(*abbreviations);
+  // The document's arena keeps it for the whole phase; a lone pointer fits in the hook itself.
+  AbbreviationMatcher* matcher = document->New<AbbreviationMatcher>(*abbreviations);
   auto& postMatch = processor.LiteralInlineParser.PostMatch;
+  if (!postMatch) {
+    postMatch = [matcher](Parsers::InlineProcessor& p, StringSlice& slice) {
+      matcher->LiteralPostMatch(p, slice);
+    };
+    return;
+  }
   postMatch = [earlier = std::move(postMatch), matcher](Parsers::InlineProcessor& p,
                                                         StringSlice& slice) {
-    if (earlier) earlier(p, slice);
+    earlier(p, slice);
     matcher->LiteralPostMatch(p, slice);
   };
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/extensions/abbreviations/Abbreviation.h"
 #include "engine/extensions/abbreviations/AbbreviationHelper.h"
 #include "engine/helpers/Exceptions.h"
@@ -37,8 +41,31 @@ TEST(AbbreviationHelper, LastDefinitionOfALabelWins) {
   AbbreviationHelper::AddAbbreviation(&document, "A", &second);
   const auto* abbreviations = AbbreviationHelper::GetAbbreviations(&document);
   ASSERT_NE(abbreviations, nullptr);
-  ASSERT_EQ(abbreviations->Items.size(), 1u);
-  EXPECT_EQ(abbreviations->Items.at("A"), &second);
+  ASSERT_EQ(abbreviations->Count(), 1u);
+  EXPECT_EQ(abbreviations->Find("A"), &second);
+  EXPECT_EQ(abbreviations->Find("B"), nullptr);
+}
+
+// A label that is not the abbreviation's own is copied, so it may die after the call; many
+// labels take the index through its growth and a sort.
+TEST(AbbreviationHelper, LabelsAreKeptAndFoundThroughGrowthAndSort) {
+  Zarodor::Syntax::MarkdownDocument document;
+  std::vector<std::unique_ptr<Abbreviation>> abbreviations;
+  for (int i = 0; i < 300; ++i) {
+    abbreviations.push_back(std::make_unique<Abbreviation>(nullptr));
+    std::string label = "L" + std::to_string(299 - i);
+    AbbreviationHelper::AddAbbreviation(&document, label, abbreviations.back().get());
+    label.assign(label.size(), '?');
+  }
+  auto* dictionary = AbbreviationHelper::GetAbbreviations(&document);
+  ASSERT_NE(dictionary, nullptr);
+  dictionary->SortByLabel();
+  ASSERT_EQ(dictionary->Count(), 300u);
+  EXPECT_EQ(dictionary->Entries().front().Label, "L0");
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(dictionary->Find("L" + std::to_string(299 - i)), abbreviations[i].get());
+  }
+  EXPECT_EQ(dictionary->Find("L300"), nullptr);
 }
 
 }  // namespace
