@@ -1,7 +1,6 @@
 #include "engine/extensions/abbreviations/AbbreviationHelper.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/extensions/abbreviations/Abbreviation.h"
 #include "engine/helpers/ThrowHelper.h"
@@ -13,63 +12,86 @@ namespace {
 Syntax::DataKey DocumentKey() noexcept { return Syntax::TypeKey<Abbreviation>(); }
 }  // namespace
 
-std::size_t AbbreviationDictionary::SlotOf(std::string_view label) const noexcept {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = std::hash<std::string_view>{}(label)&mask;; slot = (slot + 1) & mask) {
-    const std::uint32_t entry = slots_[slot];
-    if (entry == 0 || entries_[entry - 1].Label == label) return slot;
+void AbbreviationDictionary::Append(Definition* definition) {
+  definitions_.push_back(definition);
+  ++version_;
+}
+
+void AbbreviationDictionary::Add(std::string_view label, Abbreviation* abbreviation) {
+  auto* definition = document_.New<Definition>();
+  definition->Label = label;
+  definition->Value = abbreviation;
+  Append(definition);
+}
+
+void AbbreviationDictionary::Define(Parsers::BlockParser* parser, const Definition& definition) {
+  if (parser_ == nullptr) parser_ = parser;
+  Append(document_.New<Definition>(definition));
+}
+
+std::span<AbbreviationDictionary::Definition* const> AbbreviationDictionary::ByLabel() {
+  if (sorted_ != definitions_.size()) {
+    // Stable: of equal labels the one stored last comes last, and stays.
+    std::stable_sort(definitions_.begin(), definitions_.end(),
+                     [](const Definition* a, const Definition* b) { return a->Label < b->Label; });
+    auto kept = definitions_.begin();
+    for (auto it = definitions_.begin(); it != definitions_.end(); ++it) {
+      if (std::next(it) != definitions_.end() && (*std::next(it))->Label == (*it)->Label) continue;
+      *kept++ = *it;
+    }
+    definitions_.erase(kept, definitions_.end());
+    definitions_.shrink_to_fit();
+    sorted_ = definitions_.size();
   }
+  return definitions_;
 }
 
-void AbbreviationDictionary::Rehash(std::size_t slotCount) {
-  slots_.assign(slotCount, 0);
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    slots_[SlotOf(entries_[i].Label)] = static_cast<std::uint32_t>(i + 1);
-  }
+Abbreviation* AbbreviationDictionary::Find(std::string_view label) {
+  const auto labels = ByLabel();
+  const auto it = std::lower_bound(
+      labels.begin(), labels.end(), label,
+      [](const Definition* definition, std::string_view key) { return definition->Label < key; });
+  if (it == labels.end() || (*it)->Label != label) return nullptr;
+  return AbbreviationOf(**it);
 }
 
-void AbbreviationDictionary::Set(std::string_view label, Abbreviation* abbreviation) {
-  if (2 * (entries_.size() + 1) > slots_.size())
-    Rehash(std::max<std::size_t>(16, 2 * slots_.size()));
-  const std::size_t slot = SlotOf(label);
-  if (slots_[slot] != 0) {
-    entries_[slots_[slot] - 1].Value = abbreviation;
-    return;
-  }
-  entries_.push_back(Entry{label, abbreviation});
-  slots_[slot] = static_cast<std::uint32_t>(entries_.size());
-}
-
-Abbreviation* AbbreviationDictionary::Find(std::string_view label) const noexcept {
-  if (slots_.empty()) return nullptr;
-  const std::uint32_t entry = slots_[SlotOf(label)];
-  return entry == 0 ? nullptr : entries_[entry - 1].Value;
-}
-
-void AbbreviationDictionary::SortByLabel() {
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& a, const Entry& b) { return a.Label < b.Label; });
-  entries_.shrink_to_fit();
-  Rehash(slots_.size());
+Abbreviation* AbbreviationDictionary::AbbreviationOf(Definition& definition) {
+  if (definition.Value != nullptr) return definition.Value;
+  auto* abbreviation = document_.New<Abbreviation>(parser_);
+  abbreviation->Label = definition.Label;
+  abbreviation->Text = definition.Text;
+  abbreviation->LabelSpan = definition.LabelSpan;
+  const Helpers::StringSlice& text = definition.Text;
+  abbreviation->Span =
+      Syntax::SourceSpan(definition.Start, text.IsEmpty() ? text.Start - 1 : text.End);
+  abbreviation->SetLine(definition.Line);
+  abbreviation->SetColumn(definition.Column);
+  definition.Value = abbreviation;
+  return abbreviation;
 }
 
 void AbbreviationHelper::AddAbbreviation(Syntax::MarkdownDocument* document, std::string_view label,
                                          Abbreviation* abbr) {
   if (document == nullptr) Helpers::ThrowHelper::ArgumentNullException("document");
   if (abbr == nullptr) Helpers::ThrowHelper::ArgumentNullException("abbr");
-  AbbreviationDictionary* dictionary = GetAbbreviations(document);
-  if (dictionary == nullptr) {
-    dictionary = document->New<AbbreviationDictionary>();
-    document->SetData(DocumentKey(), dictionary);
-  }
   const bool ownLabel = label.data() == abbr->Label.data() && label.size() == abbr->Label.size();
-  dictionary->Set(ownLabel ? label : document->CopyString(label), abbr);
+  GetOrCreateAbbreviations(*document).Add(ownLabel ? label : document->CopyString(label), abbr);
 }
 
 AbbreviationDictionary* AbbreviationHelper::GetAbbreviations(
     const Syntax::MarkdownDocument* document) {
   if (document == nullptr) return nullptr;
   return document->GetData<AbbreviationDictionary>(DocumentKey());
+}
+
+AbbreviationDictionary& AbbreviationHelper::GetOrCreateAbbreviations(
+    Syntax::MarkdownDocument& document) {
+  AbbreviationDictionary* dictionary = GetAbbreviations(&document);
+  if (dictionary == nullptr) {
+    dictionary = document.New<AbbreviationDictionary>(document);
+    document.SetData(DocumentKey(), dictionary);
+  }
+  return *dictionary;
 }
 
 }  // namespace Zarodor::Extensions::Abbreviations

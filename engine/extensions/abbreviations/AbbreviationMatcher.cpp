@@ -43,38 +43,41 @@ LiteralInline* AsLiteral(Syntax::Inlines::Inline* inl) noexcept {
 
 AbbreviationMatcher::AbbreviationMatcher(AbbreviationDictionary& abbreviations)
     : abbreviations_(abbreviations) {
-  abbreviations.SortByLabel();
-  const auto entries = abbreviations.Entries();
-  count_ = static_cast<std::int32_t>(entries.size());
+  Build();
+}
+
+void AbbreviationMatcher::Build() {
+  labels_ = abbreviations_.ByLabel();
+  version_ = abbreviations_.Version();
+  unmatched_ = nullptr;
+  const auto count = static_cast<std::int32_t>(labels_.size());
   // The empty label (only the helper's callers can store one) sorts first and is never matched.
-  const std::int32_t first = count_ > 0 && entries[0].Label.empty() ? 1 : 0;
+  const std::int32_t first = count > 0 && LabelAt(0).empty() ? 1 : 0;
   std::array<std::int32_t, 256> counts{};
-  for (std::int32_t i = first; i < count_; ++i) {
-    ++counts[static_cast<unsigned char>(entries[static_cast<std::size_t>(i)].Label.front())];
+  for (std::int32_t i = first; i < count; ++i) {
+    ++counts[static_cast<unsigned char>(LabelAt(i).front())];
   }
   int firstBytes = 0;
   firstByte_[0] = first;
+  isFirstByte_.fill(false);
+  onlyFirstByte_ = -1;
   for (int b = 0; b < 256; ++b) {
-    firstByte_[static_cast<std::size_t>(b) + 1] =
-        firstByte_[static_cast<std::size_t>(b)] + counts[b];
-    if (counts[b] > 0) {
-      isFirstByte_[static_cast<std::size_t>(b)] = true;
+    const auto byte = static_cast<std::size_t>(b);
+    firstByte_[byte + 1] = firstByte_[byte] + counts[byte];
+    if (counts[byte] > 0) {
+      isFirstByte_[byte] = true;
       onlyFirstByte_ = ++firstBytes == 1 ? b : -1;
     }
   }
   // In label order, the labels that are prefixes of the current one are on the stack.
-  shorter_.assign(static_cast<std::size_t>(count_), -1);
+  shorter_.assign(static_cast<std::size_t>(count), -1);
   std::vector<std::int32_t> prefixes;
-  for (std::int32_t i = first; i < count_; ++i) {
+  for (std::int32_t i = first; i < count; ++i) {
     const std::string_view label = LabelAt(i);
     while (!prefixes.empty() && !label.starts_with(LabelAt(prefixes.back()))) prefixes.pop_back();
     if (!prefixes.empty()) shorter_[static_cast<std::size_t>(i)] = prefixes.back();
     prefixes.push_back(i);
   }
-}
-
-std::string_view AbbreviationMatcher::LabelAt(std::int32_t index) const noexcept {
-  return abbreviations_.Entries()[static_cast<std::size_t>(index)].Label;
 }
 
 int AbbreviationMatcher::ScanStart(const Syntax::Block* leaf,
@@ -146,10 +149,9 @@ bool AbbreviationMatcher::FindNext(const StringSlice& content, int position, Mat
         text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(end - p + 1)), open);
     if (open && resume > end) resume = p;
     if (found < 0) continue;
-    const AbbreviationDictionary::Entry& entry =
-        abbreviations_.Entries()[static_cast<std::size_t>(found)];
-    if (!AbbreviationParser::IsValidAbbreviationEnding(entry.Label, content, p)) continue;
-    match = Match{p, entry.Value, static_cast<int>(entry.Label.size())};
+    AbbreviationDictionary::Definition* definition = labels_[static_cast<std::size_t>(found)];
+    if (!AbbreviationParser::IsValidAbbreviationEnding(definition->Label, content, p)) continue;
+    match = Match{p, definition, static_cast<int>(definition->Label.size())};
     return true;
   }
   return false;
@@ -159,6 +161,7 @@ void AbbreviationMatcher::LiteralPostMatch(Parsers::InlineProcessor& processor,
                                            StringSlice& /*slice*/) {
   LiteralInline* literal = AsLiteral(processor.Inline);
   if (literal == nullptr) return;
+  if (version_ != abbreviations_.Version()) Build();
   Match match{};
   int resume = 0;
   if (!FindNext(literal->Content, ScanStart(processor.Block, *literal), match, resume)) {
@@ -189,7 +192,7 @@ void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInli
   int currentStart = content.Start;
   int resume = 0;
   do {
-    auto* found = processor.New<AbbreviationInline>(const_cast<Abbreviation*>(match.Found));
+    auto* found = processor.New<AbbreviationInline>(abbreviations_.AbbreviationOf(*match.Found));
     int line = 0;
     int column = 0;
     found->Span.Start = processor.GetSourcePosition(match.Position, line, column);

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "engine/extensions/abbreviations/AbbreviationHelper.h"
 #include "engine/helpers/StringSlice.h"
 
 namespace Zarodor::Parsers {
@@ -21,17 +23,14 @@ class LiteralInline;
 
 namespace Zarodor::Extensions::Abbreviations {
 
-class Abbreviation;
-class AbbreviationDictionary;
-
 /// The literal hook of one document's inline phase: splits each new piece of literal text around
 /// the labels found at its word starts.
 ///
-/// The labels are the dictionary's entries, sorted by label (`SortByLabel`) when the matcher is
-/// made; the longest label that begins the text at a word start is found by a binary search
-/// among the labels of its first byte and the chain of each label's longest shorter label that
-/// is a prefix of it. That costs four bytes per label besides the dictionary, and nothing per
-/// match beyond the nodes it makes (in the processor's arena).
+/// The labels are the dictionary's, in label order (`ByLabel`); the longest label that begins
+/// the text at a word start is found by a binary search among the labels of its first byte and
+/// the chain of each label's longest shorter label that is a prefix of it. That costs four
+/// bytes per label besides the dictionary, and nothing per match beyond the nodes it makes (in
+/// the processor's arena) and the abbreviation of a label used for the first time.
 ///
 /// The literal parser grows its last literal while other parsers decline, and calls the hook
 /// again each time. A word start whose text fits no label, or fits one with an invalid ending,
@@ -40,7 +39,7 @@ class AbbreviationDictionary;
 /// or at the old end.
 class AbbreviationMatcher {
  public:
-  /// Sorts `abbreviations` by label; labels stored there later are not matched.
+  /// Labels stored in `abbreviations` later are matched from then on.
   explicit AbbreviationMatcher(AbbreviationDictionary& abbreviations);
 
   /// The `LiteralInlineParser::PostMatch` step for the processor's literal.
@@ -49,11 +48,15 @@ class AbbreviationMatcher {
  private:
   struct Match {
     int Position;
-    const Abbreviation* Found;
+    AbbreviationDictionary::Definition* Found;
     int Length;
   };
 
-  std::string_view LabelAt(std::int32_t index) const noexcept;
+  // Takes the dictionary's labels as they are now.
+  void Build();
+  std::string_view LabelAt(std::int32_t index) const noexcept {
+    return labels_[static_cast<std::size_t>(index)]->Label;
+  }
   int ScanStart(const Syntax::Block* leaf,
                 const Syntax::Inlines::LiteralInline& literal) const noexcept;
   // The next position from `from` whose byte may begin a label, or -1.
@@ -67,9 +70,10 @@ class AbbreviationMatcher {
   void Split(Parsers::InlineProcessor& processor, Syntax::Inlines::LiteralInline& literal,
              Match match);
 
-  const AbbreviationDictionary& abbreviations_;
-  // Labels matched: the dictionary's first `count_` entries.
-  std::int32_t count_ = 0;
+  AbbreviationDictionary& abbreviations_;
+  // The dictionary's labels at its version `version_`.
+  std::span<AbbreviationDictionary::Definition* const> labels_;
+  std::uint32_t version_ = 0;
   // Per label, the index of the longest other label that is a prefix of it, or -1.
   std::vector<std::int32_t> shorter_;
   // The labels of first byte b are the indices [firstByte_[b], firstByte_[b + 1]).

@@ -47,19 +47,20 @@ BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
   line.NextChar();
   line.Trim();
 
-  auto* abbreviation = processor.New<Abbreviation>(this);
-  abbreviation->Label = StoredLabel(*processor.Document, line.Text, label, labelSpan);
-  abbreviation->Text = line;
-  abbreviation->LabelSpan = labelSpan;
-  abbreviation->Span = Syntax::SourceSpan(start, line.IsEmpty() ? line.Start - 1 : line.End);
-  abbreviation->SetLine(processor.LineIndex);
-  abbreviation->SetColumn(processor.Column);
-
   Syntax::MarkdownDocument* document = processor.Document;
+  AbbreviationDictionary::Definition definition;
+  definition.Label = StoredLabel(*document, line.Text, label, labelSpan);
+  definition.Text = line;
+  definition.LabelSpan = labelSpan;
+  definition.Start = start;
+  definition.Line = processor.LineIndex;
+  definition.Column = processor.Column;
+
   const bool first = AbbreviationHelper::GetAbbreviations(document) == nullptr;
-  AbbreviationHelper::AddAbbreviation(document, abbreviation->Label, abbreviation);
+  AbbreviationDictionary& abbreviations = AbbreviationHelper::GetOrCreateAbbreviations(*document);
+  abbreviations.Define(this, definition);
   if (first) {
-    AbbreviationHelper::GetAbbreviations(document)->InlinesBeginSubscription =
+    abbreviations.InlinesBeginSubscription =
         document->ProcessInlinesBegin.Subscribe(&AbbreviationParser::DocumentOnProcessInlinesBegin);
   }
   return BlockState::BreakDiscard;
