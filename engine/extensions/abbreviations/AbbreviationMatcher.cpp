@@ -83,14 +83,22 @@ void AbbreviationMatcher::Build() {
 int AbbreviationMatcher::ScanStart(const Syntax::Block* leaf,
                                    const LiteralInline& literal) const noexcept {
   const StringSlice& content = literal.Content;
-  const StringSlice& before = unmatchedContent_;
   // The leaf too: rendered in stages, a later leaf's literal and text may reuse the memory.
-  if (&literal != unmatched_ || leaf != unmatchedLeaf_ ||
-      content.Text.data() != before.Text.data() || content.Start != before.Start ||
-      content.End < before.End) {
+  if (&literal != unmatched_ || leaf != unmatchedLeaf_ || content.Text.data() != unmatchedText_ ||
+      content.Start != unmatchedStart_ || content.End < unmatchedEnd_) {
     return content.Start;
   }
   return resume_;
+}
+
+void AbbreviationMatcher::RememberUnmatched(const Syntax::Block* leaf, const LiteralInline& literal,
+                                            int resume) noexcept {
+  unmatched_ = &literal;
+  unmatchedLeaf_ = leaf;
+  unmatchedText_ = literal.Content.Text.data();
+  unmatchedStart_ = literal.Content.Start;
+  unmatchedEnd_ = literal.Content.End;
+  resume_ = resume;
 }
 
 int AbbreviationMatcher::NextCandidate(std::string_view text, int from, int end) const noexcept {
@@ -161,14 +169,20 @@ void AbbreviationMatcher::LiteralPostMatch(Parsers::InlineProcessor& processor,
                                            StringSlice& /*slice*/) {
   LiteralInline* literal = AsLiteral(processor.Inline);
   if (literal == nullptr) return;
-  if (version_ != abbreviations_.Version()) Build();
-  Match match{};
-  int resume = 0;
-  if (!FindNext(literal->Content, ScanStart(processor.Block, *literal), match, resume)) {
-    unmatched_ = literal;
-    unmatchedLeaf_ = processor.Block;
-    unmatchedContent_ = literal->Content;
-    resume_ = resume;
+  if (version_ != abbreviations_.Version()) [[unlikely]] {
+    Build();
+  }
+  const StringSlice& content = literal->Content;
+  const int from = ScanStart(processor.Block, *literal);
+  // Most literals hold no byte that begins a label: no further look.
+  if (NextCandidate(content.Text, from, content.End) < 0) {
+    RememberUnmatched(processor.Block, *literal, content.End + 1);
+    return;
+  }
+  Match match;
+  int resume;
+  if (!FindNext(content, from, match, resume)) {
+    RememberUnmatched(processor.Block, *literal, resume);
     return;
   }
   unmatched_ = nullptr;

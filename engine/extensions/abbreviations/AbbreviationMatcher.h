@@ -59,8 +59,11 @@ class AbbreviationMatcher {
   }
   int ScanStart(const Syntax::Block* leaf,
                 const Syntax::Inlines::LiteralInline& literal) const noexcept;
-  // The next position from `from` whose byte may begin a label, or -1.
+  // The first position in [from, end] whose byte may begin a label, or -1.
   int NextCandidate(std::string_view text, int from, int end) const noexcept;
+  // Remembers the literal as scanned without a match, to resume at `resume`.
+  void RememberUnmatched(const Syntax::Block* leaf, const Syntax::Inlines::LiteralInline& literal,
+                         int resume) noexcept;
   // The index of the longest label that begins `rest`, or -1; `open` is set when `rest` is a
   // proper beginning of some label, so a longer text may still match another one.
   std::int32_t LongestLabel(std::string_view rest, bool& open) const noexcept;
@@ -84,7 +87,9 @@ class AbbreviationMatcher {
   // The literal scanned last without a match, its content then, and where to resume.
   const Syntax::Inlines::LiteralInline* unmatched_ = nullptr;
   const Syntax::Block* unmatchedLeaf_ = nullptr;
-  Helpers::StringSlice unmatchedContent_;
+  const char* unmatchedText_ = nullptr;
+  int unmatchedStart_ = 0;
+  int unmatchedEnd_ = 0;
   int resume_ = 0;
 };
 
