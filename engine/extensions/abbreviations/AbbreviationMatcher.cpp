@@ -69,13 +69,27 @@ void AbbreviationMatcher::Build() {
       onlyFirstByte_ = ++firstBytes == 1 ? b : -1;
     }
   }
-  // In label order, the labels that are prefixes of the current one are on the stack.
-  shorter_.assign(static_cast<std::size_t>(count), -1);
+  // In label order, the labels that are prefixes of the current one are on the stack, the
+  // longest last; their number is the label's depth in the chain.
+  links_.assign(static_cast<std::size_t>(count), Link{});
   std::vector<std::int32_t> prefixes;
+  std::vector<std::int32_t> depths(static_cast<std::size_t>(count), 0);
+  const auto depth = [&](std::int32_t i) {
+    return i < 0 ? -1 : depths[static_cast<std::size_t>(i)];
+  };
   for (std::int32_t i = first; i < count; ++i) {
     const std::string_view label = LabelAt(i);
     while (!prefixes.empty() && !label.starts_with(LabelAt(prefixes.back()))) prefixes.pop_back();
-    if (!prefixes.empty()) shorter_[static_cast<std::size_t>(i)] = prefixes.back();
+    Link& link = links_[static_cast<std::size_t>(i)];
+    depths[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(prefixes.size());
+    if (!prefixes.empty()) {
+      const std::int32_t parent = prefixes.back();
+      // Skew-binary jumps: any depth of the chain is reached in logarithmic steps.
+      const std::int32_t up = links_[static_cast<std::size_t>(parent)].Jump;
+      const std::int32_t upUp = up < 0 ? -1 : links_[static_cast<std::size_t>(up)].Jump;
+      link.Shorter = parent;
+      link.Jump = up >= 0 && depth(parent) - depth(up) == depth(up) - depth(upUp) ? upUp : parent;
+    }
     prefixes.push_back(i);
   }
 }
@@ -139,8 +153,11 @@ std::int32_t AbbreviationMatcher::LongestLabel(std::string_view rest, bool& open
   const std::size_t limit = std::min(below.size(), rest.size());
   std::size_t common = 0;
   while (common < limit && below[common] == rest[common]) ++common;
+  // The longest label of `below`'s chain that is no longer than the common beginning; lengths
+  // fall along the chain, so a jump to one still too long skips only labels too long.
   while (index >= 0 && LabelAt(index).size() > common) {
-    index = shorter_[static_cast<std::size_t>(index)];
+    const Link& link = links_[static_cast<std::size_t>(index)];
+    index = link.Jump >= 0 && LabelAt(link.Jump).size() > common ? link.Jump : link.Shorter;
   }
   return index;
 }

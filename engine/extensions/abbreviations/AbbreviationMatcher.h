@@ -28,8 +28,9 @@ namespace Zarodor::Extensions::Abbreviations {
 ///
 /// The labels are the dictionary's, in label order (`ByLabel`); the longest label that begins
 /// the text at a word start is found by a binary search among the labels of its first byte and
-/// the chain of each label's longest shorter label that is a prefix of it. That costs four
-/// bytes per label besides the dictionary, and nothing per match beyond the nodes it makes (in
+/// the chain of each label's longest shorter label that is a prefix of it (with jumps along it,
+/// so a long chain is walked in logarithmic steps). That costs eight bytes per label besides
+/// the dictionary, and nothing per match beyond the nodes it makes (in
 /// the processor's arena) and the abbreviation of a label used for the first time.
 ///
 /// The literal parser grows its last literal while other parsers decline, and calls the hook
@@ -77,8 +78,13 @@ class AbbreviationMatcher {
   // The dictionary's labels at its version `version_`.
   std::span<AbbreviationDictionary::Definition* const> labels_;
   std::uint32_t version_ = 0;
-  // Per label, the index of the longest other label that is a prefix of it, or -1.
-  std::vector<std::int32_t> shorter_;
+  // Per label: the index of the longest other label that is a prefix of it (-1 for none), and
+  // of a farther one of that chain.
+  struct Link {
+    std::int32_t Shorter = -1;
+    std::int32_t Jump = -1;
+  };
+  std::vector<Link> links_;
   // The labels of first byte b are the indices [firstByte_[b], firstByte_[b + 1]).
   std::array<std::int32_t, 257> firstByte_{};
   std::array<bool, 256> isFirstByte_{};
