@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/extensions/abbreviations/Abbreviation.h"
 #include "engine/extensions/abbreviations/AbbreviationHelper.h"
@@ -54,8 +55,15 @@ void AbbreviationMatcher::Build() {
   // The empty label (only the helper's callers can store one) sorts first and is never matched.
   const std::int32_t first = count > 0 && LabelAt(0).empty() ? 1 : 0;
   std::array<std::int32_t, 256> counts{};
+  shortest_.fill(std::numeric_limits<std::int32_t>::max());
+  longest_.fill(0);
   for (std::int32_t i = first; i < count; ++i) {
-    ++counts[static_cast<unsigned char>(LabelAt(i).front())];
+    const std::string_view label = LabelAt(i);
+    const auto byte = static_cast<unsigned char>(label.front());
+    ++counts[byte];
+    const auto length = static_cast<std::int32_t>(label.size());
+    shortest_[byte] = std::min(shortest_[byte], length);
+    longest_[byte] = std::max(longest_[byte], length);
   }
   int firstBytes = 0;
   firstByte_[0] = first;
@@ -132,6 +140,11 @@ std::int32_t AbbreviationMatcher::LongestLabel(std::string_view rest, bool& open
   const auto byte = static_cast<std::size_t>(static_cast<unsigned char>(rest.front()));
   const std::int32_t begin = firstByte_[byte];
   const std::int32_t end = firstByte_[byte + 1];
+  // A longer text may fit a label here while it is shorter than the longest one. Asked without
+  // comparing: where a long label nearly fits, as in a literal grown again and again, no
+  // comparison runs over the whole rest.
+  open = rest.size() < static_cast<std::size_t>(longest_[byte]);
+  if (rest.size() < static_cast<std::size_t>(shortest_[byte])) return -1;
   // The first label after `rest` in byte order.
   std::int32_t low = begin;
   std::int32_t high = end;
@@ -143,8 +156,6 @@ std::int32_t AbbreviationMatcher::LongestLabel(std::string_view rest, bool& open
       high = middle;
     }
   }
-  // Every label that `rest` begins follows it directly.
-  open = low < end && LabelAt(low).starts_with(rest);
   // A label that begins `rest` begins the last label not after it too, and is no longer than
   // their common beginning.
   std::int32_t index = low - 1;

@@ -35,9 +35,9 @@ namespace Zarodor::Extensions::Abbreviations {
 ///
 /// The literal parser grows its last literal while other parsers decline, and calls the hook
 /// again each time. A word start whose text fits no label, or fits one with an invalid ending,
-/// keeps failing however the literal grows; only one whose text up to the old end begins a
-/// longer label may match later. The scan of a grown literal resumes at the first such start,
-/// or at the old end.
+/// keeps failing however the literal grows, unless a longer label now fits: only a start whose
+/// text up to the old end is shorter than the longest label of its first byte may match later.
+/// The scan of a grown literal resumes at the first such start, or at the old end.
 class AbbreviationMatcher {
  public:
   /// Labels stored in `abbreviations` later are matched from then on.
@@ -65,8 +65,8 @@ class AbbreviationMatcher {
   // Remembers the literal as scanned without a match, to resume at `resume`.
   void RememberUnmatched(const Syntax::Block* leaf, const Syntax::Inlines::LiteralInline& literal,
                          int resume) noexcept;
-  // The index of the longest label that begins `rest`, or -1; `open` is set when `rest` is a
-  // proper beginning of some label, so a longer text may still match another one.
+  // The index of the longest label that begins `rest`, or -1; `open` is set when a longer text
+  // may still match another one (`rest` is shorter than the longest label of its first byte).
   std::int32_t LongestLabel(std::string_view rest, bool& open) const noexcept;
   // The first match at or after `position`; without one, `resume` is the first word start
   // that may match once the content grows (`content.End + 1` when none may).
@@ -88,6 +88,9 @@ class AbbreviationMatcher {
   // The labels of first byte b are the indices [firstByte_[b], firstByte_[b + 1]).
   std::array<std::int32_t, 257> firstByte_{};
   std::array<bool, 256> isFirstByte_{};
+  // The lengths of the shortest and the longest label of each first byte.
+  std::array<std::int32_t, 256> shortest_{};
+  std::array<std::int32_t, 256> longest_{};
   // The one first byte of all labels, or -1 when there are several.
   int onlyFirstByte_ = -1;
   // The literal scanned last without a match, its content then, and where to resume.
