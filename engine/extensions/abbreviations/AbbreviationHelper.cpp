@@ -1,6 +1,7 @@
 #include "engine/extensions/abbreviations/AbbreviationHelper.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/extensions/abbreviations/Abbreviation.h"
 #include "engine/helpers/ThrowHelper.h"
@@ -11,6 +12,10 @@ namespace Zarodor::Extensions::Abbreviations {
 namespace {
 Syntax::DataKey DocumentKey() noexcept { return Syntax::TypeKey<Abbreviation>(); }
 }  // namespace
+
+// Definitions are many: they must cost the arena no destructor record.
+static_assert(std::is_trivially_destructible_v<AbbreviationDictionary::Definition>);
+static_assert(sizeof(AbbreviationDictionary::Definition) == 72);
 
 void AbbreviationDictionary::Append(Definition* definition) {
   definitions_.push_back(definition);
