@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/LeafBlock.h"
@@ -13,11 +13,21 @@ class Abbreviation final : public Syntax::LeafBlock {
  public:
   explicit Abbreviation(Parsers::BlockParser* parser) noexcept : LeafBlock(parser) {}
 
-  /// The label as read.
-  std::string Label;
+  /// The label as read: a view of the source, or of a copy in the document's arena where the
+  /// label differs from its source text (white space collapsed). It must live as long as the
+  /// abbreviation is used.
+  std::string_view Label;
+  Syntax::SourceSpan LabelSpan;
   /// The definition text, trimmed (a slice of the source).
   Helpers::StringSlice Text;
-  Syntax::SourceSpan LabelSpan;
 };
 
 }  // namespace Zarodor::Extensions::Abbreviations
+
+// Holds only views and numbers besides its leaf: a definition costs no destructor record. A new
+// member anywhere in the class chain changes the size checked here: make sure it owns nothing,
+// then update it.
+static_assert(sizeof(Zarodor::Extensions::Abbreviations::Abbreviation) == 168);
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Abbreviations::Abbreviation> = true;

@@ -7,10 +7,11 @@ namespace Zarodor::Extensions::Abbreviations {
 /// Abbreviations: `*[HTML]: Hyper Text Markup Language` defines a term once; every occurrence
 /// of it at a word start of running text is written as an `abbr` element with that title.
 ///
-/// Files: Abbreviation.h (a definition), AbbreviationInline.h (an occurrence),
-/// AbbreviationHelper (the document's definitions), AbbreviationParser (definition lines, the
-/// inline-phase set-up, word endings), AbbreviationMatcher (the literal hook over a prefix tree
-/// of the labels), HtmlAbbreviationRenderer, AbbreviationExtension. Uses the heading identifier
+/// Files: Abbreviation.h (a definition's block, made when a text first uses its label),
+/// AbbreviationInline.h (an occurrence), AbbreviationHelper (the document's definitions, sorted
+/// by label), AbbreviationParser (definition lines, the inline-phase set-up, word endings),
+/// AbbreviationMatcher (the literal hook over the sorted labels), HtmlAbbreviationRenderer,
+/// AbbreviationExtension. Uses the heading identifier
 /// family's id text hook (engine/extensions/autoidentifiers/HeadingIdText.h), one way: an
 /// abbreviation in a heading gives its label to the heading's id.
 class AbbreviationExtension : public IMarkdownExtension {

@@ -1,6 +1,8 @@
 #include "engine/extensions/abbreviations/AbbreviationMatcher.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include "engine/extensions/abbreviations/Abbreviation.h"
 #include "engine/extensions/abbreviations/AbbreviationHelper.h"
@@ -40,79 +42,199 @@ LiteralInline* AsLiteral(Syntax::Inlines::Inline* inl) noexcept {
 
 }  // namespace
 
-AbbreviationMatcher::AbbreviationMatcher(const AbbreviationDictionary& abbreviations)
-    : labels_(static_cast<std::int32_t>(abbreviations.Items.size()),
-              static_cast<std::int32_t>(2 * abbreviations.Items.size()),
-              static_cast<std::int32_t>(2 * abbreviations.Items.size())) {
-  for (const auto& [label, abbreviation] : abbreviations.Items) {
-    labels_.Add(std::string_view(label), abbreviation);
-    longestLabel_ = std::max(longestLabel_, static_cast<int>(label.size()));
-    if (!label.empty()) firstBytes_[static_cast<unsigned char>(label.front())] = true;
+AbbreviationMatcher::AbbreviationMatcher(AbbreviationDictionary& abbreviations)
+    : abbreviations_(abbreviations) {
+  Build();
+}
+
+void AbbreviationMatcher::Build() {
+  labels_ = abbreviations_.ByLabel();
+  version_ = abbreviations_.Version();
+  unmatched_ = nullptr;
+  const auto count = static_cast<std::int32_t>(labels_.size());
+  // The empty label (only the helper's callers can store one) sorts first and is never matched.
+  const std::int32_t first = count > 0 && LabelAt(0).empty() ? 1 : 0;
+  std::array<std::int32_t, 256> counts{};
+  shortest_.fill(std::numeric_limits<std::int32_t>::max());
+  longest_.fill(0);
+  for (std::int32_t i = first; i < count; ++i) {
+    const std::string_view label = LabelAt(i);
+    const auto byte = static_cast<unsigned char>(label.front());
+    ++counts[byte];
+    const auto length = static_cast<std::int32_t>(label.size());
+    shortest_[byte] = std::min(shortest_[byte], length);
+    longest_[byte] = std::max(longest_[byte], length);
+  }
+  int firstBytes = 0;
+  firstByte_[0] = first;
+  isFirstByte_.fill(false);
+  onlyFirstByte_ = -1;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::size_t>(b);
+    firstByte_[byte + 1] = firstByte_[byte] + counts[byte];
+    if (counts[byte] > 0) {
+      isFirstByte_[byte] = true;
+      onlyFirstByte_ = ++firstBytes == 1 ? b : -1;
+    }
+  }
+  // In label order, the labels that are prefixes of the current one are on the stack, the
+  // longest last; their number is the label's depth in the chain.
+  links_.assign(static_cast<std::size_t>(count), Link{});
+  std::vector<std::int32_t> prefixes;
+  std::vector<std::int32_t> depths(static_cast<std::size_t>(count), 0);
+  const auto depth = [&](std::int32_t i) {
+    return i < 0 ? -1 : depths[static_cast<std::size_t>(i)];
+  };
+  for (std::int32_t i = first; i < count; ++i) {
+    const std::string_view label = LabelAt(i);
+    while (!prefixes.empty() && !label.starts_with(LabelAt(prefixes.back()))) prefixes.pop_back();
+    Link& link = links_[static_cast<std::size_t>(i)];
+    depths[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(prefixes.size());
+    if (!prefixes.empty()) {
+      const std::int32_t parent = prefixes.back();
+      // Skew-binary jumps: any depth of the chain is reached in logarithmic steps.
+      const std::int32_t up = links_[static_cast<std::size_t>(parent)].Jump;
+      const std::int32_t upUp = up < 0 ? -1 : links_[static_cast<std::size_t>(up)].Jump;
+      link.Shorter = parent;
+      link.Jump = up >= 0 && depth(parent) - depth(up) == depth(up) - depth(upUp) ? upUp : parent;
+    }
+    prefixes.push_back(i);
   }
 }
 
 int AbbreviationMatcher::ScanStart(const Syntax::Block* leaf,
                                    const LiteralInline& literal) const noexcept {
   const StringSlice& content = literal.Content;
-  const StringSlice& before = unmatchedContent_;
   // The leaf too: rendered in stages, a later leaf's literal and text may reuse the memory.
-  if (&literal != unmatched_ || leaf != unmatchedLeaf_ ||
-      content.Text.data() != before.Text.data() || content.Start != before.Start ||
-      content.End < before.End) {
+  if (&literal != unmatched_ || leaf != unmatchedLeaf_ || content.Text.data() != unmatchedText_ ||
+      content.Start != unmatchedStart_ || content.End < unmatchedEnd_) {
     return content.Start;
   }
-  // Every word start of the old content failed, and keeps failing unless a longer label now
-  // fits: only starts within one label length of the old end can match.
-  return std::max(int{content.Start}, before.End + 2 - longestLabel_);
+  return resume_;
 }
 
-bool AbbreviationMatcher::FindNext(const StringSlice& content, int& position, Match& match) const {
+void AbbreviationMatcher::RememberUnmatched(const Syntax::Block* leaf, const LiteralInline& literal,
+                                            int resume) noexcept {
+  unmatched_ = &literal;
+  unmatchedLeaf_ = leaf;
+  unmatchedText_ = literal.Content.Text.data();
+  unmatchedStart_ = literal.Content.Start;
+  unmatchedEnd_ = literal.Content.End;
+  resume_ = resume;
+}
+
+int AbbreviationMatcher::NextCandidate(std::string_view text, int from, int end) const noexcept {
+  if (from > end) return -1;
+  if (onlyFirstByte_ >= 0) {
+    const void* hit =
+        std::memchr(text.data() + from, onlyFirstByte_, static_cast<std::size_t>(end - from + 1));
+    return hit == nullptr ? -1 : static_cast<int>(static_cast<const char*>(hit) - text.data());
+  }
+  for (int p = from; p <= end; ++p) {
+    if (isFirstByte_[static_cast<unsigned char>(text[static_cast<std::size_t>(p)])]) return p;
+  }
+  return -1;
+}
+
+std::int32_t AbbreviationMatcher::LongestLabel(std::string_view rest, bool& open) const noexcept {
+  const auto byte = static_cast<std::size_t>(static_cast<unsigned char>(rest.front()));
+  const std::int32_t begin = firstByte_[byte];
+  const std::int32_t end = firstByte_[byte + 1];
+  // A longer text may fit a label here while it is shorter than the longest one. Asked without
+  // comparing: where a long label nearly fits, as in a literal grown again and again, no
+  // comparison runs over the whole rest.
+  open = rest.size() < static_cast<std::size_t>(longest_[byte]);
+  if (rest.size() < static_cast<std::size_t>(shortest_[byte])) return -1;
+  // The first label after `rest` in byte order.
+  std::int32_t low = begin;
+  std::int32_t high = end;
+  while (low < high) {
+    const std::int32_t middle = low + (high - low) / 2;
+    if (LabelAt(middle) <= rest) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  // A label that begins `rest` begins the last label not after it too, and is no longer than
+  // their common beginning.
+  std::int32_t index = low - 1;
+  if (index < begin) return -1;
+  const std::string_view below = LabelAt(index);
+  const std::size_t limit = std::min(below.size(), rest.size());
+  std::size_t common = 0;
+  while (common < limit && below[common] == rest[common]) ++common;
+  // The longest label of `below`'s chain that is no longer than the common beginning; lengths
+  // fall along the chain, so a jump to one still too long skips only labels too long.
+  while (index >= 0 && LabelAt(index).size() > common) {
+    const Link& link = links_[static_cast<std::size_t>(index)];
+    index = link.Jump >= 0 && LabelAt(link.Jump).size() > common ? link.Jump : link.Shorter;
+  }
+  return index;
+}
+
+bool AbbreviationMatcher::FindNext(const StringSlice& content, int position, Match& match,
+                                   int& resume) const {
   const std::string_view text = content.Text;
-  for (int p = position; p <= content.End; ++p) {
-    if (!firstBytes_[static_cast<unsigned char>(text[static_cast<std::size_t>(p)])]) continue;
+  const int end = content.End;
+  resume = end + 1;
+  for (int p = NextCandidate(text, position, end); p >= 0; p = NextCandidate(text, p + 1, end)) {
     if (!IsWordStart(text, p)) continue;
-    const auto* found = static_cast<const decltype(labels_)::KeyValuePair*>(nullptr);
-    const std::string_view rest =
-        text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(content.End - p + 1));
-    if (!labels_.TryMatchLongest(rest, found)) continue;
-    if (!AbbreviationParser::IsValidAbbreviationEnding(found->first, content, p)) continue;
-    match = Match{p, found->second, static_cast<int>(found->first.size())};
-    position = p;
+    bool open = false;
+    const std::int32_t found = LongestLabel(
+        text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(end - p + 1)), open);
+    if (open && resume > end) resume = p;
+    if (found < 0) continue;
+    AbbreviationDictionary::Definition* definition = labels_[static_cast<std::size_t>(found)];
+    if (!AbbreviationParser::IsValidAbbreviationEnding(definition->Label, content, p)) continue;
+    match = Match{p, definition, static_cast<int>(definition->Label.size())};
     return true;
   }
-  position = content.End + 1;
   return false;
 }
 
 void AbbreviationMatcher::LiteralPostMatch(Parsers::InlineProcessor& processor,
                                            StringSlice& /*slice*/) {
   LiteralInline* literal = AsLiteral(processor.Inline);
-  if (literal == nullptr || labels_.Count() == 0) return;
-  Split(processor, *literal, ScanStart(processor.Block, *literal));
+  if (literal == nullptr) return;
+  if (version_ != abbreviations_.Version()) [[unlikely]] {
+    Build();
+  }
+  const StringSlice& content = literal->Content;
+  const int from = ScanStart(processor.Block, *literal);
+  // Most literals hold no byte that begins a label: no further look.
+  if (NextCandidate(content.Text, from, content.End) < 0) {
+    RememberUnmatched(processor.Block, *literal, content.End + 1);
+    return;
+  }
+  Match match;
+  int resume;
+  if (!FindNext(content, from, match, resume)) {
+    RememberUnmatched(processor.Block, *literal, resume);
+    return;
+  }
+  unmatched_ = nullptr;
+  Split(processor, *literal, match);
 }
 
 void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInline& literal,
-                                int from) {
+                                Match match) {
   const StringSlice content = literal.Content;
   const int spanEnd = literal.Span.End;
-  ContainerInline* container = nullptr;
+  ContainerInline* container = literal.Parent();
+  if (container == nullptr) {
+    // Stands in the literal's place; closed, since what follows comes after it.
+    container = processor.New<ContainerInline>();
+    container->Span = literal.Span;
+    container->SetLine(literal.Line());
+    container->SetColumn(literal.Column());
+    container->MarkClosed();
+  }
   LiteralInline* current = &literal;
   int currentStart = content.Start;
-  int position = from;
-  Match match{};
-  while (current != nullptr && FindNext(content, position, match)) {
-    if (container == nullptr) {
-      container = literal.Parent();
-      if (container == nullptr) {
-        // Stands in the literal's place; closed, since what follows comes after it.
-        container = processor.New<ContainerInline>();
-        container->Span = literal.Span;
-        container->SetLine(literal.Line());
-        container->SetColumn(literal.Column());
-        container->MarkClosed();
-      }
-    }
-    auto* found = processor.New<AbbreviationInline>(const_cast<Abbreviation*>(match.Found));
+  int resume = 0;
+  do {
+    auto* found = processor.New<AbbreviationInline>(abbreviations_.AbbreviationOf(*match.Found));
     int line = 0;
     int column = 0;
     found->Span.Start = processor.GetSourcePosition(match.Position, line, column);
@@ -127,7 +249,7 @@ void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInli
     current->Span.End = found->Span.Start - 1;
     container->AppendChild(found);
 
-    position = match.Position + match.Length;
+    const int position = match.Position + match.Length;
     if (position > content.End) {
       current = nullptr;
       break;
@@ -137,15 +259,8 @@ void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInli
     current->SetLine(line);
     current->SetColumn(column + match.Length);
     currentStart = position;
-  }
+  } while (FindNext(content, currentStart, match, resume));
 
-  if (container == nullptr) {
-    unmatched_ = &literal;
-    unmatchedLeaf_ = processor.Block;
-    unmatchedContent_ = content;
-    return;
-  }
-  unmatched_ = nullptr;
   if (current != nullptr && current->Parent() == nullptr) container->AppendChild(current);
   processor.Inline = container;
 }

@@ -1,6 +1,5 @@
 #include "engine/extensions/abbreviations/AbbreviationParser.h"
 
-#include <memory>
 #include <string>
 
 #include "engine/extensions/abbreviations/Abbreviation.h"
@@ -18,6 +17,21 @@ using Helpers::CharHelper;
 using Helpers::StringSlice;
 using Parsers::BlockState;
 
+namespace {
+
+// The label as a view of its source text where it reads the same there (the common case), else
+// of a copy in the document's arena.
+std::string_view StoredLabel(Syntax::MarkdownDocument& document, std::string_view text,
+                             std::string_view label, const Syntax::SourceSpan& span) {
+  if (span.Start >= 0 && static_cast<std::size_t>(span.Start) + label.size() <= text.size()) {
+    const std::string_view source = text.substr(static_cast<std::size_t>(span.Start), label.size());
+    if (source == label) return source;
+  }
+  return document.CopyString(label);
+}
+
+}  // namespace
+
 AbbreviationParser::AbbreviationParser() { OpeningCharacters = {U'*'}; }
 
 BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
@@ -33,19 +47,20 @@ BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
   line.NextChar();
   line.Trim();
 
-  auto* abbreviation = processor.New<Abbreviation>(this);
-  abbreviation->Label = std::move(label);
-  abbreviation->Text = line;
-  abbreviation->LabelSpan = labelSpan;
-  abbreviation->Span = Syntax::SourceSpan(start, line.IsEmpty() ? line.Start - 1 : line.End);
-  abbreviation->SetLine(processor.LineIndex);
-  abbreviation->SetColumn(processor.Column);
-
   Syntax::MarkdownDocument* document = processor.Document;
+  AbbreviationDictionary::Definition definition;
+  definition.Label = StoredLabel(*document, line.Text, label, labelSpan);
+  definition.Text = line;
+  definition.LabelSpan = labelSpan;
+  definition.Start = start;
+  definition.Line = processor.LineIndex;
+  definition.Column = processor.Column;
+
   const bool first = AbbreviationHelper::GetAbbreviations(document) == nullptr;
-  AbbreviationHelper::AddAbbreviation(document, abbreviation->Label, abbreviation);
+  AbbreviationDictionary& abbreviations = AbbreviationHelper::GetOrCreateAbbreviations(*document);
+  abbreviations.Define(this, definition);
   if (first) {
-    AbbreviationHelper::GetAbbreviations(document)->InlinesBeginSubscription =
+    abbreviations.InlinesBeginSubscription =
         document->ProcessInlinesBegin.Subscribe(&AbbreviationParser::DocumentOnProcessInlinesBegin);
   }
   return BlockState::BreakDiscard;
@@ -58,11 +73,18 @@ void AbbreviationParser::DocumentOnProcessInlinesBegin(Parsers::InlineProcessor&
   if (abbreviations == nullptr) return;
   document->ProcessInlinesBegin.Unsubscribe(abbreviations->InlinesBeginSubscription);
 
-  auto matcher = std::make_shared<AbbreviationMatcher>(*abbreviations);
+  // The document's arena keeps it for the whole phase; a lone pointer fits in the hook itself.
+  AbbreviationMatcher* matcher = document->New<AbbreviationMatcher>(*abbreviations);
   auto& postMatch = processor.LiteralInlineParser.PostMatch;
+  if (!postMatch) {
+    postMatch = [matcher](Parsers::InlineProcessor& p, StringSlice& slice) {
+      matcher->LiteralPostMatch(p, slice);
+    };
+    return;
+  }
   postMatch = [earlier = std::move(postMatch), matcher](Parsers::InlineProcessor& p,
                                                         StringSlice& slice) {
-    if (earlier) earlier(p, slice);
+    earlier(p, slice);
     matcher->LiteralPostMatch(p, slice);
   };
 }

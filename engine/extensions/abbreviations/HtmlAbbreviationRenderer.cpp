@@ -6,7 +6,7 @@ namespace Zarodor::Extensions::Abbreviations {
 
 void HtmlAbbreviationRenderer::WriteLabel(Renderers::HtmlRenderer& renderer,
                                           const AbbreviationInline& abbreviation) {
-  const std::string& label = abbreviation.Abbreviation->Label;
+  const std::string_view label = abbreviation.Abbreviation->Label;
   if (renderer.EnableHtmlEscape) {
     renderer.WriteEscape(label);
   } else {
