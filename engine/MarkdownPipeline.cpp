@@ -115,9 +115,10 @@ void MarkdownPipeline::SetStagedRoadBaseline(bool allowed) {
   stagedRoadAllowed_ = allowed && !TrackTrivia && SelfPipeline == nullptr;
   blockParserCount_ = BlockParsers().Count();
   inlineParserCount_ = InlineParsers().Count();
-  closedVersions_.clear();
+  handlerVersions_.clear();
   for (const std::unique_ptr<Parsers::BlockParser>& parser : BlockParsers()) {
-    closedVersions_.push_back(parser->Closed.Version());
+    handlerVersions_.push_back(parser->Closed.Version());
+    handlerVersions_.push_back(parser->InlinesProcessed.Version());
   }
 }
 
@@ -129,11 +130,14 @@ bool MarkdownPipeline::MayRenderInStages() const noexcept {
       InlineParsers().Count() != inlineParserCount_) {
     return false;
   }
-  // A `Closed` handler added since may subscribe to any block's events or keep the blocks; the
-  // extensions' own were there at the baseline.
+  // A `Closed` or `InlinesProcessed` handler added since may subscribe to any block's events or
+  // keep the blocks and their inlines; the extensions' own were there at the baseline.
   std::size_t index = 0;
   for (const std::unique_ptr<Parsers::BlockParser>& parser : BlockParsers()) {
-    if (parser->Closed.Version() != closedVersions_[index++]) return false;
+    if (parser->Closed.Version() != handlerVersions_[index++] ||
+        parser->InlinesProcessed.Version() != handlerVersions_[index++]) {
+      return false;
+    }
   }
   return true;
 }

@@ -130,11 +130,12 @@ class MarkdownPipeline {
   bool TrackTrivia = false;
 
   /// Whether a conversion may render in stages (`Markdown::ToHtml`): true when every extension
-  /// allows it and nothing was added to the parsers since `Build` (no parser, no `Closed`
-  /// handler, no document-processed handler).
+  /// allows it and nothing was added to the parsers since `Build` (no parser, no `Closed` or
+  /// `InlinesProcessed` handler, no document-processed handler).
   bool MayRenderInStages() const noexcept;
-  /// Records the parsers and their `Closed` handlers as they stand, for `MayRenderInStages`;
-  /// `allowed` says whether the extensions and the parsers allow staged rendering at all.
+  /// Records the parsers and their `Closed` and `InlinesProcessed` handlers as they stand, for
+  /// `MayRenderInStages`; `allowed` says whether the extensions and the parsers allow staged
+  /// rendering at all.
   void SetStagedRoadBaseline(bool allowed);
 
   /// Runs every extension's renderer set-up on `renderer`, in list order. Null raises
@@ -153,7 +154,8 @@ class MarkdownPipeline {
   bool stagedRoadAllowed_ = false;
   int blockParserCount_ = 0;
   int inlineParserCount_ = 0;
-  std::vector<const void*> closedVersions_;
+  // Per block parser: the versions of its `Closed` and `InlinesProcessed` handlers.
+  std::vector<const void*> handlerVersions_;
   // Made on first use, once (conversions may start on several threads at once).
   std::once_flag ownWriterCacheOnce_;
   std::once_flag customWriterCacheOnce_;

@@ -57,7 +57,10 @@ bool MarkdownPipelineBuilder::OnlyCoreParsers() const {
     return std::find(coreParsers_.begin(), coreParsers_.end(), parser) != coreParsers_.end();
   };
   for (const auto& parser : BlockParsers) {
-    if (!isCore(parser.get()) || parser->Closed.HasSubscribers()) return false;
+    if (!isCore(parser.get()) || parser->Closed.HasSubscribers() ||
+        parser->InlinesProcessed.HasSubscribers()) {
+      return false;
+    }
   }
   for (const auto& parser : InlineParsers) {
     if (!isCore(parser.get())) return false;

@@ -56,8 +56,8 @@ class MarkdownPipelineBuilder {
   std::shared_ptr<MarkdownPipeline> Build();
 
  private:
-  // Whether the parser lists hold only parsers this builder made itself, and no `Closed`
-  // handler watches them.
+  // Whether the parser lists hold only parsers this builder made itself, and no `Closed` or
+  // `InlinesProcessed` handler watches them.
   bool OnlyCoreParsers() const;
 
   std::shared_ptr<MarkdownPipeline> pipeline_;

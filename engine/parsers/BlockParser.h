@@ -9,14 +9,19 @@
 
 namespace Zarodor::Syntax {
 class Block;
+class LeafBlock;
 }  // namespace Zarodor::Syntax
 
 namespace Zarodor::Parsers {
 
 class BlockProcessor;
+class InlineProcessor;
 
 /// Handler of a block parser's `Closed` event: (processor, block).
 using ProcessBlockDelegate = std::function<void(BlockProcessor&, Syntax::Block&)>;
+
+/// Handler of a block parser's `InlinesProcessed` event: (processor, leaf).
+using ProcessLeafDelegate = std::function<void(InlineProcessor&, Syntax::LeafBlock&)>;
 
 /// A block parser of a pipeline.
 ///
@@ -32,6 +37,12 @@ class BlockParser : public ParserBase<BlockProcessor> {
   /// Raised after a block of this parser has been closed and kept. Subscribing and
   /// unsubscribing are lock-free and may happen while other threads parse.
   Syntax::Event<BlockProcessor&, Syntax::Block&> Closed;
+
+  /// Raised for every leaf of this parser once its inlines are done (post-processing included),
+  /// just before the leaf's own `ProcessInlinesEnd`, whose handlers therefore come after these.
+  /// One subscription here serves every leaf, where one on each leaf's event costs memory per
+  /// leaf. Lock-free, as `Closed`.
+  Syntax::Event<InlineProcessor&, Syntax::LeafBlock&> InlinesProcessed;
 
   /// Asked before `TryOpen` with the processor's `CurrentBlock` (the topmost open block); false
   /// skips this parser for this attempt. Default true.

@@ -32,7 +32,8 @@ BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
     ++leadingCount;
     c = processor.NextChar();
   }
-  if (leadingCount > MaxLeadingCount || (c != '\0' && !IsSpaceOrTab(c))) {
+  if (leadingCount > MaxLeadingCount || leadingCount > HeadingBlock::MaxLevel ||
+      (c != '\0' && !IsSpaceOrTab(c))) {
     processor.Line.Start = sourcePosition;
     processor.Column = column;
     return BlockState::None;
@@ -40,7 +41,7 @@ BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
 
   auto* heading = processor.New<HeadingBlock>(this);
   heading->HeaderChar = matchingChar;
-  heading->Level = leadingCount;
+  heading->Level = static_cast<std::int16_t>(leadingCount);
   heading->SetColumn(column);
   heading->Span.Start = sourcePosition;
 

@@ -11,7 +11,7 @@ class HeadingBlockParser : public BlockParser, public IAttributesParseable {
  public:
   HeadingBlockParser();
 
-  /// Largest number of '#' accepted.
+  /// Largest number of '#' accepted (a longer run than `HeadingBlock::MaxLevel` never is).
   int MaxLeadingCount = 6;
 
   BlockState TryOpen(BlockProcessor& processor) override;

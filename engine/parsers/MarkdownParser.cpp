@@ -10,6 +10,7 @@
 #include "engine/MarkdownPipeline.h"
 #include "engine/helpers/LineReader.h"
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/parsers/BlockParser.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/syntax/ContainerBlock.h"
@@ -160,6 +161,12 @@ void RaiseEnd(Block& block, InlineProcessor& processor) {
   block.ProcessInlinesEnd.Invoke(processor, nullptr);
 }
 
+// The parser's handlers come first, then the leaf's own.
+void RaiseLeafEnd(Syntax::LeafBlock& leaf, InlineProcessor& processor) {
+  if (BlockParser* parser = leaf.Parser) parser->InlinesProcessed.Invoke(processor, leaf);
+  RaiseEnd(leaf, processor);
+}
+
 // The staged road's side of the inline walk: hands the top-level blocks over as they are done,
 // then destroys their inlines.
 class Stages {
@@ -284,7 +291,7 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
           current->Set(item.Index, processor.BlockNew);
         }
       }
-      RaiseEnd(*leaf, processor);
+      RaiseLeafEnd(*leaf, processor);
       ++item.Index;
       continue;
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/helpers/NewLine.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/LeafBlock.h"
@@ -25,13 +28,18 @@ class HeadingBlock : public LeafBlock {
     SetNodeType(ClassNodeType);
   }
 
-  /// 1 to 6.
-  int Level = 0;
   /// Length of a setext underline.
   int HeaderCharCount = 0;
+  /// 1 to 6 as the parsers make them (at most `MaxLevel`). Small, like the two fields after it,
+  /// so that the four fit one word after the leaf's fields: a document may hold a heading for
+  /// every few bytes of its text.
+  std::int16_t Level = 0;
   /// '#' for ATX headings; '\0' for setext headings.
   char HeaderChar = '\0';
   bool IsSetext = false;
+
+  /// The largest level a heading can hold.
+  static constexpr int MaxLevel = std::numeric_limits<std::int16_t>::max();
 
   /// Empty without a trivia record.
   Helpers::StringSlice TriviaAfterAtxHeaderChar() const {
@@ -45,6 +53,6 @@ class HeadingBlock : public LeafBlock {
 // Holds only views, numbers and links; its store, events and line arrays are the arena's
 // once Arena::New made it there: the arena need not run its destructor. A new member anywhere in
 // the class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(sizeof(Zarodor::Syntax::HeadingBlock) == 136);
+static_assert(sizeof(Zarodor::Syntax::HeadingBlock) == 128);
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::HeadingBlock> = true;

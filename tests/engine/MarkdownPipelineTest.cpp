@@ -176,6 +176,27 @@ TEST(MarkdownPipelineTest, ClosedHandlersSeeTheWholeDocumentOnEveryPipeline) {
   }
 }
 
+// A handler on the leaves of a parser, added after the build, may keep their inlines: the
+// conversions then parse the whole document first.
+TEST(MarkdownPipelineTest, InlinesProcessedHandlerAddedAfterBuildKeepsTheWholeTree) {
+  const auto pipeline = MarkdownPipelineBuilder().Build();
+  ASSERT_TRUE(pipeline->MayRenderInStages());
+  std::vector<const Zarodor::Syntax::LeafBlock*> seen;
+  int lost = 0;
+  const auto token = ParagraphParserOf(*pipeline).InlinesProcessed.Subscribe(
+      [&](Zarodor::Parsers::InlineProcessor&, Zarodor::Syntax::LeafBlock& leaf) {
+        for (const auto* earlier : seen) lost += earlier->Inline() == nullptr ? 1 : 0;
+        seen.push_back(&leaf);
+      });
+  EXPECT_FALSE(pipeline->MayRenderInStages());
+  std::string markdown;
+  for (int i = 0; i < 200; ++i) markdown += "p\n\n";
+  EXPECT_EQ(Markdown::ToHtml(markdown, pipeline).size(), 200 * std::string("<p>p</p>\n").size());
+  EXPECT_EQ(seen.size(), 200u);
+  EXPECT_EQ(lost, 0);
+  EXPECT_TRUE(ParagraphParserOf(*pipeline).InlinesProcessed.Unsubscribe(token));
+}
+
 // What a document-processed handler changes is rendered, on the default pipeline too.
 TEST(MarkdownPipelineTest, DocumentProcessedChangesReachTheHtmlOnEveryPipeline) {
   const Zarodor::ProcessDocumentDelegate addClass = [](MarkdownDocument& document) {

@@ -173,8 +173,8 @@ AutoIdentifierExtension::AutoIdentifierExtension(AutoIdentifierOptions options)
       documentOnProcessInlinesBegin_([this](InlineProcessor& processor, Inline* inl) {
         DocumentOnProcessInlinesBegin(processor, inl);
       }),
-      headingBlockProcessInlinesEnd_([this](InlineProcessor& processor, Inline* inl) {
-        HeadingBlock_ProcessInlinesEnd(processor, inl);
+      headingInlinesProcessed_([this](InlineProcessor& processor, Syntax::LeafBlock& leaf) {
+        HeadingInlinesProcessed(processor, leaf);
       }),
       headingBlockParserClosed_([this](BlockProcessor& processor, Syntax::Block& block) {
         HeadingBlockParser_Closed(processor, block);
@@ -190,13 +190,20 @@ void AutoIdentifierExtension::Setup(MarkdownPipelineBuilder& pipeline) {
 }
 
 void AutoIdentifierExtension::SubscribeOnce(Parsers::BlockParser& parser) {
-  for (auto& [subscribed, token] : subscriptions_) {
-    if (subscribed != &parser) continue;
-    parser.Closed.Unsubscribe(token);
-    token = parser.Closed.Subscribe(headingBlockParserClosed_);
+  for (Subscription& subscription : subscriptions_) {
+    if (subscription.Parser != &parser) continue;
+    parser.Closed.Unsubscribe(subscription.Closed);
+    parser.InlinesProcessed.Unsubscribe(subscription.InlinesProcessed);
+    subscription = Subscribe(parser);
     return;
   }
-  subscriptions_.emplace_back(&parser, parser.Closed.Subscribe(headingBlockParserClosed_));
+  subscriptions_.push_back(Subscribe(parser));
+}
+
+AutoIdentifierExtension::Subscription AutoIdentifierExtension::Subscribe(
+    Parsers::BlockParser& parser) {
+  return {&parser, parser.Closed.Subscribe(headingBlockParserClosed_),
+          parser.InlinesProcessed.Subscribe(headingInlinesProcessed_)};
 }
 
 void AutoIdentifierExtension::Setup(MarkdownPipeline& /*pipeline*/,
@@ -205,11 +212,9 @@ void AutoIdentifierExtension::Setup(MarkdownPipeline& /*pipeline*/,
 void AutoIdentifierExtension::HeadingBlockParser_Closed(BlockProcessor& processor,
                                                         Syntax::Block& block) {
   if (block.GetNodeType() != Syntax::NodeType::HeadingBlock) return;
-  auto& heading = static_cast<HeadingBlock&>(block);
   if (HasFlag(Options, AutoIdentifierOptions::HeadingLinkReferences)) {
-    AddHeadingReference(processor, heading);
+    AddHeadingReference(processor, static_cast<HeadingBlock&>(block));
   }
-  heading.ProcessInlinesEnd.Subscribe(headingBlockProcessInlinesEnd_);
 }
 
 void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
@@ -250,11 +255,12 @@ void AutoIdentifierExtension::DocumentOnProcessInlinesBegin(InlineProcessor& pro
   document.RemoveData(this);
 }
 
-void AutoIdentifierExtension::HeadingBlock_ProcessInlinesEnd(InlineProcessor& processor,
-                                                             Inline* /*inl*/) {
+void AutoIdentifierExtension::HeadingInlinesProcessed(InlineProcessor& processor,
+                                                      Syntax::LeafBlock& leaf) {
+  if (leaf.GetNodeType() != Syntax::NodeType::HeadingBlock) return;
   MarkdownDocument& document = *processor.Document;
   UsedIdentifiers& used = GetUsedIdentifiers(document);
-  auto& heading = static_cast<HeadingBlock&>(*processor.Block);
+  auto& heading = static_cast<HeadingBlock&>(leaf);
   if (heading.Inline() == nullptr) return;
   auto& attributes = HtmlAttributesExtensions::GetAttributes(heading, document);
   if (attributes.Id.has_value()) return;

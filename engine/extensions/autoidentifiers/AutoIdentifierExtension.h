@@ -44,8 +44,9 @@ class AutoIdentifierExtension : public IMarkdownExtension {
 
   AutoIdentifierOptions Options;
 
-  /// Subscribes the closed-block handler, once each, to the first heading parser and to the
-  /// paragraph parser (which makes setext headings).
+  /// Subscribes the closed-block handler and the handler of leaves whose inlines are done, once
+  /// each, to the first heading parser and to the paragraph parser (which makes setext
+  /// headings).
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// Nothing.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
@@ -69,16 +70,24 @@ class AutoIdentifierExtension : public IMarkdownExtension {
   void HeadingBlockParser_Closed(Parsers::BlockProcessor& processor, Syntax::Block& block);
   void DocumentOnProcessInlinesBegin(Parsers::InlineProcessor& processor,
                                      Syntax::Inlines::Inline* inl);
-  void HeadingBlock_ProcessInlinesEnd(Parsers::InlineProcessor& processor,
-                                      Syntax::Inlines::Inline* inl);
+  // Gives a heading of the parser its identifier once its inlines are done; other leaves are
+  // let be.
+  void HeadingInlinesProcessed(Parsers::InlineProcessor& processor, Syntax::LeafBlock& leaf);
+
+  // This extension's handlers on one parser it was set up on.
+  struct Subscription {
+    const Parsers::BlockParser* Parser;
+    Syntax::EventToken Closed;
+    Syntax::EventToken InlinesProcessed;
+  };
   void SubscribeOnce(Parsers::BlockParser& parser);
+  Subscription Subscribe(Parsers::BlockParser& parser);
   void AddHeadingReference(Parsers::BlockProcessor& processor, Syntax::HeadingBlock& heading);
 
   Syntax::ProcessInlineDelegate documentOnProcessInlinesBegin_;
-  Syntax::ProcessInlineDelegate headingBlockProcessInlinesEnd_;
+  Parsers::ProcessLeafDelegate headingInlinesProcessed_;
   Parsers::ProcessBlockDelegate headingBlockParserClosed_;
-  // This extension's subscription on each parser it was set up on.
-  std::vector<std::pair<const Parsers::BlockParser*, Syntax::EventToken>> subscriptions_;
+  std::vector<Subscription> subscriptions_;
 };
 
 }  // namespace Zarodor::Extensions::AutoIdentifiers

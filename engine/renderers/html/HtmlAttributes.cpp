@@ -114,18 +114,27 @@ class HtmlAttributes::NameIndex {
   std::unordered_multimap<std::size_t, std::size_t> positions_;
 };
 
+struct HtmlAttributes::NameIndexes {
+  NameIndex Classes;
+  NameIndex Properties;
+};
+
 HtmlAttributes::IndexSlot::IndexSlot() noexcept = default;
 HtmlAttributes::IndexSlot::~IndexSlot() = default;
 
 HtmlAttributes::IndexSlot& HtmlAttributes::IndexSlot::operator=(const IndexSlot&) noexcept {
-  index_.reset();
+  indexes_.reset();
   return *this;
 }
 
-HtmlAttributes::NameIndex& HtmlAttributes::IndexSlot::Get() {
-  if (index_ == nullptr) index_ = std::make_unique<NameIndex>();
-  return *index_;
+HtmlAttributes::NameIndexes& HtmlAttributes::IndexSlot::Get() {
+  if (indexes_ == nullptr) indexes_ = std::make_unique<NameIndexes>();
+  return *indexes_;
 }
+
+HtmlAttributes::NameIndex& HtmlAttributes::IndexSlot::Classes() { return Get().Classes; }
+
+HtmlAttributes::NameIndex& HtmlAttributes::IndexSlot::Properties() { return Get().Properties; }
 
 bool HtmlAttributes::HasClass(std::string_view prefix, std::string_view name) const {
   const ClassList& list = *Classes;
@@ -134,7 +143,7 @@ bool HtmlAttributes::HasClass(std::string_view prefix, std::string_view name) co
       return IsJoined(present, prefix, name);
     });
   }
-  NameIndex& index = classIndex_.Get();
+  NameIndex& index = indexes_.Classes();
   index.Follow(&list, list.size(), /*ignoreCase=*/false,
                [&](std::size_t i) { return std::string_view(list[i]); });
   return index.Any(prefix, name, /*ignoreCase=*/false,
@@ -149,7 +158,7 @@ bool HtmlAttributes::HasProperty(std::string_view name) const {
       return EqualIgnoringAsciiCase(property.first, name);
     });
   }
-  NameIndex& index = propertyIndex_.Get();
+  NameIndex& index = indexes_.Properties();
   index.Follow(&list, list.size(), /*ignoreCase=*/true,
                [&](std::size_t i) { return std::string_view(list[i].first); });
   return index.Any({}, name, /*ignoreCase=*/true,
@@ -168,7 +177,7 @@ bool HtmlAttributes::IsFirstOfItsName(std::size_t position) const {
     }
     return true;
   }
-  NameIndex& index = propertyIndex_.Get();
+  NameIndex& index = indexes_.Properties();
   index.Follow(&list, list.size(), /*ignoreCase=*/true,
                [&](std::size_t i) { return std::string_view(list[i].first); });
   return !index.Any({}, name, /*ignoreCase=*/true, isEarlier);

@@ -111,23 +111,27 @@ class HtmlAttributes : public Syntax::MarkdownObject {
 
  private:
   class NameIndex;
-  // The index of one list; a copied set builds its own.
+  struct NameIndexes;
+  // The indexes of both lists, made together on first need: one word in every set, which most
+  // sets never fill. A copied set builds its own.
   class IndexSlot {
    public:
     IndexSlot() noexcept;
     IndexSlot(const IndexSlot&) noexcept : IndexSlot() {}
     IndexSlot& operator=(const IndexSlot&) noexcept;
     ~IndexSlot();
-    NameIndex& Get();
+    NameIndex& Classes();
+    NameIndex& Properties();
 
    private:
-    std::unique_ptr<NameIndex> index_;
+    NameIndexes& Get();
+
+    std::unique_ptr<NameIndexes> indexes_;
   };
 
   bool HasClass(std::string_view prefix, std::string_view name) const;
 
-  mutable IndexSlot classIndex_;
-  mutable IndexSlot propertyIndex_;
+  mutable IndexSlot indexes_;
 
   /// Gives the set a new empty class list with room for one name, in its arena when it has one.
   ClassList& StartClassList();

@@ -78,6 +78,25 @@ TEST(HeadingBlockParserTest, AttributeHookSeesTheLineAndMayShortenIt) {
   EXPECT_EQ(DumpDocument(*parse.Document), "h1:Title");
 }
 
+// A raised limit gives deeper levels, up to the largest a heading holds; a longer run is text.
+TEST(HeadingBlockParserTest, RaisedLimitStopsAtTheLargestLevel) {
+  constexpr int maxLevel = HeadingBlock::MaxLevel;
+  const struct {
+    int Run;
+    std::string Expected;
+  } cases[] = {{7, "h7:a"}, {maxLevel, "h" + std::to_string(maxLevel) + ":a"}, {maxLevel + 1, ""}};
+  for (const auto& c : cases) {
+    auto parsers = DefaultBlockParsers();
+    auto* headings = dynamic_cast<Parsers::HeadingBlockParser*>(parsers[1]);
+    ASSERT_NE(headings, nullptr);
+    headings->MaxLeadingCount = 2 * maxLevel;
+    const std::string run(static_cast<std::size_t>(c.Run), '#');
+    auto parse = ParseBlocks(run + " a", false, std::move(parsers));
+    EXPECT_EQ(DumpDocument(*parse.Document), c.Expected.empty() ? "p:" + run + " a" : c.Expected)
+        << c.Run;
+  }
+}
+
 TEST(ThematicBreakParserTest, BreakFields) {
   auto parse = ParseBlocks(" * * *  \n");
   ASSERT_EQ(parse.Document->Count(), 1);

@@ -138,6 +138,29 @@ TEST(MarkdownParserTest, LeafWithoutInlineParsingRaisesBothEventsAndStays) {
   EXPECT_EQ(events, (std::vector<std::string>{"begin", "end"}));
 }
 
+// One subscription on the parser serves each of its leaves, with the leaf's inlines done, ahead
+// of the leaf's own end handlers; containers do not raise it.
+TEST(MarkdownParserTest, ParserHandlersOfALeafComeBeforeItsOwnEndHandlers) {
+  TestPipeline plain;
+  std::vector<std::string> events;
+  auto& paragraphs = *plain.Builder.BlockParsers.Find<TestParagraphParser>();
+  paragraphs.Closed.Subscribe([&events](BlockProcessor&, Block& block) {
+    block.ProcessInlinesEnd.Subscribe(
+        [&events](InlineProcessor&, Zarodor::Syntax::Inlines::Inline*) {
+          events.push_back("leaf");
+        });
+  });
+  paragraphs.InlinesProcessed.Subscribe(
+      [&events](InlineProcessor& processor, Zarodor::Syntax::LeafBlock& leaf) {
+        const bool current = processor.Block == &leaf && leaf.Inline() != nullptr;
+        events.push_back(current ? "parser" : "parser?");
+      });
+  plain.Builder.BlockParsers.Find<TestQuoteParser>()->InlinesProcessed.Subscribe(
+      [&events](InlineProcessor&, Zarodor::Syntax::LeafBlock&) { events.push_back("quote?"); });
+  auto document = MarkdownParser::Parse("> a\n\nb\n", plain.Builder.Build());
+  EXPECT_EQ(events, (std::vector<std::string>{"parser", "leaf", "parser", "leaf"}));
+}
+
 TEST(MarkdownParserTest, ContainerMarkedForRemovalIsTakenOutButItsChildrenAreWalked) {
   TestPipeline plain;
   QuoteBlock* removed = nullptr;
