@@ -1,5 +1,6 @@
 #include "engine/extensions/tables/PipeTableParser.h"
 
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -51,6 +52,13 @@ LiteralInline* AsLiteral(Inline* node) {
   return static_cast<LiteralInline*>(node);
 }
 
+// Exactly a literal: a family's node built on one may give its text a meaning.
+LiteralInline* AsPlainLiteral(Inline* node) {
+  return node != nullptr && Syntax::IsExactly<LiteralInline>(*node)
+             ? static_cast<LiteralInline*>(node)
+             : nullptr;
+}
+
 bool IsNullOrSpace(Inline* node) {
   if (node == nullptr) return true;
   LiteralInline* literal = AsLiteral(node);
@@ -96,6 +104,39 @@ Inline* NextInSourceOrder(Inline* node) {
     if (Inline* next = node->NextSibling()) return next;
   }
   return nullptr;
+}
+
+// Whether some '|' follows the first line end after `from`. A table needs one: its separator
+// line, the line after the first recorded line end, holds a '|' (a line without one makes the
+// paragraph no table).
+bool PipeAfterLineEnd(std::string_view text, int from, int end) {
+  const std::string_view rest = text.substr(0, static_cast<std::size_t>(end) + 1);
+  const std::size_t lineEnd = rest.find_first_of("\r\n", static_cast<std::size_t>(from));
+  return lineEnd != std::string_view::npos && rest.find('|', lineEnd) != std::string_view::npos;
+}
+
+// Whether the line that starts at `from` holds a '|'.
+bool LineHoldsPipe(std::string_view text, int from, int end) {
+  for (int i = from; i <= end; ++i) {
+    const char c = text[static_cast<std::size_t>(i)];
+    if (c == '|') return true;
+    if (c == '\n' || c == '\r') return false;
+  }
+  return false;
+}
+
+// Whether `literal` ends just before `pipe`, in the text and in the source.
+bool EndsBefore(const LiteralInline& literal, const Inline& pipe) {
+  const auto next = static_cast<std::size_t>(literal.Content.End) + 1;
+  return next < literal.Content.Text.size() && literal.Content.Text[next] == '|' &&
+         literal.Span.End + 1 == pipe.Span.Start;
+}
+
+// Whether `literal` starts just after `pipe`, in the text and in the source.
+bool StartsAfter(const LiteralInline& literal, const Inline& pipe) {
+  return literal.Content.Start > 0 &&
+         literal.Content.Text[static_cast<std::size_t>(literal.Content.Start) - 1] == '|' &&
+         pipe.Span.End + 1 == literal.Span.Start;
 }
 
 bool IsSeparatorText(const Helpers::StringSlice& content) {
@@ -155,8 +196,13 @@ struct PendingTables {
 
 void InsertPendingTables(Syntax::ContainerBlock& parent, PendingTables& pending) {
   if (pending.Entries.empty()) return;
-  const std::vector<Syntax::Block*> children(parent.Children().begin(), parent.Children().end());
-  parent.Clear();
+  // Only the children from the first such paragraph on are touched: on the staged road those
+  // before it may be written already, and their memory reused.
+  int from = parent.IndexOf(pending.Entries.front().first);
+  if (from < 0) from = parent.Count();
+  const std::span<Syntax::Block* const> all = parent.Children();
+  const std::vector<Syntax::Block*> children(all.begin() + from, all.end());
+  while (parent.Count() > from) parent.RemoveAt(parent.Count() - 1);
   std::size_t next = 0;
   for (Syntax::Block* child : children) {
     parent.Add(child);
@@ -251,11 +297,18 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
     // Nothing precedes: lines that a parser before took whole (an alert's marker line) are not
     // the table's, which starts on this one.
     if (processor.Inline == nullptr) state->LineIndex = localLine;
+    if (Options.HeaderSeparatorRequired && !PipeAfterLineEnd(slice.Text, slice.Start, slice.End)) {
+      state->IsInvalid = true;
+    }
   }
 
-  if (lineEnd) return MatchLineEnd(processor, slice, *state, firstLineFree);
+  if (lineEnd) {
+    return MatchLineEnd(processor, slice, *state, firstLineFree, slice.Start + lineEndLength);
+  }
+  // The paragraph can be no table any more: its pipes are text, and cost no node.
+  if (state->IsInvalid) return false;
 
-  auto* delimiter = processor.New<PipeTableDelimiterInline>(this);
+  auto* delimiter = processor.NewDelimiter<PipeTableDelimiterInline>(this);
   delimiter->Span = Syntax::SourceSpan(position, position);
   delimiter->SetLine(line);
   delimiter->SetColumn(column);
@@ -271,12 +324,14 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
 }
 
 bool PipeTableParser::MatchLineEnd(InlineProcessor& processor, Helpers::StringSlice& slice,
-                                   TableState& state, bool firstLineFree) {
+                                   TableState& state, bool firstLineFree, int nextLine) {
   if (!firstLineFree && !state.LineHasPipe) state.IsInvalid = true;
   state.LineHasPipe = false;
   LineBreakParser->Match(processor, slice);
   state.LineIndex++;
-  if (firstLineFree || !IsLineBreak(processor.Inline)) return true;
+  // A line without '|' after a line end of the table's makes it no table, whatever follows.
+  if (!LineHoldsPipe(slice.Text, nextLine, slice.End)) state.IsInvalid = true;
+  if (firstLineFree || state.IsInvalid || !IsLineBreak(processor.Inline)) return true;
   state.Add(processor.Inline);
   state.LineBreaks.push_back(processor.Inline);
   return true;
@@ -294,10 +349,47 @@ bool PipeTableParser::PostProcess(InlineProcessor& processor, Inline* root, Inli
   if (state == nullptr) return true;
   TableState own = std::move(*state);
   Parsers::Inlines::ForgetLeafState(processor, *this);
-  if (root == nullptr || !root->IsContainerInline() || own.IsInvalid || !own.LineHasPipe) {
-    return true;  // a paragraph; the core turns the delimiters back into text
+  if (root == nullptr || !root->IsContainerInline()) return true;
+  if (own.IsInvalid || !own.LineHasPipe) {
+    PipesToText(processor, own.Delimiters);
+    return true;
   }
   return BuildTable(processor, *static_cast<ContainerInline*>(root), own, index);
+}
+
+void PipeTableParser::PipesToText(InlineProcessor& processor, const std::vector<Inline*>& entries) {
+  for (Inline* entry : entries) {
+    PipeTableDelimiterInline* pipe = AsPipe(entry);
+    if (pipe != nullptr && pipe->Parent() != nullptr) PipeToText(processor, *pipe);
+  }
+}
+
+void PipeTableParser::PipeToText(InlineProcessor& processor, PipeTableDelimiterInline& pipe) {
+  // Joined to the text around it where that text is written next to it: a paragraph of many
+  // pipes then costs no literal per pipe.
+  if (LiteralInline* before = AsPlainLiteral(pipe.PreviousSibling());
+      before != nullptr && EndsBefore(*before, pipe)) {
+    pipe.MoveChildrenAfter(&pipe);
+    pipe.Remove();
+    before->Content.End++;
+    before->Span.End = pipe.Span.End;
+    return;
+  }
+  if (LiteralInline* after = AsPlainLiteral(pipe.FirstChild());
+      after != nullptr && StartsAfter(*after, pipe)) {
+    pipe.MoveChildrenAfter(&pipe);
+    pipe.Remove();
+    after->Content.Start--;
+    after->Span.Start = pipe.Span.Start;
+    after->SetLine(pipe.Line());
+    after->SetColumn(pipe.Column());
+    return;
+  }
+  static constexpr std::string_view kPipe = "|";
+  auto* literal = processor.New<LiteralInline>(kPipe);
+  TakePosition(*literal, pipe);
+  literal->MarkClosed();
+  pipe.ReplaceBy(literal, /*moveChildren=*/true);
 }
 
 void PipeTableParser::PostProcessLink(InlineProcessor& processor, TableState& state, Inline* root,
@@ -321,7 +413,7 @@ void PipeTableParser::PostProcessLink(InlineProcessor& processor, TableState& st
   const auto count = static_cast<int>(state.Delimiters.size());
   for (std::size_t k = 0; k < collected.size(); ++k) {
     PipeTableDelimiterInline* pipe = collected[k];
-    pipe->ReplaceByLiteral(*processor.Document);
+    PipeToText(processor, *pipe);
     const int at = pipe->DelimiterIndex;
     if (at < 0 || at >= count || state.Delimiters[static_cast<std::size_t>(at)] != pipe) continue;
     if (k == 0) {
@@ -389,7 +481,10 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
   std::vector<Inline*> delimiters = state.TakePresent();
   std::vector<TableColumnDefinition> header;
   const bool hasHeader = FindHeaderRow(delimiters, header);
-  if (Options.HeaderSeparatorRequired && !hasHeader) return true;
+  if (Options.HeaderSeparatorRequired && !hasHeader) {
+    PipesToText(processor, delimiters);
+    return true;
+  }
 
   auto* table = processor.New<Table>();
   if (auto* attributes = HtmlAttributesExtensions::TryGetAttributes(*processor.Block)) {

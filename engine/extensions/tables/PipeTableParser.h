@@ -21,6 +21,7 @@ class Inline;
 
 namespace Zarodor::Extensions::Tables {
 
+class PipeTableDelimiterInline;
 class Table;
 class TableCell;
 
@@ -92,9 +93,13 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
  private:
   TableState* State(Parsers::InlineProcessor& processor);
   bool MatchLineEnd(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice,
-                    TableState& state, bool firstLineFree);
+                    TableState& state, bool firstLineFree, int nextLine);
   void PostProcessLink(Parsers::InlineProcessor& processor, TableState& state,
                        Syntax::Inlines::Inline* root, Syntax::Inlines::Inline* lastChild);
+  /// Gives the pipes among `entries` still in the tree back as text.
+  static void PipesToText(Parsers::InlineProcessor& processor,
+                          const std::vector<Syntax::Inlines::Inline*>& entries);
+  static void PipeToText(Parsers::InlineProcessor& processor, PipeTableDelimiterInline& pipe);
   bool BuildTable(Parsers::InlineProcessor& processor, Syntax::Inlines::ContainerInline& root,
                   TableState& state, int index);
   /// Makes a row per line and a cell per column. The row at `separatorRow` (-1: none) is
