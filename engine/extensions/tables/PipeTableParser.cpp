@@ -33,6 +33,9 @@ using Syntax::Inlines::LiteralInline;
 
 namespace {
 
+// How many entries of a paragraph may have their pipes made with recycled memory.
+constexpr std::size_t kRecycledEntries = 256;
+
 bool IsLineBreak(const Inline* node) {
   return node != nullptr && node->GetNodeType() == NodeType::LineBreakInline;
 }
@@ -237,21 +240,11 @@ void PipeTableParser::TableState::RemoveAt(int index) {
   Delimiters[at] = nullptr;
 }
 
-std::vector<Inline*> PipeTableParser::TableState::Present() const {
-  std::vector<Inline*> present;
-  present.reserve(Delimiters.size());
-  for (Inline* entry : Delimiters) {
-    if (entry != nullptr) present.push_back(entry);
-  }
-  return present;
-}
-
 std::vector<Inline*> PipeTableParser::TableState::TakePresent() {
-  std::vector<Inline*> present = Present();
-  std::vector<Inline*>().swap(Delimiters);
   std::vector<int>().swap(Previous);
   std::vector<int>().swap(Next);
-  return present;
+  std::erase(Delimiters, nullptr);
+  return std::move(Delimiters);
 }
 
 // --- Parser ---------------------------------------------------------------------------------
@@ -308,7 +301,12 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
   // The paragraph can be no table any more: its pipes are text, and cost no node.
   if (state->IsInvalid) return false;
 
-  auto* delimiter = processor.NewDelimiter<PipeTableDelimiterInline>(this);
+  // The pipes of the first entries lend their memory to the next paragraph's once given back
+  // as text or left out of the table: many small paragraphs of pipes cost the pipes of one. A
+  // paragraph's further pipes are made plainly, so that a large table holds no record of each.
+  auto* delimiter = state->Delimiters.size() < kRecycledEntries
+                        ? processor.NewDelimiter<PipeTableDelimiterInline>(this)
+                        : processor.New<PipeTableDelimiterInline>(this);
   delimiter->Span = Syntax::SourceSpan(position, position);
   delimiter->SetLine(line);
   delimiter->SetColumn(column);
@@ -517,9 +515,9 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
 
   FinishCells(processor, state, index);
   if (Options.ColumnCountFromHeader) {
-    table->NormalizeUsingHeaderRow(*processor.Document);
+    table->NormalizeUsingHeaderRow(*processor.Document, TablePadding::WhenWritten);
   } else {
-    table->NormalizeUsingMaxWidth(*processor.Document);
+    table->NormalizeUsingMaxWidth(*processor.Document, TablePadding::WhenWritten);
   }
   PlaceTable(processor, root, *table, index);
   return false;  // the later processors ran on each cell, not on the old root

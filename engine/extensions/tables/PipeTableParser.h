@@ -54,8 +54,6 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
     int Add(Syntax::Inlines::Inline* entry);
     /// Clears entry `index` and unlinks it.
     void RemoveAt(int index);
-    /// The entries still present, in order.
-    std::vector<Syntax::Inlines::Inline*> Present() const;
     /// Takes the entries still present, in order, and frees the entry lists: once a table is
     /// being built they would only add to its peak memory.
     std::vector<Syntax::Inlines::Inline*> TakePresent();
