@@ -331,7 +331,6 @@ bool PipeTableParser::MatchLineEnd(InlineProcessor& processor, Helpers::StringSl
   if (!LineHoldsPipe(slice.Text, nextLine, slice.End)) state.IsInvalid = true;
   if (firstLineFree || state.IsInvalid || !IsLineBreak(processor.Inline)) return true;
   state.Add(processor.Inline);
-  state.LineBreaks.push_back(processor.Inline);
   return true;
 }
 
@@ -488,7 +487,6 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
   if (auto* attributes = HtmlAttributesExtensions::TryGetAttributes(*processor.Block)) {
     attributes->CopyTo(HtmlAttributesExtensions::GetAttributes(*table, *processor.Document));
   }
-  state.Cells.clear();
 
   // The last row ends with a line break like the others.
   if (!IsLineBreak(delimiters.back())) {
@@ -500,11 +498,12 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
       node->InsertAfter(lineBreak);
     }
     delimiters.push_back(lineBreak);
-    state.LineBreaks.push_back(lineBreak);
   }
 
-  BuildRows(processor, *table, delimiters, state, /*separatorRow=*/hasHeader ? 1 : -1);
-  for (Inline* lineBreak : state.LineBreaks) lineBreak->Remove();
+  BuildRows(processor, *table, delimiters, /*separatorRow=*/hasHeader ? 1 : -1);
+  for (Inline* entry : delimiters) {
+    if (IsLineBreak(entry)) entry->Remove();
+  }
 
   if (table->Count() > 0) table->RowAt(0).IsHeader = Options.HeaderSeparatorRequired;
   if (hasHeader) {
@@ -513,7 +512,7 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
     table->ColumnDefinitions.insert(table->ColumnDefinitions.end(), header.begin(), header.end());
   }
 
-  FinishCells(processor, state, index);
+  FinishCells(processor, *table, index);
   if (Options.ColumnCountFromHeader) {
     table->NormalizeUsingHeaderRow(*processor.Document, TablePadding::WhenWritten);
   } else {
@@ -524,8 +523,7 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
 }
 
 void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
-                                const std::vector<Inline*>& delimiters, TableState& state,
-                                int separatorRow) {
+                                const std::vector<Inline*>& delimiters, int separatorRow) {
   TableRow* row = nullptr;
   int tableEnd = 0;
   int rowIndex = 0;
@@ -577,7 +575,6 @@ void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
         TableCell* cell = MakeCell(processor, first, last);
         if (row->Span.IsEmpty()) TakePosition(*row, *cell);
         row->Add(cell);
-        state.Cells.push_back(cell);
       }
     }
 
@@ -626,19 +623,23 @@ void PipeTableParser::DropCell(Inline* first) {
   }
 }
 
-void PipeTableParser::FinishCells(InlineProcessor& processor, TableState& state, int index) {
-  for (TableCell* cell : state.Cells) {
-    auto* paragraph = static_cast<Syntax::ParagraphBlock*>((*cell)[0]);
-    ContainerInline* content = paragraph->Inline();
-    RunFollowingProcessors(processor, *content, index);
-    // What stayed unresolved in the cell is text; flat, it cannot nest the cell too deep.
-    Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*processor.Document, *content);
-    if (Inline* lastChild = content->LastChild()) {
-      content->Span.End = lastChild->Span.End;
-      paragraph->UpdateSpanEnd(lastChild->Span.End);
-    }
+void PipeTableParser::FinishCells(InlineProcessor& processor, const Table& table, int index) {
+  for (int i = 0; i < table.Count(); ++i) {
+    const TableRow& row = table.RowAt(i);
+    for (int j = 0; j < row.Count(); ++j) FinishCell(processor, Table::CellAt(row, j), index);
   }
-  state.Cells.clear();
+}
+
+void PipeTableParser::FinishCell(InlineProcessor& processor, TableCell& cell, int index) {
+  auto* paragraph = static_cast<Syntax::ParagraphBlock*>(cell[0]);
+  ContainerInline* content = paragraph->Inline();
+  RunFollowingProcessors(processor, *content, index);
+  // What stayed unresolved in the cell is text; flat, it cannot nest the cell too deep.
+  Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*processor.Document, *content);
+  if (Inline* lastChild = content->LastChild()) {
+    content->Span.End = lastChild->Span.End;
+    paragraph->UpdateSpanEnd(lastChild->Span.End);
+  }
 }
 
 void PipeTableParser::PlaceTable(InlineProcessor& processor, ContainerInline& root, Table& table,
