@@ -1,5 +1,6 @@
 #include "engine/extensions/tables/HtmlTableRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -55,6 +56,8 @@ void HtmlTableRenderer::WriteHtml(HtmlRenderer& renderer, Table& table) {
   renderer.Write("<table").WriteAttributes(table).WriteLine(">");
   WriteColumnWidths(renderer, table);
 
+  // The cells a short row lacks are written as this one, as the default cells they stand for.
+  TableCell padding;
   bool bodyOpen = false;
   bool headerSeen = false;
   bool headOpen = false;
@@ -77,6 +80,9 @@ void HtmlTableRenderer::WriteHtml(HtmlRenderer& renderer, Table& table) {
     renderer.Write("<tr").WriteAttributes(row).WriteLine(">");
     for (int j = 0; j < row.Count(); ++j) {
       WriteCell(renderer, table, Table::CellAt(row, j), j, row.IsHeader);
+    }
+    for (int j = row.Count(); j < table.RowWidth; ++j) {
+      WriteCell(renderer, table, padding, j, row.IsHeader);
     }
     renderer.WriteLine("</tr>");
   }
@@ -143,10 +149,11 @@ void HtmlTableRenderer::WriteCell(HtmlRenderer& renderer, const Table& table, Ta
 void HtmlTableRenderer::WriteText(HtmlRenderer& renderer, Table& table) {
   HtmlRenderer::SwitchGuard implicitParagraph(renderer.ImplicitParagraph, true);
   Renderers::RendererBase& base = renderer;
+  TableCell padding;
   for (int i = 0; i < table.Count(); ++i) {
     TableRow& row = table.RowAt(i);
-    for (int j = 0; j < row.Count(); ++j) {
-      base.Write(Table::CellAt(row, j));
+    for (int j = 0; j < std::max(row.Count(), table.RowWidth); ++j) {
+      base.Write(j < row.Count() ? Table::CellAt(row, j) : padding);
       renderer.Write(' ');
     }
   }

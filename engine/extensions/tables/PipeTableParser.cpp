@@ -1,5 +1,6 @@
 #include "engine/extensions/tables/PipeTableParser.h"
 
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -32,6 +33,9 @@ using Syntax::Inlines::LiteralInline;
 
 namespace {
 
+// How many entries of a paragraph may have their pipes made with recycled memory.
+constexpr std::size_t kRecycledEntries = 256;
+
 bool IsLineBreak(const Inline* node) {
   return node != nullptr && node->GetNodeType() == NodeType::LineBreakInline;
 }
@@ -49,6 +53,13 @@ bool IsRoot(const Inline* node) {
 LiteralInline* AsLiteral(Inline* node) {
   if (node == nullptr || node->GetNodeType() != NodeType::LiteralInline) return nullptr;
   return static_cast<LiteralInline*>(node);
+}
+
+// Exactly a literal: a family's node built on one may give its text a meaning.
+LiteralInline* AsPlainLiteral(Inline* node) {
+  return node != nullptr && Syntax::IsExactly<LiteralInline>(*node)
+             ? static_cast<LiteralInline*>(node)
+             : nullptr;
 }
 
 bool IsNullOrSpace(Inline* node) {
@@ -96,6 +107,39 @@ Inline* NextInSourceOrder(Inline* node) {
     if (Inline* next = node->NextSibling()) return next;
   }
   return nullptr;
+}
+
+// Whether some '|' follows the first line end after `from`. A table needs one: its separator
+// line, the line after the first recorded line end, holds a '|' (a line without one makes the
+// paragraph no table).
+bool PipeAfterLineEnd(std::string_view text, int from, int end) {
+  const std::string_view rest = text.substr(0, static_cast<std::size_t>(end) + 1);
+  const std::size_t lineEnd = rest.find_first_of("\r\n", static_cast<std::size_t>(from));
+  return lineEnd != std::string_view::npos && rest.find('|', lineEnd) != std::string_view::npos;
+}
+
+// Whether the line that starts at `from` holds a '|'.
+bool LineHoldsPipe(std::string_view text, int from, int end) {
+  for (int i = from; i <= end; ++i) {
+    const char c = text[static_cast<std::size_t>(i)];
+    if (c == '|') return true;
+    if (c == '\n' || c == '\r') return false;
+  }
+  return false;
+}
+
+// Whether `literal` ends just before `pipe`, in the text and in the source.
+bool EndsBefore(const LiteralInline& literal, const Inline& pipe) {
+  const auto next = static_cast<std::size_t>(literal.Content.End) + 1;
+  return next < literal.Content.Text.size() && literal.Content.Text[next] == '|' &&
+         literal.Span.End + 1 == pipe.Span.Start;
+}
+
+// Whether `literal` starts just after `pipe`, in the text and in the source.
+bool StartsAfter(const LiteralInline& literal, const Inline& pipe) {
+  return literal.Content.Start > 0 &&
+         literal.Content.Text[static_cast<std::size_t>(literal.Content.Start) - 1] == '|' &&
+         pipe.Span.End + 1 == literal.Span.Start;
 }
 
 bool IsSeparatorText(const Helpers::StringSlice& content) {
@@ -155,8 +199,13 @@ struct PendingTables {
 
 void InsertPendingTables(Syntax::ContainerBlock& parent, PendingTables& pending) {
   if (pending.Entries.empty()) return;
-  const std::vector<Syntax::Block*> children(parent.Children().begin(), parent.Children().end());
-  parent.Clear();
+  // Only the children from the first such paragraph on are touched: on the staged road those
+  // before it may be written already, and their memory reused.
+  int from = parent.IndexOf(pending.Entries.front().first);
+  if (from < 0) from = parent.Count();
+  const std::span<Syntax::Block* const> all = parent.Children();
+  const std::vector<Syntax::Block*> children(all.begin() + from, all.end());
+  while (parent.Count() > from) parent.RemoveAt(parent.Count() - 1);
   std::size_t next = 0;
   for (Syntax::Block* child : children) {
     parent.Add(child);
@@ -191,21 +240,11 @@ void PipeTableParser::TableState::RemoveAt(int index) {
   Delimiters[at] = nullptr;
 }
 
-std::vector<Inline*> PipeTableParser::TableState::Present() const {
-  std::vector<Inline*> present;
-  present.reserve(Delimiters.size());
-  for (Inline* entry : Delimiters) {
-    if (entry != nullptr) present.push_back(entry);
-  }
-  return present;
-}
-
 std::vector<Inline*> PipeTableParser::TableState::TakePresent() {
-  std::vector<Inline*> present = Present();
-  std::vector<Inline*>().swap(Delimiters);
   std::vector<int>().swap(Previous);
   std::vector<int>().swap(Next);
-  return present;
+  std::erase(Delimiters, nullptr);
+  return std::move(Delimiters);
 }
 
 // --- Parser ---------------------------------------------------------------------------------
@@ -251,11 +290,23 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
     // Nothing precedes: lines that a parser before took whole (an alert's marker line) are not
     // the table's, which starts on this one.
     if (processor.Inline == nullptr) state->LineIndex = localLine;
+    if (Options.HeaderSeparatorRequired && !PipeAfterLineEnd(slice.Text, slice.Start, slice.End)) {
+      state->IsInvalid = true;
+    }
   }
 
-  if (lineEnd) return MatchLineEnd(processor, slice, *state, firstLineFree);
+  if (lineEnd) {
+    return MatchLineEnd(processor, slice, *state, firstLineFree, slice.Start + lineEndLength);
+  }
+  // The paragraph can be no table any more: its pipes are text, and cost no node.
+  if (state->IsInvalid) return false;
 
-  auto* delimiter = processor.New<PipeTableDelimiterInline>(this);
+  // The pipes of the first entries lend their memory to the next paragraph's once given back
+  // as text or left out of the table: many small paragraphs of pipes cost the pipes of one. A
+  // paragraph's further pipes are made plainly, so that a large table holds no record of each.
+  auto* delimiter = state->Delimiters.size() < kRecycledEntries
+                        ? processor.NewDelimiter<PipeTableDelimiterInline>(this)
+                        : processor.New<PipeTableDelimiterInline>(this);
   delimiter->Span = Syntax::SourceSpan(position, position);
   delimiter->SetLine(line);
   delimiter->SetColumn(column);
@@ -271,14 +322,15 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
 }
 
 bool PipeTableParser::MatchLineEnd(InlineProcessor& processor, Helpers::StringSlice& slice,
-                                   TableState& state, bool firstLineFree) {
+                                   TableState& state, bool firstLineFree, int nextLine) {
   if (!firstLineFree && !state.LineHasPipe) state.IsInvalid = true;
   state.LineHasPipe = false;
   LineBreakParser->Match(processor, slice);
   state.LineIndex++;
-  if (firstLineFree || !IsLineBreak(processor.Inline)) return true;
+  // A line without '|' after a line end of the table's makes it no table, whatever follows.
+  if (!LineHoldsPipe(slice.Text, nextLine, slice.End)) state.IsInvalid = true;
+  if (firstLineFree || state.IsInvalid || !IsLineBreak(processor.Inline)) return true;
   state.Add(processor.Inline);
-  state.LineBreaks.push_back(processor.Inline);
   return true;
 }
 
@@ -294,10 +346,47 @@ bool PipeTableParser::PostProcess(InlineProcessor& processor, Inline* root, Inli
   if (state == nullptr) return true;
   TableState own = std::move(*state);
   Parsers::Inlines::ForgetLeafState(processor, *this);
-  if (root == nullptr || !root->IsContainerInline() || own.IsInvalid || !own.LineHasPipe) {
-    return true;  // a paragraph; the core turns the delimiters back into text
+  if (root == nullptr || !root->IsContainerInline()) return true;
+  if (own.IsInvalid || !own.LineHasPipe) {
+    PipesToText(processor, own.Delimiters);
+    return true;
   }
   return BuildTable(processor, *static_cast<ContainerInline*>(root), own, index);
+}
+
+void PipeTableParser::PipesToText(InlineProcessor& processor, const std::vector<Inline*>& entries) {
+  for (Inline* entry : entries) {
+    PipeTableDelimiterInline* pipe = AsPipe(entry);
+    if (pipe != nullptr && pipe->Parent() != nullptr) PipeToText(processor, *pipe);
+  }
+}
+
+void PipeTableParser::PipeToText(InlineProcessor& processor, PipeTableDelimiterInline& pipe) {
+  // Joined to the text around it where that text is written next to it: a paragraph of many
+  // pipes then costs no literal per pipe.
+  if (LiteralInline* before = AsPlainLiteral(pipe.PreviousSibling());
+      before != nullptr && EndsBefore(*before, pipe)) {
+    pipe.MoveChildrenAfter(&pipe);
+    pipe.Remove();
+    before->Content.End++;
+    before->Span.End = pipe.Span.End;
+    return;
+  }
+  if (LiteralInline* after = AsPlainLiteral(pipe.FirstChild());
+      after != nullptr && StartsAfter(*after, pipe)) {
+    pipe.MoveChildrenAfter(&pipe);
+    pipe.Remove();
+    after->Content.Start--;
+    after->Span.Start = pipe.Span.Start;
+    after->SetLine(pipe.Line());
+    after->SetColumn(pipe.Column());
+    return;
+  }
+  static constexpr std::string_view kPipe = "|";
+  auto* literal = processor.New<LiteralInline>(kPipe);
+  TakePosition(*literal, pipe);
+  literal->MarkClosed();
+  pipe.ReplaceBy(literal, /*moveChildren=*/true);
 }
 
 void PipeTableParser::PostProcessLink(InlineProcessor& processor, TableState& state, Inline* root,
@@ -321,7 +410,7 @@ void PipeTableParser::PostProcessLink(InlineProcessor& processor, TableState& st
   const auto count = static_cast<int>(state.Delimiters.size());
   for (std::size_t k = 0; k < collected.size(); ++k) {
     PipeTableDelimiterInline* pipe = collected[k];
-    pipe->ReplaceByLiteral(*processor.Document);
+    PipeToText(processor, *pipe);
     const int at = pipe->DelimiterIndex;
     if (at < 0 || at >= count || state.Delimiters[static_cast<std::size_t>(at)] != pipe) continue;
     if (k == 0) {
@@ -389,13 +478,15 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
   std::vector<Inline*> delimiters = state.TakePresent();
   std::vector<TableColumnDefinition> header;
   const bool hasHeader = FindHeaderRow(delimiters, header);
-  if (Options.HeaderSeparatorRequired && !hasHeader) return true;
+  if (Options.HeaderSeparatorRequired && !hasHeader) {
+    PipesToText(processor, delimiters);
+    return true;
+  }
 
   auto* table = processor.New<Table>();
   if (auto* attributes = HtmlAttributesExtensions::TryGetAttributes(*processor.Block)) {
     attributes->CopyTo(HtmlAttributesExtensions::GetAttributes(*table, *processor.Document));
   }
-  state.Cells.clear();
 
   // The last row ends with a line break like the others.
   if (!IsLineBreak(delimiters.back())) {
@@ -407,11 +498,12 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
       node->InsertAfter(lineBreak);
     }
     delimiters.push_back(lineBreak);
-    state.LineBreaks.push_back(lineBreak);
   }
 
-  BuildRows(processor, *table, delimiters, state, /*separatorRow=*/hasHeader ? 1 : -1);
-  for (Inline* lineBreak : state.LineBreaks) lineBreak->Remove();
+  BuildRows(processor, *table, delimiters, /*separatorRow=*/hasHeader ? 1 : -1);
+  for (Inline* entry : delimiters) {
+    if (IsLineBreak(entry)) entry->Remove();
+  }
 
   if (table->Count() > 0) table->RowAt(0).IsHeader = Options.HeaderSeparatorRequired;
   if (hasHeader) {
@@ -420,19 +512,18 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
     table->ColumnDefinitions.insert(table->ColumnDefinitions.end(), header.begin(), header.end());
   }
 
-  FinishCells(processor, state, index);
+  FinishCells(processor, *table, index);
   if (Options.ColumnCountFromHeader) {
-    table->NormalizeUsingHeaderRow(*processor.Document);
+    table->NormalizeUsingHeaderRow(*processor.Document, TablePadding::WhenWritten);
   } else {
-    table->NormalizeUsingMaxWidth(*processor.Document);
+    table->NormalizeUsingMaxWidth(*processor.Document, TablePadding::WhenWritten);
   }
   PlaceTable(processor, root, *table, index);
   return false;  // the later processors ran on each cell, not on the old root
 }
 
 void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
-                                const std::vector<Inline*>& delimiters, TableState& state,
-                                int separatorRow) {
+                                const std::vector<Inline*>& delimiters, int separatorRow) {
   TableRow* row = nullptr;
   int tableEnd = 0;
   int rowIndex = 0;
@@ -484,7 +575,6 @@ void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
         TableCell* cell = MakeCell(processor, first, last);
         if (row->Span.IsEmpty()) TakePosition(*row, *cell);
         row->Add(cell);
-        state.Cells.push_back(cell);
       }
     }
 
@@ -533,19 +623,23 @@ void PipeTableParser::DropCell(Inline* first) {
   }
 }
 
-void PipeTableParser::FinishCells(InlineProcessor& processor, TableState& state, int index) {
-  for (TableCell* cell : state.Cells) {
-    auto* paragraph = static_cast<Syntax::ParagraphBlock*>((*cell)[0]);
-    ContainerInline* content = paragraph->Inline();
-    RunFollowingProcessors(processor, *content, index);
-    // What stayed unresolved in the cell is text; flat, it cannot nest the cell too deep.
-    Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*processor.Document, *content);
-    if (Inline* lastChild = content->LastChild()) {
-      content->Span.End = lastChild->Span.End;
-      paragraph->UpdateSpanEnd(lastChild->Span.End);
-    }
+void PipeTableParser::FinishCells(InlineProcessor& processor, const Table& table, int index) {
+  for (int i = 0; i < table.Count(); ++i) {
+    const TableRow& row = table.RowAt(i);
+    for (int j = 0; j < row.Count(); ++j) FinishCell(processor, Table::CellAt(row, j), index);
   }
-  state.Cells.clear();
+}
+
+void PipeTableParser::FinishCell(InlineProcessor& processor, TableCell& cell, int index) {
+  auto* paragraph = static_cast<Syntax::ParagraphBlock*>(cell[0]);
+  ContainerInline* content = paragraph->Inline();
+  RunFollowingProcessors(processor, *content, index);
+  // What stayed unresolved in the cell is text; flat, it cannot nest the cell too deep.
+  Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*processor.Document, *content);
+  if (Inline* lastChild = content->LastChild()) {
+    content->Span.End = lastChild->Span.End;
+    paragraph->UpdateSpanEnd(lastChild->Span.End);
+  }
 }
 
 void PipeTableParser::PlaceTable(InlineProcessor& processor, ContainerInline& root, Table& table,

@@ -21,6 +21,7 @@ class Inline;
 
 namespace Zarodor::Extensions::Tables {
 
+class PipeTableDelimiterInline;
 class Table;
 class TableCell;
 
@@ -38,10 +39,6 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
     std::vector<Syntax::Inlines::Inline*> Delimiters;
     std::vector<int> Previous;
     std::vector<int> Next;
-    /// Cells made by the final step.
-    std::vector<TableCell*> Cells;
-    /// The recorded line breaks, removed from the tree at the end.
-    std::vector<Syntax::Inlines::Inline*> LineBreaks;
     /// The line (counted from the paragraph's first line) the parser has reached.
     int LineIndex = 0;
     /// The paragraph cannot be a table.
@@ -53,8 +50,6 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
     int Add(Syntax::Inlines::Inline* entry);
     /// Clears entry `index` and unlinks it.
     void RemoveAt(int index);
-    /// The entries still present, in order.
-    std::vector<Syntax::Inlines::Inline*> Present() const;
     /// Takes the entries still present, in order, and frees the entry lists: once a table is
     /// being built they would only add to its peak memory.
     std::vector<Syntax::Inlines::Inline*> TakePresent();
@@ -63,8 +58,6 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
       Delimiters.clear();
       Previous.clear();
       Next.clear();
-      Cells.clear();
-      LineBreaks.clear();
       LineIndex = 0;
       IsInvalid = false;
       LineHasPipe = false;
@@ -92,21 +85,26 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
  private:
   TableState* State(Parsers::InlineProcessor& processor);
   bool MatchLineEnd(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice,
-                    TableState& state, bool firstLineFree);
+                    TableState& state, bool firstLineFree, int nextLine);
   void PostProcessLink(Parsers::InlineProcessor& processor, TableState& state,
                        Syntax::Inlines::Inline* root, Syntax::Inlines::Inline* lastChild);
+  /// Gives the pipes among `entries` still in the tree back as text.
+  static void PipesToText(Parsers::InlineProcessor& processor,
+                          const std::vector<Syntax::Inlines::Inline*>& entries);
+  static void PipeToText(Parsers::InlineProcessor& processor, PipeTableDelimiterInline& pipe);
   bool BuildTable(Parsers::InlineProcessor& processor, Syntax::Inlines::ContainerInline& root,
                   TableState& state, int index);
   /// Makes a row per line and a cell per column. The row at `separatorRow` (-1: none) is
   /// dropped later, so its cells' inlines leave the tree without being made into cells.
   void BuildRows(Parsers::InlineProcessor& processor, Table& table,
-                 const std::vector<Syntax::Inlines::Inline*>& delimiters, TableState& state,
-                 int separatorRow);
+                 const std::vector<Syntax::Inlines::Inline*>& delimiters, int separatorRow);
   TableCell* MakeCell(Parsers::InlineProcessor& processor, Syntax::Inlines::Inline* first,
                       Syntax::Inlines::Inline* last);
   /// Takes the inlines from `first` up to the next line break or '|' out of the tree.
   static void DropCell(Syntax::Inlines::Inline* first);
-  void FinishCells(Parsers::InlineProcessor& processor, TableState& state, int index);
+  /// Runs the post-inline processors after this one on each cell (emphasis never crosses cells).
+  void FinishCells(Parsers::InlineProcessor& processor, const Table& table, int index);
+  void FinishCell(Parsers::InlineProcessor& processor, TableCell& cell, int index);
   void PlaceTable(Parsers::InlineProcessor& processor, Syntax::Inlines::ContainerInline& root,
                   Table& table, int index);
 };

@@ -42,17 +42,22 @@ bool Table::IsValid() const {
   return true;
 }
 
-void Table::PadRows(Syntax::MarkdownDocument& document, int width, long long sourceCells) {
+void Table::PadRows(Syntax::MarkdownDocument& document, int width, long long sourceCells,
+                    TablePadding padding) {
   long long missing = 0;
   for (int i = 0; i < Count(); ++i) missing += std::max(0, width - RowAt(i).Count());
   if (missing > 4 * sourceCells) return;
+  if (padding == TablePadding::WhenWritten) {
+    RowWidth = width;
+    return;
+  }
   for (int i = 0; i < Count(); ++i) {
     TableRow& row = RowAt(i);
     while (row.Count() < width) row.Add(document.New<TableCell>());
   }
 }
 
-void Table::NormalizeUsingMaxWidth(Syntax::MarkdownDocument& document) {
+void Table::NormalizeUsingMaxWidth(Syntax::MarkdownDocument& document, TablePadding padding) {
   int width = 0;
   long long cells = 0;
   for (int i = 0; i < Count(); ++i) {
@@ -60,10 +65,10 @@ void Table::NormalizeUsingMaxWidth(Syntax::MarkdownDocument& document) {
     width = std::max(width, count);
     cells += count;
   }
-  PadRows(document, width, cells);
+  PadRows(document, width, cells, padding);
 }
 
-void Table::NormalizeUsingHeaderRow(Syntax::MarkdownDocument& document) {
+void Table::NormalizeUsingHeaderRow(Syntax::MarkdownDocument& document, TablePadding padding) {
   if (Count() == 0) return;
   const int width = RowAt(0).Count();
   long long cells = 0;
@@ -72,7 +77,7 @@ void Table::NormalizeUsingHeaderRow(Syntax::MarkdownDocument& document) {
     while (row.Count() > width) row.RemoveAt(row.Count() - 1);
     cells += row.Count();
   }
-  PadRows(document, width, cells);
+  PadRows(document, width, cells, padding);
 }
 
 }  // namespace Zarodor::Extensions::Tables

@@ -14,6 +14,12 @@ namespace Zarodor::Extensions::Tables {
 class TableCell;
 class TableRow;
 
+/// How `Table::NormalizeUsingMaxWidth` and `NormalizeUsingHeaderRow` give a short row its
+/// missing cells: as default cells added to the row, or by `Table::RowWidth` alone, the
+/// renderer writing them (a wide header over many short rows then holds no node per missing
+/// cell).
+enum class TablePadding { Cells, WhenWritten };
+
 /// A table of either syntax: `TableRow` children holding `TableCell`s, and one column
 /// definition per column. A child that is not a row (or a row child that is not a cell) breaks
 /// the table's invariant: `IsValid` and the renderer raise std::bad_cast on it.
@@ -24,6 +30,11 @@ class Table : public Syntax::ContainerBlock {
 
   std::vector<TableColumnDefinition> ColumnDefinitions;
 
+  /// The number of cells every row is written with: a row holding fewer is written with empty
+  /// default cells after its own (0: each row as it is). Set by the normalizations with
+  /// `TablePadding::WhenWritten`; the pipe-table parser pads that way.
+  int RowWidth = 0;
+
   /// Whether the rows fit the column definitions: there is a row, no row (with the cells that
   /// span down into it) is wider than the definitions, and no row span reaches past the last row.
   bool IsValid() const;
@@ -31,11 +42,13 @@ class Table : public Syntax::ContainerBlock {
   /// Pads every row with default cells (made in `document`) to the widest row. When that would
   /// add more than four times as many cells as the rows hold, the rows stay as they are: one
   /// wide row among many narrow ones must not multiply the output.
-  void NormalizeUsingMaxWidth(Syntax::MarkdownDocument& document);
+  void NormalizeUsingMaxWidth(Syntax::MarkdownDocument& document,
+                              TablePadding padding = TablePadding::Cells);
 
   /// Makes every row exactly as wide as the first: longer rows lose their last cells, shorter
   /// ones get default cells, within the padding bound of `NormalizeUsingMaxWidth`.
-  void NormalizeUsingHeaderRow(Syntax::MarkdownDocument& document);
+  void NormalizeUsingHeaderRow(Syntax::MarkdownDocument& document,
+                               TablePadding padding = TablePadding::Cells);
 
   /// The row at `index`; std::bad_cast when that child is not a row.
   TableRow& RowAt(int index) const;
@@ -43,7 +56,8 @@ class Table : public Syntax::ContainerBlock {
   static TableCell& CellAt(const TableRow& row, int index);
 
  private:
-  void PadRows(Syntax::MarkdownDocument& document, int width, long long sourceCells);
+  void PadRows(Syntax::MarkdownDocument& document, int width, long long sourceCells,
+               TablePadding padding);
 };
 
 }  // namespace Zarodor::Extensions::Tables

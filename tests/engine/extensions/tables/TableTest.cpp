@@ -25,6 +25,7 @@ using Zarodor::Extensions::Tables::Table;
 using Zarodor::Extensions::Tables::TableCell;
 using Zarodor::Extensions::Tables::TableColumnAlign;
 using Zarodor::Extensions::Tables::TableColumnDefinition;
+using Zarodor::Extensions::Tables::TablePadding;
 using Zarodor::Extensions::Tables::TableRow;
 using Zarodor::Helpers::FastStringWriter;
 using Zarodor::Renderers::HtmlRenderer;
@@ -223,6 +224,34 @@ TEST_F(TableTest, PaddingIsBoundedByFourTimesTheSourceCells) {
   EXPECT_EQ(kept->RowAt(5).Count(), 1);
   kept->NormalizeUsingHeaderRow(document_);
   EXPECT_EQ(kept->RowAt(5).Count(), 1);
+}
+
+// Padding left to the renderer adds no cell and writes what the added default cells write: in
+// HTML (with the alignment of each missing cell's column) and as text.
+TEST_F(TableTest, PaddingWhenWrittenWritesTheMissingCells) {
+  const auto build = [&] {
+    Table* table = NewTable({Row({Cell("a"), Cell("b"), Cell("c")}, /*header=*/true),
+                             Row({Cell("1")}), Row({Cell("x"), Cell("y")})},
+                            3);
+    table->ColumnDefinitions[2].Alignment = TableColumnAlign::Right;
+    return table;
+  };
+  for (const bool html : {true, false}) {
+    renderer_.EnableHtmlForBlock = html;
+    Table* added = build();
+    added->NormalizeUsingMaxWidth(document_);
+    Table* written = build();
+    written->NormalizeUsingHeaderRow(document_, TablePadding::WhenWritten);
+    EXPECT_EQ(written->RowAt(1).Count(), 1);
+    EXPECT_EQ(written->RowWidth, 3);
+
+    const std::string expected = Render(added);
+    document_.Clear();
+    writer_.TakeString();
+    EXPECT_EQ(Render(written), expected) << html;
+    document_.Clear();
+    writer_.TakeString();
+  }
 }
 
 }  // namespace
