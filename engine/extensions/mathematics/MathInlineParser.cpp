@@ -4,7 +4,7 @@
 #include "engine/helpers/CharHelper.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/InlineParserHelpers.h"
-#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/MarkdownDocument.h"
 
 namespace Zarodor::Extensions::Mathematics {
 
@@ -12,6 +12,14 @@ using Helpers::CharHelper;
 using Helpers::StringSlice;
 
 namespace {
+
+/// The default class copied into the document, once per parse: formulas point to it.
+struct DefaultClassState {
+  std::string_view Class;
+  bool Copied = false;
+
+  void ResetForLeaf() noexcept {}
+};
 
 struct Category {
   bool Space = false;
@@ -126,8 +134,12 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   math->Content = StringSlice(slice.Text, contentStart, contentEnd);
   Parsers::Inlines::SetSourceSpan(processor, *math, openStart, closeEnd);
   if (!DefaultClass.empty()) {
-    Renderers::Html::HtmlAttributesExtensions::GetAttributes(*math, *processor.Document)
-        .AddClass(DefaultClass);
+    auto& state = Parsers::Inlines::GetLeafState<DefaultClassState>(processor, *this);
+    if (!state.Copied) {
+      state.Class = processor.Document->CopyString(DefaultClass);
+      state.Copied = true;
+    }
+    math->DefaultClass = &state.Class;
   }
   processor.Inline = math;
   slice.Start = closeEnd + 1;
