@@ -13,13 +13,21 @@ using Helpers::StringSlice;
 
 namespace {
 
-/// The default class copied into the document, once per parse: formulas point to it.
-struct DefaultClassState {
+/// The default class copied into the document once per parse: its formulas point to it. Kept
+/// in the document's data under the parser, not in a leaf state, whose slot every other parser's
+/// state lookup would then have to step over.
+struct DefaultClassCopy {
   std::string_view Class;
-  bool Copied = false;
-
-  void ResetForLeaf() noexcept {}
 };
+
+const std::string_view* DefaultClassOf(Syntax::MarkdownDocument& document,
+                                       const MathInlineParser& parser) {
+  if (auto* copy = document.GetData<DefaultClassCopy>(&parser)) return &copy->Class;
+  auto* copy =
+      document.New<DefaultClassCopy>(DefaultClassCopy{document.CopyString(parser.DefaultClass)});
+  document.SetData(&parser, copy);
+  return &copy->Class;
+}
 
 struct Category {
   bool Space = false;
@@ -133,14 +141,7 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   math->DelimiterCount = openCount;
   math->Content = StringSlice(slice.Text, contentStart, contentEnd);
   Parsers::Inlines::SetSourceSpan(processor, *math, openStart, closeEnd);
-  if (!DefaultClass.empty()) {
-    auto& state = Parsers::Inlines::GetLeafState<DefaultClassState>(processor, *this);
-    if (!state.Copied) {
-      state.Class = processor.Document->CopyString(DefaultClass);
-      state.Copied = true;
-    }
-    math->DefaultClass = &state.Class;
-  }
+  if (!DefaultClass.empty()) math->DefaultClass = DefaultClassOf(*processor.Document, *this);
   processor.Inline = math;
   slice.Start = closeEnd + 1;
   return true;
