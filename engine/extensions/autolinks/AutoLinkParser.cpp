@@ -269,10 +269,16 @@ bool AutoLinkParser::MatchCore(Parsers::InlineProcessor& processor, StringSlice&
   auto* autoLink = processor.New<Syntax::Inlines::LinkInline>();
   Parsers::Inlines::SetSourceSpan(processor, *autoLink, start, start + length - 1);
   autoLink->Span.End = autoLink->Span.Start + length - 1;
+  // An address written out in full is viewed in the leaf's text, which the link's own text
+  // child views too; only one made from "www." needs a copy.
+  const std::string_view written =
+      slice.Text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
   if (first == 'w') {
     link.insert(0, options_.UseHttpsForWWWLinks ? "https://" : "http://");
+    autoLink->Url = processor.Document->CopyString(link);
+  } else {
+    autoLink->Url = written == link ? written : processor.Document->CopyString(link);
   }
-  autoLink->Url = processor.Document->CopyString(link);
   autoLink->IsAutoLink = true;
   autoLink->UrlSpan = autoLink->Span;
   autoLink->MarkClosed();

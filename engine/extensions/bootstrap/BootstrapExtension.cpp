@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/alerts/AlertBlock.h"
@@ -14,10 +15,12 @@
 #include "engine/renderers/RendererType.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/renderers/html/QuoteBlockRenderer.h"
+#include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/MarkdownObjectExtensions.h"
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/TypeTest.h"
+#include "engine/syntax/inlines/ContainerInline.h"
 #include "engine/syntax/inlines/LinkInline.h"
 
 namespace Zarodor::Extensions::Bootstrap {
@@ -86,6 +89,50 @@ std::string_view ClassOf(const MarkdownObject& node) {
   return {};
 }
 
+/// Calls `visit` on every inline below `root` (not `root` itself), each before its children.
+template <class Visit>
+void ForEachInline(Syntax::Inlines::ContainerInline& root, Visit& visit) {
+  for (Syntax::Inlines::Inline* node = root.FirstChild(); node != nullptr;) {
+    visit(*node);
+    if (node->IsContainerInline()) {
+      if (auto* child = static_cast<Syntax::Inlines::ContainerInline*>(node)->FirstChild()) {
+        node = child;
+        continue;
+      }
+    }
+    while (node != &root && node->NextSibling() == nullptr) node = node->Parent();
+    node = node == &root ? nullptr : node->NextSibling();
+  }
+}
+
+/// Calls `visit` on every node below `root` in document order, a leaf block before its inlines.
+/// Only the path of open container blocks is held: inlines are reached through their links, so
+/// a wide paragraph or document costs the walk nothing.
+template <class Visit>
+void ForEachNode(Syntax::ContainerBlock& root, Visit&& visit) {
+  struct OpenContainer {
+    Syntax::ContainerBlock* Container;
+    int Next;
+  };
+  std::vector<OpenContainer> path{{&root, 0}};
+  while (!path.empty()) {
+    OpenContainer& top = path.back();
+    if (top.Next >= top.Container->Count()) {
+      path.pop_back();
+      continue;
+    }
+    Syntax::Block* block = top.Container->Children()[static_cast<std::size_t>(top.Next++)];
+    visit(*block);
+    if (block->IsContainerBlock()) {
+      path.push_back({static_cast<Syntax::ContainerBlock*>(block), 0});
+    } else if (block->IsLeafBlock()) {
+      if (auto* inlines = static_cast<Syntax::LeafBlock*>(block)->Inline()) {
+        ForEachInline(*inlines, visit);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void BootstrapExtension::Setup(MarkdownPipelineBuilder& pipeline) {
@@ -111,14 +158,14 @@ void BootstrapExtension::SkipAlertTitle(Renderers::HtmlRenderer& /*renderer*/,
                                         const Helpers::StringSlice& /*kind*/) {}
 
 void BootstrapExtension::PipelineOnDocumentProcessed(Syntax::MarkdownDocument& document) {
-  for (MarkdownObject* node : Syntax::MarkdownObjectExtensions::Descendants(document)) {
-    if (auto* alert = Syntax::As<AlertBlock>(node)) {
+  ForEachNode(document, [&document](MarkdownObject& node) {
+    if (auto* alert = Syntax::As<AlertBlock>(&node)) {
       MarkAlert(*alert, document);
-      continue;
+      return;
     }
-    const std::string_view name = ClassOf(*node);
-    if (!name.empty()) HtmlAttributesExtensions::GetAttributes(*node, document).AddClass(name);
-  }
+    const std::string_view name = ClassOf(node);
+    if (!name.empty()) HtmlAttributesExtensions::GetAttributes(node, document).AddClass(name);
+  });
 }
 
 }  // namespace Zarodor::Extensions::Bootstrap

@@ -1,6 +1,5 @@
 #include "engine/extensions/globalization/GlobalizationExtension.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/MarkdownPipelineBuilder.h"
@@ -13,7 +12,6 @@
 #include "engine/syntax/ContainerBlock.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
-#include "engine/syntax/MarkdownObjectExtensions.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
@@ -64,42 +62,59 @@ DirectionStep Step(const MarkdownObject& node) {
   return {};
 }
 
-/// The direction of every node asked, remembered for the walk of one document: a node defers to
-/// a chain of first children, and each chain is followed once however many of its nodes ask.
-class DirectionCache {
- public:
-  bool ShouldBeRightToLeft(const MarkdownObject& node) {
-    chain_.clear();
-    const MarkdownObject* current = &node;
-    bool rightToLeft = false;
-    for (;;) {
-      const auto known = answers_.find(current);
-      if (known != answers_.end()) {
-        rightToLeft = known->second;
-        break;
-      }
-      chain_.push_back(current);
-      const DirectionStep step = Step(*current);
-      if (step.DecidedBy == nullptr) {
-        rightToLeft = step.RightToLeft;
-        break;
-      }
-      current = step.DecidedBy;
-    }
-    for (const MarkdownObject* asked : chain_) answers_.emplace(asked, rightToLeft);
-    return rightToLeft;
-  }
-
- private:
-  std::unordered_map<const MarkdownObject*, bool> answers_;
-  std::vector<const MarkdownObject*> chain_;
+/// One node on the walk's path from the document: what decides its direction, and which child
+/// comes next.
+struct PathEntry {
+  MarkdownObject* Node = nullptr;
+  /// The child whose direction becomes this node's; null once the direction is known.
+  const MarkdownObject* DecidedBy = nullptr;
+  bool RightToLeft = false;
+  /// False for the inline root of a leaf: walked through, never marked.
+  bool Reported = false;
+  /// Container blocks: the index of the next child.
+  int NextIndex = 0;
+  /// Leaf blocks (their inline root) and container inlines: the next child, or null.
+  MarkdownObject* NextChild = nullptr;
 };
+
+PathEntry Enter(MarkdownObject& node, bool reported) {
+  const DirectionStep step = Step(node);
+  PathEntry entry{&node, step.DecidedBy, step.RightToLeft, reported};
+  if (node.IsContainerInline()) {
+    entry.NextChild = static_cast<Syntax::Inlines::ContainerInline&>(node).FirstChild();
+  } else if (!node.IsInline() && static_cast<Syntax::Block&>(node).IsLeafBlock()) {
+    entry.NextChild = static_cast<Syntax::LeafBlock&>(node).Inline();
+  }
+  return entry;
+}
+
+MarkdownObject* TakeNextChild(PathEntry& entry) {
+  if (entry.Node->IsContainerBlock()) {
+    const auto& container = static_cast<const Syntax::ContainerBlock&>(*entry.Node);
+    if (entry.NextIndex >= container.Count()) return nullptr;
+    return container.Children()[static_cast<std::size_t>(entry.NextIndex++)];
+  }
+  MarkdownObject* child = entry.NextChild;
+  // A leaf block has its inline root alone; a container inline's children are siblings.
+  entry.NextChild = child != nullptr && entry.Node->IsContainerInline()
+                        ? static_cast<Syntax::Inlines::Inline*>(child)->NextSibling()
+                        : nullptr;
+  return child;
+}
 
 /// Table rows, table cells and list items carry no direction of their own.
 bool NeverMarked(const MarkdownObject& node) {
   if (node.IsInline()) return false;
   return static_cast<const Syntax::Block&>(node).GetNodeType() == NodeType::ListItemBlock ||
          Syntax::Is<Tables::TableRow>(node) || Syntax::Is<Tables::TableCell>(node);
+}
+
+void Mark(MarkdownObject& node, Syntax::MarkdownDocument& document) {
+  auto& attributes = HtmlAttributesExtensions::GetAttributes(node, document);
+  attributes.AddPropertyIfNotExist("dir", std::optional<std::string_view>("rtl"));
+  if (Syntax::Is<Tables::Table>(node)) {
+    attributes.AddPropertyIfNotExist("align", std::optional<std::string_view>("right"));
+  }
 }
 
 }  // namespace
@@ -114,13 +129,22 @@ void GlobalizationExtension::Setup(MarkdownPipeline& /*pipeline*/,
                                    Renderers::IMarkdownRenderer& /*renderer*/) {}
 
 void GlobalizationExtension::Pipeline_DocumentProcessed(Syntax::MarkdownDocument& document) const {
-  DirectionCache directions;
-  for (MarkdownObject* node : Syntax::MarkdownObjectExtensions::Descendants(document)) {
-    if (NeverMarked(*node) || !directions.ShouldBeRightToLeft(*node)) continue;
-    auto& attributes = HtmlAttributesExtensions::GetAttributes(*node, document);
-    attributes.AddPropertyIfNotExist("dir", std::optional<std::string_view>("rtl"));
-    if (Syntax::Is<Tables::Table>(*node)) {
-      attributes.AddPropertyIfNotExist("align", std::optional<std::string_view>("right"));
+  // Children are left before their parent, so a node's direction is its deciding child's, known
+  // by then: each node is looked at once, and only the path from the document is held.
+  std::vector<PathEntry> path;
+  path.push_back(Enter(document, /*reported=*/false));
+  while (!path.empty()) {
+    if (MarkdownObject* child = TakeNextChild(path.back())) {
+      const bool reported = path.back().Node->IsInline() || path.back().Node->IsContainerBlock();
+      path.push_back(Enter(*child, reported));
+      continue;
+    }
+    const PathEntry left = path.back();
+    path.pop_back();
+    if (left.Reported && left.RightToLeft && !NeverMarked(*left.Node)) Mark(*left.Node, document);
+    if (!path.empty() && path.back().DecidedBy == left.Node) {
+      path.back().DecidedBy = nullptr;
+      path.back().RightToLeft = left.RightToLeft;
     }
   }
 }

@@ -27,8 +27,8 @@ class GlobalizationExtension : public IMarkdownExtension {
 
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
 
-  /// Marks the document's right-to-left nodes. The tree is walked with explicit stacks and
-  /// each node's direction is found once, so depth costs neither stack nor time.
+  /// Marks the document's right-to-left nodes. The tree is walked once with an explicit path,
+  /// so depth costs neither stack nor time and the walk holds only the path.
   void Pipeline_DocumentProcessed(Syntax::MarkdownDocument& document) const;
 
   /// Whether `node` reads right to left: a container by its first child that is not a task

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+
+#include "engine/helpers/Arena.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/inlines/LeafInline.h"
 
@@ -14,6 +17,16 @@ class MathInline : public Syntax::Inlines::LeafInline {
   int DelimiterCount = 0;
   /// The formula without its delimiters and without the spaces next to them.
   Helpers::StringSlice Content;
+  /// The class written before any the node's attribute set holds: the parser's default class,
+  /// kept in the document once per parse (an attribute set per formula would cost a few hundred
+  /// bytes each); null for none.
+  const std::string_view* DefaultClass = nullptr;
 };
 
 }  // namespace Zarodor::Extensions::Mathematics
+
+// Holds a slice, a view of the document's memory and tree links: the arena need not run its
+// destructor.
+template <>
+inline constexpr bool
+    Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Mathematics::MathInline> = true;

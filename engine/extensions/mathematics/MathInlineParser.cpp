@@ -4,7 +4,7 @@
 #include "engine/helpers/CharHelper.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/InlineParserHelpers.h"
-#include "engine/renderers/html/HtmlAttributes.h"
+#include "engine/syntax/MarkdownDocument.h"
 
 namespace Zarodor::Extensions::Mathematics {
 
@@ -12,6 +12,22 @@ using Helpers::CharHelper;
 using Helpers::StringSlice;
 
 namespace {
+
+/// The default class copied into the document once per parse: its formulas point to it. Kept
+/// in the document's data under the parser, not in a leaf state, whose slot every other parser's
+/// state lookup would then have to step over.
+struct DefaultClassCopy {
+  std::string_view Class;
+};
+
+const std::string_view* DefaultClassOf(Syntax::MarkdownDocument& document,
+                                       const MathInlineParser& parser) {
+  if (auto* copy = document.GetData<DefaultClassCopy>(&parser)) return &copy->Class;
+  auto* copy =
+      document.New<DefaultClassCopy>(DefaultClassCopy{document.CopyString(parser.DefaultClass)});
+  document.SetData(&parser, copy);
+  return &copy->Class;
+}
 
 struct Category {
   bool Space = false;
@@ -125,10 +141,7 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   math->DelimiterCount = openCount;
   math->Content = StringSlice(slice.Text, contentStart, contentEnd);
   Parsers::Inlines::SetSourceSpan(processor, *math, openStart, closeEnd);
-  if (!DefaultClass.empty()) {
-    Renderers::Html::HtmlAttributesExtensions::GetAttributes(*math, *processor.Document)
-        .AddClass(DefaultClass);
-  }
+  if (!DefaultClass.empty()) math->DefaultClass = DefaultClassOf(*processor.Document, *this);
   processor.Inline = math;
   slice.Start = closeEnd + 1;
   return true;

@@ -108,6 +108,35 @@ TEST(MathInlineParser, TheInlineRecordsItsRunContentAndSpan) {
   }
 }
 
+// The class comes from the parser that made each formula, as it was for that parse; one
+// renderer writes documents of either class.
+TEST(MathRenderers, AFormulaIsWrittenWithItsParsersDefaultClass) {
+  const struct {
+    std::string DefaultClass;
+    std::string_view Html;
+  } cases[] = {
+      {"tex", "<p><span class=\"tex\">\\(x\\)</span></p>\n"},
+      {"", "<p><span>\\(x\\)</span></p>\n"},
+      {"math", "<p><span class=\"math\">\\(x\\)</span></p>\n"},
+  };
+  Zarodor::Helpers::FastStringWriter writer;
+  Zarodor::Renderers::HtmlRenderer renderer(&writer);
+  for (const auto& c : cases) {
+    Zarodor::MarkdownPipelineBuilder builder;
+    // The parsers are in place before the build, which then adds only the renderers.
+    Zarodor::Extensions::Mathematics::MathExtension().Setup(builder);
+    Zarodor::MarkdownExtensions::Configure(builder, std::string_view("mathematics"));
+    builder.InlineParsers.Find<Zarodor::Extensions::Mathematics::MathInlineParser>()->DefaultClass =
+        c.DefaultClass;
+    auto pipeline = builder.Build();
+    auto document = Zarodor::Parsers::MarkdownParser::Parse("$x$", pipeline);
+    pipeline->Setup(&renderer);
+    writer.Reset();
+    renderer.Render(*document);
+    EXPECT_EQ(writer.ToString(), c.Html) << c.DefaultClass;
+  }
+}
+
 TEST(MathRenderers, WithoutHtmlTagsOnlyTheFormulasAreWritten) {
   EXPECT_EQ(RenderWithoutTags(MathPipeline(), "$$\na<b\n$$\n\n$c<d$\n"), "a&lt;b\nc&lt;d\n");
 }
