@@ -1,5 +1,6 @@
 #include "engine/parsers/InlineProcessor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -155,6 +156,21 @@ int InlineProcessor::FindSourcePosition(int sliceOffset, int& lineIndex, int& co
     }
   }
   return 0;
+}
+
+int InlineProcessor::GetSourcePositionAt(int sliceOffset, int& lineIndex, int& column) const {
+  column = 0;
+  lineIndex = 0;
+  if (!PreciseSourceLocation) return 0;
+  // The first line that ends at or after the offset, as the scan from the first line finds it.
+  const auto line = std::partition_point(
+      lineOffsets_.begin(), lineOffsets_.end(),
+      [sliceOffset](const Helpers::StringLineGroup::LineOffset& l) { return l.End < sliceOffset; });
+  lineIndex = static_cast<int>(line - lineOffsets_.begin());
+  if (line == lineOffsets_.end()) return 0;
+  column = sliceOffset - line->Start + line->Column;
+  lineIndex += LineIndex;
+  return sliceOffset - line->Start + line->LinePosition + line->Offset;
 }
 
 Syntax::SourceSpan InlineProcessor::GetSourcePositionFromLocalSpan(Syntax::SourceSpan span) {

@@ -95,6 +95,10 @@ class InlineProcessor {
   }
   /// Both ends of a span of the joined text; the empty span stays (0, -1).
   Syntax::SourceSpan GetSourcePositionFromLocalSpan(Syntax::SourceSpan span);
+  /// `GetSourcePosition` for an offset anywhere in the joined text, found by a binary search
+  /// that leaves the cache as it is: for a parser that goes back to an earlier offset (the
+  /// cache would scan from the leaf's first line).
+  int GetSourcePositionAt(int sliceOffset, int& lineIndex, int& column) const;
 
   /// Registers that an inline parser replaced `container` by `newContainer` in the block
   /// tree, so that the parser driver continues its walk in the new one. A second registration
