@@ -753,6 +753,13 @@ void LinkInlineParser::GiveBracketsBack(const BracketClose& close, std::string_v
   JoinAdjacentLiterals(close.Processor, literal);
 }
 
+void LinkInlineParser::MarkOpenersInactive(InlineProcessor& processor) {
+  MarkParentAsInactive(processor.Inline);
+  const LinkInlineParser* parser = processor.Parsers->Find<LinkInlineParser>();
+  if (parser == nullptr) return;
+  if (LinkState* state = FindLeafState<LinkState>(processor, *parser)) state->DeactivateBrackets();
+}
+
 bool LinkInlineParser::HasActiveOpener(InlineProcessor& processor) {
   const LinkInlineParser* parser = processor.Parsers->Find<LinkInlineParser>();
   if (parser == nullptr) return false;

@@ -70,6 +70,10 @@ class LinkInlineParser : public InlineParser {
   /// those around an image opener: links cannot contain links.
   static void MarkParentAsInactive(Syntax::Inlines::Inline* inl);
 
+  /// For a parser that made a link of its own (a footnote reference): deactivates the link
+  /// openers around the processor's position, on the stack and (`MarkParentAsInactive`) among
+  /// the ancestors of its `Inline`.
+  static void MarkOpenersInactive(InlineProcessor& processor);
   /// Whether an opener of the processor's current leaf is open and active, so that what is
   /// parsed now would be the text of a link or image if its bracket closed. False when the
   /// processor's list holds no link parser.
