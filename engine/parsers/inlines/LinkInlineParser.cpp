@@ -83,6 +83,9 @@ struct LinkState {
   // document, so that those too long for a string's own buffer reuse one buffer.
   std::string Label;
   std::string Url;
+  // An opener node of this leaf that left the tree (its reference was made, or given back):
+  // the next one reuses it, so a leaf of references costs one opener node.
+  LinkDelimiterInline* SpareOpener = nullptr;
   // Whether an inline link failed in this leaf: from then on each one is checked against the
   // remembered scans before its grammar runs. Until then the grammar runs at once: a link that
   // parses consumes all it read, so only failures could read the same text again.
@@ -90,6 +93,7 @@ struct LinkState {
 
   void ResetForLeaf() noexcept {
     InlineLinkFailed = false;
+    SpareOpener = nullptr;
     Brackets.clear();
     OpenImages = 0;
     Openers.clear();
@@ -167,6 +171,17 @@ struct OpenerLabel {
   LinkReferenceDefinition* Definition = nullptr;
   SourceSpan Span = SourceSpan::Empty();
   StringSlice WithTrivia;
+};
+
+// What a link takes from its opener: whether it is an image's, where it starts (source position,
+// line and column), its label's span and its label as written.
+struct OpenerFacts {
+  bool IsImage = false;
+  int Start = 0;
+  int Line = 0;
+  int Column = 0;
+  SourceSpan LabelSpan;
+  StringSlice LabelWithTrivia;
 };
 
 }  // namespace LinkParsing
@@ -285,6 +300,21 @@ OpenerLabel ReadOpenerLabel(InlineProcessor& processor, LinkState& state, int br
   return read;
 }
 
+OpenerFacts FactsOf(const LinkDelimiterInline& opener) {
+  return {opener.IsImage,  opener.Span.Start, opener.Line(),
+          opener.Column(), opener.LabelSpan,  OpenerLabelWithTrivia(opener)};
+}
+
+OpenerFacts FactsOf(const InlineProcessor& processor, const OpenBracket& open,
+                    const OpenerLabel& label) {
+  OpenerFacts facts;
+  facts.IsImage = open.IsImage();
+  facts.Start = processor.GetSourcePositionAt(open.Offset, facts.Line, facts.Column);
+  facts.LabelSpan = label.Span;
+  facts.LabelWithTrivia = label.WithTrivia;
+  return facts;
+}
+
 // The node as a literal (or a family's class built on one), as the literal parser extends it.
 LiteralInline* AsLiteral(Inline* inl) noexcept {
   return inl != nullptr && inl->GetNodeType() == Syntax::NodeType::LiteralInline
@@ -335,11 +365,11 @@ LiteralInline* FindOpenerText(InlineProcessor& processor, std::string_view text,
   }
 }
 
-// Puts `opener` in the place of text[start..bracket] in `holder`: the text before stays there,
-// the text after and every later sibling of `holder` become the opener's children, as if the
-// opener had collected them while they were parsed.
+// Puts `opener` (an opener node, or the link made of it) in the place of text[start..bracket] in
+// `holder`: the text before stays there, the text after and every later sibling of `holder`
+// become the opener's children, as if it had collected them while they were parsed.
 void PutOpenerInText(InlineProcessor& processor, LiteralInline& holder, int start, int bracket,
-                     LinkDelimiterInline& opener) {
+                     ContainerInline& opener) {
   Inline* following = holder.NextSibling();
   const StringSlice content = holder.Content;
   const int spanEnd = holder.Span.End;
@@ -515,26 +545,27 @@ bool LinkInlineParser::TryCloseBracket(InlineProcessor& processor, StringSlice& 
     state.PopBracket();
     return false;
   }
-  const auto placeOpener = [&](const OpenerLabel& label) -> LinkDelimiterInline* {
-    LiteralInline* holder =
-        FindOpenerText(processor, state.PendingText, open.Offset, open.Bracket());
-    if (holder == nullptr) return nullptr;
-    LinkDelimiterInline* opener = NewOpenerNode(processor, open, label);
-    PutOpenerInText(processor, *holder, open.Offset, open.Bracket(), *opener);
-    return opener;
+  const auto findText = [&] {
+    return FindOpenerText(processor, state.PendingText, open.Offset, open.Bracket());
   };
 
   if (slice.CurrentChar() == '(' &&
       (!state.InlineLinkFailed || state.Scans.MayBeInlineLink(slice))) {
     InlineLinkTail tail;
     if (ParseInlineLinkTail(processor, state, slice, tail)) {
-      LinkDelimiterInline* opener =
-          placeOpener(ReadOpenerLabel(processor, state, open.Bracket(), /*withDefinition=*/false));
-      if (opener == nullptr) {
+      LiteralInline* holder = findText();
+      if (holder == nullptr) {
         state.PopBracket();
         return false;
       }
-      MakeInlineLink({processor, state, opener, opener->Parent(), open.Offset, true}, tail, slice);
+      // The link takes the opener's place at once: an inline link needs no opener node.
+      const OpenerFacts facts =
+          FactsOf(processor, open,
+                  ReadOpenerLabel(processor, state, open.Bracket(), /*withDefinition=*/false));
+      LinkInline* link = NewInlineLink(processor, state, facts, tail, slice.Text);
+      PutOpenerInText(processor, *holder, open.Offset, open.Bracket(), *link);
+      FinishInlineLink({processor, state, nullptr, nullptr, open.Offset, true}, *link,
+                       facts.IsImage, tail, slice);
       return true;
     }
     state.InlineLinkFailed = true;
@@ -545,35 +576,44 @@ bool LinkInlineParser::TryCloseBracket(InlineProcessor& processor, StringSlice& 
   ReferenceLabel reference;
   LinkReferenceDefinition* definition = nullptr;
   if (FindReference(processor, label, slice, reference, definition)) {
-    if (LinkDelimiterInline* opener = placeOpener(label)) {
+    if (LiteralInline* holder = findText()) {
+      // A definition's `CreateLinkInline` is given the opener's first child, whose parent is
+      // the opener.
+      LinkDelimiterInline* opener = NewOpenerNode(processor, state, open, label);
+      PutOpenerInText(processor, *holder, open.Offset, open.Bracket(), *opener);
       const BracketClose close{processor, state, opener, opener->Parent(), open.Offset, true};
-      if (MakeReferenceLink(close, *definition, reference, slice)) return true;
-      GiveBracketsBack(close, slice.Text);
-      return false;
+      const bool made = MakeReferenceLink(close, *definition, reference, slice);
+      if (!made) GiveBracketsBack(close, slice.Text);
+      state.SpareOpener = opener;
+      return made;
     }
   }
   state.PopBracket();
   return false;
 }
 
-LinkDelimiterInline* LinkInlineParser::NewOpenerNode(InlineProcessor& processor,
+LinkDelimiterInline* LinkInlineParser::NewOpenerNode(InlineProcessor& processor, LinkState& state,
                                                      const OpenBracket& open,
                                                      const OpenerLabel& label) {
-  auto* opener = processor.NewDelimiter<LinkDelimiterInline>(this);
+  LinkDelimiterInline* opener = state.SpareOpener;
+  state.SpareOpener = nullptr;
+  // The spare is linked nowhere unless a parser took it back into a tree.
+  if (opener == nullptr || opener->Parent() != nullptr || opener->FirstChild() != nullptr ||
+      opener->PreviousSibling() != nullptr || opener->NextSibling() != nullptr) {
+    opener = processor.NewDelimiter<LinkDelimiterInline>(this);
+  }
+  const OpenerFacts facts = FactsOf(processor, open, label);
   opener->Type = Syntax::Inlines::DelimiterType::Open;
   opener->IsActive = true;
-  opener->IsImage = open.IsImage();
+  opener->IsImage = facts.IsImage;
   opener->Label = label.Label;
   opener->LabelSpan = label.Span;
-  int line = 0;
-  int column = 0;
   int bracketLine = 0;
   int bracketColumn = 0;
-  const int start = processor.GetSourcePositionAt(open.Offset, line, column);
-  opener->Span =
-      SourceSpan(start, processor.GetSourcePositionAt(open.Bracket(), bracketLine, bracketColumn));
-  opener->SetLine(line);
-  opener->SetColumn(column);
+  opener->Span = SourceSpan(
+      facts.Start, processor.GetSourcePositionAt(open.Bracket(), bracketLine, bracketColumn));
+  opener->SetLine(facts.Line);
+  opener->SetColumn(facts.Column);
   if (processor.TrackTrivia) {
     opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
         label.WithTrivia;
@@ -596,7 +636,9 @@ bool LinkInlineParser::TryCloseOpenerNode(InlineProcessor& processor, StringSlic
   if (slice.CurrentChar() == '(') {
     InlineLinkTail tail;
     if (ParseInlineLinkTail(processor, state, slice, tail)) {
-      MakeInlineLink(close, tail, slice);
+      LinkInline* link = NewInlineLink(processor, state, FactsOf(*opener), tail, slice.Text);
+      opener->ReplaceBy(link, true);
+      FinishInlineLink(close, *link, opener->IsImage, tail, slice);
       return true;
     }
   }
@@ -637,29 +679,27 @@ bool LinkInlineParser::ParseInlineLinkTail(InlineProcessor& processor, LinkState
                                               tail.TitleSpan);
 }
 
-void LinkInlineParser::MakeInlineLink(const BracketClose& close, const InlineLinkTail& tail,
-                                      StringSlice& slice) {
-  InlineProcessor& processor = close.Processor;
-  LinkDelimiterInline* opener = close.Opener;
-  const std::string_view text = slice.Text;
+LinkInline* LinkInlineParser::NewInlineLink(InlineProcessor& processor, LinkState& state,
+                                            const OpenerFacts& opener, const InlineLinkTail& tail,
+                                            std::string_view text) {
   Syntax::MarkdownDocument& document = *processor.Document;
   auto* link = processor.New<LinkInline>();
-  link->Url = DecodeReferences(document, close.State.Url);
+  link->Url = DecodeReferences(document, state.Url);
   if (tail.Title) link->Title = DecodeReferences(document, *tail.Title);
-  link->IsImage = opener->IsImage;
-  link->LabelSpan = opener->LabelSpan;
+  link->IsImage = opener.IsImage;
+  link->LabelSpan = opener.LabelSpan;
   link->UrlSpan = processor.GetSourcePositionFromLocalSpan(tail.UrlSpan);
   link->TitleSpan = processor.GetSourcePositionFromLocalSpan(tail.TitleSpan);
-  link->Span = SourceSpan(opener->Span.Start, processor.GetSourcePosition(tail.Rest.Start - 1));
-  link->SetLine(opener->Line());
-  link->SetColumn(opener->Column());
+  link->Span = SourceSpan(opener.Start, processor.GetSourcePosition(tail.Rest.Start - 1));
+  link->SetLine(opener.Line);
+  link->SetColumn(opener.Column);
   if (processor.TrackTrivia) {
     auto toSlice = [text](SourceSpan span) {
       return span.IsEmpty() ? StringSlice(text, 0, -1) : StringSlice(text, span.Start, span.End);
     };
     const Helpers::InlineLinkTrivia& trivia = tail.Trivia;
     auto& record = link->GetOrSetTrivia<LinkInline::TriviaProperties>();
-    record.LabelWithTrivia = OpenerLabelWithTrivia(*opener);
+    record.LabelWithTrivia = opener.LabelWithTrivia;
     record.TriviaBeforeUrl = toSlice(trivia.TriviaBeforeUrl);
     record.UnescapedUrl = toSlice(trivia.RawUrl);
     record.UrlHasPointyBrackets = trivia.UrlHasPointyBrackets;
@@ -668,14 +708,18 @@ void LinkInlineParser::MakeInlineLink(const BracketClose& close, const InlineLin
     record.TitleEnclosingCharacter = trivia.TitleEnclosingCharacter;
     record.TriviaAfterTitle = toSlice(trivia.TriviaAfterTitle);
   }
+  return link;
+}
 
-  opener->ReplaceBy(link, true);
+void LinkInlineParser::FinishInlineLink(const BracketClose& close, LinkInline& link, bool isImage,
+                                        const InlineLinkTail& tail, StringSlice& slice) {
+  InlineProcessor& processor = close.Processor;
   close.DropOpener();
   slice = tail.Rest;
-  processor.Inline = link;
-  RunPostProcessors(processor, link);
-  if (!opener->IsImage) close.DeactivateOpeners();
-  link->MarkClosed();
+  processor.Inline = &link;
+  RunPostProcessors(processor, &link);
+  if (!isImage) close.DeactivateOpeners();
+  link.MarkClosed();
 }
 
 bool LinkInlineParser::FindReference(InlineProcessor& processor, const OpenerLabel& opener,

@@ -24,6 +24,7 @@ namespace LinkParsing {
 struct LinkState;
 struct OpenBracket;
 struct OpenerLabel;
+struct OpenerFacts;
 }  // namespace LinkParsing
 
 /// Links and images: inline ("[text](url "title")") and by reference (full "[text][label]",
@@ -105,6 +106,7 @@ class LinkInlineParser : public InlineParser {
   bool TryCloseOpenerNode(InlineProcessor& processor, Helpers::StringSlice& slice);
   /// The node of a stack entry whose link is being made.
   Syntax::Inlines::LinkDelimiterInline* NewOpenerNode(InlineProcessor& processor,
+                                                      LinkParsing::LinkState& state,
                                                       const LinkParsing::OpenBracket& open,
                                                       const LinkParsing::OpenerLabel& label);
   /// An inactive opener (inside a link) is given back as text.
@@ -112,9 +114,17 @@ class LinkInlineParser : public InlineParser {
   /// The inline form at the slice's '(': true when it parses.
   static bool ParseInlineLinkTail(InlineProcessor& processor, LinkParsing::LinkState& state,
                                   const Helpers::StringSlice& slice, InlineLinkTail& tail);
-  /// The link of a parsed inline form, in the opener's place; the slice then follows it.
-  static void MakeInlineLink(const BracketClose& close, const InlineLinkTail& tail,
-                             Helpers::StringSlice& slice);
+  /// The link of a parsed inline form, not yet placed.
+  static Syntax::Inlines::LinkInline* NewInlineLink(InlineProcessor& processor,
+                                                    LinkParsing::LinkState& state,
+                                                    const LinkParsing::OpenerFacts& opener,
+                                                    const InlineLinkTail& tail,
+                                                    std::string_view text);
+  /// After the link took its opener's place: the slice follows it, the emphasis of its text is
+  /// resolved, the openers around it are deactivated and it is closed.
+  static void FinishInlineLink(const BracketClose& close, Syntax::Inlines::LinkInline& link,
+                               bool isImage, const InlineLinkTail& tail,
+                               Helpers::StringSlice& slice);
   /// The reference form after the ']' and its definition: true when the document defines it.
   static bool FindReference(InlineProcessor& processor, const LinkParsing::OpenerLabel& opener,
                             Helpers::StringSlice& slice, ReferenceLabel& reference,
