@@ -1,5 +1,6 @@
 #include "engine/parsers/InlineProcessor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -91,7 +92,7 @@ void InlineProcessor::ForgetRecycledDelimiters() {
 }
 
 void InlineProcessor::NodeArenaCleared() noexcept {
-  for (RecycledDelimiters& list : delimiterFreeLists_) list.Free.clear();
+  for (RecycledDelimiters& list : delimiterFreeLists_) list.Head = nullptr;
   leafDelimiters_.clear();
 }
 
@@ -101,8 +102,7 @@ std::uint32_t InlineProcessor::NewDelimiterListIndex() noexcept {
 }
 
 void InlineProcessor::RecycleLeafDelimiters() {
-  for (const LeafDelimiter& made : leafDelimiters_) {
-    Syntax::Inlines::DelimiterInline* node = made.Node;
+  for (Syntax::Inlines::DelimiterInline* node : leafDelimiters_) {
     // One still linked anywhere (kept in a tree, or holding a dropped subtree) stays as it is.
     if (node->Parent() != nullptr || node->FirstChild() != nullptr ||
         node->PreviousSibling() != nullptr || node->NextSibling() != nullptr) {
@@ -111,8 +111,13 @@ void InlineProcessor::RecycleLeafDelimiters() {
     // Delimiter types keep nothing the arena does not own (see NewDelimiter), and the arena
     // never runs their destructors: neither does the reuse, unless the node owns a store made
     // before it was placed.
+    const std::uint32_t list = node->RecycleList;
+    if (list == UnrecycledList) continue;
     if (node->PlacementArena() == nullptr) node->~DelimiterInline();
-    delimiterFreeLists_[made.List].Free.push_back(node);
+    void* memory = node;
+    void*& head = delimiterFreeLists_[list].Head;
+    std::memcpy(memory, &head, sizeof head);
+    head = memory;
   }
   leafDelimiters_.clear();
 }
@@ -123,8 +128,8 @@ bool InlineProcessor::MayKeepDelimiters() const noexcept {
   const std::uint64_t constructed =
       Syntax::Inlines::DelimiterInline::ConstructedOnThisThread() - delimitersConstructedBefore_;
   if (constructed != leafDelimiters_.size()) return true;
-  for (const LeafDelimiter& made : leafDelimiters_) {
-    if (made.Node->Parent() != nullptr) return true;
+  for (const Syntax::Inlines::DelimiterInline* made : leafDelimiters_) {
+    if (made->Parent() != nullptr) return true;
   }
   return false;
 }
@@ -155,6 +160,21 @@ int InlineProcessor::FindSourcePosition(int sliceOffset, int& lineIndex, int& co
     }
   }
   return 0;
+}
+
+int InlineProcessor::GetSourcePositionAt(int sliceOffset, int& lineIndex, int& column) const {
+  column = 0;
+  lineIndex = 0;
+  if (!PreciseSourceLocation) return 0;
+  // The first line that ends at or after the offset, as the scan from the first line finds it.
+  const auto line = std::partition_point(
+      lineOffsets_.begin(), lineOffsets_.end(),
+      [sliceOffset](const Helpers::StringLineGroup::LineOffset& l) { return l.End < sliceOffset; });
+  lineIndex = static_cast<int>(line - lineOffsets_.begin());
+  if (line == lineOffsets_.end()) return 0;
+  column = sliceOffset - line->Start + line->Column;
+  lineIndex += LineIndex;
+  return sliceOffset - line->Start + line->LinePosition + line->Offset;
 }
 
 Syntax::SourceSpan InlineProcessor::GetSourcePositionFromLocalSpan(Syntax::SourceSpan span) {

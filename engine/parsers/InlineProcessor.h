@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <any>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -95,6 +97,10 @@ class InlineProcessor {
   }
   /// Both ends of a span of the joined text; the empty span stays (0, -1).
   Syntax::SourceSpan GetSourcePositionFromLocalSpan(Syntax::SourceSpan span);
+  /// `GetSourcePosition` for an offset anywhere in the joined text, found by a binary search
+  /// that leaves the cache as it is: for a parser that goes back to an earlier offset (the
+  /// cache would scan from the leaf's first line).
+  int GetSourcePositionAt(int sliceOffset, int& lineIndex, int& column) const;
 
   /// Registers that an inline parser replaced `container` by `newContainer` in the block
   /// tree, so that the parser driver continues its walk in the new one. A second registration
@@ -128,19 +134,21 @@ class InlineProcessor {
     static_assert(std::is_base_of_v<Syntax::Inlines::DelimiterInline, T>);
     // The arena must never destroy a node whose memory is reused (or destroy it twice).
     static_assert(Helpers::ArenaSkipsDestructor<T> || std::is_trivially_destructible_v<T>);
-    const std::uint32_t list = DelimiterListIndex<T>();
+    const std::uint32_t list = std::min(DelimiterListIndex<T>(), UnrecycledList);
     if (list >= delimiterFreeLists_.size()) delimiterFreeLists_.resize(list + 1);
-    std::vector<void*>& free = delimiterFreeLists_[list].Free;
+    void*& head = delimiterFreeLists_[list].Head;
     T* node;
-    if (free.empty()) {
+    if (head == nullptr) {
       node = NodeArena().New<T>(std::forward<A>(args)...);
     } else {
-      node = ::new (free.back()) T(std::forward<A>(args)...);
-      free.pop_back();
+      void* memory = head;
+      std::memcpy(&head, memory, sizeof head);
+      node = ::new (memory) T(std::forward<A>(args)...);
       node->PlacedInArena(NodeArena());
     }
+    node->RecycleList = static_cast<std::uint8_t>(list);
     Syntax::Inlines::ContainerInline::NoteConstructedAs(node);
-    leafDelimiters_.push_back({node, list});
+    leafDelimiters_.push_back(node);
     return node;
   }
 
@@ -261,16 +269,15 @@ class InlineProcessor {
   bool mayHoldDelimiters_ = false;
 
   // The memory of the delimiters of earlier leaves, one list per delimiter type, and the
-  // delimiters made for the current leaf (with their list).
+  // delimiters made for the current leaf (each knows its list). A list is chained through the
+  // memory it holds: its first bytes point to the next one, so lending costs nothing more.
   struct RecycledDelimiters {
-    std::vector<void*> Free;
-  };
-  struct LeafDelimiter {
-    Syntax::Inlines::DelimiterInline* Node;
-    std::uint32_t List;
+    void* Head = nullptr;
   };
   // The free list of a delimiter type: one index per type for the whole program, handed out
-  // at the type's first delimiter.
+  // at the type's first delimiter. The types from this index on share one list that lends
+  // nothing (a node keeps its list in a byte).
+  static constexpr std::uint32_t UnrecycledList = 255;
   static std::uint32_t NewDelimiterListIndex() noexcept;
   template <class T>
   static std::uint32_t DelimiterListIndex() noexcept {
@@ -283,7 +290,7 @@ class InlineProcessor {
   bool MayKeepDelimiters() const noexcept;
   void ForgetRecycledDelimiters();
   std::vector<RecycledDelimiters> delimiterFreeLists_;
-  std::vector<LeafDelimiter> leafDelimiters_;
+  std::vector<Syntax::Inlines::DelimiterInline*> leafDelimiters_;
   // The thread's delimiter count (DelimiterInline::ConstructedOnThisThread) when the leaf began.
   std::uint64_t delimitersConstructedBefore_ = 0;
 

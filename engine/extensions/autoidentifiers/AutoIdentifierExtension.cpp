@@ -14,6 +14,7 @@
 #include "engine/parsers/HeadingBlockParser.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/ParagraphBlockParser.h"
+#include "engine/parsers/inlines/LinkInlineParser.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/LinkReferenceDefinitionExtensions.h"
@@ -289,7 +290,10 @@ Inline* AutoIdentifierExtension::CreateLinkInlineForHeading(
       processor.Block->GetNodeType() == Syntax::NodeType::HeadingBlock) {
     return nullptr;
   }
-  if (linkText != nullptr && IsInsideLinkText(*linkText)) return nullptr;
+  if (linkText != nullptr && (IsInsideLinkText(*linkText) ||
+                              Parsers::Inlines::LinkInlineParser::IsClosingInLinkText(processor))) {
+    return nullptr;
+  }
   HeadingBlock* heading = static_cast<HeadingLinkReferenceDefinition&>(definition).Heading;
   // A heading further down gets its identifier when its own inlines are done: the link may not
   // be written before that.

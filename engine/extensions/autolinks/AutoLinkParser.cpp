@@ -10,6 +10,7 @@
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/InlineParserHelpers.h"
+#include "engine/parsers/inlines/LinkInlineParser.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 #include "engine/syntax/inlines/HtmlInline.h"
@@ -308,7 +309,8 @@ bool AutoLinkParser::IsAutoLinkValidInCurrentContext(Parsers::InlineProcessor& p
   if (IsInsideAnchor(state, current)) return false;
   const AutoLinkLeafState::Chain chain = ChainAbove(state, current);
   pending |= chain.Pending;
-  return chain.LinkCount <= 0;
+  // The core's openers are no nodes of the tree: its link parser tells whether one is open.
+  return chain.LinkCount <= 0 && !Parsers::Inlines::LinkInlineParser::HasActiveOpener(processor);
 }
 
 }  // namespace Zarodor::Extensions::AutoLinks

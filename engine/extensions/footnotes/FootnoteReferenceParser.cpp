@@ -47,7 +47,7 @@ bool FootnoteReferenceParser::Match(Parsers::InlineProcessor& processor,
   Inline* reference = FootnoteParser::CreateLinkToFootnote(processor, *definition, nullptr);
   Parsers::Inlines::SetSourceSpan(processor, *reference, start, probe.Start - 1);
   // A reference is a link: the brackets of the links around it become text.
-  Parsers::Inlines::LinkInlineParser::MarkParentAsInactive(processor.Inline);
+  Parsers::Inlines::LinkInlineParser::MarkOpenersInactive(processor);
   processor.Inline = reference;
   slice.Start = probe.Start;
   return true;

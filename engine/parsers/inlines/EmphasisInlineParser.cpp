@@ -25,6 +25,7 @@ using Syntax::Inlines::DelimiterType;
 using Syntax::Inlines::EmphasisDelimiterInline;
 using Syntax::Inlines::EmphasisInline;
 using Syntax::Inlines::Inline;
+using Syntax::Inlines::LiteralInline;
 
 namespace {
 
@@ -41,8 +42,28 @@ bool IsOddMatch(const EmphasisDelimiterInline& closer, const EmphasisDelimiterIn
          !(closerCount % 3 == 0 && openerCount % 3 == 0);
 }
 
-// Replaces a delimiter by its text, what it holds following the text.
+// Whether `delimiter`'s text continues the plain literal `before`.
+bool ContinuesLiteral(const Inline* before, const EmphasisDelimiterInline& delimiter) {
+  if (before == nullptr || !Syntax::IsExactly<LiteralInline>(*before)) return false;
+  const StringSlice& text = static_cast<const LiteralInline*>(before)->Content;
+  return text.Text.data() == delimiter.Content.Text.data() &&
+         text.Text.size() == delimiter.Content.Text.size() &&
+         text.End + 1 == delimiter.Content.Start;
+}
+
+// Replaces a delimiter by its text, what it holds following the text. Text that continues the
+// literal before it grows that literal instead of making one more: unresolved runs nest, so
+// each one's text follows the previous one's, and a row of them ends as one literal.
 void ReplaceByLiteral(Syntax::MarkdownDocument& document, EmphasisDelimiterInline& delimiter) {
+  Inline* before = delimiter.PreviousSibling();
+  if (ContinuesLiteral(before, delimiter)) {
+    auto* literal = static_cast<LiteralInline*>(before);
+    literal->Content.End = delimiter.Content.End;
+    literal->Span.End = delimiter.Span.End;
+    delimiter.MoveChildrenAfter(&delimiter);
+    delimiter.Remove();
+    return;
+  }
   delimiter.ReplaceBy(delimiter.AsLiteralInline(document), true);
 }
 

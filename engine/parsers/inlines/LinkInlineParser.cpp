@@ -34,49 +34,68 @@ using Syntax::Inlines::LinkInline;
 using Syntax::Inlines::LinkReferenceKind;
 using Syntax::Inlines::LiteralInline;
 
-namespace {
+namespace LinkParsing {
 
 struct OpenOpener {
   LinkDelimiterInline* Opener;
   // Where its "[" or "![" is in the leaf's text.
   int Offset;
-  // Where the opener's "[" is while its label is still to be read (see
-  // `LinkInlineParser::Match`) in `LinkState::PendingText`, else -1. One offset instead of a
-  // slice per opener: a line of brackets holds one entry per bracket.
-  int PendingLabel;
+};
+
+// An opener on the bracket stack. Its "[" or "![" stays text in a literal of the tree, joined
+// with the text around it, until a closing bracket makes a link of it: an opener that is never
+// closed costs no node.
+struct OpenBracket {
+  // Where its "[" or "![" is in the leaf's text.
+  int Offset;
+  std::uint8_t Flags;
+
+  static constexpr std::uint8_t Image = 1;
+  static constexpr std::uint8_t Inactive = 2;
+
+  bool IsImage() const noexcept { return (Flags & Image) != 0; }
+  bool IsActive() const noexcept { return (Flags & Inactive) == 0; }
+  // Where its "[" is.
+  int Bracket() const noexcept { return Offset + (IsImage() ? 1 : 0); }
 };
 
 struct LinkState {
-  // The openers of the leaf that are still open, outermost first. Each is inside all those
-  // before it, and the last is the nearest opener around whatever is parsed next, so closing
-  // brackets and deactivation never walk the tree.
+  // The openers of the leaf that are still open, outermost first, each inside all those before
+  // it: the last is the nearest opener around whatever is parsed next, so closing brackets and
+  // deactivation never walk the tree. Their text is `PendingText`.
+  std::vector<OpenBracket> Brackets;
+  // How many of `Brackets` are image openers (which stay active).
+  std::size_t OpenImages = 0;
+  // The openers of the leaf that are nodes of the tree (see `LinkInlineParser::trackOpeners_`),
+  // outermost first.
   std::vector<OpenOpener> Openers;
-  // The text that the pending labels of `Openers` are read from, up to `PendingEnd`: the leaf's
-  // text, the same for every opener of the leaf.
+  // The text that the labels of `Brackets` are read from, up to `PendingEnd`: the leaf's text,
+  // the same for every opener of the leaf.
   std::string_view PendingText;
   int PendingEnd = 0;
   LinkScans::InlineLinkScans Scans;
-  // The openers below this index of `Openers` were deactivated (or are image openers, which
+  // The openers below this index of `Brackets` were deactivated (or are image openers, which
   // stay active) by the last deactivation, and so were all those around them: the next one
-  // stops there. Lowered whenever the stack shrinks below it.
+  // stops there, and every opener from there on is active. Lowered whenever the stack shrinks
+  // below it.
   std::size_t DeactivatedBelow = 0;
   // The label of an opener and the destination being parsed: kept across the leaves of the
   // document, so that those too long for a string's own buffer reuse one buffer.
   std::string Label;
   std::string Url;
+  // An opener node of this leaf that left the tree (its reference was made, or given back):
+  // the next one reuses it, so a leaf of references costs one opener node.
+  LinkDelimiterInline* SpareOpener = nullptr;
   // Whether an inline link failed in this leaf: from then on each one is checked against the
   // remembered scans before its grammar runs. Until then the grammar runs at once: a link that
   // parses consumes all it read, so only failures could read the same text again.
   bool InlineLinkFailed = false;
-  // The definition an opener's label named when it was read (the label as the opener keeps
-  // it), so that its reference need not look it up again.
-  std::string_view KnownLabel;
-  LinkReferenceDefinition* KnownDefinition = nullptr;
 
   void ResetForLeaf() noexcept {
     InlineLinkFailed = false;
-    KnownLabel = {};
-    KnownDefinition = nullptr;
+    SpareOpener = nullptr;
+    Brackets.clear();
+    OpenImages = 0;
     Openers.clear();
     PendingText = {};
     PendingEnd = 0;
@@ -84,31 +103,46 @@ struct LinkState {
     Scans.ResetForLeaf();
   }
 
-  // Whether a label read from `text` up to `end` can wait for its closing bracket: the pending
-  // labels share one text.
-  bool CanDeferLabelIn(std::string_view text, int end) noexcept {
-    if (PendingText.data() == nullptr) {
-      PendingText = text;
-      PendingEnd = end;
+  // Starts the stack over in `text` when the openers so far were read in another one: the
+  // closing brackets of a text close only its own openers.
+  void UseText(std::string_view text, int end) noexcept {
+    if (PendingText.data() == text.data() && PendingText.size() == text.size() &&
+        PendingEnd == end) {
+      return;
     }
-    return PendingText.data() == text.data() && PendingText.size() == text.size() &&
-           PendingEnd == end;
+    Brackets.clear();
+    OpenImages = 0;
+    DeactivatedBelow = 0;
+    PendingText = text;
+    PendingEnd = end;
   }
 
-  // The innermost opener still in the tree.
-  LinkDelimiterInline* Top() {
-    while (!Openers.empty()) {
-      LinkDelimiterInline* opener = Openers.back().Opener;
-      if (opener->Parent() != nullptr && !opener->IsClosed()) return opener;
-      Pop();
-    }
-    return nullptr;
+  void PushBracket(int offset, bool image) {
+    Brackets.push_back({offset, image ? OpenBracket::Image : std::uint8_t{0}});
+    if (image) ++OpenImages;
   }
 
-  void Pop() noexcept {
-    Openers.pop_back();
-    DeactivatedBelow = std::min(DeactivatedBelow, Openers.size());
+  void PopBracket() noexcept {
+    if (Brackets.back().IsImage()) --OpenImages;
+    Brackets.pop_back();
+    DeactivatedBelow = std::min(DeactivatedBelow, Brackets.size());
   }
+
+  // Whether some opener of the stack is active.
+  bool HasActiveBracket() const noexcept {
+    return Brackets.size() > DeactivatedBelow || OpenImages > 0;
+  }
+
+  // Whether the opener below the innermost stands for an open link: the nearest active one is
+  // a link opener, not an image opener. Below `DeactivatedBelow` only image openers are
+  // active, and every opener from there on is.
+  bool InnermostIsInLinkText() const noexcept {
+    if (Brackets.size() < 2) return false;
+    const std::size_t below = Brackets.size() - 2;
+    return below >= DeactivatedBelow && !Brackets[below].IsImage();
+  }
+
+  void PopOpener() noexcept { Openers.pop_back(); }
 
   // The entry of an opener of the stack, or null.
   OpenOpener* EntryOf(const LinkDelimiterInline* opener) {
@@ -118,17 +152,43 @@ struct LinkState {
     return nullptr;
   }
 
-  // The deactivation of enclosing link openers after a link was made: the open openers are
-  // exactly the ancestors that are link delimiters, and every link opener among them goes,
-  // also those around an image opener ("[![[a](b)]](c)" makes no link of the outer brackets).
-  void DeactivateOpeners() {
-    for (std::size_t i = Openers.size(); i-- > DeactivatedBelow;) {
-      LinkDelimiterInline* opener = Openers[i].Opener;
-      if (opener->Parent() != nullptr && !opener->IsImage) opener->IsActive = false;
+  // The deactivation of enclosing link openers after a link was made: every link opener of
+  // the stack goes, also those around an image opener ("[![[a](b)]](c)" makes no link of the
+  // outer brackets).
+  void DeactivateBrackets() noexcept {
+    for (std::size_t i = Brackets.size(); i-- > DeactivatedBelow;) {
+      if (!Brackets[i].IsImage()) Brackets[i].Flags |= OpenBracket::Inactive;
     }
-    DeactivatedBelow = Openers.size();
+    DeactivatedBelow = Brackets.size();
   }
 };
+
+// An opener's label as read at its bracket: the label itself when the document defines it (with
+// the definition, when it was looked up), its source span (empty when no label parses) and its
+// text as written.
+struct OpenerLabel {
+  std::optional<std::string_view> Label;
+  LinkReferenceDefinition* Definition = nullptr;
+  SourceSpan Span = SourceSpan::Empty();
+  StringSlice WithTrivia;
+};
+
+// What a link takes from its opener: whether it is an image's, where it starts (source position,
+// line and column), its label's span and its label as written.
+struct OpenerFacts {
+  bool IsImage = false;
+  int Start = 0;
+  int Line = 0;
+  int Column = 0;
+  SourceSpan LabelSpan;
+  StringSlice LabelWithTrivia;
+};
+
+}  // namespace LinkParsing
+
+using namespace LinkParsing;
+
+namespace {
 
 void RunPostProcessors(InlineProcessor& processor, Inline* root) {
   const auto postProcessors = processor.Parsers->PostInlineProcessors();
@@ -203,31 +263,146 @@ bool ParseLabel(InlineProcessor& processor, StringSlice& slice, bool allowEmpty,
                                : LinkHelper::TryParseLabel(slice, allowEmpty, label, span);
 }
 
-// The label an opener left for its closing bracket, read as `Match` would have read it; the
-// definition is looked up only for `withDefinition` (an inline link needs just the span).
-void CompleteLabel(InlineProcessor& processor, LinkState& state, OpenOpener* entry,
-                   bool withDefinition) {
-  if (entry == nullptr || entry->PendingLabel < 0) return;
-  LinkDelimiterInline* opener = entry->Opener;
-  StringSlice probe(state.PendingText, entry->PendingLabel, state.PendingEnd);
-  SourceSpan localLabelSpan = SourceSpan::Empty();
-  if (ParseLabel(processor, probe, false, state.Label, localLabelSpan)) {
-    if (withDefinition) {
-      Syntax::MarkdownDocument& document = *processor.Document;
-      LinkReferenceDefinition* definition = nullptr;
-      if (LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, state.Label,
-                                                                           definition)) {
-        opener->Label = document.CopyString(state.Label);
-        state.KnownLabel = *opener->Label;
-        state.KnownDefinition = definition;
+OpenerLabel LabelOf(const LinkDelimiterInline& opener) {
+  return {opener.Label, nullptr, opener.LabelSpan, OpenerLabelWithTrivia(opener)};
+}
+
+// The source span of a span of the joined text that may lie before the processor's cache.
+SourceSpan SourceSpanAt(const InlineProcessor& processor, SourceSpan span) {
+  if (span.IsEmpty()) return SourceSpan::Empty();
+  int line = 0;
+  int column = 0;
+  const int start = processor.GetSourcePositionAt(span.Start, line, column);
+  return SourceSpan(start, processor.GetSourcePositionAt(span.End, line, column));
+}
+
+// The label of the "[" at `bracket` of the stack's text, read at its closing bracket as it reads
+// at the opener; the definition is looked up only for `withDefinition` (an inline link needs
+// just the span).
+OpenerLabel ReadOpenerLabel(InlineProcessor& processor, LinkState& state, int bracket,
+                            bool withDefinition) {
+  OpenerLabel read;
+  StringSlice probe(state.PendingText, bracket, state.PendingEnd);
+  SourceSpan localSpan = SourceSpan::Empty();
+  if (!ParseLabel(processor, probe, false, state.Label, localSpan)) return read;
+  read.Span = SourceSpanAt(processor, localSpan);
+  if (processor.TrackTrivia)
+    read.WithTrivia = LabelAsWritten(state.PendingText, bracket, probe.Start);
+  if (withDefinition) {
+    Syntax::MarkdownDocument& document = *processor.Document;
+    if (LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, state.Label,
+                                                                         read.Definition)) {
+      read.Label = document.CopyString(state.Label);
+    } else {
+      read.Definition = nullptr;
+    }
+  }
+  return read;
+}
+
+OpenerFacts FactsOf(const LinkDelimiterInline& opener) {
+  return {opener.IsImage,  opener.Span.Start, opener.Line(),
+          opener.Column(), opener.LabelSpan,  OpenerLabelWithTrivia(opener)};
+}
+
+OpenerFacts FactsOf(const InlineProcessor& processor, const OpenBracket& open,
+                    const OpenerLabel& label) {
+  OpenerFacts facts;
+  facts.IsImage = open.IsImage();
+  facts.Start = processor.GetSourcePositionAt(open.Offset, facts.Line, facts.Column);
+  facts.LabelSpan = label.Span;
+  facts.LabelWithTrivia = label.WithTrivia;
+  return facts;
+}
+
+// The node as a literal (or a family's class built on one), as the literal parser extends it.
+LiteralInline* AsLiteral(Inline* inl) noexcept {
+  return inl != nullptr && inl->GetNodeType() == Syntax::NodeType::LiteralInline
+             ? static_cast<LiteralInline*>(inl)
+             : nullptr;
+}
+
+bool IsOver(const LiteralInline& literal, std::string_view text) noexcept {
+  return literal.Content.Text.data() == text.data() && literal.Content.Text.size() == text.size();
+}
+
+// An opener's text text[start..end] as plain text: the literal before it grows over it, as the
+// literal parser extends its own, or a new literal holds it.
+void AppendBracketText(InlineProcessor& processor, std::string_view text, int start, int end) {
+  LiteralInline* previous = AsLiteral(processor.Inline);
+  if (previous != nullptr && IsOver(*previous, text) && previous->Content.End + 1 == start) {
+    previous->Content.End = end;
+    previous->Span.End = processor.GetSourcePosition(end);
+    return;
+  }
+  auto* literal = processor.New<LiteralInline>(StringSlice(text, start, end));
+  SetSourceSpan(processor, *literal, start, end);
+  processor.Inline = literal;
+}
+
+// The literal that holds an opener's text text[start..bracket]. Everything parsed after the
+// opener went into the deepest open container of its time or below, so the search goes back
+// from the deepest open container now, through the siblings at each level on the way up. Null
+// when no literal holds that text any more.
+LiteralInline* FindOpenerText(InlineProcessor& processor, std::string_view text, int start,
+                              int bracket) {
+  ContainerInline* parent = processor.FindLastContainer();
+  Inline* node = parent->LastChild();
+  for (;;) {
+    while (node == nullptr) {
+      if (parent == processor.Root || parent->Parent() == nullptr) return nullptr;
+      node = parent->PreviousSibling();
+      parent = parent->Parent();
+    }
+    if (const LiteralInline* literal = AsLiteral(node);
+        literal != nullptr && IsOver(*literal, text)) {
+      if (literal->Content.End < start) return nullptr;  // the text before the opener
+      if (literal->Content.Start <= start) {
+        return bracket <= literal->Content.End ? static_cast<LiteralInline*>(node) : nullptr;
       }
-      entry->PendingLabel = -1;
+    }
+    node = node->PreviousSibling();
+  }
+}
+
+// Puts `opener` (an opener node, or the link made of it) in the place of text[start..bracket] in
+// `holder`: the text before stays there, the text after and every later sibling of `holder`
+// become the opener's children, as if it had collected them while they were parsed.
+void PutOpenerInText(InlineProcessor& processor, LiteralInline& holder, int start, int bracket,
+                     ContainerInline& opener) {
+  Inline* following = holder.NextSibling();
+  const StringSlice content = holder.Content;
+  const int spanEnd = holder.Span.End;
+  int line = 0;
+  int column = 0;
+  LiteralInline* after = nullptr;
+  if (content.Start < start) {
+    holder.Content.End = start - 1;
+    holder.Span.End = processor.GetSourcePositionAt(start - 1, line, column);
+    holder.InsertAfter(&opener);
+    if (bracket < content.End) {
+      after = processor.New<LiteralInline>(StringSlice(content.Text, bracket + 1, content.End));
     }
   } else {
-    localLabelSpan = SourceSpan::Empty();
-    entry->PendingLabel = -1;  // no label, whatever follows
+    holder.InsertBefore(&opener);
+    holder.Remove();
+    if (bracket < content.End) {
+      after = &holder;
+      after->Content.Start = bracket + 1;
+    }
   }
-  opener->LabelSpan = processor.GetSourcePositionFromLocalSpan(localLabelSpan);
+  if (after != nullptr) {
+    after->Span = SourceSpan(processor.GetSourcePositionAt(bracket + 1, line, column), spanEnd);
+    after->SetLine(line);
+    after->SetColumn(column);
+    opener.AppendChild(after);
+  }
+  while (following != nullptr) {
+    Inline* next = following->NextSibling();
+    following->Remove();
+    opener.AppendChild(following);
+    following = next;
+  }
 }
 
 }  // namespace
@@ -235,11 +410,7 @@ void CompleteLabel(InlineProcessor& processor, LinkState& state, OpenOpener* ent
 LinkInlineParser::LinkInlineParser() { OpeningCharacters = {U'[', U']', U'!'}; }
 
 bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
-  int line = 0;
-  int column = 0;
   const int startOffset = slice.Start;
-  const int startPosition = processor.GetSourcePosition(startOffset, line, column);
-
   char c = slice.CurrentChar();
   bool isImage = false;
   if (c == '!') {
@@ -249,11 +420,26 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   }
   if (c == ']') {
     slice.NextChar();
-    if (processor.Inline == nullptr) return false;
-    return TryProcessLinkOrImage(processor, slice);
+    if (trackOpeners_) return TryCloseBracket(processor, slice);
+    return processor.Inline != nullptr && TryCloseOpenerNode(processor, slice);
   }
   if (c != '[') return false;
+  if (!trackOpeners_) return OpenOpenerNode(processor, slice, startOffset, isImage);
 
+  // The opener's text is plain text until a closing bracket makes a link of it.
+  LinkState& state = GetLeafState<LinkState>(processor, *this);
+  state.UseText(slice.Text, slice.End);
+  state.PushBracket(startOffset, isImage);
+  AppendBracketText(processor, slice.Text, startOffset, slice.Start);
+  slice.Start += 1;
+  return true;
+}
+
+bool LinkInlineParser::OpenOpenerNode(InlineProcessor& processor, StringSlice& slice,
+                                      int startOffset, bool isImage) {
+  int line = 0;
+  int column = 0;
+  const int startPosition = processor.GetSourcePosition(startOffset, line, column);
   // The label is kept only when the document defines it (a later collapsed or shortcut
   // reference uses it).
   Syntax::MarkdownDocument& document = *processor.Document;
@@ -263,22 +449,15 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   std::optional<std::string_view> label;
   SourceSpan localLabelSpan = SourceSpan::Empty();
   StringSlice labelWithTrivia;
-  // Without trivia, nothing reads the label before the closing bracket, which reads it (and its
-  // source span) from the same text of the same leaf with the same result; most brackets never
-  // need it.
-  const bool deferLabel =
-      trackOpeners_ && !processor.TrackTrivia && state.CanDeferLabelIn(text, slice.End);
-  if (!deferLabel) {
-    StringSlice probe = slice;
-    std::string& parsed = state.Label;
-    if (ParseLabel(processor, probe, false, parsed, localLabelSpan)) {
-      if (LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(document, parsed)) {
-        label = document.CopyString(parsed);
-      }
-      labelWithTrivia = LabelAsWritten(text, bracket, probe.Start);
-    } else {
-      localLabelSpan = SourceSpan::Empty();
+  StringSlice probe = slice;
+  std::string& parsed = state.Label;
+  if (ParseLabel(processor, probe, false, parsed, localLabelSpan)) {
+    if (LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(document, parsed)) {
+      label = document.CopyString(parsed);
     }
+    labelWithTrivia = LabelAsWritten(text, bracket, probe.Start);
+  } else {
+    localLabelSpan = SourceSpan::Empty();
   }
   slice.Start = bracket + 1;
 
@@ -295,7 +474,7 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
     opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
         labelWithTrivia;
   }
-  state.Openers.push_back({opener, startOffset, deferLabel ? bracket : -1});
+  state.Openers.push_back({opener, startOffset});
   processor.Inline = opener;
   return true;
 }
@@ -309,22 +488,25 @@ struct LinkInlineParser::BracketClose {
   ContainerInline* FormerParent;
   // Where the opener's bracket is in the leaf's text, or -1.
   int OpenerOffset;
-  // The opener's entry on the stack, or null.
-  OpenOpener* Entry;
+  // Whether the opener came from the bracket stack (see `trackOpeners_`).
   bool TrackOpeners;
 
   // A link was made: links cannot contain links.
   void DeactivateOpeners() const {
     if (TrackOpeners) {
-      State.DeactivateOpeners();
+      State.DeactivateBrackets();
     } else {
       MarkParentAsInactive(FormerParent);
     }
   }
 
-  // The opener leaves the tree: off the stack (it is its top when the stack is used).
+  // The opener is done with: off its stack.
   void DropOpener() const {
-    if (!State.Openers.empty() && State.Openers.back().Opener == Opener) State.Pop();
+    if (TrackOpeners) {
+      State.PopBracket();
+    } else if (!State.Openers.empty() && State.Openers.back().Opener == Opener) {
+      State.PopOpener();
+    }
   }
 };
 
@@ -339,28 +521,133 @@ struct LinkInlineParser::ReferenceLabel {
   LinkReferenceKind Kind = LinkReferenceKind::Full;
 };
 
+// The destination and title of an inline link, as parsed after the ']' (the destination is in
+// the leaf state's `Url`).
+struct LinkInlineParser::InlineLinkTail {
+  std::optional<std::string> Title;
+  SourceSpan UrlSpan;
+  SourceSpan TitleSpan;
+  Helpers::InlineLinkTrivia Trivia;
+  // The slice after the closing ')'.
+  StringSlice Rest;
+};
+
 bool LinkInlineParser::TryProcessLinkOrImage(InlineProcessor& processor, StringSlice& slice) {
+  return trackOpeners_ ? TryCloseBracket(processor, slice) : TryCloseOpenerNode(processor, slice);
+}
+
+bool LinkInlineParser::TryCloseBracket(InlineProcessor& processor, StringSlice& slice) {
   LinkState& state = GetLeafState<LinkState>(processor, *this);
-  LinkDelimiterInline* opener =
-      trackOpeners_ ? state.Top() : processor.Inline->FirstParentOfType<LinkDelimiterInline>();
+  if (state.Brackets.empty()) return false;
+  const OpenBracket open = state.Brackets.back();
+  if (!open.IsActive()) {
+    // Inside a link: the brackets of an outer link stay text.
+    state.PopBracket();
+    return false;
+  }
+  const auto findText = [&] {
+    return FindOpenerText(processor, state.PendingText, open.Offset, open.Bracket());
+  };
+
+  if (slice.CurrentChar() == '(' &&
+      (!state.InlineLinkFailed || state.Scans.MayBeInlineLink(slice))) {
+    InlineLinkTail tail;
+    if (ParseInlineLinkTail(processor, state, slice, tail)) {
+      LiteralInline* holder = findText();
+      if (holder == nullptr) {
+        state.PopBracket();
+        return false;
+      }
+      // The link takes the opener's place at once: an inline link needs no opener node.
+      const OpenerFacts facts =
+          FactsOf(processor, open,
+                  ReadOpenerLabel(processor, state, open.Bracket(), /*withDefinition=*/false));
+      LinkInline* link = NewInlineLink(processor, state, facts, tail, slice.Text);
+      PutOpenerInText(processor, *holder, open.Offset, open.Bracket(), *link);
+      FinishInlineLink({processor, state, nullptr, nullptr, open.Offset, true}, *link,
+                       facts.IsImage, tail, slice);
+      return true;
+    }
+    state.InlineLinkFailed = true;
+  }
+
+  const OpenerLabel label =
+      ReadOpenerLabel(processor, state, open.Bracket(), /*withDefinition=*/true);
+  ReferenceLabel reference;
+  LinkReferenceDefinition* definition = nullptr;
+  if (FindReference(processor, label, slice, reference, definition)) {
+    if (LiteralInline* holder = findText()) {
+      // A definition's `CreateLinkInline` is given the opener's first child, whose parent is
+      // the opener.
+      LinkDelimiterInline* opener = NewOpenerNode(processor, state, open, label);
+      PutOpenerInText(processor, *holder, open.Offset, open.Bracket(), *opener);
+      const BracketClose close{processor, state, opener, opener->Parent(), open.Offset, true};
+      const bool made = MakeReferenceLink(close, *definition, reference, slice);
+      if (!made) GiveBracketsBack(close, slice.Text);
+      state.SpareOpener = opener;
+      return made;
+    }
+  }
+  state.PopBracket();
+  return false;
+}
+
+LinkDelimiterInline* LinkInlineParser::NewOpenerNode(InlineProcessor& processor, LinkState& state,
+                                                     const OpenBracket& open,
+                                                     const OpenerLabel& label) {
+  LinkDelimiterInline* opener = state.SpareOpener;
+  state.SpareOpener = nullptr;
+  // The spare is linked nowhere unless a parser took it back into a tree.
+  if (opener == nullptr || opener->Parent() != nullptr || opener->FirstChild() != nullptr ||
+      opener->PreviousSibling() != nullptr || opener->NextSibling() != nullptr) {
+    opener = processor.NewDelimiter<LinkDelimiterInline>(this);
+  }
+  const OpenerFacts facts = FactsOf(processor, open, label);
+  opener->Type = Syntax::Inlines::DelimiterType::Open;
+  opener->IsActive = true;
+  opener->IsImage = facts.IsImage;
+  opener->Label = label.Label;
+  opener->LabelSpan = label.Span;
+  int bracketLine = 0;
+  int bracketColumn = 0;
+  opener->Span = SourceSpan(
+      facts.Start, processor.GetSourcePositionAt(open.Bracket(), bracketLine, bracketColumn));
+  opener->SetLine(facts.Line);
+  opener->SetColumn(facts.Column);
+  if (processor.TrackTrivia) {
+    opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
+        label.WithTrivia;
+  }
+  return opener;
+}
+
+bool LinkInlineParser::TryCloseOpenerNode(InlineProcessor& processor, StringSlice& slice) {
+  LinkState& state = GetLeafState<LinkState>(processor, *this);
+  LinkDelimiterInline* opener = processor.Inline->FirstParentOfType<LinkDelimiterInline>();
   if (opener == nullptr) return false;
-  OpenOpener* entry = state.EntryOf(opener);
+  const OpenOpener* entry = state.EntryOf(opener);
   const BracketClose close{
-      processor, state,        opener, opener->Parent(), entry != nullptr ? entry->Offset : -1,
-      entry,     trackOpeners_};
+      processor, state, opener, opener->Parent(), entry != nullptr ? entry->Offset : -1, false};
 
   if (!opener->IsActive) {
     InactiveBracketAsText(close, slice.Text);
     return false;
   }
-  if (slice.CurrentChar() == '(' &&
-      (!trackOpeners_ || !state.InlineLinkFailed || state.Scans.MayBeInlineLink(slice))) {
-    CompleteLabel(processor, state, entry, /*withDefinition=*/false);
-    if (TryProcessInlineLink(close, slice)) return true;
-    state.InlineLinkFailed = true;
+  if (slice.CurrentChar() == '(') {
+    InlineLinkTail tail;
+    if (ParseInlineLinkTail(processor, state, slice, tail)) {
+      LinkInline* link = NewInlineLink(processor, state, FactsOf(*opener), tail, slice.Text);
+      opener->ReplaceBy(link, true);
+      FinishInlineLink(close, *link, opener->IsImage, tail, slice);
+      return true;
+    }
   }
-  CompleteLabel(processor, state, entry, /*withDefinition=*/true);
-  if (TryProcessReferenceLink(close, slice)) return true;
+  ReferenceLabel reference;
+  LinkReferenceDefinition* definition = nullptr;
+  if (FindReference(processor, LabelOf(*opener), slice, reference, definition) &&
+      MakeReferenceLink(close, *definition, reference, slice)) {
+    return true;
+  }
   GiveBracketsBack(close, slice.Text);
   return false;
 }
@@ -382,39 +669,37 @@ void LinkInlineParser::InactiveBracketAsText(const BracketClose& close, std::str
   JoinAdjacentLiterals(close.Processor, literal);
 }
 
-bool LinkInlineParser::TryProcessInlineLink(const BracketClose& close, StringSlice& slice) {
-  InlineProcessor& processor = close.Processor;
-  LinkDelimiterInline* opener = close.Opener;
-  const std::string_view text = slice.Text;
-  StringSlice tail = slice;
-  std::string& url = close.State.Url;
-  std::optional<std::string> title;
-  SourceSpan urlSpan;
-  SourceSpan titleSpan;
-  Helpers::InlineLinkTrivia trivia;
-  const bool parsed =
-      processor.TrackTrivia
-          ? LinkHelper::TryParseInlineLinkTrivia(tail, url, title, urlSpan, titleSpan, trivia)
-          : LinkHelper::TryParseInlineLink(tail, url, title, urlSpan, titleSpan);
-  if (!parsed) return false;
+bool LinkInlineParser::ParseInlineLinkTail(InlineProcessor& processor, LinkState& state,
+                                           const StringSlice& slice, InlineLinkTail& tail) {
+  tail.Rest = slice;
+  return processor.TrackTrivia
+             ? LinkHelper::TryParseInlineLinkTrivia(tail.Rest, state.Url, tail.Title, tail.UrlSpan,
+                                                    tail.TitleSpan, tail.Trivia)
+             : LinkHelper::TryParseInlineLink(tail.Rest, state.Url, tail.Title, tail.UrlSpan,
+                                              tail.TitleSpan);
+}
 
+LinkInline* LinkInlineParser::NewInlineLink(InlineProcessor& processor, LinkState& state,
+                                            const OpenerFacts& opener, const InlineLinkTail& tail,
+                                            std::string_view text) {
   Syntax::MarkdownDocument& document = *processor.Document;
   auto* link = processor.New<LinkInline>();
-  link->Url = DecodeReferences(document, url);
-  if (title) link->Title = DecodeReferences(document, *title);
-  link->IsImage = opener->IsImage;
-  link->LabelSpan = opener->LabelSpan;
-  link->UrlSpan = processor.GetSourcePositionFromLocalSpan(urlSpan);
-  link->TitleSpan = processor.GetSourcePositionFromLocalSpan(titleSpan);
-  link->Span = SourceSpan(opener->Span.Start, processor.GetSourcePosition(tail.Start - 1));
-  link->SetLine(opener->Line());
-  link->SetColumn(opener->Column());
+  link->Url = DecodeReferences(document, state.Url);
+  if (tail.Title) link->Title = DecodeReferences(document, *tail.Title);
+  link->IsImage = opener.IsImage;
+  link->LabelSpan = opener.LabelSpan;
+  link->UrlSpan = processor.GetSourcePositionFromLocalSpan(tail.UrlSpan);
+  link->TitleSpan = processor.GetSourcePositionFromLocalSpan(tail.TitleSpan);
+  link->Span = SourceSpan(opener.Start, processor.GetSourcePosition(tail.Rest.Start - 1));
+  link->SetLine(opener.Line);
+  link->SetColumn(opener.Column);
   if (processor.TrackTrivia) {
     auto toSlice = [text](SourceSpan span) {
       return span.IsEmpty() ? StringSlice(text, 0, -1) : StringSlice(text, span.Start, span.End);
     };
+    const Helpers::InlineLinkTrivia& trivia = tail.Trivia;
     auto& record = link->GetOrSetTrivia<LinkInline::TriviaProperties>();
-    record.LabelWithTrivia = OpenerLabelWithTrivia(*opener);
+    record.LabelWithTrivia = opener.LabelWithTrivia;
     record.TriviaBeforeUrl = toSlice(trivia.TriviaBeforeUrl);
     record.UnescapedUrl = toSlice(trivia.RawUrl);
     record.UrlHasPointyBrackets = trivia.UrlHasPointyBrackets;
@@ -423,53 +708,60 @@ bool LinkInlineParser::TryProcessInlineLink(const BracketClose& close, StringSli
     record.TitleEnclosingCharacter = trivia.TitleEnclosingCharacter;
     record.TriviaAfterTitle = toSlice(trivia.TriviaAfterTitle);
   }
-
-  opener->ReplaceBy(link, true);
-  close.DropOpener();
-  slice = tail;
-  processor.Inline = link;
-  RunPostProcessors(processor, link);
-  if (!opener->IsImage) close.DeactivateOpeners();
-  link->MarkClosed();
-  return true;
+  return link;
 }
 
-bool LinkInlineParser::TryProcessReferenceLink(const BracketClose& close, StringSlice& slice) {
-  ReferenceLabel reference;
-  if (!TryParseReferenceLabel(close, slice, reference)) return false;
+void LinkInlineParser::FinishInlineLink(const BracketClose& close, LinkInline& link, bool isImage,
+                                        const InlineLinkTail& tail, StringSlice& slice) {
+  InlineProcessor& processor = close.Processor;
+  close.DropOpener();
+  slice = tail.Rest;
+  processor.Inline = &link;
+  RunPostProcessors(processor, &link);
+  if (!isImage) close.DeactivateOpeners();
+  link.MarkClosed();
+}
 
+bool LinkInlineParser::FindReference(InlineProcessor& processor, const OpenerLabel& opener,
+                                     StringSlice& slice, ReferenceLabel& reference,
+                                     LinkReferenceDefinition*& definition) {
+  if (!TryParseReferenceLabel(processor, opener, slice, reference)) return false;
+  const std::string_view label = *reference.Label;
+  if (opener.Definition != nullptr && opener.Label && label.data() == opener.Label->data() &&
+      label.size() == opener.Label->size()) {
+    definition = opener.Definition;
+    return true;
+  }
+  return LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(*processor.Document,
+                                                                          label, definition) &&
+         definition != nullptr;
+}
+
+bool LinkInlineParser::MakeReferenceLink(const BracketClose& close,
+                                         LinkReferenceDefinition& definition,
+                                         const ReferenceLabel& reference, StringSlice& slice) {
   InlineProcessor& processor = close.Processor;
   LinkDelimiterInline* opener = close.Opener;
   const int endPosition = processor.GetSourcePosition(slice.Start - 1);
-  const std::string_view label = *reference.Label;
-  LinkReferenceDefinition* definition = nullptr;
-  if (label.data() == close.State.KnownLabel.data() &&
-      label.size() == close.State.KnownLabel.size()) {
-    definition = close.State.KnownDefinition;
-  } else {
-    LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(*processor.Document, label,
-                                                                     definition);
+  if (!ProcessLinkReference(processor, definition, *reference.Label, reference.Span,
+                            reference.IsShortcut, opener, endPosition, reference.Kind,
+                            reference.WithTrivia)) {
+    return false;
   }
-  if (definition != nullptr &&
-      ProcessLinkReference(processor, *definition, label, reference.Span, reference.IsShortcut,
-                           opener, endPosition, reference.Kind, reference.WithTrivia)) {
-    opener->Remove();
-    close.DropOpener();
-    if (!opener->IsImage) close.DeactivateOpeners();
-    return true;
-  }
-  return false;
+  opener->Remove();
+  close.DropOpener();
+  if (!opener->IsImage) close.DeactivateOpeners();
+  return true;
 }
 
-bool LinkInlineParser::TryParseReferenceLabel(const BracketClose& close, StringSlice& slice,
-                                              ReferenceLabel& reference) {
-  const LinkDelimiterInline& opener = *close.Opener;
+bool LinkInlineParser::TryParseReferenceLabel(InlineProcessor& processor, const OpenerLabel& opener,
+                                              StringSlice& slice, ReferenceLabel& reference) {
   const char current = slice.CurrentChar();
   if (current == '[' && slice.PeekChar(1) == ']') {
     // "[label][]": the label is the first bracket's, and nothing else.
     reference.Label = opener.Label;
-    reference.Span = opener.LabelSpan;
-    reference.WithTrivia = OpenerLabelWithTrivia(opener);
+    reference.Span = opener.Span;
+    reference.WithTrivia = opener.WithTrivia;
     reference.Kind = LinkReferenceKind::Collapsed;
     slice.Start += 2;
     return reference.Label.has_value();
@@ -477,10 +769,10 @@ bool LinkInlineParser::TryParseReferenceLabel(const BracketClose& close, StringS
   if (current == '[') {
     StringSlice probe = slice;
     SourceSpan localSpan;
-    if (ParseLabel(close.Processor, probe, true, reference.Parsed, localSpan)) {
+    if (ParseLabel(processor, probe, true, reference.Parsed, localSpan)) {
       // "[text][label]": that label alone, defined or not.
       reference.WithTrivia = LabelAsWritten(slice.Text, slice.Start, probe.Start);
-      reference.Span = close.Processor.GetSourcePositionFromLocalSpan(localSpan);
+      reference.Span = processor.GetSourcePositionFromLocalSpan(localSpan);
       reference.Label = reference.Parsed;
       slice = probe;
       return true;
@@ -488,7 +780,7 @@ bool LinkInlineParser::TryParseReferenceLabel(const BracketClose& close, StringS
     // A '[' that starts no label is text after a shortcut reference.
   }
   reference.Label = opener.Label;
-  reference.WithTrivia = OpenerLabelWithTrivia(opener);
+  reference.WithTrivia = opener.WithTrivia;
   reference.IsShortcut = true;
   reference.Kind = LinkReferenceKind::Shortcut;
   return reference.Label.has_value();
@@ -503,6 +795,27 @@ void LinkInlineParser::GiveBracketsBack(const BracketClose& close, std::string_v
   close.DropOpener();
   close.Processor.Inline = last;
   JoinAdjacentLiterals(close.Processor, literal);
+}
+
+void LinkInlineParser::MarkOpenersInactive(InlineProcessor& processor) {
+  MarkParentAsInactive(processor.Inline);
+  const LinkInlineParser* parser = processor.Parsers->Find<LinkInlineParser>();
+  if (parser == nullptr) return;
+  if (LinkState* state = FindLeafState<LinkState>(processor, *parser)) state->DeactivateBrackets();
+}
+
+bool LinkInlineParser::HasActiveOpener(InlineProcessor& processor) {
+  const LinkInlineParser* parser = processor.Parsers->Find<LinkInlineParser>();
+  if (parser == nullptr) return false;
+  const LinkState* state = FindLeafState<LinkState>(processor, *parser);
+  return state != nullptr && state->HasActiveBracket();
+}
+
+bool LinkInlineParser::IsClosingInLinkText(InlineProcessor& processor) {
+  const LinkInlineParser* parser = processor.Parsers->Find<LinkInlineParser>();
+  if (parser == nullptr) return false;
+  const LinkState* state = FindLeafState<LinkState>(processor, *parser);
+  return state != nullptr && state->InnermostIsInLinkText();
 }
 
 bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::string_view label,

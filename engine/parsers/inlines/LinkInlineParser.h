@@ -18,12 +18,26 @@ class LinkDelimiterInline;
 
 namespace Zarodor::Parsers::Inlines {
 
+namespace LinkParsing {
+// The parser's per-leaf state, an entry of its stack of openers and an opener's label (all in
+// LinkInlineParser.cpp).
+struct LinkState;
+struct OpenBracket;
+struct OpenerLabel;
+struct OpenerFacts;
+}  // namespace LinkParsing
+
 /// Links and images: inline ("[text](url "title")") and by reference (full "[text][label]",
 /// collapsed "[label][]" and shortcut "[label]").
 ///
-/// An opening bracket (or "![") becomes an open `LinkDelimiterInline` that collects what is
-/// parsed after it; a closing bracket looks for the nearest opener and either builds the link
-/// around the collected inlines or gives the brackets back as text.
+/// An opening bracket (or "![") is an entry of the leaf's stack of openers, its text a plain
+/// literal of the tree joined with the text around it; a closing bracket takes the nearest
+/// opener and either builds the link around what was parsed after it or leaves the brackets as
+/// the text they are. Only the opener of a link being made becomes a node, a
+/// `LinkDelimiterInline` that holds the link's text while the link is built (a reference's
+/// `CreateLinkInline` gets its first child), so a leaf of unclosed brackets holds one literal.
+/// Since openers are no nodes of the tree, a parser that asks whether it stands in a link's
+/// text asks `HasActiveOpener` or `IsClosingInLinkText`.
 class LinkInlineParser : public InlineParser {
  public:
   LinkInlineParser();
@@ -57,29 +71,73 @@ class LinkInlineParser : public InlineParser {
   /// those around an image opener: links cannot contain links.
   static void MarkParentAsInactive(Syntax::Inlines::Inline* inl);
 
+  /// For a parser that made a link of its own (a footnote reference): deactivates the link
+  /// openers around the processor's position, on the stack and (`MarkParentAsInactive`) among
+  /// the ancestors of its `Inline`.
+  static void MarkOpenersInactive(InlineProcessor& processor);
+  /// Whether an opener of the processor's current leaf is open and active, so that what is
+  /// parsed now would be the text of a link or image if its bracket closed. False when the
+  /// processor's list holds no link parser.
+  static bool HasActiveOpener(InlineProcessor& processor);
+  /// While a reference is being made (in a definition's `CreateLinkInline`): whether its
+  /// brackets stand in the text of an enclosing link still open (its opener active); an image's
+  /// description does not count.
+  static bool IsClosingInLinkText(InlineProcessor& processor);
+
  protected:
-  /// The parser keeps the leaf's open openers on a stack instead of walking up the tree for the
-  /// nearest one and for deactivation, and does not run the inline-link grammar where the
-  /// leaf's remembered scans show it must fail. This keeps brackets, unterminated destinations
-  /// and titles linear. The result is the same as without it; a derived class may switch it off
-  /// to check that.
+  /// The parser keeps the leaf's openers on a stack of entries, their text plain text of the
+  /// tree, instead of an open `LinkDelimiterInline` node per opener that walks up the tree for
+  /// the nearest one and for deactivation, and it does not run the inline-link grammar where
+  /// the leaf's remembered scans show it must fail. This keeps brackets, unterminated
+  /// destinations and titles linear, and an unclosed bracket costs a few bytes. The HTML is the
+  /// same as with opener nodes; a derived class may switch it off to check that.
   bool trackOpeners_ = true;
 
  private:
   struct BracketClose;
   struct ReferenceLabel;
+  struct InlineLinkTail;
 
+  /// At '[' without the stack: an opener node, its label read at once.
+  bool OpenOpenerNode(InlineProcessor& processor, Helpers::StringSlice& slice, int startOffset,
+                      bool isImage);
+  /// The closing-bracket step with the stack, and without it.
+  bool TryCloseBracket(InlineProcessor& processor, Helpers::StringSlice& slice);
+  bool TryCloseOpenerNode(InlineProcessor& processor, Helpers::StringSlice& slice);
+  /// The node of a stack entry whose link is being made.
+  Syntax::Inlines::LinkDelimiterInline* NewOpenerNode(InlineProcessor& processor,
+                                                      LinkParsing::LinkState& state,
+                                                      const LinkParsing::OpenBracket& open,
+                                                      const LinkParsing::OpenerLabel& label);
   /// An inactive opener (inside a link) is given back as text.
   static void InactiveBracketAsText(const BracketClose& close, std::string_view text);
-  /// The inline form at the slice's '(': true when a link was made (the slice then follows it).
-  static bool TryProcessInlineLink(const BracketClose& close, Helpers::StringSlice& slice);
-  /// The reference forms: true when a link was made; otherwise the caller gives the brackets
-  /// back as text.
-  bool TryProcessReferenceLink(const BracketClose& close, Helpers::StringSlice& slice);
+  /// The inline form at the slice's '(': true when it parses.
+  static bool ParseInlineLinkTail(InlineProcessor& processor, LinkParsing::LinkState& state,
+                                  const Helpers::StringSlice& slice, InlineLinkTail& tail);
+  /// The link of a parsed inline form, not yet placed.
+  static Syntax::Inlines::LinkInline* NewInlineLink(InlineProcessor& processor,
+                                                    LinkParsing::LinkState& state,
+                                                    const LinkParsing::OpenerFacts& opener,
+                                                    const InlineLinkTail& tail,
+                                                    std::string_view text);
+  /// After the link took its opener's place: the slice follows it, the emphasis of its text is
+  /// resolved, the openers around it are deactivated and it is closed.
+  static void FinishInlineLink(const BracketClose& close, Syntax::Inlines::LinkInline& link,
+                               bool isImage, const InlineLinkTail& tail,
+                               Helpers::StringSlice& slice);
+  /// The reference form after the ']' and its definition: true when the document defines it.
+  static bool FindReference(InlineProcessor& processor, const LinkParsing::OpenerLabel& opener,
+                            Helpers::StringSlice& slice, ReferenceLabel& reference,
+                            Syntax::LinkReferenceDefinition*& definition);
+  /// The link of a found reference: true when it was made; otherwise the caller gives the
+  /// brackets back as text.
+  bool MakeReferenceLink(const BracketClose& close, Syntax::LinkReferenceDefinition& definition,
+                         const ReferenceLabel& reference, Helpers::StringSlice& slice);
   /// The label of a collapsed, full or shortcut reference; false when there is none. A '['
   /// after the bracket that starts no label leaves a shortcut reference.
-  static bool TryParseReferenceLabel(const BracketClose& close, Helpers::StringSlice& slice,
-                                     ReferenceLabel& reference);
+  static bool TryParseReferenceLabel(InlineProcessor& processor,
+                                     const LinkParsing::OpenerLabel& opener,
+                                     Helpers::StringSlice& slice, ReferenceLabel& reference);
   /// The opener becomes its bracket text, what it holds following it.
   static void GiveBracketsBack(const BracketClose& close, std::string_view text);
 };

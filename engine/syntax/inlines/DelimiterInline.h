@@ -31,6 +31,9 @@ class DelimiterInline : public ContainerInline {
   DelimiterType Type = DelimiterType::None;
   /// True at creation.
   bool IsActive = true;
+  /// For `InlineProcessor::NewDelimiter`: the list of its type that the node's memory returns to
+  /// once its leaf is done (it sits in padding: the node is no larger for it).
+  std::uint8_t RecycleList = 0;
 
   /// The delimiter's text as written.
   virtual std::string ToLiteral() const = 0;

@@ -192,6 +192,7 @@ TEST(CoreInlineParsersTest, PreciseLabelSpansAreThoseReadAtTheOpener) {
       "[[foo]] [a [foo] b](/z) [ [foo] ] [foo]]\n\n[foo]: /x\n",
       "- item [\xC3\xA9t\xC3\xA9][] and [unknown] [x]\n\n[\xC3\x89T\xC3\x89]: /e\n[x]: /x\n",
       "| a | [foo] |\n|---|---|\n| [foo][] | b |\n\n[foo]: /x\n",
+      "x [a\nb *c*](/u) and ![d\n> e](/v)\n> [f [g\nh](/w) i\nj](/y)\n",
   };
   for (const char* markdown : inputs) {
     const std::string tracked = spans(markdown, /*plain=*/false);
