@@ -19,7 +19,7 @@ ContainerBlock::ContainerBlock(Parsers::BlockParser* parser) : Block(parser, Kin
 }
 
 ContainerBlock::~ContainerBlock() {
-  if (capacity_ > 1 && !IsPlacedInArena()) delete[] array_;
+  if (capacity_ > 1 && !IsPlacedInArena()) delete[] slots_;
 }
 
 void ContainerBlock::CheckItem(Block* item) const {
@@ -41,15 +41,15 @@ void ContainerBlock::GrowIfFull() {
   Helpers::Arena* arena = PlacementArena();
   Block** grown = arena != nullptr ? static_cast<Block**>(arena->AllocateRecyclable(bytes))
                                    : new Block*[static_cast<std::size_t>(capacity)];
-  std::copy_n(Slots(), count_, grown);
+  std::copy_n(slots_, count_, grown);
   if (capacity_ > 1) {
     if (arena != nullptr) {
-      arena->Recycle(array_, sizeof(Block*) * static_cast<std::size_t>(capacity_));
+      arena->Recycle(slots_, sizeof(Block*) * static_cast<std::size_t>(capacity_));
     } else {
-      delete[] array_;
+      delete[] slots_;
     }
   }
-  array_ = grown;
+  slots_ = grown;
   capacity_ = capacity;
 }
 
@@ -57,7 +57,7 @@ Block* ContainerBlock::operator[](int index) const {
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(Count())) {
     ThrowHelper::ThrowIndexOutOfRangeException();
   }
-  return Slots()[index];
+  return slots_[index];
 }
 
 void ContainerBlock::Set(int index, Block* item) {
@@ -65,7 +65,7 @@ void ContainerBlock::Set(int index, Block* item) {
     ThrowHelper::ThrowIndexOutOfRangeException();
   }
   CheckItem(item);
-  Block*& slot = Slots()[index];
+  Block*& slot = slots_[index];
   slot->parent_ = nullptr;
   slot = item;
   item->parent_ = this;
@@ -74,7 +74,7 @@ void ContainerBlock::Set(int index, Block* item) {
 void ContainerBlock::Add(Block* item) {
   CheckItem(item);
   GrowIfFull();
-  Slots()[count_++] = item;
+  slots_[count_++] = item;
   item->parent_ = this;
   UpdateSpanEnd(item->Span.End);
 }
@@ -83,9 +83,8 @@ void ContainerBlock::Insert(int index, Block* item) {
   CheckItem(item);
   if (index < 0 || index > Count()) ThrowHelper::ArgumentOutOfRangeException_index();
   GrowIfFull();
-  Block** slots = Slots();
-  std::copy_backward(slots + index, slots + count_, slots + count_ + 1);
-  slots[index] = item;
+  std::copy_backward(slots_ + index, slots_ + count_, slots_ + count_ + 1);
+  slots_[index] = item;
   ++count_;
   item->parent_ = this;
 }
@@ -94,9 +93,8 @@ void ContainerBlock::RemoveAt(int index) {
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(Count())) {
     ThrowHelper::ArgumentOutOfRangeException_index();
   }
-  Block** slots = Slots();
-  slots[index]->parent_ = nullptr;
-  std::copy(slots + index + 1, slots + count_, slots + index);
+  slots_[index]->parent_ = nullptr;
+  std::copy(slots_ + index + 1, slots_ + count_, slots_ + index);
   --count_;
 }
 
@@ -104,9 +102,8 @@ bool ContainerBlock::Remove(Block* item) {
   if (item == nullptr) ThrowHelper::ArgumentNullException_item();
   // A block sits in at most one child list, once, and the blocks removed are nearly always the
   // most recent children: search from the back so long documents stay linear.
-  Block* const* slots = Slots();
   for (int i = count_; i-- > 0;) {
-    if (slots[i] == item) {
+    if (slots_[i] == item) {
       RemoveAt(i);
       return true;
     }
@@ -116,9 +113,8 @@ bool ContainerBlock::Remove(Block* item) {
 
 int ContainerBlock::IndexOf(const Block* item) const {
   if (item == nullptr) ThrowHelper::ArgumentNullException_item();
-  Block* const* slots = Slots();
   for (int i = 0; i < count_; ++i) {
-    if (slots[i] == item) return i;
+    if (slots_[i] == item) return i;
   }
   return -1;
 }
@@ -139,8 +135,7 @@ void ContainerBlock::CopyTo(std::span<Block*> array, int arrayIndex) const {
 
 void ContainerBlock::Sort(const std::function<int(Block*, Block*)>& comparison) {
   if (!comparison) ThrowHelper::ArgumentNullException("comparison");
-  Block** slots = Slots();
-  std::sort(slots, slots + count_,
+  std::sort(slots_, slots_ + count_,
             [&comparison](Block* left, Block* right) { return comparison(left, right) < 0; });
 }
 

@@ -38,7 +38,7 @@ class ContainerBlock : public Block {
     Enumerator(const ContainerBlock* container, int index) noexcept
         : container_(container), index_(index) {}
 
-    Block* operator*() const noexcept { return container_->Slots()[index_]; }
+    Block* operator*() const noexcept { return container_->slots_[index_]; }
     Enumerator& operator++() noexcept {
       ++index_;
       return *this;
@@ -104,11 +104,11 @@ class ContainerBlock : public Block {
   void Sort(const std::function<int(Block*, Block*)>& comparison);
 
   /// The last child, or null.
-  Block* LastChild() const noexcept { return count_ == 0 ? nullptr : Slots()[count_ - 1]; }
+  Block* LastChild() const noexcept { return count_ == 0 ? nullptr : slots_[count_ - 1]; }
 
   /// The children in order (a view that is invalidated when the list changes).
   std::span<Block* const> Children() const noexcept {
-    return std::span<Block* const>(Slots(), static_cast<std::size_t>(count_));
+    return std::span<Block* const>(slots_, static_cast<std::size_t>(count_));
   }
 
   Enumerator begin() const noexcept { return Enumerator(this, 0); }
@@ -123,16 +123,12 @@ class ContainerBlock : public Block {
   void GrowIfFull();
   void Grow();
 
-  // The slot of the first child while the capacity is 1, else the array.
-  Block* const* Slots() const noexcept { return capacity_ == 1 ? &first_ : array_; }
-  Block** Slots() noexcept { return capacity_ == 1 ? &first_ : array_; }
-
-  // Arrays come from the arena the container was placed in (`PlacementArena`), else from the
-  // heap, owned by the container.
-  union {
-    Block* first_ = nullptr;  // capacity 1: the one slot, in place
-    Block** array_;           // capacity 4, 8, 16, ...
-  };
+  // `first_` while the capacity is 1, else the array (of 4, 8, 16, ... slots). Arrays come from
+  // the arena the container was placed in (`PlacementArena`), else from the heap, owned by the
+  // container. A pointer to the slots rather than a choice at each read: the last child is asked
+  // for every parser tried on every line.
+  Block** slots_ = &first_;
+  Block* first_ = nullptr;
   int count_ = 0;
   int capacity_ = 1;
 };
