@@ -65,7 +65,7 @@ StringLineGroup::StringLineGroup(int capacity, bool processInlines, Arena* arena
 void StringLineGroup::StartArray(int capacity, bool processInlines, Arena* arena) {
   if (capacity <= 0) ThrowHelper::ArgumentOutOfRangeException("capacity");
   if (processInlines && capacity < 8) capacity = 8;
-  if (arena_ == nullptr) arena_ = arena;
+  if (GetArena() == nullptr) SetArena(arena);
   lines_ = RentArray(capacity);
   capacity_ = capacity;
   count_ = 0;
@@ -73,27 +73,29 @@ void StringLineGroup::StartArray(int capacity, bool processInlines, Arena* arena
 
 StringLineGroup::StringLineGroup(StringLineGroup&& other) noexcept
     : lines_(std::exchange(other.lines_, nullptr)),
-      arena_(other.arena_),
-      origin_(std::exchange(other.origin_, Origin::Pool)),
+      arenaWord_(other.arenaWord_),
       capacity_(std::exchange(other.capacity_, 0)),
-      count_(std::exchange(other.count_, 0)) {}
+      count_(std::exchange(other.count_, 0)) {
+  other.SetOrigin(Origin::Pool);
+}
 
 StringLineGroup& StringLineGroup::operator=(StringLineGroup&& other) {
   if (this == &other) return *this;
   ReturnArray();
-  if (arena_ != nullptr && other.lines_ != nullptr && other.arena_ != arena_) {
+  if (GetArena() != nullptr && other.lines_ != nullptr && other.GetArena() != GetArena()) {
     // Keep to this arena's arrays, so the group never needs its destructor there.
     count_ = other.count_;
     capacity_ = std::max(count_, 1);
     lines_ = ExactArray(other.lines_, count_, capacity_);
-    origin_ = Origin::ArenaExact;
+    SetOrigin(Origin::ArenaExact);
     other.Release();
     other.count_ = 0;
     return *this;
   }
-  if (arena_ == nullptr) arena_ = other.arena_;
+  if (GetArena() == nullptr) SetArena(other.GetArena());
   lines_ = std::exchange(other.lines_, nullptr);
-  origin_ = std::exchange(other.origin_, Origin::Pool);
+  SetOrigin(other.GetOrigin());
+  other.SetOrigin(Origin::Pool);
   capacity_ = std::exchange(other.capacity_, 0);
   count_ = std::exchange(other.count_, 0);
   return *this;
@@ -101,8 +103,8 @@ StringLineGroup& StringLineGroup::operator=(StringLineGroup&& other) {
 
 StringLine* StringLineGroup::ExactArray(const StringLine* lines, int count, int capacity) {
   static_assert(std::is_trivially_copyable_v<StringLine>);
-  void* memory = arena_->Allocate(sizeof(StringLine) * static_cast<std::size_t>(capacity),
-                                  alignof(StringLine));
+  void* memory = GetArena()->Allocate(sizeof(StringLine) * static_cast<std::size_t>(capacity),
+                                      alignof(StringLine));
   // Trivially copyable lines are copied as bytes; only the slots past them are initialised.
   auto* exact = static_cast<StringLine*>(memory);
   CopyLines(exact, lines, count);
@@ -112,14 +114,14 @@ StringLine* StringLineGroup::ExactArray(const StringLine* lines, int count, int 
 
 StringLine* StringLineGroup::RentArray(int capacity) {
   static_assert(std::is_trivially_destructible_v<StringLine>);
-  if (arena_ == nullptr) {
-    origin_ = Origin::Pool;
+  Arena* const arena = GetArena();
+  if (arena == nullptr) {
+    SetOrigin(Origin::Pool);
     if (auto pooled = LinePool().TryRent(capacity)) return pooled.release();
     return std::make_unique<StringLine[]>(static_cast<std::size_t>(capacity)).release();
   }
-  origin_ = Origin::Arena;
-  void* memory =
-      arena_->AllocateRecyclable(sizeof(StringLine) * static_cast<std::size_t>(capacity));
+  SetOrigin(Origin::Arena);
+  void* memory = arena->AllocateRecyclable(sizeof(StringLine) * static_cast<std::size_t>(capacity));
   auto* lines = static_cast<StringLine*>(memory);
   InitialiseSlots(lines, capacity);
   return lines;
@@ -131,7 +133,7 @@ void StringLineGroup::GiveBack(StringLine* lines, int capacity, Origin origin) n
       LinePool().Return(CustomArrayPool<StringLine>::Array(lines), capacity);
       break;
     case Origin::Arena:
-      arena_->Recycle(lines, sizeof(StringLine) * static_cast<std::size_t>(capacity));
+      GetArena()->Recycle(lines, sizeof(StringLine) * static_cast<std::size_t>(capacity));
       break;
     case Origin::ArenaExact:
       break;
@@ -146,8 +148,8 @@ void StringLineGroup::ClearSlots(int from, int to) noexcept {
 void StringLineGroup::ReturnArray() noexcept {
   if (lines_ == nullptr) return;
   // Only a pooled array is seen again by other documents; the arena's are re-initialised.
-  if (origin_ == Origin::Pool) ClearSlots(0, count_);
-  GiveBack(std::exchange(lines_, nullptr), capacity_, origin_);
+  if (GetOrigin() == Origin::Pool) ClearSlots(0, count_);
+  GiveBack(std::exchange(lines_, nullptr), capacity_, GetOrigin());
   capacity_ = 0;
 }
 
@@ -158,20 +160,20 @@ void StringLineGroup::IncreaseCapacity() {
   int newCapacity = capacity_ * 2;
   if (capacity_ == 0) {
     newCapacity = 4;
-  } else if (origin_ == Origin::ArenaExact) {
+  } else if (GetOrigin() == Origin::ArenaExact) {
     newCapacity =
         std::max(4, static_cast<int>(std::bit_ceil(static_cast<unsigned>(capacity_) + 1)));
   }
   StringLine* const oldLines = lines_;
-  const Origin oldOrigin = origin_;
+  const Origin oldOrigin = GetOrigin();
   StringLine* newLines;
-  if (arena_ != nullptr && oldLines != nullptr) {
+  if (Arena* arena = GetArena(); arena != nullptr && oldLines != nullptr) {
     // The lines fill the first slots of the new array: only the rest needs initialising.
     newLines = static_cast<StringLine*>(
-        arena_->AllocateRecyclable(sizeof(StringLine) * static_cast<std::size_t>(newCapacity)));
+        arena->AllocateRecyclable(sizeof(StringLine) * static_cast<std::size_t>(newCapacity)));
     CopyLines(newLines, oldLines, count_);
     InitialiseSlots(newLines + count_, newCapacity - count_);
-    origin_ = Origin::Arena;
+    SetOrigin(Origin::Arena);
   } else {
     newLines = RentArray(newCapacity);
     if (oldLines != nullptr) std::move(oldLines, oldLines + count_, newLines);
@@ -185,11 +187,14 @@ void StringLineGroup::IncreaseCapacity() {
 }
 
 void StringLineGroup::ShrinkToFit() {
-  if (arena_ == nullptr || lines_ == nullptr || count_ <= 0 || count_ >= capacity_) return;
+  if (GetArena() == nullptr || lines_ == nullptr || count_ <= 0 || count_ >= capacity_ ||
+      capacity_ > ShrinkLimit) {
+    return;
+  }
   StringLine* const oldLines = lines_;
-  const Origin oldOrigin = origin_;
+  const Origin oldOrigin = GetOrigin();
   lines_ = ExactArray(oldLines, count_, count_);
-  origin_ = Origin::ArenaExact;
+  SetOrigin(Origin::ArenaExact);
   if (oldOrigin == Origin::Pool) std::fill(oldLines, oldLines + count_, StringLine());
   GiveBack(oldLines, capacity_, oldOrigin);
   capacity_ = count_;

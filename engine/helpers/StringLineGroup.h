@@ -8,6 +8,7 @@
 // so no two owners ever give one array back. A group with an arena holds only that arena's
 // arrays, so it may be dropped without its destructor when the arena goes.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/helpers/Arena.h"
@@ -61,7 +62,7 @@ class StringLineGroup {
 
   // Makes later arrays of a group that has neither an array nor an arena come from `arena`.
   void BindArena(Arena& arena) noexcept {
-    if (arena_ == nullptr && lines_ == nullptr) arena_ = &arena;
+    if (GetArena() == nullptr && lines_ == nullptr) SetArena(&arena);
   }
 
   // Number of lines in use; -1 after Release.
@@ -114,8 +115,14 @@ class StringLineGroup {
   void IncreaseCapacity();
   // Moves the lines into an array of exactly Count() lines from the arena and gives the old one
   // back, when that makes the group smaller; nothing happens for a group without an arena, an
-  // empty or released one. The group stays fully usable: a later Add grows it again.
+  // empty or released one, or one whose array is longer than `ShrinkLimit` lines. The group stays
+  // fully usable: a later Add grows it again.
   void ShrinkToFit();
+
+  // The longest array ShrinkToFit replaces. The given-back array serves the next leaf that grows
+  // as far; one longer than this rarely finds such a leaf, so its copy would only add to the
+  // memory (a leaf of a million lines would hold half as much again).
+  static constexpr int ShrinkLimit = 1024;
   // Removes the line at `index` (below Count), moving the later lines down.
   void RemoveAt(int index);
   // Removes the first n lines.
@@ -141,7 +148,7 @@ class StringLineGroup {
     ArenaExact,  // the arena, at an exact size that no recycle list takes: never given back
   };
 
-  // An array of `capacity` value-initialised or cleared lines; sets origin_.
+  // An array of `capacity` value-initialised or cleared lines; sets the origin.
   StringLine* RentArray(int capacity);
   // An array of `capacity` lines from the arena, never given back, holding the first `count`
   // of `lines`.
@@ -151,12 +158,29 @@ class StringLineGroup {
   void ReturnArray() noexcept;
   void ClearSlots(int from, int to) noexcept;
 
+  // The arena, or null; a group is never moved to another one.
+  Arena* GetArena() const noexcept { return reinterpret_cast<Arena*>(arenaWord_ & ~OriginMask); }
+  void SetArena(Arena* arena) noexcept {
+    arenaWord_ = reinterpret_cast<std::uintptr_t>(arena) | (arenaWord_ & OriginMask);
+  }
+  // Where the array came from (Pool without an array).
+  Origin GetOrigin() const noexcept { return static_cast<Origin>(arenaWord_ & OriginMask); }
+  void SetOrigin(Origin origin) noexcept {
+    arenaWord_ = (arenaWord_ & ~OriginMask) | static_cast<std::uintptr_t>(origin);
+  }
+
+  static constexpr std::uintptr_t OriginMask = 3;
+  static_assert(alignof(Arena) > OriginMask);
+
   StringLine* lines_ = nullptr;
-  Arena* arena_ = nullptr;
-  Origin origin_ = Origin::Pool;
+  // The arena with the array's Origin in its two low bits: every leaf block holds a group, and
+  // the word saved keeps the group at three words.
+  std::uintptr_t arenaWord_ = 0;
   int capacity_ = 0;
   int count_ = 0;
 };
+
+static_assert(sizeof(StringLineGroup) == 24);
 
 // Reads the lines of a group in place as one character stream in which each line's ending
 // (from its slice's NewLine) is delivered as characters. Views the group without owning it; a

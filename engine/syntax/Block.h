@@ -70,6 +70,13 @@ class Block : public MarkdownObject {
   /// Raised after the block's inlines are processed.
   ProcessInlineEvent ProcessInlinesEnd;
 
+ private:
+  friend class ContainerBlock;
+
+  // Before the flags, so that they and the stored kind pack into the block's last word.
+  ContainerBlock* parent_ = nullptr;
+
+ public:
   /// The stored kind of this class's nodes (see `NodeType`).
   static constexpr Syntax::NodeType ClassNodeType = Syntax::NodeType::Block;
 
@@ -161,9 +168,6 @@ class Block : public MarkdownObject {
   bool isLeafBlock_ = false;
 
  private:
-  friend class ContainerBlock;
-
-  ContainerBlock* parent_ = nullptr;
   Syntax::NodeType nodeType_ = Syntax::NodeType::Block;
 };
 

@@ -19,7 +19,7 @@ ContainerBlock::ContainerBlock(Parsers::BlockParser* parser) : Block(parser, Kin
 }
 
 ContainerBlock::~ContainerBlock() {
-  if (arena_ == nullptr) delete[] children_;
+  if (capacity_ > 1 && !IsPlacedInArena()) delete[] slots_;
 }
 
 void ContainerBlock::CheckItem(Block* item) const {
@@ -28,29 +28,28 @@ void ContainerBlock::CheckItem(Block* item) const {
 }
 
 void ContainerBlock::GrowIfFull() {
-  if (Count() < capacity_) [[likely]]
+  if (count_ < capacity_) [[likely]]
     return;
   Grow();
 }
 
 // Out of line, so that the common Add, with room, saves no registers for it.
 [[gnu::noinline]] void ContainerBlock::Grow() {
-  // Capacities run 0, 4, 8, 16, ...: most containers hold a few children.
-  const int count = Count();
-  const int capacity = capacity_ == 0 ? 4 : capacity_ * 2;
+  // Capacities run 1 (in place), 4, 8, 16, ...: most containers hold a few children.
+  const int capacity = capacity_ == 1 ? 4 : capacity_ * 2;
   const std::size_t bytes = sizeof(Block*) * static_cast<std::size_t>(capacity);
-  Block** grown = arena_ != nullptr ? static_cast<Block**>(arena_->AllocateRecyclable(bytes))
-                                    : new Block*[static_cast<std::size_t>(capacity)];
-  if (count > 0) std::copy_n(children_, count, grown);
-  if (children_ != nullptr) {
-    if (arena_ != nullptr) {
-      arena_->Recycle(children_, sizeof(Block*) * static_cast<std::size_t>(capacity_));
+  Helpers::Arena* arena = PlacementArena();
+  Block** grown = arena != nullptr ? static_cast<Block**>(arena->AllocateRecyclable(bytes))
+                                   : new Block*[static_cast<std::size_t>(capacity)];
+  std::copy_n(slots_, count_, grown);
+  if (capacity_ > 1) {
+    if (arena != nullptr) {
+      arena->Recycle(slots_, sizeof(Block*) * static_cast<std::size_t>(capacity_));
     } else {
-      delete[] children_;
+      delete[] slots_;
     }
   }
-  children_ = grown;
-  end_ = grown + count;
+  slots_ = grown;
   capacity_ = capacity;
 }
 
@@ -58,7 +57,7 @@ Block* ContainerBlock::operator[](int index) const {
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(Count())) {
     ThrowHelper::ThrowIndexOutOfRangeException();
   }
-  return children_[index];
+  return slots_[index];
 }
 
 void ContainerBlock::Set(int index, Block* item) {
@@ -66,7 +65,7 @@ void ContainerBlock::Set(int index, Block* item) {
     ThrowHelper::ThrowIndexOutOfRangeException();
   }
   CheckItem(item);
-  Block*& slot = children_[index];
+  Block*& slot = slots_[index];
   slot->parent_ = nullptr;
   slot = item;
   item->parent_ = this;
@@ -75,7 +74,7 @@ void ContainerBlock::Set(int index, Block* item) {
 void ContainerBlock::Add(Block* item) {
   CheckItem(item);
   GrowIfFull();
-  *end_++ = item;
+  slots_[count_++] = item;
   item->parent_ = this;
   UpdateSpanEnd(item->Span.End);
 }
@@ -84,9 +83,9 @@ void ContainerBlock::Insert(int index, Block* item) {
   CheckItem(item);
   if (index < 0 || index > Count()) ThrowHelper::ArgumentOutOfRangeException_index();
   GrowIfFull();
-  std::copy_backward(children_ + index, end_, end_ + 1);
-  children_[index] = item;
-  ++end_;
+  std::copy_backward(slots_ + index, slots_ + count_, slots_ + count_ + 1);
+  slots_[index] = item;
+  ++count_;
   item->parent_ = this;
 }
 
@@ -94,17 +93,17 @@ void ContainerBlock::RemoveAt(int index) {
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(Count())) {
     ThrowHelper::ArgumentOutOfRangeException_index();
   }
-  children_[index]->parent_ = nullptr;
-  std::copy(children_ + index + 1, end_, children_ + index);
-  --end_;
+  slots_[index]->parent_ = nullptr;
+  std::copy(slots_ + index + 1, slots_ + count_, slots_ + index);
+  --count_;
 }
 
 bool ContainerBlock::Remove(Block* item) {
   if (item == nullptr) ThrowHelper::ArgumentNullException_item();
   // A block sits in at most one child list, once, and the blocks removed are nearly always the
   // most recent children: search from the back so long documents stay linear.
-  for (int i = Count(); i-- > 0;) {
-    if (children_[i] == item) {
+  for (int i = count_; i-- > 0;) {
+    if (slots_[i] == item) {
       RemoveAt(i);
       return true;
     }
@@ -114,15 +113,15 @@ bool ContainerBlock::Remove(Block* item) {
 
 int ContainerBlock::IndexOf(const Block* item) const {
   if (item == nullptr) ThrowHelper::ArgumentNullException_item();
-  for (int i = 0, count = Count(); i < count; ++i) {
-    if (children_[i] == item) return i;
+  for (int i = 0; i < count_; ++i) {
+    if (slots_[i] == item) return i;
   }
   return -1;
 }
 
 void ContainerBlock::Clear() noexcept {
-  for (Block** child = children_; child != end_; ++child) (*child)->parent_ = nullptr;
-  end_ = children_;
+  for (Block* child : Children()) child->parent_ = nullptr;
+  count_ = 0;
 }
 
 void ContainerBlock::CopyTo(std::span<Block*> array, int arrayIndex) const {
@@ -130,12 +129,13 @@ void ContainerBlock::CopyTo(std::span<Block*> array, int arrayIndex) const {
       static_cast<std::size_t>(arrayIndex) + static_cast<std::size_t>(Count()) > array.size()) {
     ThrowHelper::ArgumentOutOfRangeException("arrayIndex");
   }
-  std::copy(children_, end_, array.begin() + arrayIndex);
+  const std::span<Block* const> children = Children();
+  std::copy(children.begin(), children.end(), array.begin() + arrayIndex);
 }
 
 void ContainerBlock::Sort(const std::function<int(Block*, Block*)>& comparison) {
   if (!comparison) ThrowHelper::ArgumentNullException("comparison");
-  std::sort(children_, end_,
+  std::sort(slots_, slots_ + count_,
             [&comparison](Block* left, Block* right) { return comparison(left, right) < 0; });
 }
 

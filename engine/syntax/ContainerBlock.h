@@ -18,9 +18,11 @@ namespace Zarodor::Syntax {
 /// iterator), so children added while a walk runs are visited, as the block phase and the
 /// extensions expect. Children are not owned: the document owns every block.
 ///
-/// The child array of a container placed in an arena comes from that arena (grown by doubling,
-/// the outgrown array recycled there), so such a container owns nothing; one made elsewhere
-/// keeps its array on the heap and frees it when destroyed.
+/// A container keeps its first child in place: most list items and quotes hold one block, and
+/// they then cost no array. A second child moves the list to an array, grown by doubling; the
+/// array of a container placed in an arena comes from that arena (the outgrown one recycled
+/// there), so such a container owns nothing; one made elsewhere keeps its array on the heap and
+/// frees it when destroyed.
 class ContainerBlock : public Block {
  public:
   /// The stored kind of this class's nodes (see `NodeType`).
@@ -36,7 +38,7 @@ class ContainerBlock : public Block {
     Enumerator(const ContainerBlock* container, int index) noexcept
         : container_(container), index_(index) {}
 
-    Block* operator*() const noexcept { return container_->children_[index_]; }
+    Block* operator*() const noexcept { return container_->slots_[index_]; }
     Enumerator& operator++() noexcept {
       ++index_;
       return *this;
@@ -59,7 +61,7 @@ class ContainerBlock : public Block {
   ~ContainerBlock() override;
 
   /// Number of children.
-  int Count() const noexcept { return static_cast<int>(end_ - children_); }
+  int Count() const noexcept { return count_; }
   /// Always false.
   bool IsReadOnly() const noexcept { return false; }
 
@@ -102,17 +104,11 @@ class ContainerBlock : public Block {
   void Sort(const std::function<int(Block*, Block*)>& comparison);
 
   /// The last child, or null.
-  Block* LastChild() const noexcept { return end_ == children_ ? nullptr : end_[-1]; }
+  Block* LastChild() const noexcept { return count_ == 0 ? nullptr : slots_[count_ - 1]; }
 
   /// The children in order (a view that is invalidated when the list changes).
   std::span<Block* const> Children() const noexcept {
-    return std::span<Block* const>(children_, end_);
-  }
-
-  /// Told by the arena the container lives in: child arrays come from it from now on.
-  void PlacedInArena(Helpers::Arena& arena) noexcept {
-    Block::PlacedInArena(arena);
-    arena_ = &arena;
+    return std::span<Block* const>(slots_, static_cast<std::size_t>(count_));
   }
 
   Enumerator begin() const noexcept { return Enumerator(this, 0); }
@@ -122,20 +118,19 @@ class ContainerBlock : public Block {
   /// Sets the container-block kind bits.
   explicit ContainerBlock(Parsers::BlockParser* parser);
 
-  /// For a container that is not placed in an arena but owns one (the document): child arrays
-  /// come from `arena`, which must outlive every use of the list.
-  void TakeChildArraysFrom(Helpers::Arena& arena) noexcept { arena_ = &arena; }
-
  private:
   void CheckItem(Block* item) const;
   void GrowIfFull();
   void Grow();
 
-  Block** children_ = nullptr;
-  Block** end_ = nullptr;  // one past the last child
-  int capacity_ = 0;
-  // Where the child arrays come from; null: from the heap, owned by this container.
-  Helpers::Arena* arena_ = nullptr;
+  // `first_` while the capacity is 1, else the array (of 4, 8, 16, ... slots). Arrays come from
+  // the arena the container was placed in (`PlacementArena`), else from the heap, owned by the
+  // container. A pointer to the slots rather than a choice at each read: the last child is asked
+  // for every parser tried on every line.
+  Block** slots_ = &first_;
+  Block* first_ = nullptr;
+  int count_ = 0;
+  int capacity_ = 1;
 };
 
 }  // namespace Zarodor::Syntax

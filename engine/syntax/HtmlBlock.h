@@ -35,6 +35,6 @@ class HtmlBlock : public LeafBlock {
 // Holds only views, numbers and links; its store, events and line arrays are the arena's
 // once Arena::New made it there: the arena need not run its destructor. A new member anywhere in
 // the class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(sizeof(Zarodor::Syntax::HtmlBlock) == 128);
+static_assert(sizeof(Zarodor::Syntax::HtmlBlock) == 112);
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::HtmlBlock> = true;

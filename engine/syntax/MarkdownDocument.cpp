@@ -4,7 +4,9 @@ namespace Zarodor::Syntax {
 
 MarkdownDocument::MarkdownDocument() : ContainerBlock(nullptr) {
   SetNodeType(ClassNodeType);
-  TakeChildArraysFrom(arena_);
+  // The document is not made in its arena, but everything it holds comes from there: its child
+  // arrays, its data store and its events, as for any node.
+  Block::PlacedInArena(arena_);
 }
 
 // The arena member runs every node's destructor here; nodes release only what they hold

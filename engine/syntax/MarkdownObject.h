@@ -227,6 +227,10 @@ class MarkdownObject {
     columnWord_ |= ArenaStoreBit;
   }
 
+  /// Whether `PlacementArena` is an arena the node was placed in: the node then owns nothing of
+  /// its store. Reads no store, so it may be asked once the arena is gone.
+  bool IsPlacedInArena() const noexcept { return (columnWord_ & ArenaStoreBit) != 0; }
+
   /// The arena the node was told it lives in (`PlacedInArena`), or null.
   Helpers::Arena* PlacementArena() const noexcept {
     if ((storeWord_ & ArenaTag) != 0)

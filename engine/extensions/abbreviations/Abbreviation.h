@@ -27,7 +27,7 @@ class Abbreviation final : public Syntax::LeafBlock {
 // Holds only views and numbers besides its leaf: a definition costs no destructor record. A new
 // member anywhere in the class chain changes the size checked here: make sure it owns nothing,
 // then update it.
-static_assert(sizeof(Zarodor::Extensions::Abbreviations::Abbreviation) == 168);
+static_assert(sizeof(Zarodor::Extensions::Abbreviations::Abbreviation) == 152);
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Abbreviations::Abbreviation> = true;

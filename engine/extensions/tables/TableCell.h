@@ -24,7 +24,7 @@ class TableCell : public Syntax::ContainerBlock {
 // Holds only numbers and tree links; its store, events and child array are the arena's once
 // Arena::New made it there: the arena need not run its destructor. A new member anywhere in the
 // class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(sizeof(Zarodor::Extensions::Tables::TableCell) == 128);
+static_assert(sizeof(Zarodor::Extensions::Tables::TableCell) == 112);
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Tables::TableCell> = true;

@@ -185,6 +185,16 @@ TEST(StringLineGroup, ShrinkToFitLeavesGroupsItCannotShrink) {
   const StringLine* lines = full.Lines();
   full.ShrinkToFit();
   EXPECT_EQ(full.Lines(), lines);
+  // An array past the limit stays: its copy would only add to the memory.
+  for (int capacity : {StringLineGroup::ShrinkLimit, StringLineGroup::ShrinkLimit * 2}) {
+    StringLineGroup longer(capacity, /*processInlines=*/false, &arena);
+    for (int i = 0; i < StringLineGroup::ShrinkLimit - 1; ++i) longer.Add(StringSlice(text));
+    longer.ShrinkToFit();
+    EXPECT_EQ(longer.Capacity(), capacity == StringLineGroup::ShrinkLimit
+                                     ? StringLineGroup::ShrinkLimit - 1
+                                     : capacity);
+    EXPECT_EQ(longer.Count(), StringLineGroup::ShrinkLimit - 1);
+  }
   StringLineGroup released(4, /*processInlines=*/false, &arena);
   released.Add(StringSlice(text));
   released.Release();

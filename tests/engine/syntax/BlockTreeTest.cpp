@@ -177,6 +177,42 @@ TEST(ContainerBlockTest, ClearCopyToAndSort) {
   for (Block* block : blocks) EXPECT_EQ(block->Parent(), nullptr);
 }
 
+// The first child sits in the container itself; the second moves the list to an array, which
+// comes from the arena for a container placed there and from the heap (owned) for one that is not.
+TEST(ContainerBlockTest, ChildrenKeepTheirOrderFromTheFirstSlotToGrownArrays) {
+  MarkdownDocument document;
+  QuoteBlock onStack;
+  for (ContainerBlock* container : {static_cast<ContainerBlock*>(document.New<QuoteBlock>()),
+                                    static_cast<ContainerBlock*>(&onStack)}) {
+    SCOPED_TRACE(container == &onStack ? "not in an arena" : "in an arena");
+    std::vector<Block*> expected;
+    EXPECT_EQ(container->LastChild(), nullptr);
+    for (int i = 0; i < 9; ++i) {
+      Block* paragraph = document.New<ParagraphBlock>();
+      // Alternately at the front and at the end, so both ways cross every growth.
+      if (i % 2 == 0) {
+        container->Add(paragraph);
+        expected.push_back(paragraph);
+      } else {
+        container->Insert(0, paragraph);
+        expected.insert(expected.begin(), paragraph);
+      }
+      ASSERT_EQ(std::vector<Block*>(container->Children().begin(), container->Children().end()),
+                expected);
+      EXPECT_EQ(container->LastChild(), expected.back());
+    }
+    while (container->Count() > 1) {
+      container->RemoveAt(0);
+      expected.erase(expected.begin());
+    }
+    EXPECT_EQ((*container)[0], expected[0]);
+    EXPECT_EQ(container->IndexOf(expected[0]), 0);
+    container->Clear();
+    EXPECT_EQ(container->Count(), 0);
+    EXPECT_EQ(expected[0]->Parent(), nullptr);
+  }
+}
+
 TEST(BlockTest, FindRootMostContainerParent) {
   MarkdownDocument document;
   auto* quote = document.New<QuoteBlock>();
