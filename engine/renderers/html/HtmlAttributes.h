@@ -177,13 +177,14 @@ class HtmlAttributesExtensions {
   /// The data key of the attribute set (the `HtmlAttributes` type).
   static Syntax::DataKey Key() noexcept { return Syntax::TypeKey<HtmlAttributes>(); }
 
-  /// The node's attribute set, or null.
+  /// The node's attribute set, or null. It may be a shared set: read it, change it only
+  /// through `GetAttributes`.
   static HtmlAttributes* TryGetAttributes(const Syntax::MarkdownObject& node) {
     return node.GetData<HtmlAttributes>(Key());
   }
 
-  /// The node's attribute set; a new empty one, made in `document` and attached, when it has
-  /// none.
+  /// The node's own attribute set, to change: a new empty one, made in `document` and attached,
+  /// when it has none, and a copy of the shared set it points to, in its place, when it has one.
   static HtmlAttributes& GetAttributes(Syntax::MarkdownObject& node,
                                        Syntax::MarkdownDocument& document) {
     HtmlAttributes* attributes = TryGetAttributes(node);
