@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "engine/helpers/CharHelper.h"
@@ -216,15 +217,12 @@ BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
   }
 
   if (fenced->Info && !fenced->Info->empty()) {
-    auto& attributes =
-        Renderers::Html::HtmlAttributesExtensions::GetAttributes(*block, *processor.Document);
-    // A word that already starts with the prefix ("language-r") is not given it twice.
-    if (infoPrefix_ && !fenced->Info->starts_with(*infoPrefix_)) {
-      // Built straight into the block's class list: cheaper than a cache lookup and a copy.
-      attributes.AddClass(*infoPrefix_, *fenced->Info);
-    } else {
-      attributes.AddClass(*fenced->Info);
-    }
+    // A word that already starts with the prefix ("language-r") is not given it twice. Blocks
+    // with no other attribute share one set per class.
+    const std::string_view prefix =
+        infoPrefix_ && !fenced->Info->starts_with(*infoPrefix_) ? *infoPrefix_ : "";
+    Renderers::Html::HtmlAttributesExtensions::AddClass(*block, *processor.Document, prefix,
+                                                        *fenced->Info);
   }
 
   processor.NewBlocks.push_back(block);

@@ -15,8 +15,8 @@ MathBlockParser::MathBlockParser() {
 MathBlock* MathBlockParser::CreateFencedBlock(Parsers::BlockProcessor& processor) {
   auto* block = processor.New<MathBlock>(this);
   if (!DefaultClass.empty()) {
-    Renderers::Html::HtmlAttributesExtensions::GetAttributes(*block, *processor.Document)
-        .AddClass(DefaultClass);
+    Renderers::Html::HtmlAttributesExtensions::AddClass(*block, *processor.Document, {},
+                                                        DefaultClass);
   }
   return block;
 }

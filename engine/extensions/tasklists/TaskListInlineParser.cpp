@@ -13,9 +13,10 @@ using Renderers::Html::HtmlAttributesExtensions;
 
 namespace {
 
+// Items and lists that hold no other attribute share the document's set of the class.
 void AddClass(Syntax::MarkdownObject& node, Syntax::MarkdownDocument& document,
               const std::string& name) {
-  if (!name.empty()) HtmlAttributesExtensions::GetAttributes(node, document).AddClass(name);
+  if (!name.empty()) HtmlAttributesExtensions::AddClass(node, document, {}, name);
 }
 
 }  // namespace

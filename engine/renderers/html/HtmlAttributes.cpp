@@ -119,17 +119,23 @@ struct HtmlAttributes::NameIndexes {
   NameIndex Properties;
 };
 
-HtmlAttributes::IndexSlot::IndexSlot() noexcept = default;
-HtmlAttributes::IndexSlot::~IndexSlot() = default;
+HtmlAttributes::IndexSlot::~IndexSlot() { Release(); }
+
+void HtmlAttributes::IndexSlot::Release() noexcept {
+  delete reinterpret_cast<NameIndexes*>(word_ & ~SharedBit);
+  word_ &= SharedBit;
+}
 
 HtmlAttributes::IndexSlot& HtmlAttributes::IndexSlot::operator=(const IndexSlot&) noexcept {
-  indexes_.reset();
+  Release();
   return *this;
 }
 
 HtmlAttributes::NameIndexes& HtmlAttributes::IndexSlot::Get() {
-  if (indexes_ == nullptr) indexes_ = std::make_unique<NameIndexes>();
-  return *indexes_;
+  if ((word_ & ~SharedBit) == 0) {
+    word_ |= reinterpret_cast<std::uintptr_t>(new NameIndexes());  // freed by Release
+  }
+  return *reinterpret_cast<NameIndexes*>(word_ & ~SharedBit);
 }
 
 HtmlAttributes::NameIndex& HtmlAttributes::IndexSlot::Classes() { return Get().Classes; }
@@ -290,6 +296,9 @@ void HtmlAttributes::AddPropertyIfNotExist(std::string_view name,
 void HtmlAttributes::CopyTo(HtmlAttributes& htmlAttributes, bool mergeIdAndProperties,
                             bool shared) const {
   if (!mergeIdAndProperties || Id) htmlAttributes.Id = Id;
+  // The lists of a shared set stay its own: handed over, a change through the target would
+  // reach every node sharing it.
+  shared = shared && !IsShared();
 
   if (htmlAttributes.Classes != nullptr) {
     if (Classes != nullptr) {
@@ -298,7 +307,12 @@ void HtmlAttributes::CopyTo(HtmlAttributes& htmlAttributes, bool mergeIdAndPrope
       htmlAttributes.Classes->insert(htmlAttributes.Classes->end(), source.begin(), source.end());
     }
   } else if (Classes != nullptr) {
-    htmlAttributes.Classes = shared ? Classes : std::make_shared<ClassList>(*Classes);
+    if (shared) {
+      htmlAttributes.Classes = Classes;
+    } else {
+      // Where the target keeps its own lists: its arena, or the heap.
+      htmlAttributes.StartClassList().assign(Classes->begin(), Classes->end());
+    }
   }
 
   if (htmlAttributes.Properties != nullptr) {
@@ -320,12 +334,70 @@ void HtmlAttributes::CopyTo(HtmlAttributes& htmlAttributes, bool mergeIdAndPrope
   }
 }
 
-HtmlAttributes& HtmlAttributesExtensions::GetAttributes(Syntax::MarkdownObject& node,
-                                                        Syntax::MarkdownDocument& document) {
-  if (HtmlAttributes* attributes = TryGetAttributes(node)) return *attributes;
+HtmlAttributes& HtmlAttributesExtensions::AttachOwn(Syntax::MarkdownObject& node,
+                                                    Syntax::MarkdownDocument& document,
+                                                    const HtmlAttributes* shared) {
   auto* attributes = document.New<HtmlAttributes>();
+  if (shared != nullptr) shared->CopyTo(*attributes);
   node.SetData(Key(), attributes);
   return *attributes;
+}
+
+namespace {
+
+// The shared sets of one document by their class. Their number is bounded, so that a document
+// of many distinct classes costs no more than private sets would.
+struct SharedClassSets {
+  static constexpr std::size_t MaxSets = 256;
+  // Longer classes are not shared (they are rare, and the key is joined on the stack).
+  static constexpr std::size_t MaxClassLength = 64;
+
+  std::unordered_map<std::string_view, HtmlAttributes*> Sets;  // keys view the sets' classes
+};
+
+// The tag whose address keys a document's `SharedClassSets`.
+constinit char sharedClassSetsKey = 0;
+
+}  // namespace
+
+HtmlAttributes* HtmlAttributesExtensions::SharedClassSet(Syntax::MarkdownDocument& document,
+                                                         std::string_view prefix,
+                                                         std::string_view name) {
+  const std::size_t length = prefix.size() + name.size();
+  if (length > SharedClassSets::MaxClassLength) return nullptr;
+  char buffer[SharedClassSets::MaxClassLength];
+  Helpers::CopyBytes(Helpers::CopyBytes(buffer, prefix.data(), prefix.size()), name.data(),
+                     name.size());
+  const std::string_view joined(buffer, length);
+
+  auto* sets = document.GetData<SharedClassSets>(&sharedClassSetsKey);
+  if (sets == nullptr) {
+    sets = document.New<SharedClassSets>();
+    document.SetData(&sharedClassSetsKey, sets);
+  } else if (const auto found = sets->Sets.find(joined); found != sets->Sets.end()) {
+    return found->second;
+  }
+  if (sets->Sets.size() >= SharedClassSets::MaxSets) return nullptr;
+  auto* set = document.New<HtmlAttributes>();
+  set->AddClass(joined);
+  set->indexes_.MarkShared();
+  sets->Sets.emplace(std::string_view(set->Classes->front()), set);
+  return set;
+}
+
+void HtmlAttributesExtensions::AddClass(Syntax::MarkdownObject& node,
+                                        Syntax::MarkdownDocument& document, std::string_view prefix,
+                                        std::string_view name) {
+  HtmlAttributes* attributes = TryGetAttributes(node);
+  if (attributes == nullptr) {
+    if (HtmlAttributes* shared = SharedClassSet(document, prefix, name)) {
+      node.SetData(Key(), shared);
+      return;
+    }
+  } else if (attributes->IsShared() && attributes->HasClass(prefix, name)) {
+    return;
+  }
+  GetAttributes(node, document).AddClass(prefix, name);
 }
 
 }  // namespace Zarodor::Renderers::Html

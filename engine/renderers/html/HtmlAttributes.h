@@ -3,6 +3,7 @@
 #include <charconv>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -44,6 +45,12 @@ namespace Zarodor::Renderers::Html {
 /// The index follows what is appended to a list (also through another set sharing it) and starts
 /// over when a list shrinks or is replaced; a list changed in place at the same size must be
 /// given to the set anew (assign the pointer again).
+///
+/// A document keeps one shared set per class that many nodes hold alone (a task item's class,
+/// a fenced block's info class): `HtmlAttributesExtensions::AddClass` attaches it to a node that
+/// has no set, so such a node costs no set of its own. A shared set (`IsShared`) is read-only:
+/// `HtmlAttributesExtensions::GetAttributes` first gives the node its own copy, and `CopyTo`
+/// copies its lists instead of handing them over.
 class HtmlAttributes : public Syntax::MarkdownObject {
  public:
   /// One attribute: its name and its value (absent: written as an empty value).
@@ -109,24 +116,34 @@ class HtmlAttributes : public Syntax::MarkdownObject {
   void CopyTo(HtmlAttributes& htmlAttributes, bool mergeIdAndProperties = false,
               bool shared = true) const;
 
+  /// Whether this is a document's shared set, which no one may change.
+  bool IsShared() const noexcept { return indexes_.IsShared(); }
+
  private:
+  friend class HtmlAttributesExtensions;
   class NameIndex;
   struct NameIndexes;
-  // The indexes of both lists, made together on first need: one word in every set, which most
-  // sets never fill. A copied set builds its own.
+  // The indexes of both lists, made together on first need, and the shared flag: one word in
+  // every set, which most sets never fill. A copied set builds its own and is not shared.
   class IndexSlot {
    public:
-    IndexSlot() noexcept;
-    IndexSlot(const IndexSlot&) noexcept : IndexSlot() {}
+    IndexSlot() noexcept = default;
+    IndexSlot(const IndexSlot&) noexcept {}
     IndexSlot& operator=(const IndexSlot&) noexcept;
     ~IndexSlot();
     NameIndex& Classes();
     NameIndex& Properties();
+    bool IsShared() const noexcept { return (word_ & SharedBit) != 0; }
+    void MarkShared() noexcept { word_ |= SharedBit; }
 
    private:
-    NameIndexes& Get();
+    static constexpr std::uintptr_t SharedBit = 1;
 
-    std::unique_ptr<NameIndexes> indexes_;
+    NameIndexes& Get();
+    void Release() noexcept;
+
+    // The owned indexes (null until needed), tagged with `SharedBit`.
+    std::uintptr_t word_ = 0;
   };
 
   bool HasClass(std::string_view prefix, std::string_view name) const;
@@ -160,15 +177,37 @@ class HtmlAttributesExtensions {
   /// The data key of the attribute set (the `HtmlAttributes` type).
   static Syntax::DataKey Key() noexcept { return Syntax::TypeKey<HtmlAttributes>(); }
 
-  /// The node's attribute set, or null.
+  /// The node's attribute set, or null. It may be a shared set: read it, change it only
+  /// through `GetAttributes`.
   static HtmlAttributes* TryGetAttributes(const Syntax::MarkdownObject& node) {
     return node.GetData<HtmlAttributes>(Key());
   }
 
-  /// The node's attribute set; a new empty one, made in `document` and attached, when it has
-  /// none.
+  /// The node's own attribute set, to change: a new empty one, made in `document` and attached,
+  /// when it has none, and a copy of the shared set it points to, in its place, when it has one.
   static HtmlAttributes& GetAttributes(Syntax::MarkdownObject& node,
-                                       Syntax::MarkdownDocument& document);
+                                       Syntax::MarkdownDocument& document) {
+    HtmlAttributes* attributes = TryGetAttributes(node);
+    if (attributes != nullptr && !attributes->IsShared()) [[likely]] {
+      return *attributes;
+    }
+    return AttachOwn(node, document, attributes);
+  }
+
+  /// Gives `node` the class `prefix` + `name` (unless it holds it). A node without a set shares
+  /// the document's set of that class alone, so the nodes that hold only such a class cost no
+  /// set each; a node with a set of its own gets the class there, as `AddClass` adds it.
+  static void AddClass(Syntax::MarkdownObject& node, Syntax::MarkdownDocument& document,
+                       std::string_view prefix, std::string_view name);
+
+ private:
+  // A new set for `node`, made in `document` and attached: a copy of `shared` when given.
+  static HtmlAttributes& AttachOwn(Syntax::MarkdownObject& node, Syntax::MarkdownDocument& document,
+                                   const HtmlAttributes* shared);
+  // The document's shared set that holds just the class `prefix` + `name`, or null when it
+  // keeps no more of them.
+  static HtmlAttributes* SharedClassSet(Syntax::MarkdownDocument& document, std::string_view prefix,
+                                        std::string_view name);
 };
 
 }  // namespace Zarodor::Renderers::Html

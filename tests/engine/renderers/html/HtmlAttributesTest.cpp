@@ -177,6 +177,68 @@ TEST(HtmlAttributesTest, ClassListsOfADocumentSetLiveInItsArena) {
   EXPECT_EQ(free.Classes->get_allocator().resource(), std::pmr::get_default_resource());
 }
 
+// Nodes that hold one class alone share the document's set of it; a change through
+// `GetAttributes` gives the node its own copy and leaves the shared set as it was.
+TEST(HtmlAttributesTest, NodesWithOneClassShareASet) {
+  Syntax::MarkdownDocument document;
+  auto* first = document.New<Syntax::ParagraphBlock>();
+  auto* second = document.New<Syntax::ParagraphBlock>();
+  auto* other = document.New<Syntax::ParagraphBlock>();
+  HtmlAttributesExtensions::AddClass(*first, document, "language-", "c");
+  HtmlAttributesExtensions::AddClass(*second, document, "", "language-c");
+  HtmlAttributesExtensions::AddClass(*other, document, "", "note");
+  HtmlAttributes* shared = HtmlAttributesExtensions::TryGetAttributes(*first);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_TRUE(shared->IsShared());
+  EXPECT_EQ(HtmlAttributesExtensions::TryGetAttributes(*second), shared);
+  EXPECT_NE(HtmlAttributesExtensions::TryGetAttributes(*other), shared);
+  EXPECT_EQ(*shared->Classes, (HtmlAttributes::ClassList{"language-c"}));
+
+  // The class the shared set holds already: nothing to copy.
+  HtmlAttributesExtensions::AddClass(*second, document, "language-", "c");
+  EXPECT_EQ(HtmlAttributesExtensions::TryGetAttributes(*second), shared);
+
+  // Another class: the node's own set, in the class order of a set made for it alone.
+  HtmlAttributesExtensions::AddClass(*second, document, "", "x");
+  HtmlAttributes* own = HtmlAttributesExtensions::TryGetAttributes(*second);
+  ASSERT_NE(own, shared);
+  EXPECT_FALSE(own->IsShared());
+  EXPECT_EQ(*own->Classes, (HtmlAttributes::ClassList{"language-c", "x"}));
+
+  HtmlAttributes& changed = HtmlAttributesExtensions::GetAttributes(*first, document);
+  EXPECT_NE(&changed, shared);
+  changed.Id = "a";
+  changed.AddPropertyIfNotExist("dir", "rtl");
+  EXPECT_EQ(*changed.Classes, (HtmlAttributes::ClassList{"language-c"}));
+  EXPECT_EQ(*shared->Classes, (HtmlAttributes::ClassList{"language-c"}));
+  EXPECT_FALSE(shared->Id.has_value());
+  EXPECT_EQ(shared->Properties, nullptr);
+
+  // A node with a set of its own gets the class there.
+  HtmlAttributesExtensions::AddClass(*first, document, "", "y");
+  EXPECT_EQ(HtmlAttributesExtensions::TryGetAttributes(*first), &changed);
+  EXPECT_EQ(*changed.Classes, (HtmlAttributes::ClassList{"language-c", "y"}));
+
+  // Copying a shared set hands over no list of it.
+  HtmlAttributes target;
+  shared->CopyTo(target);
+  EXPECT_NE(target.Classes, shared->Classes);
+  target.AddClass("z");
+  EXPECT_EQ(shared->Classes->size(), 1u);
+
+  // A long class is not shared.
+  const std::string longName(100, 'k');
+  auto* longFirst = document.New<Syntax::ParagraphBlock>();
+  auto* longSecond = document.New<Syntax::ParagraphBlock>();
+  HtmlAttributesExtensions::AddClass(*longFirst, document, "", longName);
+  HtmlAttributesExtensions::AddClass(*longSecond, document, "", longName);
+  EXPECT_FALSE(HtmlAttributesExtensions::TryGetAttributes(*longFirst)->IsShared());
+  EXPECT_NE(HtmlAttributesExtensions::TryGetAttributes(*longFirst),
+            HtmlAttributesExtensions::TryGetAttributes(*longSecond));
+  EXPECT_EQ(*HtmlAttributesExtensions::TryGetAttributes(*longSecond)->Classes,
+            (HtmlAttributes::ClassList{HtmlAttributes::ClassList::value_type(longName)}));
+}
+
 // Past a few names the set looks names up in its index: the answers stay those of a scan, also
 // for names appended through another set sharing the list and after the list shrinks.
 TEST(HtmlAttributesTest, LongListsAnswerAsShortOnes) {
