@@ -278,6 +278,11 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
   TableState* state = State(processor);
   // The common line end of a paragraph that holds no table: nothing to compute.
   if (state == nullptr && lineEnd && processor.Inline != nullptr && !newLineThenPipe) return false;
+  // A line end of a paragraph already being read needs no position.
+  if (state != nullptr && lineEnd) {
+    return MatchLineEnd(processor, slice, *state, /*firstLineFree=*/false,
+                        slice.Start + lineEndLength);
+  }
 
   int line = 0;
   int column = 0;
