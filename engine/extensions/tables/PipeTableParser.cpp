@@ -241,8 +241,14 @@ void PipeTableParser::TableState::RemoveAt(int index) {
 }
 
 void PipeTableParser::TableState::KeepPresent() {
-  Previous.clear();
-  Next.clear();
+  if (Previous.capacity() > kRecycledEntries) {
+    // A large table is built without them: they would only add to its peak memory.
+    std::vector<int>().swap(Previous);
+    std::vector<int>().swap(Next);
+  } else {
+    Previous.clear();
+    Next.clear();
+  }
   std::erase(Delimiters, nullptr);
 }
 

@@ -51,7 +51,7 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
     /// Clears entry `index` and unlinks it.
     void RemoveAt(int index);
     /// Leaves in `Delimiters` only the entries still present, in order; `Previous` and `Next`
-    /// are emptied.
+    /// are emptied (and freed when large).
     void KeepPresent();
     /// Frees the lists of a large paragraph: kept for the next paragraph, they would only add
     /// to the peak memory. Small ones keep their room, so most paragraphs allocate nothing.
