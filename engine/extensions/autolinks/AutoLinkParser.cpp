@@ -43,6 +43,10 @@ struct AutoLinkLeafState {
     const Syntax::Inlines::LinkDelimiterInline* DeepestActive = nullptr;
   };
 
+  /// Where the search of the leaf's text for the start of an anchor tag goes on, and whether
+  /// it found one: without one no walk back for an anchor is needed.
+  std::size_t AnchorSearchFrom = 0;
+  bool AnchorStartSeen = false;
   /// For each inline walked from: whether the walk back from it meets an opening anchor tag
   /// before a closing one. Every inline of one walk shares the walk's answer.
   std::unordered_map<const Inline*, bool> InsideAnchor;
@@ -50,8 +54,12 @@ struct AutoLinkLeafState {
   // Scratch lists of the walks.
   std::vector<const Inline*> Walked;
   std::vector<const ContainerInline*> Containers;
+  /// The address being read; its room serves every address of the document.
+  std::string Link;
 
   void ResetForLeaf() {
+    AnchorSearchFrom = 0;
+    AnchorStartSeen = false;
     // A table grown by a long leaf is dropped rather than cleared bucket by bucket at every
     // later leaf.
     constexpr std::size_t LargeTable = 256;
@@ -61,6 +69,23 @@ struct AutoLinkLeafState {
     Chains.clear();
   }
 };
+
+// Whether `before`, the leaf's text before an address, holds '<' followed by an 'a' of either
+// case, the start of every anchor tag. Each call goes on where the last one stopped, so a leaf's
+// text is searched once however many addresses it holds.
+bool MayFollowAnchor(AutoLinkLeafState& state, std::string_view before) {
+  if (state.AnchorStartSeen) return true;
+  std::size_t at = before.find('<', std::min(state.AnchorSearchFrom, before.size()));
+  for (; at != std::string_view::npos && at + 1 < before.size(); at = before.find('<', at + 1)) {
+    if (before[at + 1] == 'a' || before[at + 1] == 'A') {
+      state.AnchorStartSeen = true;
+      return true;
+    }
+  }
+  // A '<' that ends the text is looked at again once the text goes on.
+  state.AnchorSearchFrom = at == std::string_view::npos ? before.size() : at;
+  return false;
+}
 
 // Whether `tag` opens (`closing` false) or closes an `a` element: "<a" or "</a", in either
 // case, followed by the end of the tag name.
@@ -113,14 +138,30 @@ void AddToChain(const ContainerInline& container, AutoLinkLeafState::Chain& chai
   }
 }
 
+// Chains this short are summed directly: memo entries would cost more than the walk they save.
+// Every unresolved emphasis run is a container of what follows it, so running text with some
+// markup stands a dozen containers deep.
+constexpr int DirectChainDepth = 64;
+
 // The chain from the nearest container at or above `start` up to the root.
 AutoLinkLeafState::Chain ChainAbove(AutoLinkLeafState& state, const Inline* start) {
-  state.Containers.clear();
   AutoLinkLeafState::Chain chain;
-  const ContainerInline* container = start != nullptr && start->IsContainerInline()
-                                         ? static_cast<const ContainerInline*>(start)
-                                         : (start != nullptr ? start->Parent() : nullptr);
-  for (; container != nullptr; container = container->Parent()) {
+  const ContainerInline* nearest = start != nullptr && start->IsContainerInline()
+                                       ? static_cast<const ContainerInline*>(start)
+                                       : (start != nullptr ? start->Parent() : nullptr);
+  const ContainerInline* container = nearest;
+  for (int depth = 0; container != nullptr && depth < DirectChainDepth; ++depth) {
+    container = container->Parent();
+  }
+  if (container == nullptr) {
+    for (container = nearest; container != nullptr; container = container->Parent()) {
+      AddToChain(*container, chain);
+    }
+    return chain;
+  }
+
+  state.Containers.clear();
+  for (container = nearest; container != nullptr; container = container->Parent()) {
     if (const auto known = state.Chains.find(container); known != state.Chains.end()) {
       const auto* deepest = known->second.DeepestActive;
       if (deepest == nullptr || deepest->IsActive) {
@@ -240,9 +281,10 @@ bool AutoLinkParser::MatchCore(Parsers::InlineProcessor& processor, StringSlice&
   const char first = slice.CurrentChar();
 
   PendingEmphasis pending;
-  if (!IsAutoLinkValidInCurrentContext(processor, pending)) return false;
+  if (!IsAutoLinkValidInCurrentContext(processor, slice, pending)) return false;
 
-  std::string link;
+  std::string& link = Parsers::Inlines::GetLeafState<AutoLinkLeafState>(processor, *this).Link;
+  link.clear();
   bool hasPointyBrackets = false;
   if (!Helpers::LinkHelper::TryParseUrl(slice, link, hasPointyBrackets, /*isAutolink=*/true)) {
     return false;
@@ -302,11 +344,14 @@ bool AutoLinkParser::MatchCore(Parsers::InlineProcessor& processor, StringSlice&
 }
 
 bool AutoLinkParser::IsAutoLinkValidInCurrentContext(Parsers::InlineProcessor& processor,
+                                                     const StringSlice& slice,
                                                      PendingEmphasis& pending) {
   const Inline* current = processor.Inline;
   if (current == nullptr) return true;
   auto& state = Parsers::Inlines::GetLeafState<AutoLinkLeafState>(processor, *this);
-  if (IsInsideAnchor(state, current)) return false;
+  if (MayFollowAnchor(state, processor.TextBefore(slice)) && IsInsideAnchor(state, current)) {
+    return false;
+  }
   const AutoLinkLeafState::Chain chain = ChainAbove(state, current);
   pending |= chain.Pending;
   // The core's openers are no nodes of the tree: its link parser tells whether one is open.

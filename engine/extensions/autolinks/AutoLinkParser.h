@@ -30,11 +30,11 @@ class AutoLinkParser : public Parsers::InlineParser {
   /// The full recognition of the address at the slice's start.
   bool MatchCore(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice);
 
-  /// Whether an address may become a link where the processor stands: not inside an HTML
-  /// anchor and not inside the text of a link being parsed. Collects into `pending` the
-  /// characters of the unclosed emphasis runs around it.
+  /// Whether an address at the start of `slice` may become a link where the processor stands:
+  /// not inside an HTML anchor and not inside the text of a link being parsed. Collects into
+  /// `pending` the characters of the unclosed emphasis runs around it.
   bool IsAutoLinkValidInCurrentContext(Parsers::InlineProcessor& processor,
-                                       PendingEmphasis& pending);
+                                       const Helpers::StringSlice& slice, PendingEmphasis& pending);
 
  private:
   bool IsValidPreviousCharacter(char32_t c) const noexcept;

@@ -51,11 +51,14 @@ ListExtraItemParser::ListExtraItemParser() {
 
 bool ListExtraItemParser::TryParse(Parsers::BlockProcessor& state, char pendingBulletType,
                                    Parsers::ListInfo& result) {
-  result = Parsers::ListInfo();
   const char c = state.CurrentChar();
   const bool roman = IsRomanDigit(c, /*upperCase=*/false) || IsRomanDigit(c, /*upperCase=*/true);
-  if (roman &&
-      (pendingBulletType == '\0' || pendingBulletType == 'i' || pendingBulletType == 'I')) {
+  const bool asRoman =
+      roman && (pendingBulletType == '\0' || pendingBulletType == 'i' || pendingBulletType == 'I');
+  // Most lines that begin with a letter are text: a letter marker is the letter and a delimiter.
+  if (!asRoman && !IsOrderedDelimiter(state.Line.PeekChar(1))) return false;
+  result = Parsers::ListInfo();
+  if (asRoman) {
     if (!TryParseRoman(state, result)) return false;
   } else {
     ParseLetter(state, result);

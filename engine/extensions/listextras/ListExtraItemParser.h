@@ -19,6 +19,14 @@ class ListExtraItemParser : public Parsers::OrderedListItemParser {
                 Parsers::ListInfo& result) override;
 
  private:
+  /// Whether `c` is one of `OrderedDelimiters` (never the end of the line).
+  bool IsOrderedDelimiter(char c) const noexcept {
+    if (c == '\0') return false;
+    for (const char delimiter : OrderedDelimiters) {
+      if (delimiter == c) return true;
+    }
+    return false;
+  }
   /// Whether a list opened on this line would interrupt an open paragraph.
   static bool InterruptsParagraph(const Parsers::BlockProcessor& state) noexcept;
   static bool TryParseRoman(Parsers::BlockProcessor& state, Parsers::ListInfo& result);

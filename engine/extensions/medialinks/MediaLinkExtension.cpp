@@ -103,7 +103,7 @@ bool MediaLinkExtension::TryGuessAudioVideoFile(const MediaUri& uri, bool /*isSc
   const std::string path = uri.IsAbsoluteUri() ? uri.UnescapedPath() : std::string(link.Url);
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos) return false;
-  const auto known = Options.ExtensionToMimeType.find(path.substr(dot));
+  const auto known = Options.ExtensionToMimeType.find(std::string_view(path).substr(dot));
   if (known == Options.ExtensionToMimeType.end()) return false;
   const std::string& mimeType = known->second;
   const bool isAudio = mimeType.starts_with("audio");

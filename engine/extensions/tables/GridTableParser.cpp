@@ -72,6 +72,7 @@ BlockState GridTableParser::TryOpen(BlockProcessor& processor) {
   if (!line.IsEmpty() || columns.empty()) return BlockState::None;
 
   auto* state = processor.New<GridTableState>();
+  state->ColumnSlices.reserve(columns.size());
   for (const Column& column : columns) state->AddColumn(column.Start, column.End, column.Alignment);
   state->AddLine(processor.Line);
 
@@ -81,6 +82,7 @@ BlockState GridTableParser::TryOpen(BlockProcessor& processor) {
   table->Span = Syntax::SourceSpan(lineStart, processor.Line.End);
   table->SetData(Syntax::TypeKey<GridTableState>(), state);
 
+  table->ColumnDefinitions.reserve(columns.size());
   float total = 0;
   for (const Column& column : columns) total += static_cast<float>(column.End - column.Start - 1);
   for (const Column& column : columns) {
@@ -292,10 +294,8 @@ void GridTableParser::TerminateCurrentRow(BlockProcessor& processor, GridTableSt
       if (cell->Parent() == nullptr) row->Add(cell);
       if (closes && column.BlockProcessor) (*column.BlockProcessor)->Close(cell);
     }
-    if (column.BlockProcessor && (cell == nullptr || closes)) {
-      column.BlockProcessor.reset();
-      if (!lastRow) column.BlockProcessor.emplace(processor.CreateChild());
-    }
+    // The next cell of the column rents a fresh one when it opens.
+    if (column.BlockProcessor && (cell == nullptr || closes)) column.BlockProcessor.reset();
     if (lastRow || column.CurrentColumnSpan == 0 || closes) column.CurrentCell = nullptr;
   }
   if (row != nullptr && row->Count() > 0) table.Add(row);

@@ -1,5 +1,7 @@
 #include "engine/extensions/tables/GridTableState.h"
 
+#include <algorithm>
+
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/StringLine.h"
 
@@ -20,6 +22,13 @@ void GridTableState::AddColumn(int start, int end, std::optional<TableColumnAlig
 void GridTableState::IndexLine(const Helpers::StringSlice& line, int lineStart) {
   codePointStarts_.clear();
   const std::string_view text = line.Text.substr(0, static_cast<std::size_t>(line.End) + 1);
+  asciiLineStart_ = -1;
+  if (lineStart >= 0 && lineStart <= line.End + 1 &&
+      std::all_of(text.begin() + lineStart, text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    asciiLineStart_ = lineStart;
+    return;
+  }
   for (int i = lineStart; i <= line.End;) {
     codePointStarts_.push_back(i);
     const auto lead = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
@@ -30,6 +39,7 @@ void GridTableState::IndexLine(const Helpers::StringSlice& line, int lineStart) 
 }
 
 int GridTableState::IndexAt(int offset) const {
+  if (asciiLineStart_ >= 0) return asciiLineStart_ + offset;
   const auto count = static_cast<int>(codePointStarts_.size());
   if (offset < 0) return codePointStarts_.front() + offset;
   if (offset < count) return codePointStarts_[static_cast<std::size_t>(offset)];

@@ -55,6 +55,9 @@ class GridTableState {
 
  private:
   std::vector<int> codePointStarts_;  // of the indexed line, then its end + 1
+  // The start of an indexed line of ASCII only, whose offsets are byte counts; -1 for another
+  // line, indexed in `codePointStarts_`.
+  int asciiLineStart_ = -1;
 };
 
 }  // namespace Zarodor::Extensions::Tables

@@ -240,11 +240,23 @@ void PipeTableParser::TableState::RemoveAt(int index) {
   Delimiters[at] = nullptr;
 }
 
-std::vector<Inline*> PipeTableParser::TableState::TakePresent() {
+void PipeTableParser::TableState::KeepPresent() {
+  if (Previous.capacity() > kRecycledEntries) {
+    // A large table is built without them: they would only add to its peak memory.
+    std::vector<int>().swap(Previous);
+    std::vector<int>().swap(Next);
+  } else {
+    Previous.clear();
+    Next.clear();
+  }
+  std::erase(Delimiters, nullptr);
+}
+
+void PipeTableParser::TableState::ReleaseLarge() {
+  if (Delimiters.capacity() <= kRecycledEntries) return;
+  std::vector<Inline*>().swap(Delimiters);
   std::vector<int>().swap(Previous);
   std::vector<int>().swap(Next);
-  std::erase(Delimiters, nullptr);
-  return std::move(Delimiters);
 }
 
 // --- Parser ---------------------------------------------------------------------------------
@@ -272,6 +284,11 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
   TableState* state = State(processor);
   // The common line end of a paragraph that holds no table: nothing to compute.
   if (state == nullptr && lineEnd && processor.Inline != nullptr && !newLineThenPipe) return false;
+  // A line end of a paragraph already being read needs no position.
+  if (state != nullptr && lineEnd) {
+    return MatchLineEnd(processor, slice, *state, /*firstLineFree=*/false,
+                        slice.Start + lineEndLength);
+  }
 
   int line = 0;
   int column = 0;
@@ -344,14 +361,18 @@ bool PipeTableParser::PostProcess(InlineProcessor& processor, Inline* root, Inli
     return true;
   }
   if (state == nullptr) return true;
-  TableState own = std::move(*state);
+  // The state stays where it is, for its room: no parser asks for it again in this leaf.
   Parsers::Inlines::ForgetLeafState(processor, *this);
-  if (root == nullptr || !root->IsContainerInline()) return true;
-  if (own.IsInvalid || !own.LineHasPipe) {
-    PipesToText(processor, own.Delimiters);
-    return true;
+  bool result = true;
+  if (root != nullptr && root->IsContainerInline()) {
+    if (state->IsInvalid || !state->LineHasPipe) {
+      PipesToText(processor, state->Delimiters);
+    } else {
+      result = BuildTable(processor, *static_cast<ContainerInline*>(root), *state, index);
+    }
   }
-  return BuildTable(processor, *static_cast<ContainerInline*>(root), own, index);
+  state->ReleaseLarge();
+  return result;
 }
 
 void PipeTableParser::PipesToText(InlineProcessor& processor, const std::vector<Inline*>& entries) {
@@ -475,7 +496,8 @@ bool PipeTableParser::FindHeaderRow(const std::vector<Inline*>& delimiters,
 
 bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& root,
                                  TableState& state, int index) {
-  std::vector<Inline*> delimiters = state.TakePresent();
+  state.KeepPresent();
+  std::vector<Inline*>& delimiters = state.Delimiters;
   std::vector<TableColumnDefinition> header;
   const bool hasHeader = FindHeaderRow(delimiters, header);
   if (Options.HeaderSeparatorRequired && !hasHeader) {

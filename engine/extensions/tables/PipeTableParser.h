@@ -50,9 +50,12 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
     int Add(Syntax::Inlines::Inline* entry);
     /// Clears entry `index` and unlinks it.
     void RemoveAt(int index);
-    /// Takes the entries still present, in order, and frees the entry lists: once a table is
-    /// being built they would only add to its peak memory.
-    std::vector<Syntax::Inlines::Inline*> TakePresent();
+    /// Leaves in `Delimiters` only the entries still present, in order; `Previous` and `Next`
+    /// are emptied (and freed when large).
+    void KeepPresent();
+    /// Frees the lists of a large paragraph: kept for the next paragraph, they would only add
+    /// to the peak memory. Small ones keep their room, so most paragraphs allocate nothing.
+    void ReleaseLarge();
     /// Back to the state of a paragraph with nothing met yet.
     void ResetForLeaf() noexcept {
       Delimiters.clear();
