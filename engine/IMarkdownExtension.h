@@ -30,6 +30,9 @@ class IMarkdownExtension {
   /// the top-level block it belongs to, that a block it writes depends on nothing a later block
   /// sets (or else it calls `InlineProcessor::KeepTreeToEnd`), and that it changes the top-level
   /// blocks at the document's end only through a `ProcessInlinesEnd` handler on the document.
+  /// Work after the parse goes into top-level block handlers
+  /// (`MarkdownPipelineBuilder::AddTopLevelBlockProcessed`): a whole-document handler keeps
+  /// every conversion on the whole-tree road whatever this says.
   virtual bool AllowsStagedRendering() const noexcept { return false; }
 };
 

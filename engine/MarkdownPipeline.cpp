@@ -124,8 +124,13 @@ void MarkdownPipeline::SetStagedRoadBaseline(bool allowed) {
 
 bool MarkdownPipeline::MayRenderInStages() const noexcept {
   if (!stagedRoadAllowed_) return false;
-  // A document-processed handler sees and may change the whole document.
-  if (DocumentProcessed != nullptr && !DocumentProcessed->empty()) return false;
+  // A whole-document handler sees and may change every block, and may keep any of them; a
+  // top-level block handler runs just before its block is written.
+  if (DocumentProcessed != nullptr) {
+    for (const ProcessDocumentSubscription& subscription : *DocumentProcessed) {
+      if (subscription.Handler) return false;
+    }
+  }
   if (BlockParsers().Count() != blockParserCount_ ||
       InlineParsers().Count() != inlineParserCount_) {
     return false;

@@ -17,6 +17,7 @@
 #include "engine/renderers/HtmlRenderer.h"
 
 namespace Zarodor::Syntax {
+class Block;
 class MarkdownDocument;
 }  // namespace Zarodor::Syntax
 
@@ -25,10 +26,19 @@ namespace Zarodor {
 /// Handler of the document-processed event: called with each document after its inline phase.
 using ProcessDocumentDelegate = std::function<void(Syntax::MarkdownDocument&)>;
 
-/// One subscription of a document-processed event.
+/// Handler of the document-processed event that works on one top-level block at a time: called
+/// with each top-level block of a document (in order) and the document, once the inlines of the
+/// block and everything that may still change it are done. It may read and change that block and
+/// what it holds, read its document, and keeps no node of it past the call: on the staged road
+/// the block is written right after, and its inlines go.
+using ProcessTopLevelBlockDelegate = std::function<void(Syntax::Block&, Syntax::MarkdownDocument&)>;
+
+/// One subscription of a document-processed event: a handler of the whole document, or, with
+/// `BlockHandler` instead, of each top-level block.
 struct ProcessDocumentSubscription {
   std::uint64_t Token = 0;
   ProcessDocumentDelegate Handler;
+  ProcessTopLevelBlockDelegate BlockHandler;
 };
 
 /// The value of a document-processed event at one moment: its subscriptions in order, or null
@@ -119,7 +129,11 @@ class MarkdownPipeline {
   Parsers::InlineParserList& InlineParsers() const noexcept { return *inlineParsers_; }
   /// Handed to the inline processor; the engine writes nothing to it.
   Helpers::TextWriter* DebugLog = nullptr;
-  /// Called with each document after its inline phase (the subscriptions at `Build` time).
+  /// Called with each document after its inline phase, in order (the subscriptions at `Build`
+  /// time): a whole-document handler with the document, a top-level block handler with each
+  /// top-level block. On the staged road (only block handlers) each block's handlers run just
+  /// before it is written; otherwise each handler runs over the whole document in turn, which
+  /// gives the same tree since a block handler touches its own block only.
   ProcessDocumentHandlers DocumentProcessed;
   /// The first extension of `Extensions` that makes a pipeline of its own from each input text
   /// (`Markdown::GetPipeline`), or null.
@@ -130,8 +144,9 @@ class MarkdownPipeline {
   bool TrackTrivia = false;
 
   /// Whether a conversion may render in stages (`Markdown::ToHtml`): true when every extension
-  /// allows it and nothing was added to the parsers since `Build` (no parser, no `Closed` or
-  /// `InlinesProcessed` handler, no document-processed handler).
+  /// allows it, nothing was added to the parsers since `Build` (no parser, no `Closed` or
+  /// `InlinesProcessed` handler) and no document-processed handler needs the whole document
+  /// (top-level block handlers do not).
   bool MayRenderInStages() const noexcept;
   /// Records the parsers and their `Closed` and `InlinesProcessed` handlers as they stand, for
   /// `MayRenderInStages`; `allowed` says whether the extensions and the parsers allow staged

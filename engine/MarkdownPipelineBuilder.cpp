@@ -72,14 +72,25 @@ MarkdownPipelineBuilder::~MarkdownPipelineBuilder() = default;
 
 std::uint64_t MarkdownPipelineBuilder::AddDocumentProcessed(ProcessDocumentDelegate handler) {
   if (!handler) return 0;
+  return AddSubscription(ProcessDocumentSubscription{0, std::move(handler), nullptr});
+}
+
+std::uint64_t MarkdownPipelineBuilder::AddTopLevelBlockProcessed(
+    ProcessTopLevelBlockDelegate handler) {
+  if (!handler) return 0;
+  return AddSubscription(ProcessDocumentSubscription{0, nullptr, std::move(handler)});
+}
+
+std::uint64_t MarkdownPipelineBuilder::AddSubscription(ProcessDocumentSubscription subscription) {
   static std::atomic<std::uint64_t> nextToken{0};
-  const std::uint64_t token = nextToken.fetch_add(1, std::memory_order_relaxed) + 1;
+  subscription.Token = nextToken.fetch_add(1, std::memory_order_relaxed) + 1;
+  const std::uint64_t token = subscription.Token;
   // Copy on write: a pipeline built meanwhile keeps the list it took.
   std::lock_guard<std::mutex> guard(documentProcessedMutex_);
   auto next = documentProcessed_
                   ? std::make_shared<std::vector<ProcessDocumentSubscription>>(*documentProcessed_)
                   : std::make_shared<std::vector<ProcessDocumentSubscription>>();
-  next->push_back(ProcessDocumentSubscription{token, std::move(handler)});
+  next->push_back(std::move(subscription));
   documentProcessed_ = std::move(next);
   return token;
 }

@@ -45,7 +45,12 @@ class MarkdownPipelineBuilder {
   /// `RemoveDocumentProcessed`. Safe from several threads. An empty handler subscribes nothing
   /// and gives 0.
   std::uint64_t AddDocumentProcessed(ProcessDocumentDelegate handler);
-  /// Removes a subscription; false when it is not subscribed.
+  /// Subscribes a handler that works on one top-level block at a time
+  /// (`ProcessTopLevelBlockDelegate`) to the same event, in the same order and token series:
+  /// unlike a whole-document handler it leaves the conversion its staged road. An empty handler
+  /// subscribes nothing and gives 0.
+  std::uint64_t AddTopLevelBlockProcessed(ProcessTopLevelBlockDelegate handler);
+  /// Removes a subscription of either kind; false when it is not subscribed.
   bool RemoveDocumentProcessed(std::uint64_t token);
   /// The current subscriptions (null when none).
   ProcessDocumentHandlers DocumentProcessed() const;
@@ -59,6 +64,8 @@ class MarkdownPipelineBuilder {
   // Whether the parser lists hold only parsers this builder made itself, and no `Closed` or
   // `InlinesProcessed` handler watches them.
   bool OnlyCoreParsers() const;
+  // Gives `subscription` its token and appends it.
+  std::uint64_t AddSubscription(ProcessDocumentSubscription subscription);
 
   std::shared_ptr<MarkdownPipeline> pipeline_;
   // The parsers the constructor made.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Markdown.h"
@@ -167,12 +168,21 @@ void RaiseLeafEnd(Syntax::LeafBlock& leaf, InlineProcessor& processor) {
   RaiseEnd(leaf, processor);
 }
 
+// Runs the top-level block handler of `subscription`, when it has one, over the children of
+// `document` from `from` up to `to`.
+void RunBlockHandler(const ProcessDocumentSubscription& subscription, MarkdownDocument& document,
+                     int from, int to) {
+  if (!subscription.BlockHandler) return;
+  for (int index = from; index < to; ++index) subscription.BlockHandler(*document[index], document);
+}
+
 // The staged road's side of the inline walk: hands the top-level blocks over as they are done,
-// then destroys their inlines.
+// after the pipeline's top-level block handlers, then destroys their inlines.
 class Stages {
  public:
-  Stages(const MarkdownParser::BlocksDone& done, InlineProcessor& processor) noexcept
-      : done_(done), processor_(processor) {
+  Stages(const MarkdownParser::BlocksDone& done, InlineProcessor& processor,
+         MarkdownDocument& document, ProcessDocumentHandlers handlers) noexcept
+      : done_(done), processor_(processor), document_(document), handlers_(std::move(handlers)) {
     processor.UseNodeArena(&nodes_);
   }
   ~Stages() { processor_.UseNodeArena(nullptr); }
@@ -210,6 +220,12 @@ class Stages {
   }
 
   void HandOver(ContainerBlock& container, int index) {
+    // Each handler over the blocks before the next handler, as on the whole-tree road.
+    if (handlers_ != nullptr) {
+      for (const ProcessDocumentSubscription& subscription : *handlers_) {
+        RunBlockHandler(subscription, document_, handedOver_, index);
+      }
+    }
     done_(container, handedOver_, index);
     handedOver_ = index;
     // No leaf keeps a root that is about to go.
@@ -221,6 +237,8 @@ class Stages {
 
   const MarkdownParser::BlocksDone& done_;
   InlineProcessor& processor_;
+  MarkdownDocument& document_;  // the top container
+  const ProcessDocumentHandlers handlers_;
   Helpers::Arena nodes_;
   std::vector<Syntax::LeafBlock*> leaves_;
   int handedOver_ = 0;
@@ -345,7 +363,7 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
         document, &used.InlineParsers(), used.PreciseSourceLocation, context, used.TrackTrivia);
     inlines->DebugLog = used.DebugLog;
     if (done != nullptr) {
-      Stages stages(*done, *inlines);
+      Stages stages(*done, *inlines, *document, used.DocumentProcessed);
       ProcessInlines(*inlines, *document, &stages);
     } else {
       ProcessInlines(*inlines, *document);
@@ -354,7 +372,9 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
 
   if (used.DocumentProcessed != nullptr) {
     for (const ProcessDocumentSubscription& subscription : *used.DocumentProcessed) {
-      subscription.Handler(*document);
+      if (subscription.Handler) subscription.Handler(*document);
+      // In stages, each block's handlers ran before it was handed over.
+      if (done == nullptr) RunBlockHandler(subscription, *document, 0, document->Count());
     }
   }
 }

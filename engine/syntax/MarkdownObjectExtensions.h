@@ -16,9 +16,11 @@ namespace Zarodor::Syntax {
 
 /// A lazy depth-first pre-order walk below a node, keeping the nodes that are a T (see
 /// `MarkdownObjectExtensions::Descendants`). The root is never part of it. Each `begin()` starts
-/// afresh with its own explicit stack: no recursion, and several threads may walk one range at
-/// once. The tree must not change during a walk, except that children added to a node before the
-/// walk moves past it are visited.
+/// afresh with its own explicit stack of the open containers, each with its next child (an index
+/// for a container block, a sibling link for a container inline): no recursion, the walk holds
+/// memory for its depth only, and several threads may walk one range at once. The tree must not
+/// change during a walk, except that children added to a node before the walk moves past it are
+/// visited, and the node just reported may be replaced (an inline also removed).
 template <class T>
 class DescendantRange {
  public:
@@ -32,7 +34,8 @@ class DescendantRange {
 
     Iterator() = default;
     Iterator(MarkdownObject* root, Mode mode) : mode_(mode) {
-      Expand(root);
+      // A leaf block as the root gives nothing, not even its inlines.
+      if (root->IsContainerBlock() || root->IsContainerInline()) expand_ = root;
       Advance();
     }
 
@@ -47,54 +50,69 @@ class DescendantRange {
     }
 
    private:
-    struct Entry {
-      MarkdownObject* Node;
-      bool Report;  // false for the inline root of a leaf: entered, never reported
+    // An open container: a block's next child by index, an inline's by its link.
+    struct Open {
+      ContainerBlock* Blocks;  // null for a container inline
+      int NextIndex;
+      Inlines::Inline* NextInline;
     };
 
+    // Opens `node` when the walk enters it; a leaf block opens its inline root, which is walked
+    // through but never reported.
     void Expand(MarkdownObject* node) {
       if (node->IsContainerBlock()) {
-        if (mode_ == Mode::Inlines) return;
-        const auto& container = *static_cast<ContainerBlock*>(node);
-        for (int i = container.Count() - 1; i >= 0; --i) {
-          Block* child = container.Children()[static_cast<std::size_t>(i)];
-          if (mode_ == Mode::All && child->IsLeafBlock()) {
-            if (auto* root = static_cast<LeafBlock*>(child)->Inline()) {
-              stack_.push_back(Entry{root, false});
-            }
-          }
-          stack_.push_back(Entry{child, true});
-        }
+        if (mode_ != Mode::Inlines) stack_.push_back(Open{static_cast<ContainerBlock*>(node), 0});
       } else if (node->IsContainerInline()) {
-        if (mode_ == Mode::Blocks) return;
-        for (Inlines::Inline* child = static_cast<Inlines::ContainerInline*>(node)->LastChild();
-             child != nullptr; child = child->PreviousSibling()) {
-          stack_.push_back(Entry{child, true});
+        if (mode_ != Mode::Blocks) {
+          stack_.push_back(
+              Open{nullptr, 0, static_cast<Inlines::ContainerInline*>(node)->FirstChild()});
+        }
+      } else if (mode_ == Mode::All && !node->IsInline() &&
+                 static_cast<Block*>(node)->IsLeafBlock()) {
+        if (auto* root = static_cast<LeafBlock*>(node)->Inline()) {
+          stack_.push_back(Open{nullptr, 0, root->FirstChild()});
         }
       }
+    }
+
+    // The next child of the innermost open container, or null when it has none left (it is
+    // closed then).
+    MarkdownObject* TakeNext() {
+      Open& open = stack_.back();
+      if (open.Blocks != nullptr) {
+        if (open.NextIndex < open.Blocks->Count()) {
+          return open.Blocks->Children()[static_cast<std::size_t>(open.NextIndex++)];
+        }
+      } else if (Inlines::Inline* child = open.NextInline) {
+        // Taken now, so that the reported node may leave the tree.
+        open.NextInline = child->NextSibling();
+        return child;
+      }
+      stack_.pop_back();
+      return nullptr;
     }
 
     void Advance() {
       current_ = nullptr;
-      for (;;) {
-        if (expand_ != nullptr) {
-          Expand(expand_);
-          expand_ = nullptr;
-        }
-        if (stack_.empty()) return;
-        const Entry entry = stack_.back();
-        stack_.pop_back();
-        expand_ = entry.Node;
-        if (!entry.Report) continue;
-        if (auto* found = Syntax::As<T>(entry.Node)) {
+      if (expand_ != nullptr) {
+        Expand(expand_);
+        expand_ = nullptr;
+      }
+      while (!stack_.empty()) {
+        MarkdownObject* node = TakeNext();
+        if (node == nullptr) continue;
+        if (auto* found = Syntax::As<T>(node)) {
+          // Entered on the next step, so that children added meanwhile are seen.
+          expand_ = node;
           current_ = found;
           return;
         }
+        Expand(node);
       }
     }
 
-    std::vector<Entry> stack_;
-    MarkdownObject* expand_ = nullptr;  // reported last; expanded on the next step
+    std::vector<Open> stack_;
+    MarkdownObject* expand_ = nullptr;  // reported last; entered on the next step
     T* current_ = nullptr;
     Mode mode_ = Mode::Empty;
   };

@@ -105,23 +105,18 @@ void ForEachInline(Syntax::Inlines::ContainerInline& root, Visit& visit) {
   }
 }
 
-/// Calls `visit` on every node below `root` in document order, a leaf block before its inlines.
-/// Only the path of open container blocks is held: inlines are reached through their links, so
-/// a wide paragraph or document costs the walk nothing.
+/// Calls `visit` on `top` and every node below it in document order, a leaf block before its
+/// inlines. Only the path of open container blocks is held: inlines are reached through their
+/// links, so a wide paragraph or block costs the walk nothing.
 template <class Visit>
-void ForEachNode(Syntax::ContainerBlock& root, Visit&& visit) {
+void ForEachNode(Syntax::Block& top, Visit&& visit) {
   struct OpenContainer {
     Syntax::ContainerBlock* Container;
     int Next;
   };
-  std::vector<OpenContainer> path{{&root, 0}};
-  while (!path.empty()) {
-    OpenContainer& top = path.back();
-    if (top.Next >= top.Container->Count()) {
-      path.pop_back();
-      continue;
-    }
-    Syntax::Block* block = top.Container->Children()[static_cast<std::size_t>(top.Next++)];
+  std::vector<OpenContainer> path;
+  Syntax::Block* block = &top;
+  for (;;) {
     visit(*block);
     if (block->IsContainerBlock()) {
       path.push_back({static_cast<Syntax::ContainerBlock*>(block), 0});
@@ -130,6 +125,10 @@ void ForEachNode(Syntax::ContainerBlock& root, Visit&& visit) {
         ForEachInline(*inlines, visit);
       }
     }
+    while (!path.empty() && path.back().Next >= path.back().Container->Count()) path.pop_back();
+    if (path.empty()) return;
+    OpenContainer& open = path.back();
+    block = open.Container->Children()[static_cast<std::size_t>(open.Next++)];
   }
 }
 
@@ -137,7 +136,7 @@ void ForEachNode(Syntax::ContainerBlock& root, Visit&& visit) {
 
 void BootstrapExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   if (documentProcessedToken_ != 0) pipeline.RemoveDocumentProcessed(documentProcessedToken_);
-  documentProcessedToken_ = pipeline.AddDocumentProcessed(PipelineOnDocumentProcessed);
+  documentProcessedToken_ = pipeline.AddTopLevelBlockProcessed(MarkTopLevelBlock);
 }
 
 void BootstrapExtension::Setup(MarkdownPipeline& /*pipeline*/,
@@ -158,7 +157,13 @@ void BootstrapExtension::SkipAlertTitle(Renderers::HtmlRenderer& /*renderer*/,
                                         const Helpers::StringSlice& /*kind*/) {}
 
 void BootstrapExtension::PipelineOnDocumentProcessed(Syntax::MarkdownDocument& document) {
-  ForEachNode(document, [&document](MarkdownObject& node) {
+  for (int index = 0; index < document.Count(); ++index)
+    MarkTopLevelBlock(*document[index], document);
+}
+
+void BootstrapExtension::MarkTopLevelBlock(Syntax::Block& block,
+                                           Syntax::MarkdownDocument& document) {
+  ForEachNode(block, [&document](MarkdownObject& node) {
     if (auto* alert = Syntax::As<AlertBlock>(&node)) {
       MarkAlert(*alert, document);
       return;

@@ -10,6 +10,7 @@ class HtmlRenderer;
 }  // namespace Zarodor::Renderers
 
 namespace Zarodor::Syntax {
+class Block;
 class MarkdownDocument;
 }  // namespace Zarodor::Syntax
 
@@ -26,15 +27,25 @@ namespace Zarodor::Extensions::Bootstrap {
 /// Files: BootstrapExtension.
 class BootstrapExtension : public IMarkdownExtension {
  public:
-  /// Subscribes the class marking to the builder's document-processed event (once).
+  /// Subscribes the class marking of each top-level block to the builder's document-processed
+  /// event (once).
   void Setup(MarkdownPipelineBuilder& pipeline) override;
 
   /// For an `HtmlRenderer` (exactly that type): alerts render without their title; an alert
   /// renderer is put before the quote renderer when there is none.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
 
-  /// Adds the Bootstrap classes to the document's nodes.
+  /// Adds the Bootstrap classes to the document's nodes: `MarkTopLevelBlock` on each top-level
+  /// block.
   static void PipelineOnDocumentProcessed(Syntax::MarkdownDocument& document);
+
+  /// Adds the Bootstrap classes to `block` and the nodes below it. A node's classes depend on
+  /// that node alone (an alert's on its own paragraphs), so each top-level block is marked on
+  /// its own, just before the staged road writes it.
+  static void MarkTopLevelBlock(Syntax::Block& block, Syntax::MarkdownDocument& document);
+
+  /// The conversion may write each top-level block once it is marked.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 
   /// The alert title writer that writes nothing.
   static void SkipAlertTitle(Renderers::HtmlRenderer& renderer, const Helpers::StringSlice& kind);

@@ -27,6 +27,8 @@ class EmojiExtension : public IMarkdownExtension {
 
   /// Nothing: emoji are written as literals.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes live no longer than their leaf's tree (their text is the document's).
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::Emoji

@@ -121,18 +121,26 @@ void Mark(MarkdownObject& node, Syntax::MarkdownDocument& document) {
 
 void GlobalizationExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   if (documentProcessedToken_ != 0) pipeline.RemoveDocumentProcessed(documentProcessedToken_);
-  documentProcessedToken_ = pipeline.AddDocumentProcessed(
-      [this](Syntax::MarkdownDocument& document) { Pipeline_DocumentProcessed(document); });
+  documentProcessedToken_ = pipeline.AddTopLevelBlockProcessed(
+      [this](Syntax::Block& block, Syntax::MarkdownDocument& document) {
+        MarkTopLevelBlock(block, document);
+      });
 }
 
 void GlobalizationExtension::Setup(MarkdownPipeline& /*pipeline*/,
                                    Renderers::IMarkdownRenderer& /*renderer*/) {}
 
 void GlobalizationExtension::Pipeline_DocumentProcessed(Syntax::MarkdownDocument& document) const {
+  for (int index = 0; index < document.Count(); ++index)
+    MarkTopLevelBlock(*document[index], document);
+}
+
+void GlobalizationExtension::MarkTopLevelBlock(Syntax::Block& block,
+                                               Syntax::MarkdownDocument& document) const {
   // Children are left before their parent, so a node's direction is its deciding child's, known
-  // by then: each node is looked at once, and only the path from the document is held.
+  // by then: each node is looked at once, and only the path from the block is held.
   std::vector<PathEntry> path;
-  path.push_back(Enter(document, /*reported=*/false));
+  path.push_back(Enter(block, /*reported=*/true));
   while (!path.empty()) {
     if (MarkdownObject* child = TakeNextChild(path.back())) {
       const bool reported = path.back().Node->IsInline() || path.back().Node->IsContainerBlock();

@@ -6,6 +6,7 @@
 #include "engine/helpers/StringSlice.h"
 
 namespace Zarodor::Syntax {
+class Block;
 class MarkdownDocument;
 class MarkdownObject;
 }  // namespace Zarodor::Syntax
@@ -22,14 +23,23 @@ namespace Zarodor::Extensions::Globalization {
 /// Files: GlobalizationExtension.
 class GlobalizationExtension : public IMarkdownExtension {
  public:
-  /// Subscribes the direction marking to the builder's document-processed event (once).
+  /// Subscribes the direction marking of each top-level block to the builder's
+  /// document-processed event (once).
   void Setup(MarkdownPipelineBuilder& pipeline) override;
 
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
 
-  /// Marks the document's right-to-left nodes. The tree is walked once with an explicit path,
-  /// so depth costs neither stack nor time and the walk holds only the path.
+  /// The conversion may write each top-level block once it is marked.
+  bool AllowsStagedRendering() const noexcept override { return true; }
+
+  /// Marks the document's right-to-left nodes: `MarkTopLevelBlock` on each top-level block.
   void Pipeline_DocumentProcessed(Syntax::MarkdownDocument& document) const;
+
+  /// Marks the right-to-left nodes of `block` and below it. A node's direction comes from its
+  /// own first children, so each top-level block is marked on its own, just before the staged
+  /// road writes it. The tree is walked once with an explicit path, so depth costs neither
+  /// stack nor time and the walk holds only the path.
+  void MarkTopLevelBlock(Syntax::Block& block, Syntax::MarkdownDocument& document) const;
 
   /// Whether `node` reads right to left: a container by its first child that is not a task
   /// marker, a leaf block by its inlines, a literal by its text; anything else does not.

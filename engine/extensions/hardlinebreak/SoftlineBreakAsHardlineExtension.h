@@ -13,6 +13,8 @@ class SoftlineBreakAsHardlineExtension : public IMarkdownExtension {
   void Setup(MarkdownPipelineBuilder& pipeline) override;
 
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// A switch of a core parser: it makes nothing that outlives its leaf.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::HardLineBreak

@@ -13,6 +13,8 @@ class NonAsciiNoEscapeExtension : public IMarkdownExtension {
 
   /// Sets `UseNonAsciiNoEscape` of an `HtmlRenderer` (exactly that type).
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// A renderer switch: each link is written from its own node.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::NonAsciiNoEscape

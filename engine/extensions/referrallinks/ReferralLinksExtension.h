@@ -27,6 +27,8 @@ class ReferralLinksExtension : public IMarkdownExtension {
   /// Stores `RelText` as the rel of the first link renderer and of the first autolink renderer,
   /// where present.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Renderer options only: each link is written from its own node.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::ReferralLinks

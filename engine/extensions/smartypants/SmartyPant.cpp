@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/parsers/InlineProcessor.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
@@ -45,7 +46,16 @@ std::string_view SmartyPant::ToString() const noexcept {
 
 Syntax::Inlines::LiteralInline* SmartyPant::AsLiteralInline(
     Syntax::MarkdownDocument& document) const {
-  auto* literal = document.New<Syntax::Inlines::LiteralInline>(ToString());
+  return InPlaceOfThis(document.New<Syntax::Inlines::LiteralInline>(ToString()));
+}
+
+Syntax::Inlines::LiteralInline* SmartyPant::AsLiteralInline(
+    Parsers::InlineProcessor& processor) const {
+  return InPlaceOfThis(processor.New<Syntax::Inlines::LiteralInline>(ToString()));
+}
+
+Syntax::Inlines::LiteralInline* SmartyPant::InPlaceOfThis(
+    Syntax::Inlines::LiteralInline* literal) const {
   literal->Span = Span;
   literal->SetLine(Line());
   literal->SetColumn(Column());

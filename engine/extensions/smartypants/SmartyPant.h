@@ -6,6 +6,10 @@
 #include "engine/helpers/Arena.h"
 #include "engine/syntax/inlines/LeafInline.h"
 
+namespace Zarodor::Parsers {
+class InlineProcessor;
+}  // namespace Zarodor::Parsers
+
 namespace Zarodor::Syntax {
 class MarkdownDocument;
 namespace Inlines {
@@ -29,6 +33,13 @@ class SmartyPant : public Syntax::Inlines::LeafInline {
 
   /// A literal of `ToString()` with this node's span, line and column, made in `document`.
   Syntax::Inlines::LiteralInline* AsLiteralInline(Syntax::MarkdownDocument& document) const;
+  /// The same literal, made where `processor` makes the current leaf's nodes, so that on the
+  /// staged road it goes with them.
+  Syntax::Inlines::LiteralInline* AsLiteralInline(Parsers::InlineProcessor& processor) const;
+
+ private:
+  // Gives `literal` this node's span, line and column.
+  Syntax::Inlines::LiteralInline* InPlaceOfThis(Syntax::Inlines::LiteralInline* literal) const;
 };
 
 }  // namespace Zarodor::Extensions::SmartyPants

@@ -26,6 +26,9 @@ class SmartyPantsExtension : public IMarkdownExtension {
 
   /// Adds an `HtmlSmartyPantRenderer` to a renderer that is exactly an `HtmlRenderer`.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// Its nodes and its per-leaf state live no longer than their leaf: the quotes are paired at
+  /// the leaf's end and the list of them emptied there.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::SmartyPants

@@ -103,7 +103,7 @@ bool ResolveToken(SmartyPantType& type, char32_t before, char32_t after) {
 }
 
 void ReplaceByLiteral(InlineProcessor& processor, SmartyPant& quote) {
-  quote.ReplaceBy(quote.AsLiteralInline(*processor.Document));
+  quote.ReplaceBy(quote.AsLiteralInline(processor));
 }
 
 }  // namespace

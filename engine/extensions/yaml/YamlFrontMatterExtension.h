@@ -19,6 +19,8 @@ class YamlFrontMatterExtension : public IMarkdownExtension {
   /// Puts the HTML renderer before the HTML code-block renderer and the round-trip one before
   /// the round-trip code-block renderer, each once and only where its anchor is present.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
+  /// A leaf without inlines that renders nothing.
+  bool AllowsStagedRendering() const noexcept override { return true; }
 };
 
 }  // namespace Zarodor::Extensions::Yaml

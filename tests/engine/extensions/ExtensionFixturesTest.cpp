@@ -1,5 +1,7 @@
 // Every example of the extension fixtures (tests/data/extensions/<family>.txt) through
-// Markdown::ToHtml with the pipeline its keywords configure, compared byte for byte.
+// Markdown::ToHtml with the pipeline its keywords configure, compared byte for byte; and each
+// example, alone and between enough paragraphs for several stages, gives the same bytes whether
+// its top-level blocks are written as their inlines are done or after the whole parse.
 //
 // A fixture is written like the CommonMark examples (tests/engine/ExampleFile.h); its keywords
 // are in `Configure` syntax.
@@ -18,6 +20,8 @@
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/parsers/MarkdownParser.h"
+#include "engine/syntax/MarkdownDocument.h"
 #include "tests/engine/ExampleFile.h"
 
 namespace ZarodorTests {
@@ -61,6 +65,22 @@ TEST_P(ExtensionFixtures, RendersTheExpectedHtml) {
   Zarodor::MarkdownExtensions::Configure(builder, std::string_view(example.Keywords));
   const std::string html = Zarodor::Markdown::ToHtml(example.Markdown, builder.Build());
   EXPECT_EQ(html, example.Html) << "Markdown:\n" << example.Markdown;
+}
+
+TEST_P(ExtensionFixtures, StagedAndWholeTreeRoadsAgree) {
+  const FileExample& example = GetParam().Example;
+  Zarodor::MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::Configure(builder, std::string_view(example.Keywords));
+  const auto pipeline = builder.Build();
+  // More paragraphs on each side than one stage takes, so the example's blocks are handed over
+  // in the middle of the document.
+  std::string filler;
+  for (int i = 0; i < 100; ++i) filler += "filler text\n\n";
+  for (const std::string& text : {example.Markdown, filler + example.Markdown + "\n\n" + filler}) {
+    const std::string whole = Zarodor::Markdown::ToHtml(
+        *Zarodor::Parsers::MarkdownParser::Parse(text, pipeline), pipeline);
+    EXPECT_TRUE(Zarodor::Markdown::ToHtml(text, pipeline) == whole) << "Markdown:\n" << text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ExtensionFixtures, testing::ValuesIn(Examples()),

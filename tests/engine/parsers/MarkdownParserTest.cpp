@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "engine/helpers/FastStringWriter.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/MarkdownParser.h"
+#include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/EmptyBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/ParagraphBlock.h"
@@ -361,6 +363,84 @@ TEST(MarkdownParserTest, StagedParseHandsOverEveryTopLevelBlockOnceWithItsInline
       EXPECT_EQ(leaf->Inline(), nullptr);
     }
   }
+}
+
+// A top-level block handler leaves the conversion its staged road: on it, each block's handlers
+// run in subscription order while the block still holds its inlines and before it is handed
+// over; on the whole-tree road each handler runs over every block in turn, between the
+// whole-document handlers in their order. Both give the same HTML.
+TEST(MarkdownParserTest, TopLevelBlockHandlersRunOnEachBlockBeforeItIsHandedOver) {
+  std::string text;
+  for (int i = 0; i < 150; i++) text += "p\n\n";
+  MarkdownPipelineBuilder builder;
+  std::vector<std::string> calls;
+  int handedOver = 0;
+  bool beforeHandOver = true;
+  bool withInlines = true;
+  const auto blockHandler = [&](const char* name) {
+    return [&, name](Block& block, MarkdownDocument& document) {
+      const int index = document.IndexOf(&block);
+      beforeHandOver = beforeHandOver && index >= handedOver;
+      withInlines = withInlines && static_cast<ParagraphBlock&>(block).Inline() != nullptr;
+      calls.push_back(name + std::to_string(index));
+    };
+  };
+  builder.AddTopLevelBlockProcessed(blockHandler("a"));
+  builder.AddTopLevelBlockProcessed(blockHandler("b"));
+  const auto pipeline = builder.Build();
+  ASSERT_TRUE(pipeline->MayRenderInStages());
+
+  std::vector<std::pair<int, int>> ranges;
+  MarkdownParser::ParseBorrowedInStages(text, pipeline,
+                                        [&](Zarodor::Syntax::ContainerBlock&, int from, int to) {
+                                          ranges.emplace_back(from, to);
+                                          handedOver = to;
+                                        });
+  EXPECT_GT(ranges.size(), 1u);
+  EXPECT_TRUE(beforeHandOver);
+  EXPECT_TRUE(withInlines);
+  ASSERT_EQ(calls.size(), 300u);
+  // Within a stage each handler goes over its blocks before the next one does.
+  EXPECT_EQ(calls[0], "a0");
+  EXPECT_EQ(calls[static_cast<std::size_t>(ranges[0].second)], "b0");
+  std::vector<std::string> staged = calls;
+
+  calls.clear();
+  MarkdownParser::Parse(text, pipeline);
+  ASSERT_EQ(calls.size(), 300u);
+  EXPECT_EQ(calls[149], "a149");
+  EXPECT_EQ(calls[150], "b0");
+  std::sort(staged.begin(), staged.end());
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(staged, calls);  // each block once per handler on both roads
+
+  // A whole-document handler takes the staged road away and keeps its place in the order.
+  MarkdownPipelineBuilder mixed;
+  std::string order;
+  mixed.AddTopLevelBlockProcessed([&](Block&, MarkdownDocument&) { order += 'b'; });
+  mixed.AddDocumentProcessed([&](MarkdownDocument&) { order += 'D'; });
+  mixed.AddTopLevelBlockProcessed([&](Block&, MarkdownDocument&) { order += 'c'; });
+  const auto mixedPipeline = mixed.Build();
+  EXPECT_FALSE(mixedPipeline->MayRenderInStages());
+  Zarodor::Markdown::ToHtml("x\n\ny\n", mixedPipeline);
+  EXPECT_EQ(order, "bbDcc");
+}
+
+// What a top-level block handler changes is written, in stages as from the whole tree.
+TEST(MarkdownParserTest, TopLevelBlockHandlerChangesReachTheHtmlOnBothRoads) {
+  std::string text;
+  for (int i = 0; i < 150; i++) text += "p\n\n";
+  MarkdownPipelineBuilder builder;
+  builder.AddTopLevelBlockProcessed([](Block& block, MarkdownDocument& document) {
+    Zarodor::Renderers::Html::HtmlAttributesExtensions::GetAttributes(block, document)
+        .AddClass("seen");
+  });
+  const auto pipeline = builder.Build();
+  const std::string staged = Zarodor::Markdown::ToHtml(text, pipeline);
+  EXPECT_EQ(staged, Zarodor::Markdown::ToHtml(*MarkdownParser::Parse(text, pipeline), pipeline));
+  std::string expected;
+  for (int i = 0; i < 150; i++) expected += "<p class=\"seen\">p</p>\n";
+  EXPECT_EQ(staged, expected);
 }
 
 }  // namespace

@@ -132,6 +132,21 @@ TEST_F(TraversalTest, ChildrenAddedToTheCurrentNodeAreVisited) {
   EXPECT_EQ(seen, (std::vector<MarkdownObject*>{first, quote, list, item, nested, added, last}));
 }
 
+// The walk takes each next sibling as it reports a node, so the reported inline may leave the
+// tree; a block added to a container the walk is still in is visited in its place.
+TEST_F(TraversalTest, AReportedInlineMayBeReplacedAndLaterBlocksAddedAreVisited) {
+  auto* replacement = document.New<LiteralInline>("replacement");
+  auto* added = document.New<ParagraphBlock>();
+  std::vector<MarkdownObject*> seen;
+  for (auto* node : MarkdownObjectExtensions::Descendants(document)) {
+    seen.push_back(node);
+    if (node == plain) plain->ReplaceBy(replacement);
+    if (node == nested) list->Add(added);
+  }
+  EXPECT_EQ(seen, (std::vector<MarkdownObject*>{first, plain, emphasis, inner, quote, list, item,
+                                                nested, nestedText, added, last}));
+}
+
 TEST(TraversalDepthTest, DeepTreesAreWalkedWithoutRecursion) {
   MarkdownDocument document;
   ContainerBlock* container = &document;

@@ -10,6 +10,7 @@
 #include "engine/extensions/alerts/AlertBlockRenderer.h"
 #include "engine/extensions/bootstrap/BootstrapExtension.h"
 #include "engine/helpers/FastStringWriter.h"
+#include "engine/parsers/MarkdownParser.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/renderers/html/QuoteBlockRenderer.h"
@@ -40,6 +41,31 @@ TEST(BootstrapExtension, AnExistingRoleIsNotRepeated) {
   EXPECT_EQ(Zarodor::Markdown::ToHtml("> [!NOTE]\n> a\n", builder.Build()),
             "<div class=\"markdown-alert markdown-alert-note alert alert-primary\" "
             "role=\"note\">\n<p class=\"mb-0\">a</p>\n</div>\n");
+}
+
+// The classes of each top-level block are added just before the staged road writes it: the
+// conversion keeps that road and writes what the whole tree gives.
+TEST(BootstrapExtension, EachTopLevelBlockIsMarkedOnTheStagedRoad) {
+  MarkdownPipelineBuilder builder;
+  MarkdownExtensions::Configure(builder, std::string_view("bootstrap+alerts+pipetables+figures"));
+  const auto pipeline = builder.Build();
+  EXPECT_TRUE(pipeline->MayRenderInStages());
+  std::string text;
+  for (int i = 0; i < 100; ++i) {
+    text += "> [!TIP]\n> a\n>\n> b\n\n> q ![i](u.png)\n\n| a |\n|---|\n| b |\n\n^^^\nf\n^^^ c\n\n";
+  }
+  const std::string staged = Zarodor::Markdown::ToHtml(text, pipeline);
+  EXPECT_TRUE(staged == Zarodor::Markdown::ToHtml(
+                            *Zarodor::Parsers::MarkdownParser::Parse(text, pipeline), pipeline));
+  for (const std::string_view name : {"alert-success", "mb-0", "class=\"blockquote\"", "img-fluid",
+                                      "\"table\"", "figure-caption"}) {
+    std::size_t count = 0;
+    for (std::size_t at = staged.find(name); at != std::string::npos;
+         at = staged.find(name, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 100u) << name;
+  }
 }
 
 TEST(BootstrapExtension, SetupTwiceSubscribesOnce) {

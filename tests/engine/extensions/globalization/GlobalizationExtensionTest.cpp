@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/globalization/GlobalizationExtension.h"
@@ -99,6 +100,28 @@ TEST(GlobalizationExtension, ADeeplyNestedDocumentIsMarkedWithoutRecursion) {
   }
   EXPECT_EQ(marked, Depth + 1);
   EXPECT_TRUE(GlobalizationExtension::ShouldBeRightToLeft(document));
+}
+
+// The marking of each top-level block runs just before the staged road writes it: the
+// conversion keeps that road and writes what the whole tree gives.
+TEST(GlobalizationExtension, EachTopLevelBlockIsMarkedOnTheStagedRoad) {
+  MarkdownPipelineBuilder builder;
+  MarkdownExtensions::Configure(builder, std::string_view("globalization+pipetables+tasklists"));
+  const auto pipeline = builder.Build();
+  EXPECT_TRUE(pipeline->MayRenderInStages());
+  std::string text;
+  for (int i = 0; i < 100; ++i)
+    text += "שלום *a*\n\n> - [ ] مرحبا\n\n| א |\n|---|\n| b |\n\nplain\n\n";
+  const std::string staged = Zarodor::Markdown::ToHtml(text, pipeline);
+  EXPECT_TRUE(staged == Zarodor::Markdown::ToHtml(
+                            *Zarodor::Parsers::MarkdownParser::Parse(text, pipeline), pipeline));
+  std::size_t marks = 0;
+  for (std::size_t at = staged.find("dir=\"rtl\""); at != std::string::npos;
+       at = staged.find("dir=\"rtl\"", at + 1)) {
+    ++marks;
+  }
+  // The paragraph, the quote, its list (whose item is never marked) and the table.
+  EXPECT_EQ(marks, 400u);
 }
 
 TEST(GlobalizationExtension, AnExistingDirectionIsKept) {
