@@ -65,7 +65,10 @@ template <class TState>
 TState* FindLeafState(InlineProcessor& processor, const InlineParser& parser) noexcept {
   const auto index = static_cast<std::size_t>(parser.Index);
   if (index >= processor.ParserStates.size()) return nullptr;
-  TState** current = std::any_cast<TState*>(&processor.ParserStates[index]);
+  const std::any& slot = processor.ParserStates[index];
+  // As in `GetLeafState`: an empty slot skips the cast, whose miss compares type names.
+  if (!slot.has_value()) return nullptr;
+  TState* const* current = std::any_cast<TState*>(&slot);
   return current != nullptr ? *current : nullptr;
 }
 
