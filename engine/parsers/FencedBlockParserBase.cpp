@@ -219,8 +219,11 @@ BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
   if (fenced->Info && !fenced->Info->empty()) {
     // A word that already starts with the prefix ("language-r") is not given it twice. Blocks
     // with no other attribute share one set per class.
-    const std::string_view prefix =
-        infoPrefix_ && !fenced->Info->starts_with(*infoPrefix_) ? *infoPrefix_ : "";
+    // Both arms are views: a `std::string` arm would make the other a temporary string too,
+    // gone before the view is read.
+    const std::string_view prefix = infoPrefix_ && !fenced->Info->starts_with(*infoPrefix_)
+                                        ? std::string_view(*infoPrefix_)
+                                        : std::string_view();
     Renderers::Html::HtmlAttributesExtensions::AddClass(*block, *processor.Document, prefix,
                                                         *fenced->Info);
   }
