@@ -123,7 +123,11 @@ bool GridTableParser::Close(BlockProcessor& processor, Syntax::Block& block) {
 
 void GridTableParser::EndTable(BlockProcessor& processor, GridTableState& state, Table& table) {
   TerminateCurrentRow(processor, state, table, RowEnd::LastRow);
-  if (state.HasTextBeyondColumns || !table.IsValid()) Undo(processor, state, table);
+  if (state.HasTextBeyondColumns || !table.IsValid()) {
+    Undo(processor, state, table);
+  } else {
+    state.ReleaseLines();
+  }
 }
 
 BlockState GridTableParser::HandleNewRow(BlockProcessor& processor, GridTableState& state,
@@ -310,7 +314,7 @@ void GridTableParser::Undo(BlockProcessor& processor, GridTableState& state, Tab
     }
   }
   auto* paragraph = processor.New<Syntax::ParagraphBlock>(paragraphParser);
-  paragraph->Lines = std::move(state.Lines);
+  state.MoveLinesTo(paragraph->Lines);
   // Where the table began, as the paragraph its lines would have been: a line after it is told
   // from a lazy continuation by its column.
   paragraph->SetLine(table.Line());

@@ -1,6 +1,7 @@
 #include "engine/extensions/tables/GridTableState.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/helpers/CharHelper.h"
 #include "engine/helpers/StringLine.h"
@@ -8,8 +9,28 @@
 namespace Zarodor::Extensions::Tables {
 
 void GridTableState::AddLine(const Helpers::StringSlice& line) {
-  if (Lines.Capacity() == 0) Lines = Helpers::StringLineGroup(4);
-  Lines.Add(Helpers::StringLine(0, 0, 0, line.NewLine, line));
+  if (texts_.empty() || texts_.back().Text.data() != line.Text.data() ||
+      texts_.back().Text.size() != line.Text.size()) {
+    texts_.push_back(TextRun{lines_.size(), line.Text});
+  }
+  lines_.push_back(LineRecord{line.Start, line.End, line.NewLine});
+}
+
+void GridTableState::MoveLinesTo(Helpers::StringLineGroup& lines) {
+  auto run = texts_.begin();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    while (std::next(run) != texts_.end() && std::next(run)->From <= i) ++run;
+    const LineRecord record = lines_[i];
+    lines.Add(Helpers::StringLine(
+        0, 0, 0, record.NewLine,
+        Helpers::StringSlice(run->Text, record.Start, record.End, record.NewLine)));
+  }
+  ReleaseLines();
+}
+
+void GridTableState::ReleaseLines() noexcept {
+  std::vector<LineRecord>().swap(lines_);
+  std::vector<TextRun>().swap(texts_);
 }
 
 void GridTableState::AddColumn(int start, int end, std::optional<TableColumnAlign> alignment) {

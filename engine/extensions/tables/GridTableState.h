@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/extensions/tables/TableColumnAlign.h"
+#include "engine/helpers/CompactStringView.h"
+#include "engine/helpers/NewLine.h"
 #include "engine/helpers/StringLineGroup.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/parsers/BlockProcessor.h"
@@ -35,14 +37,17 @@ class GridTableState {
   };
 
   std::vector<ColumnSlice> ColumnSlices;
-  /// The table's lines, for turning it back into a paragraph.
-  Helpers::StringLineGroup Lines;
   /// A content line held text beyond the last column, which no cell can take: the table is
   /// turned back into a paragraph so that the text is not lost.
   bool HasTextBeyondColumns = false;
 
-  /// Records `line` (line number, position and column 0).
+  /// Records `line` among the table's lines, for turning the table back into a paragraph.
   void AddLine(const Helpers::StringSlice& line);
+  /// Adds the recorded lines to `lines` as a paragraph's (line number, position and column 0)
+  /// and drops the record.
+  void MoveLinesTo(Helpers::StringLineGroup& lines);
+  /// Drops the recorded lines: the table stays a table.
+  void ReleaseLines() noexcept;
   void AddColumn(int start, int end, std::optional<TableColumnAlign> alignment);
 
   /// Maps code-point offsets from `lineStart` on `line` to text indexes, for the line being read.
@@ -54,6 +59,22 @@ class GridTableState {
   char CharAt(const Helpers::StringSlice& line, int offset) const;
 
  private:
+  // Where one recorded line lies in its text: a table holds every line it reads until it ends, so
+  // a line costs 9 bytes here rather than a paragraph line's 36.
+  struct __attribute__((packed)) LineRecord {
+    int Start;
+    int End;
+    Helpers::NewLine NewLine;
+  };
+  // A text and the first record over it. The lines of a table lie in the text of the document
+  // (or of the container that reads them), so there is mostly one.
+  struct TextRun {
+    std::size_t From;
+    Helpers::CompactStringView Text;
+  };
+
+  std::vector<LineRecord> lines_;
+  std::vector<TextRun> texts_;
   std::vector<int> codePointStarts_;  // of the indexed line, then its end + 1
   // The start of an indexed line of ASCII only, whose offsets are byte counts; -1 for another
   // line, indexed in `codePointStarts_`.
