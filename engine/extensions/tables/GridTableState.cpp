@@ -8,28 +8,74 @@
 
 namespace Zarodor::Extensions::Tables {
 
+namespace {
+
+bool HoldsLineEnding(const Helpers::StringSlice& line) {
+  for (int i = line.Start; i <= line.End; ++i) {
+    const char c = line.Text[static_cast<std::size_t>(i)];
+    if (c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
+// The ending that starts at `index` of `text`, which holds one there.
+Helpers::NewLine EndingAt(std::string_view text, std::size_t index) {
+  if (text[index] == '\n') return Helpers::NewLine::LineFeed;
+  return index + 1 < text.size() && text[index + 1] == '\n'
+             ? Helpers::NewLine::CarriageReturnLineFeed
+             : Helpers::NewLine::CarriageReturn;
+}
+
+}  // namespace
+
+bool GridTableState::Follows(const LineRun& run, const Helpers::StringSlice& line) {
+  const Helpers::NewLine ending = run.NewLine;
+  const std::string_view endingText = Helpers::NewLineExtensions::AsString(ending);
+  const int end = run.End;
+  const auto between = static_cast<std::size_t>(end) + 1;
+  return run.Joinable && !endingText.empty() &&
+         line.Start == end + 1 + Helpers::NewLineExtensions::Length(ending) &&
+         line.Text.substr(between, endingText.size()) == endingText;
+}
+
 void GridTableState::AddLine(const Helpers::StringSlice& line) {
   if (texts_.empty() || texts_.back().Text.data() != line.Text.data() ||
       texts_.back().Text.size() != line.Text.size()) {
     texts_.push_back(TextRun{lines_.size(), line.Text});
+  } else if (Follows(lines_.back(), line) && !HoldsLineEnding(line)) {
+    LineRun& run = lines_.back();
+    run.End = line.End;
+    run.Count = run.Count + 1;
+    run.NewLine = line.NewLine;
+    return;
   }
-  lines_.push_back(LineRecord{line.Start, line.End, line.NewLine});
+  lines_.push_back(LineRun{line.Start, line.End, 1, line.NewLine, !HoldsLineEnding(line)});
 }
 
 void GridTableState::MoveLinesTo(Helpers::StringLineGroup& lines) {
-  auto run = texts_.begin();
+  auto text = texts_.begin();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    while (std::next(run) != texts_.end() && std::next(run)->From <= i) ++run;
-    const LineRecord record = lines_[i];
-    lines.Add(Helpers::StringLine(
-        0, 0, 0, record.NewLine,
-        Helpers::StringSlice(run->Text, record.Start, record.End, record.NewLine)));
+    while (std::next(text) != texts_.end() && std::next(text)->From <= i) ++text;
+    const std::string_view source = text->Text;
+    const LineRun run = lines_[i];
+    int start = run.Start;
+    for (int k = 1; k < run.Count; ++k) {
+      auto ending = static_cast<std::size_t>(start);
+      while (source[ending] != '\r' && source[ending] != '\n') ++ending;
+      const Helpers::NewLine newLine = EndingAt(source, ending);
+      lines.Add(Helpers::StringLine(
+          0, 0, 0, newLine,
+          Helpers::StringSlice(source, start, static_cast<int>(ending) - 1, newLine)));
+      start = static_cast<int>(ending) + Helpers::NewLineExtensions::Length(newLine);
+    }
+    lines.Add(Helpers::StringLine(0, 0, 0, run.NewLine,
+                                  Helpers::StringSlice(source, start, run.End, run.NewLine)));
   }
   ReleaseLines();
 }
 
 void GridTableState::ReleaseLines() noexcept {
-  std::vector<LineRecord>().swap(lines_);
+  std::vector<LineRun>().swap(lines_);
   std::vector<TextRun>().swap(texts_);
 }
 

@@ -59,21 +59,29 @@ class GridTableState {
   char CharAt(const Helpers::StringSlice& line, int offset) const;
 
  private:
-  // Where one recorded line lies in its text: a table holds every line it reads until it ends, so
-  // a line costs 9 bytes here rather than a paragraph line's 36.
-  struct __attribute__((packed)) LineRecord {
-    int Start;
-    int End;
-    Helpers::NewLine NewLine;
+  // Recorded lines that follow each other in their text, each right after the ending of the one
+  // before, as the lines of a table at the start of its lines do: such a table holds one run for
+  // all its lines. A table inside a container, whose lines begin after the container's marks,
+  // holds one run per line.
+  struct __attribute__((packed)) LineRun {
+    int Start;  // of the first line
+    int End;    // of the last line
+    int Count;
+    Helpers::NewLine NewLine;  // of the last line
+    // No line of the run holds a line-ending character, so the text shows where each ends.
+    bool Joinable;
   };
-  // A text and the first record over it. The lines of a table lie in the text of the document
-  // (or of the container that reads them), so there is mostly one.
+  // A text and the first run over it. The lines of a table lie in the text of the document, so
+  // there is mostly one.
   struct TextRun {
     std::size_t From;
     Helpers::CompactStringView Text;
   };
 
-  std::vector<LineRecord> lines_;
+  // Whether `line` goes on `run` in the same text.
+  static bool Follows(const LineRun& run, const Helpers::StringSlice& line);
+
+  std::vector<LineRun> lines_;
   std::vector<TextRun> texts_;
   std::vector<int> codePointStarts_;  // of the indexed line, then its end + 1
   // The start of an indexed line of ASCII only, whose offsets are byte counts; -1 for another
