@@ -49,7 +49,16 @@ std::vector<StringSlice> LinesOf(std::string_view text, int skip) {
   return lines;
 }
 
-void ExpectSameLines(const std::vector<StringSlice>& given, StringLineGroup& taken) {
+// Records `given` in a new state and takes them back as a paragraph's lines.
+StringLineGroup RecordAndTakeBack(const std::vector<StringSlice>& given) {
+  GridTableState state;
+  for (const StringSlice& line : given) state.AddLine(line);
+  StringLineGroup taken;
+  state.MoveLinesTo(taken);
+  return taken;
+}
+
+void ExpectSameLines(const std::vector<StringSlice>& given, StringLineGroup taken) {
   ASSERT_EQ(taken.Count(), static_cast<int>(given.size()));
   for (int i = 0; i < taken.Count(); ++i) {
     const StringSlice& slice = taken[i].Slice;
@@ -81,11 +90,7 @@ TEST(GridTableStateTest, GivesBackEachLineAsGiven) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::vector<StringSlice> given = LinesOf(c.Text, c.Skip);
-    GridTableState state;
-    for (const StringSlice& line : given) state.AddLine(line);
-    StringLineGroup taken;
-    state.MoveLinesTo(taken);
-    ExpectSameLines(given, taken);
+    ExpectSameLines(given, RecordAndTakeBack(given));
   }
 }
 
@@ -98,11 +103,7 @@ TEST(GridTableStateTest, KeepsSlicesThatAreNotWholeLines) {
       StringSlice(text, 8, 12, NewLine::LineFeed),  // "| b\n|": an ending inside
       StringSlice(text, 14, 18, NewLine::LineFeed),
   };
-  GridTableState state;
-  for (const StringSlice& line : given) state.AddLine(line);
-  StringLineGroup taken;
-  state.MoveLinesTo(taken);
-  ExpectSameLines(given, taken);
+  ExpectSameLines(given, RecordAndTakeBack(given));
 }
 
 TEST(GridTableStateTest, LinesOfSeveralTextsKeepTheirOwn) {
@@ -111,11 +112,7 @@ TEST(GridTableStateTest, LinesOfSeveralTextsKeepTheirOwn) {
   std::vector<StringSlice> given = LinesOf(first, 0);
   for (const StringSlice& line : LinesOf(second, 0)) given.push_back(line);
   given.push_back(LinesOf(first, 0)[1]);
-  GridTableState state;
-  for (const StringSlice& line : given) state.AddLine(line);
-  StringLineGroup taken;
-  state.MoveLinesTo(taken);
-  ExpectSameLines(given, taken);
+  ExpectSameLines(given, RecordAndTakeBack(given));
 }
 
 TEST(GridTableStateTest, ReleasedLinesAreGone) {
