@@ -298,8 +298,18 @@ void GridTableParser::TerminateCurrentRow(BlockProcessor& processor, GridTableSt
       if (cell->Parent() == nullptr) row->Add(cell);
       if (closes && column.BlockProcessor) (*column.BlockProcessor)->Close(cell);
     }
-    // The next cell of the column rents a fresh one when it opens.
-    if (column.BlockProcessor && (cell == nullptr || closes)) column.BlockProcessor.reset();
+    if (column.BlockProcessor && (cell == nullptr || closes)) {
+      if (lastRow) {
+        column.BlockProcessor.reset();
+      } else {
+        // A fresh child for the column's next cell: the same processor, emptied, saves a trip
+        // through the shared pool per cell.
+        BlockProcessor& child = **column.BlockProcessor;
+        child.Reset();
+        child.Setup(processor.Document, processor.Parsers, processor.Context,
+                    processor.TrackTrivia);
+      }
+    }
     if (lastRow || column.CurrentColumnSpan == 0 || closes) column.CurrentCell = nullptr;
   }
   if (row != nullptr && row->Count() > 0) table.Add(row);

@@ -1,6 +1,7 @@
 #include "engine/extensions/tables/GridTableState.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "engine/helpers/CharHelper.h"
@@ -11,11 +12,10 @@ namespace Zarodor::Extensions::Tables {
 namespace {
 
 bool HoldsLineEnding(const Helpers::StringSlice& line) {
-  for (int i = line.Start; i <= line.End; ++i) {
-    const char c = line.Text[static_cast<std::size_t>(i)];
-    if (c == '\r' || c == '\n') return true;
-  }
-  return false;
+  if (line.IsEmpty()) return false;
+  const char* const start = line.Text.data() + line.Start;
+  const auto length = static_cast<std::size_t>(line.Length());
+  return std::memchr(start, '\n', length) != nullptr || std::memchr(start, '\r', length) != nullptr;
 }
 
 // The ending that starts at `index` of `text`, which holds one there.
@@ -29,13 +29,22 @@ Helpers::NewLine EndingAt(std::string_view text, std::size_t index) {
 }  // namespace
 
 bool GridTableState::Follows(const LineRun& run, const Helpers::StringSlice& line) {
-  const Helpers::NewLine ending = run.NewLine;
-  const std::string_view endingText = Helpers::NewLineExtensions::AsString(ending);
   const int end = run.End;
-  const auto between = static_cast<std::size_t>(end) + 1;
-  return run.Joinable && !endingText.empty() &&
-         line.Start == end + 1 + Helpers::NewLineExtensions::Length(ending) &&
-         line.Text.substr(between, endingText.size()) == endingText;
+  const Helpers::NewLine ending = run.NewLine;
+  if (!run.Joinable || ending == Helpers::NewLine::None ||
+      line.Start != end + 1 + Helpers::NewLineExtensions::Length(ending)) {
+    return false;
+  }
+  // The characters between the two lines are the ending recorded for the first.
+  const char* between = line.Text.data() + end + 1;
+  switch (ending) {
+    case Helpers::NewLine::LineFeed:
+      return between[0] == '\n';
+    case Helpers::NewLine::CarriageReturn:
+      return between[0] == '\r';
+    default:
+      return between[0] == '\r' && between[1] == '\n';
+  }
 }
 
 void GridTableState::AddLine(const Helpers::StringSlice& line) {
