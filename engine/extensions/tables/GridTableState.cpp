@@ -62,6 +62,12 @@ void GridTableState::AddLine(const Helpers::StringSlice& line) {
 }
 
 void GridTableState::MoveLinesTo(Helpers::StringLineGroup& lines) {
+  // One array of the exact size: a group grown line by line would leave every smaller array
+  // behind in the arena.
+  int count = 0;
+  for (const LineRun& run : lines_) count += run.Count;
+  if (lines.Capacity() == 0 && count > 0)
+    lines.StartArray(count, /*processInlines=*/false, nullptr);
   auto text = texts_.begin();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     while (std::next(text) != texts_.end() && std::next(text)->From <= i) ++text;
