@@ -123,7 +123,11 @@ bool GridTableParser::Close(BlockProcessor& processor, Syntax::Block& block) {
 
 void GridTableParser::EndTable(BlockProcessor& processor, GridTableState& state, Table& table) {
   TerminateCurrentRow(processor, state, table, RowEnd::LastRow);
-  if (state.HasTextBeyondColumns || !table.IsValid()) Undo(processor, state, table);
+  if (state.HasTextBeyondColumns || !table.IsValid()) {
+    Undo(processor, state, table);
+  } else {
+    state.ReleaseLines();
+  }
 }
 
 BlockState GridTableParser::HandleNewRow(BlockProcessor& processor, GridTableState& state,
@@ -294,8 +298,18 @@ void GridTableParser::TerminateCurrentRow(BlockProcessor& processor, GridTableSt
       if (cell->Parent() == nullptr) row->Add(cell);
       if (closes && column.BlockProcessor) (*column.BlockProcessor)->Close(cell);
     }
-    // The next cell of the column rents a fresh one when it opens.
-    if (column.BlockProcessor && (cell == nullptr || closes)) column.BlockProcessor.reset();
+    if (column.BlockProcessor && (cell == nullptr || closes)) {
+      if (lastRow) {
+        column.BlockProcessor.reset();
+      } else {
+        // A fresh child for the column's next cell: the same processor, emptied, saves a trip
+        // through the shared pool per cell.
+        BlockProcessor& child = **column.BlockProcessor;
+        child.Reset();
+        child.Setup(processor.Document, processor.Parsers, processor.Context,
+                    processor.TrackTrivia);
+      }
+    }
     if (lastRow || column.CurrentColumnSpan == 0 || closes) column.CurrentCell = nullptr;
   }
   if (row != nullptr && row->Count() > 0) table.Add(row);
@@ -310,7 +324,7 @@ void GridTableParser::Undo(BlockProcessor& processor, GridTableState& state, Tab
     }
   }
   auto* paragraph = processor.New<Syntax::ParagraphBlock>(paragraphParser);
-  paragraph->Lines = std::move(state.Lines);
+  state.MoveLinesTo(paragraph->Lines);
   // Where the table began, as the paragraph its lines would have been: a line after it is told
   // from a lazy continuation by its column.
   paragraph->SetLine(table.Line());

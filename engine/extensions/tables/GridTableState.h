@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/extensions/tables/TableColumnAlign.h"
+#include "engine/helpers/CompactStringView.h"
+#include "engine/helpers/NewLine.h"
 #include "engine/helpers/StringLineGroup.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/parsers/BlockProcessor.h"
@@ -35,14 +37,17 @@ class GridTableState {
   };
 
   std::vector<ColumnSlice> ColumnSlices;
-  /// The table's lines, for turning it back into a paragraph.
-  Helpers::StringLineGroup Lines;
   /// A content line held text beyond the last column, which no cell can take: the table is
   /// turned back into a paragraph so that the text is not lost.
   bool HasTextBeyondColumns = false;
 
-  /// Records `line` (line number, position and column 0).
+  /// Records `line` among the table's lines, for turning the table back into a paragraph.
   void AddLine(const Helpers::StringSlice& line);
+  /// Adds the recorded lines to `lines` as a paragraph's (line number, position and column 0)
+  /// and drops the record.
+  void MoveLinesTo(Helpers::StringLineGroup& lines);
+  /// Drops the recorded lines: the table stays a table.
+  void ReleaseLines() noexcept;
   void AddColumn(int start, int end, std::optional<TableColumnAlign> alignment);
 
   /// Maps code-point offsets from `lineStart` on `line` to text indexes, for the line being read.
@@ -54,6 +59,30 @@ class GridTableState {
   char CharAt(const Helpers::StringSlice& line, int offset) const;
 
  private:
+  // Recorded lines that follow each other in their text, each right after the ending of the one
+  // before, as the lines of a table at the start of its lines do: such a table holds one run for
+  // all its lines. A table inside a container, whose lines begin after the container's marks,
+  // holds one run per line.
+  struct __attribute__((packed)) LineRun {
+    int Start;  // of the first line
+    int End;    // of the last line
+    int Count;
+    Helpers::NewLine NewLine;  // of the last line
+    // No line of the run holds a line-ending character, so the text shows where each ends.
+    bool Joinable;
+  };
+  // A text and the first run over it. The lines of a table lie in the text of the document, so
+  // there is mostly one.
+  struct TextRun {
+    std::size_t From;
+    Helpers::CompactStringView Text;
+  };
+
+  // Whether `line` goes on `run` in the same text.
+  static bool Follows(const LineRun& run, const Helpers::StringSlice& line);
+
+  std::vector<LineRun> lines_;
+  std::vector<TextRun> texts_;
   std::vector<int> codePointStarts_;  // of the indexed line, then its end + 1
   // The start of an indexed line of ASCII only, whose offsets are byte counts; -1 for another
   // line, indexed in `codePointStarts_`.
