@@ -50,10 +50,14 @@ bool MediaLinkExtension::TryLinkInlineRenderer(HtmlRenderer& renderer, LinkInlin
     withScheme += url;
     url = withScheme;
   }
-  // Without a ':' the address can only be relative, and then only its file type can make it a
-  // media element: such an image is mostly decided without parsing its address.
-  if (!isSchemaRelative && url.find(':') == std::string_view::npos && MimeTypeOf(url) == nullptr) {
-    return false;
+  // Without a ':' the address can only be relative, and then only its file type, taken from
+  // the whole address, can make it a media element: such an image is mostly decided without
+  // parsing its address.
+  if (!isSchemaRelative && url.find(':') == std::string_view::npos) {
+    const std::string* mimeType = MimeTypeOf(url);
+    if (mimeType == nullptr || !MediaUri::TryCreate(url).has_value()) return false;
+    WriteAudioVideo(renderer, link, *mimeType);
+    return true;
   }
   const std::optional<MediaUri> uri = MediaUri::TryCreate(url);
   if (!uri.has_value()) return false;
@@ -108,9 +112,14 @@ bool MediaLinkExtension::TryGuessAudioVideoFile(const MediaUri& uri, bool /*isSc
   std::string unescaped;
   if (uri.IsAbsoluteUri()) unescaped = uri.UnescapedPath();
   const std::string_view path = uri.IsAbsoluteUri() ? std::string_view(unescaped) : link.Url;
-  const std::string* found = MimeTypeOf(path);
-  if (found == nullptr) return false;
-  const std::string& mimeType = *found;
+  const std::string* mimeType = MimeTypeOf(path);
+  if (mimeType == nullptr) return false;
+  WriteAudioVideo(renderer, link, *mimeType);
+  return true;
+}
+
+void MediaLinkExtension::WriteAudioVideo(HtmlRenderer& renderer, LinkInline& link,
+                                         const std::string& mimeType) const {
   const bool isAudio = mimeType.starts_with("audio");
   const std::string_view tag = isAudio ? "audio" : "video";
 
@@ -132,7 +141,6 @@ bool MediaLinkExtension::TryGuessAudioVideoFile(const MediaUri& uri, bool /*isSc
   if (link.GetDynamicUrl != nullptr) dynamicUrl = (*link.GetDynamicUrl)();
   renderer.Write("\" src=\"").WriteEscapeUrl(dynamicUrl.has_value() ? *dynamicUrl : link.Url);
   renderer.Write("\"></source></").Write(tag).Write('>');
-  return true;
 }
 
 const std::string* MediaLinkExtension::MimeTypeOf(std::string_view path) const {

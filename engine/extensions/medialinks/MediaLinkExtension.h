@@ -75,6 +75,9 @@ class MediaLinkExtension : public IMarkdownExtension {
  private:
   // The type of the file named by the end of `path` after its last '.', or null.
   const std::string* MimeTypeOf(std::string_view path) const;
+  // The audio or video element of `link`, a file of type `mimeType`.
+  void WriteAudioVideo(Renderers::HtmlRenderer& renderer, Syntax::Inlines::LinkInline& link,
+                       const std::string& mimeType) const;
   // The attributes of a media element for a link without attributes of its own, written as
   // `WriteAttributes` writes the set that the element would get, without making the set.
   void WriteOwnAttributes(Renderers::HtmlRenderer& renderer, bool isAudio) const;
