@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/extensions/medialinks/MediaUri.h"
+#include "engine/helpers/CharHelper.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/RendererType.h"
 #include "engine/renderers/html/HtmlAttributes.h"
@@ -18,6 +19,20 @@ using Renderers::HtmlRenderer;
 using Renderers::Html::HtmlAttributes;
 using Renderers::Html::HtmlAttributesExtensions;
 using Syntax::Inlines::LinkInline;
+
+namespace {
+
+// Whether `url` is a path of letters, digits and "-._~/" that does not begin with "//": a
+// relative address as it stands, which needs no parsing to be known as one.
+bool IsPlainPath(std::string_view url) noexcept {
+  if (url.starts_with("//")) return false;
+  return std::all_of(url.begin(), url.end(), [](char c) {
+    return Helpers::CharHelper::IsAsciiLetterOrDigit(c) || c == '-' || c == '.' || c == '_' ||
+           c == '~' || c == '/';
+  });
+}
+
+}  // namespace
 
 void MediaLinkExtension::Setup(MarkdownPipelineBuilder& /*pipeline*/) {}
 
@@ -55,7 +70,9 @@ bool MediaLinkExtension::TryLinkInlineRenderer(HtmlRenderer& renderer, LinkInlin
   // parsing its address.
   if (!isSchemaRelative && url.find(':') == std::string_view::npos) {
     const std::string* mimeType = MimeTypeOf(url);
-    if (mimeType == nullptr || !MediaUri::TryCreate(url).has_value()) return false;
+    if (mimeType == nullptr || (!IsPlainPath(url) && !MediaUri::TryCreate(url).has_value())) {
+      return false;
+    }
     WriteAudioVideo(renderer, link, *mimeType);
     return true;
   }
