@@ -1,7 +1,5 @@
 #include "engine/extensions/alerts/AlertBlockRenderer.h"
 
-#include <string>
-
 #include "engine/extensions/alerts/AlertIcons.h"
 
 namespace Zarodor::Extensions::Alerts {
@@ -50,14 +48,15 @@ void AlertBlockRenderer::DefaultRenderKind(Renderers::HtmlRenderer& renderer,
   if (!renderer.EnableHtmlForBlock || kind.Length() >= 16) return;
   const AlertIcon* icon = FindKnownKind(kind.AsSpan());
   if (icon == nullptr) return;
-  std::string line =
-      "<p class=\"markdown-alert-title\"><svg viewBox=\"0 0 16 16\" version=\"1.1\" width=\"16\" "
-      "height=\"16\" aria-hidden=\"true\" fill=\"currentColor\"><path d=\"";
-  line += icon->Path;
-  line += "\"></path></svg>";
-  line += icon->Title;
-  line += "</p>";
-  renderer.WriteLine(line);
+  // Written piece by piece: one line, with no text built for it.
+  renderer
+      .Write(
+          "<p class=\"markdown-alert-title\"><svg viewBox=\"0 0 16 16\" version=\"1.1\" "
+          "width=\"16\" height=\"16\" aria-hidden=\"true\" fill=\"currentColor\"><path d=\"")
+      .Write(icon->Path)
+      .Write("\"></path></svg>")
+      .Write(icon->Title)
+      .WriteLine("</p>");
 }
 
 }  // namespace Zarodor::Extensions::Alerts

@@ -57,17 +57,23 @@ bool EndsInBrace(std::string_view text) noexcept {
   return last != std::string_view::npos && text[last] == '}';
 }
 
-// The first '{' of `line` that opens a group ending the line, with the group read into
-// `parsed` and `group` moved past it; npos when there is none.
+// The first '{' of `line` (which ends in a '}') that opens a group ending the line, with the
+// group read into `parsed` and `group` moved past it; npos when there is none.
 std::size_t FindEndingGroup(const StringSlice& line, StringSlice& group, HtmlAttributes& parsed) {
   const std::string_view text = line.AsSpan();
-  if (!EndsInBrace(text)) return std::string_view::npos;
-  AttributeScanMemo memo;  // braces inside values and names are tried again
-  for (std::size_t brace = text.find('{'); brace != std::string_view::npos;
+  const std::size_t first = text.find('{');
+  // Braces inside values and names are tried again; one brace alone is tried once, with no
+  // memo to fill.
+  AttributeScanMemo memo;
+  AttributeScanMemo* const memoOrNone =
+      first != std::string_view::npos && text.find('{', first + 1) != std::string_view::npos
+          ? &memo
+          : nullptr;
+  for (std::size_t brace = first; brace != std::string_view::npos;
        brace = text.find('{', brace + 1)) {
     group = line;
     group.Start = line.Start + static_cast<int>(brace);
-    if (GenericAttributesParser::TryParse(group, parsed, &memo, GroupPlace::EndOfLine)) {
+    if (GenericAttributesParser::TryParse(group, parsed, memoOrNone, GroupPlace::EndOfLine)) {
       return brace;
     }
   }
@@ -86,7 +92,8 @@ bool GenericAttributesExtension::TryProcessAttributesForHeading(Parsers::BlockPr
                                                                 StringSlice& line,
                                                                 Syntax::Block& block,
                                                                 bool dropScripting) {
-  if (line.Start >= line.End) return false;
+  // Most headings end in no group: refused before any attribute set is made.
+  if (line.Start >= line.End || !EndsInBrace(line.AsSpan())) return false;
   StringSlice group;
   HtmlAttributes parsed;
   const std::size_t brace = FindEndingGroup(line, group, parsed);

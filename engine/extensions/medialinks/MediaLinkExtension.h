@@ -12,6 +12,8 @@
 // - MediaUri: an image address read as a URI
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/IMarkdownExtension.h"
@@ -71,6 +73,15 @@ class MediaLinkExtension : public IMarkdownExtension {
       const Syntax::Inlines::LinkInline& link);
 
  private:
+  // The type of the file named by the end of `path` after its last '.', or null.
+  const std::string* MimeTypeOf(std::string_view path) const;
+  // The audio or video element of `link`, a file of type `mimeType`.
+  void WriteAudioVideo(Renderers::HtmlRenderer& renderer, Syntax::Inlines::LinkInline& link,
+                       const std::string& mimeType) const;
+  // The attributes of a media element for a link without attributes of its own, written as
+  // `WriteAttributes` writes the set that the element would get, without making the set.
+  void WriteOwnAttributes(Renderers::HtmlRenderer& renderer, bool isAudio) const;
+
   // The try-writer as registered: it knows its extension, so registration can find it again.
   struct TryWriter {
     const MediaLinkExtension* Extension;

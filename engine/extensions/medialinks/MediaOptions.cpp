@@ -129,7 +129,7 @@ ExtensionToMimeTypeMap ExtensionToMimeTypeMap::Defaults() {
 
 ExtensionToMimeTypeMap::const_iterator ExtensionToMimeTypeMap::find(
     std::string_view extension) const {
-  return map_->find(std::string(extension));
+  return map_->find(extension);
 }
 
 const std::string& ExtensionToMimeTypeMap::at(std::string_view extension) const {

@@ -14,9 +14,11 @@ namespace Zarodor::Extensions::MediaLinks {
 /// Compares and hashes texts ordinally without regard to case (each code point by its simple
 /// upper-case mapping), for the file-extension table.
 struct IgnoreCaseHash {
+  using is_transparent = void;  // looked up by views, with no key text made
   std::size_t operator()(std::string_view text) const;
 };
 struct IgnoreCaseEqual {
+  using is_transparent = void;
   bool operator()(std::string_view left, std::string_view right) const;
 };
 

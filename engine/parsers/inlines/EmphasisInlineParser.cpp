@@ -178,6 +178,20 @@ struct EmphasisLeafState {
   void ResetForLeaf() noexcept {}
 };
 
+// The first emphasis delimiter from `child` on in text order (following the siblings, and the
+// first children of other open delimiters), before `lastChild`; null when there is none.
+inline Inline* NextEmphasisDelimiter(Inline* child, const Inline* lastChild) {
+  while (child != nullptr && child != lastChild) {
+    if (child->IsContainerInline() && UnresolvedDelimiters::IsDelimiter(*child)) {
+      if (Syntax::IsExactly<EmphasisDelimiterInline>(*child)) return child;
+      child = static_cast<ContainerInline*>(child)->FirstChild();
+    } else {
+      child = child->NextSibling();
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 EmphasisInlineParser::EmphasisInlineParser() {
@@ -269,27 +283,23 @@ bool EmphasisInlineParser::PostProcess(InlineProcessor& processor, Inline* root,
                                        int /*index*/, bool /*isFinalProcessing*/) {
   if (root == nullptr || !root->IsContainerInline()) return true;
 
+  // Every open delimiter holds what follows it, so following the delimiters' first children
+  // visits all the delimiters in text order. Most leaves hold none: they are passed over
+  // without the leaf's state.
+  Inline* child = root;
+  if (!Syntax::IsExactly<EmphasisDelimiterInline>(*root)) {
+    child = NextEmphasisDelimiter(static_cast<ContainerInline*>(root)->FirstChild(), lastChild);
+    if (child == nullptr) return true;
+  }
+
   // Taken out of the state while in use, so that a nested call (from a node factory, say) gets
   // a list of its own.
   EmphasisLeafState& state = GetLeafState<EmphasisLeafState>(processor, *this);
   DelimiterList delimiters = std::move(state.Delimiters);
   delimiters.clear();
-  if (Syntax::IsExactly<EmphasisDelimiterInline>(*root)) {
-    delimiters.push_back(static_cast<EmphasisDelimiterInline*>(root));
-  }
-
-  // Every open delimiter holds what follows it, so following the delimiters' first children
-  // visits all the delimiters in text order.
-  Inline* child = static_cast<ContainerInline*>(root)->FirstChild();
-  while (child != nullptr && child != lastChild) {
-    if (child->IsContainerInline() && UnresolvedDelimiters::IsDelimiter(*child)) {
-      if (Syntax::IsExactly<EmphasisDelimiterInline>(*child)) {
-        delimiters.push_back(static_cast<EmphasisDelimiterInline*>(child));
-      }
-      child = static_cast<ContainerInline*>(child)->FirstChild();
-    } else {
-      child = child->NextSibling();
-    }
+  while (child != nullptr) {
+    delimiters.push_back(static_cast<EmphasisDelimiterInline*>(child));
+    child = NextEmphasisDelimiter(static_cast<ContainerInline*>(child)->FirstChild(), lastChild);
   }
 
   if (!delimiters.empty()) ProcessEmphasis(processor, delimiters);

@@ -23,7 +23,8 @@ inline void SetSourceSpan(InlineProcessor& processor, Syntax::MarkdownObject& no
   node.Span.Start = processor.GetSourcePosition(start, line, column);
   node.SetLine(line);
   node.SetColumn(column);
-  node.Span.End = processor.GetSourcePosition(end);
+  // A node of one character (a line break, a lone delimiter) ends where it starts.
+  node.Span.End = end == start ? node.Span.Start : processor.GetSourcePosition(end);
 }
 
 /// The scratch state `parser` keeps for the leaf being processed. `TState` has a

@@ -608,10 +608,13 @@ LinkDelimiterInline* LinkInlineParser::NewOpenerNode(InlineProcessor& processor,
   opener->IsImage = facts.IsImage;
   opener->Label = label.Label;
   opener->LabelSpan = label.Span;
+  // A link's "[" is where it starts; an image's is one further.
   int bracketLine = 0;
   int bracketColumn = 0;
   opener->Span = SourceSpan(
-      facts.Start, processor.GetSourcePositionAt(open.Bracket(), bracketLine, bracketColumn));
+      facts.Start, open.IsImage()
+                       ? processor.GetSourcePositionAt(open.Bracket(), bracketLine, bracketColumn)
+                       : facts.Start);
   opener->SetLine(facts.Line);
   opener->SetColumn(facts.Column);
   if (processor.TrackTrivia) {

@@ -1,6 +1,7 @@
 #include "engine/parsers/inlines/LiteralInlineParser.h"
 
 #include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/InlineParserHelpers.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
 namespace Zarodor::Parsers::Inlines {
@@ -47,12 +48,7 @@ bool LiteralInlineParser::Match(InlineProcessor& processor, StringSlice& slice) 
     previous->Span.End = processor.GetSourcePosition(start + length - 1);
   } else if (length > 0) {
     auto* literal = processor.New<LiteralInline>(StringSlice(text, start, start + length - 1));
-    int line = 0;
-    int column = 0;
-    literal->Span.Start = processor.GetSourcePosition(start, line, column);
-    literal->SetLine(line);
-    literal->SetColumn(column);
-    literal->Span.End = processor.GetSourcePosition(start + length - 1);
+    SetSourceSpan(processor, *literal, start, start + length - 1);
     processor.Inline = literal;
   }
 

@@ -37,6 +37,16 @@ TEST(MediaUri, ARelativeAddressHasNoSchemeOrHost) {
   EXPECT_TRUE(MediaUri::TryCreate("")->Scheme().empty());
 }
 
+// The media renderer takes such paths for relative addresses without parsing them.
+TEST(MediaUri, APathOfLettersDigitsAndUnreservedMarksIsRelative) {
+  for (const char* path : {"a.mp4", "dir/sub/a.mp4", "/abs/a.mp4", "./a.mp4", "../x/a.mp4",
+                           "a-b_c~d.MP3", "/", "a//b.ogg", "9.webm", "~/a.mp4"}) {
+    const std::optional<MediaUri> uri = MediaUri::TryCreate(path);
+    ASSERT_TRUE(uri.has_value()) << path;
+    EXPECT_FALSE(uri->IsAbsoluteUri()) << path;
+  }
+}
+
 TEST(MediaUri, EncodesWhatAUriCannotHold) {
   // Spaces, non-ASCII letters, a stray '%', a second '#' and brackets in the path.
   const std::optional<MediaUri> uri =
