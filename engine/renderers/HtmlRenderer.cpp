@@ -439,15 +439,16 @@ HtmlRenderer& HtmlRenderer::WriteLeafInline(Syntax::LeafBlock& leafBlock) {
 }
 
 bool HtmlRenderer::StartDeferring() {
-  const Helpers::FastStringWriter* fast = FastWriter();
-  deferring_ = fast != nullptr && fast->KeepsText();
-  return deferring_;
+  Helpers::FastStringWriter* fast = FastWriter();
+  if (fast == nullptr || !fast->KeepsText()) return false;
+  deferredInto_ = fast;
+  return true;
 }
 
 void HtmlRenderer::WriteDeferred(DeferredPiece piece) {
-  if (!deferring_) ThrowHelper::InvalidOperationException("The renderer is not deferring");
+  if (!CanDefer()) ThrowHelper::InvalidOperationException("The renderer is not deferring");
   WriteIndent();
-  deferred_.push_back(PendingPiece{FastWriter()->Length(), std::move(piece)});
+  deferred_.push_back(PendingPiece{deferredInto_->Length(), std::move(piece)});
 }
 
 namespace {
@@ -482,14 +483,14 @@ class PieceWriting {
 }  // namespace
 
 void HtmlRenderer::WriteDeferredPieces() {
-  deferring_ = false;
+  Helpers::FastStringWriter* const document = deferredInto_;
+  deferredInto_ = nullptr;
   if (deferred_.empty()) return;
   const std::vector<PendingPiece> pieces = std::move(deferred_);
   deferred_.clear();
   Helpers::FastStringWriter texts;
   std::vector<std::size_t> ends;
   ends.reserve(pieces.size());
-  Helpers::FastStringWriter* document = FastWriter();
   {
     PieceWriting writing(*this, texts);
     for (const PendingPiece& piece : pieces) {
@@ -511,7 +512,7 @@ void HtmlRenderer::WriteDeferredPieces() {
 
 void HtmlRenderer::DiscardDeferredPieces() noexcept {
   deferred_.clear();
-  deferring_ = false;
+  deferredInto_ = nullptr;
 }
 
 }  // namespace Zarodor::Renderers

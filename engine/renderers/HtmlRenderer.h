@@ -147,8 +147,11 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   /// nothing changes, when text cannot be put into the writer's text later: it is not the
   /// engine's own writer, or it streams.
   bool StartDeferring();
-  /// Whether `WriteDeferred` may be called now (from `StartDeferring` to `WriteDeferredPieces`).
-  bool CanDefer() const noexcept { return deferring_; }
+  /// Whether `WriteDeferred` may be called now: from `StartDeferring` to `WriteDeferredPieces`,
+  /// while the renderer writes to the writer it started with.
+  bool CanDefer() const noexcept {
+    return deferredInto_ != nullptr && deferredInto_ == FastWriter();
+  }
   /// Marks the place of a text known later (after pending indents): `piece` writes it when
   /// `WriteDeferredPieces` runs, and that text then stands here. Whatever `piece` reads must live
   /// until then. Only while `CanDefer`.
@@ -206,7 +209,8 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
     DeferredPiece Write;
   };
   std::vector<PendingPiece> deferred_;
-  bool deferring_ = false;
+  // The writer the pieces go into while deferring, else null.
+  Helpers::FastStringWriter* deferredInto_ = nullptr;
 };
 
 }  // namespace Zarodor::Renderers

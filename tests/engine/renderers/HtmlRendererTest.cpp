@@ -510,6 +510,16 @@ TEST_F(HtmlRendererTest, DeferringNeedsAWriterThatKeepsItsText) {
   HtmlRenderer streamed(&streaming);
   EXPECT_FALSE(streamed.StartDeferring());
 
+  // Pieces go into the writer deferring started with, and only while the renderer writes there.
+  FastStringWriter first;
+  FastStringWriter second;
+  HtmlRenderer switched(&first);
+  ASSERT_TRUE(switched.StartDeferring());
+  switched.SetWriter(&second);
+  EXPECT_FALSE(switched.CanDefer());
+  switched.SetWriter(&first);
+  EXPECT_TRUE(switched.CanDefer());
+
   // Discarded pieces are never written.
   ASSERT_TRUE(renderer_.StartDeferring());
   renderer_.WriteDeferred([](HtmlRenderer& later) { later.Write("x"); });
