@@ -227,6 +227,7 @@ class Stages {
   // finishes the blocks kept to the end: the rest goes, in the order the children now stand.
   void Finish(ContainerBlock& container) {
     const int from = FirstNotHandedOver(container);
+    handedOver_ = from;
     if (container.Count() > from) HandOver(container, container.Count(), /*withKept=*/true);
     // A kept block left before the blocks written still goes, last.
     for (const InlineProcessor::KeptBlock& kept : processor_.KeptBlocks()) {
@@ -255,8 +256,7 @@ class Stages {
     return false;
   }
 
-  // The index of `block` in `container`, searched back from `before` (it can only have moved
-  // forward by the kept blocks taken out before it), or `container.Count()`.
+  // The index of `block` in `container`, searched back from `before`, or `container.Count()`.
   static int IndexOf(const ContainerBlock& container, const Block& block, int before) {
     for (int index = std::min(before, container.Count()); index-- > 0;) {
       if (container[index] == &block) return index;
@@ -265,12 +265,17 @@ class Stages {
   }
 
   // Where the children not handed over begin once the end handlers may have moved kept blocks
-  // from before that place to the end: just after the last block handed over.
-  int FirstNotHandedOver(ContainerBlock& container) {
-    if (lastHandedOver_ == nullptr) return 0;
-    const int index = IndexOf(container, *lastHandedOver_, handedOver_);
-    handedOver_ = index == container.Count() ? handedOver_ : index + 1;
-    return handedOver_;
+  // from before that place to the end: just after the last block handed over. Found by counting
+  // the others, since a block handed over may be gone with its stage (a table made in the inline
+  // phase), its address reused.
+  int FirstNotHandedOver(const ContainerBlock& container) const {
+    if (processor_.KeptBlocks().empty()) return handedOver_;
+    if (handedOverCount_ == 0) return 0;
+    int counted = 0;
+    for (int index = 0; index < container.Count(); ++index) {
+      if (!IsKept(container[index]) && ++counted == handedOverCount_) return index + 1;
+    }
+    return container.Count();
   }
 
   // Hands over the children from `handedOver_` up to `index`, stepping over kept blocks unless
@@ -299,7 +304,7 @@ class Stages {
       }
     }
     done_(container, from, to);
-    lastHandedOver_ = container[to - 1];
+    handedOverCount_ += to - from;
   }
 
   const MarkdownParser::BlocksDone& done_;
@@ -309,7 +314,8 @@ class Stages {
   Helpers::Arena nodes_;
   std::vector<Syntax::LeafBlock*> leaves_;
   int handedOver_ = 0;
-  const Block* lastHandedOver_ = nullptr;
+  // The children handed over so far, kept blocks not counted.
+  int handedOverCount_ = 0;
   // The walk is in a block kept to the end.
   bool inKept_ = false;
 };
