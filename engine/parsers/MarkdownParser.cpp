@@ -213,11 +213,10 @@ class Stages {
     HandOver(container, index);
   }
 
-  // The walk is about to parse the inlines of the top container's child at `index`, if any:
-  // those of a block kept to the end go to the document's arena.
-  void Entering(const ContainerBlock& container, int index) {
-    const bool kept =
-        !processor_.KeptBlocks().empty() && index < container.Count() && IsKept(container[index]);
+  // The walk is about to parse the inlines of the top container's child `block`: those of a
+  // block kept to the end go to the document's arena.
+  void Entering(const Block* block) {
+    const bool kept = !processor_.KeptBlocks().empty() && IsKept(block);
     if (kept == inKept_) return;
     inKept_ = kept;
     processor_.UseNodeArena(kept ? nullptr : &nodes_);
@@ -226,15 +225,13 @@ class Stages {
   // The top container's inlines are all done, its handlers have run and so has the work that
   // finishes the blocks kept to the end: the rest goes, in the order the children now stand.
   void Finish(ContainerBlock& container) {
-    const int from = FirstNotHandedOver(container);
-    handedOver_ = from;
-    if (container.Count() > from) HandOver(container, container.Count(), /*withKept=*/true);
-    // A kept block left before the blocks written still goes, last.
-    for (const InlineProcessor::KeptBlock& kept : processor_.KeptBlocks()) {
-      if (kept.Block->Parent() != &container) continue;
-      const int index = IndexOf(container, *kept.Block, from);
-      if (index < from) HandOverRun(container, index, index + 1);
+    std::vector<int> stayed;
+    handedOver_ = FirstNotHandedOver(container, stayed);
+    if (container.Count() > handedOver_) {
+      HandOver(container, container.Count(), /*withKept=*/true);
     }
+    // A kept block left before the blocks written still goes, last.
+    for (const int index : stayed) HandOverRun(container, index, index + 1);
   }
 
   // Where the children not handed over yet begin.
@@ -256,36 +253,36 @@ class Stages {
     return false;
   }
 
-  // The index of `block` in `container`, searched back from `before`, or `container.Count()`.
-  static int IndexOf(const ContainerBlock& container, const Block& block, int before) {
-    for (int index = std::min(before, container.Count()); index-- > 0;) {
-      if (container[index] == &block) return index;
-    }
-    return container.Count();
-  }
-
   // Where the children not handed over begin once the end handlers may have moved kept blocks
-  // from before that place to the end: just after the last block handed over. Found by counting
-  // the others, since a block handed over may be gone with its stage (a table made in the inline
-  // phase), its address reused.
-  int FirstNotHandedOver(const ContainerBlock& container) const {
-    if (processor_.KeptBlocks().empty()) return handedOver_;
-    if (handedOverCount_ == 0) return 0;
-    int counted = 0;
-    for (int index = 0; index < container.Count(); ++index) {
-      if (!IsKept(container[index]) && ++counted == handedOverCount_) return index + 1;
+  // that were stepped over to the end (nothing else changes the children written): the place
+  // moves back by one for each. `stayed` receives the indexes of those still where they were.
+  int FirstNotHandedOver(const ContainerBlock& container, std::vector<int>& stayed) const {
+    const std::span<Block* const> children = container.Children();
+    int moved = 0;
+    for (const SteppedOver& kept : steppedOver_) {
+      const int index = kept.Index - moved;
+      if (index < container.Count() && children[static_cast<std::size_t>(index)] == kept.Kept) {
+        stayed.push_back(index);
+      } else {
+        ++moved;
+      }
     }
-    return container.Count();
+    return handedOver_ - moved;
   }
 
   // Hands over the children from `handedOver_` up to `index`, stepping over kept blocks unless
   // `withKept`.
   void HandOver(ContainerBlock& container, int index, bool withKept = false) {
     int run = handedOver_;
-    for (int next = handedOver_; next < index; ++next) {
-      if (withKept || processor_.KeptBlocks().empty() || !IsKept(container[next])) continue;
-      if (next > run) HandOverRun(container, run, next);
-      run = next + 1;
+    if (!withKept && !processor_.KeptBlocks().empty()) {
+      const std::span<Block* const> children = container.Children();
+      for (int next = handedOver_; next < index; ++next) {
+        const Block* child = children[static_cast<std::size_t>(next)];
+        if (!IsKept(child)) continue;
+        if (next > run) HandOverRun(container, run, next);
+        steppedOver_.push_back(SteppedOver{child, next});
+        run = next + 1;
+      }
     }
     if (index > run) HandOverRun(container, run, index);
     handedOver_ = index;
@@ -304,7 +301,6 @@ class Stages {
       }
     }
     done_(container, from, to);
-    handedOverCount_ += to - from;
   }
 
   const MarkdownParser::BlocksDone& done_;
@@ -314,8 +310,12 @@ class Stages {
   Helpers::Arena nodes_;
   std::vector<Syntax::LeafBlock*> leaves_;
   int handedOver_ = 0;
-  // The children handed over so far, kept blocks not counted.
-  int handedOverCount_ = 0;
+  // The kept blocks a hand-over stepped over, in order, and where they stood.
+  struct SteppedOver {
+    const Block* Kept;
+    int Index;
+  };
+  std::vector<SteppedOver> steppedOver_;
   // The walk is in a block kept to the end.
   bool inKept_ = false;
 };
@@ -353,7 +353,6 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
   while (!stack.empty()) {
     if (stages != nullptr && stack.size() == 1) {
       stages->TopLevelDoneUpTo(*stack[0].Container, stack[0].Index, !removals.empty());
-      stages->Entering(*stack[0].Container, stack[0].Index);
     }
     ContainerItem& item = stack.back();
     ContainerBlock* container = item.Container;
@@ -370,6 +369,7 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
     }
 
     Block* block = (*container)[item.Index];
+    if (stages != nullptr && stack.size() == 1) stages->Entering(block);
     if (block->IsLeafBlock()) {
       auto* leaf = static_cast<Syntax::LeafBlock*>(block);
       RaiseBegin(*leaf, processor);
