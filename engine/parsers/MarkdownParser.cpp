@@ -213,10 +213,13 @@ class Stages {
     HandOver(container, index);
   }
 
-  // The walk is about to parse the inlines of the top container's child `block`: those of a
-  // block kept to the end go to the document's arena.
-  void Entering(const Block* block) {
-    const bool kept = !processor_.KeptBlocks().empty() && IsKept(block);
+  // The walk is about to parse the inlines of the top container's child at `index`, if any:
+  // those of a block kept to the end go to the document's arena.
+  void Entering(const ContainerBlock& container, int index) {
+    if (processor_.KeptBlocks().empty()) return;
+    const std::span<Block* const> children = container.Children();
+    const bool kept = index < static_cast<int>(children.size()) &&
+                      IsKept(children[static_cast<std::size_t>(index)]);
     if (kept == inKept_) return;
     inKept_ = kept;
     processor_.UseNodeArena(kept ? nullptr : &nodes_);
@@ -353,6 +356,7 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
   while (!stack.empty()) {
     if (stages != nullptr && stack.size() == 1) {
       stages->TopLevelDoneUpTo(*stack[0].Container, stack[0].Index, !removals.empty());
+      stages->Entering(*stack[0].Container, stack[0].Index);
     }
     ContainerItem& item = stack.back();
     ContainerBlock* container = item.Container;
@@ -369,7 +373,6 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
     }
 
     Block* block = (*container)[item.Index];
-    if (stages != nullptr && stack.size() == 1) stages->Entering(block);
     if (block->IsLeafBlock()) {
       auto* leaf = static_cast<Syntax::LeafBlock*>(block);
       RaiseBegin(*leaf, processor);
