@@ -28,8 +28,10 @@ class IMarkdownExtension {
   /// are done and then reuse the memory of those inlines (`Markdown::ToHtml`). An extension that
   /// answers true promises that its parsers keep no inline made by `InlineProcessor::New` past
   /// the top-level block it belongs to, that a block it writes depends on nothing a later block
-  /// sets (or else it calls `InlineProcessor::KeepTreeToEnd`), and that it changes the top-level
-  /// blocks at the document's end only through a `ProcessInlinesEnd` handler on the document.
+  /// sets (or else it calls `InlineProcessor::KeepTreeToEnd`, or writes that part as a deferred
+  /// piece when `InlineProcessor::DefersOutput`), and that it changes the top-level blocks at the
+  /// document's end only through a `ProcessInlinesEnd` handler on the document or the work that
+  /// finishes a block kept to the end (`InlineProcessor::KeepBlockToEnd`).
   /// Work after the parse goes into top-level block handlers
   /// (`MarkdownPipelineBuilder::AddTopLevelBlockProcessed`): a whole-document handler keeps
   /// every conversion on the whole-tree road whatever this says.

@@ -82,8 +82,16 @@ void ParseAndRender(std::string_view markdown, const std::shared_ptr<MarkdownPip
     if (!children) children.emplace(renderer, container);
     children->Write(from, to);
   };
-  Parsers::MarkdownParser::ParseBorrowedInStages(markdown, pipeline, writeBlocks, context);
+  // Texts known only at the end (a footnote reference's number, say) are filled in then, while
+  // the document they read still lives; a writer that cannot take them keeps such documents
+  // whole until the end instead.
+  const auto laterText = renderer.StartDeferring() ? Parsers::MarkdownParser::LaterText::Allowed
+                                                   : Parsers::MarkdownParser::LaterText::Refused;
+  const std::unique_ptr<Syntax::MarkdownDocument> document =
+      Parsers::MarkdownParser::ParseBorrowedInStages(markdown, pipeline, writeBlocks, context,
+                                                     laterText);
   if (children) children->End();
+  renderer.WriteDeferredPieces();
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ Helpers::FastStringWriter* MarkdownPipeline::HtmlRendererCache::OwnWriterOf(
 
 void MarkdownPipeline::HtmlRendererCache::Reset(HtmlRenderer& renderer) {
   renderer.Reset();
+  renderer.DiscardDeferredPieces();  // left by a conversion that failed half-way
   if (CustomWriter) {
     renderer.SetWriter(&DummyWriter());
   } else if (Helpers::FastStringWriter* own = OwnWriterOf(renderer)) {

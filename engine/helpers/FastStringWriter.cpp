@@ -1,6 +1,9 @@
 #include "engine/helpers/FastStringWriter.h"
 
+#include <cstring>
 #include <utility>
+
+#include "engine/helpers/ThrowHelper.h"
 
 namespace Zarodor::Helpers {
 
@@ -43,6 +46,30 @@ void FastStringWriter::StreamTo(std::function<void(std::string_view)> sink,
                                 std::size_t bufferSize) {
   sink_ = std::move(sink);
   if (sink_ != nullptr) Reserve(bufferSize);
+}
+
+void FastStringWriter::Insert(std::span<const Insertion> insertions) {
+  std::size_t added = 0;
+  for (const Insertion& insertion : insertions) added += insertion.Text.size();
+  if (added == 0) return;
+  if (!KeepsText()) ThrowHelper::InvalidOperationException("The text was streamed already");
+  if (added > committed_ - position_) MakeRoom(added);
+  // Each stretch of the old text moves right by the length of the insertions before it, the
+  // last one first, so nothing is overwritten before it has moved.
+  char* const text = buffer_.data();
+  std::size_t from = position_;
+  std::size_t to = position_ + added;
+  for (std::size_t k = insertions.size(); k-- > 0;) {
+    const Insertion& insertion = insertions[k];
+    const std::size_t stretch = from - insertion.At;
+    to -= stretch;
+    std::memmove(text + to, text + insertion.At, stretch);
+    to -= insertion.Text.size();
+    if (!insertion.Text.empty())
+      std::memcpy(text + to, insertion.Text.data(), insertion.Text.size());
+    from = insertion.At;
+  }
+  position_ += added;
 }
 
 void FastStringWriter::MakeRoom(std::size_t count) {

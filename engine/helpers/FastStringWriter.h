@@ -121,6 +121,21 @@ class FastStringWriter final : public TextWriter {
   std::size_t Length() const noexcept { return position_; }
   std::size_t Capacity() const noexcept { return capacity_; }
 
+  /// Whether the writer keeps all its text (it does not stream it, see `StreamTo`), so that text
+  /// may still be put into what was written (`Insert`).
+  bool KeepsText() const noexcept { return sink_ == nullptr; }
+
+  /// A text to put into what was written: `Text` goes before the character at `At` (an offset
+  /// of the text as it stands; `Length()` puts it at the end).
+  struct Insertion {
+    std::size_t At;
+    std::string_view Text;
+  };
+  /// Puts every insertion into the text at once, in one pass from the back: their offsets must
+  /// not decrease (several at one offset keep their order), none past `Length()`, and their
+  /// texts must not lie in this writer's buffer. Only while the writer keeps its text.
+  void Insert(std::span<const Insertion> insertions);
+
  private:
   // Makes `count` more characters writable: grows the capacity when needed, then the size.
   void MakeRoom(std::size_t count);

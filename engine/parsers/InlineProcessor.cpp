@@ -44,6 +44,8 @@ void InlineProcessor::Setup(Syntax::MarkdownDocument* document, InlineParserList
   Document = document;
   nodeArena_ = &document->GetArena();
   keepsTreeToEnd_ = false;
+  defersOutput_ = false;
+  keptBlocks_.clear();
   Parsers = parsers;
   PreciseSourceLocation = preciseSourceLocation;
   Context = context;
@@ -77,6 +79,8 @@ void InlineProcessor::Reset() {
   ForgetRecycledDelimiters();
   nodeArena_ = nullptr;
   keepsTreeToEnd_ = false;
+  defersOutput_ = false;
+  keptBlocks_.clear();
 }
 
 void InlineProcessor::CacheLeafState(std::size_t index, const InlineParser* parser,

@@ -160,8 +160,11 @@ class InlineProcessor {
   /// its inlines are parsed and then clears `arena` (telling `NodeArenaCleared`). What is made
   /// there must be reachable only from those inlines: parser states, strings that a state may
   /// keep and whatever else outlives a leaf still come from the document.
+  /// Switching forgets the memory that delimiters lend, which belongs to the arena left.
   void UseNodeArena(Helpers::Arena* arena) noexcept {
-    nodeArena_ = arena != nullptr ? arena : &Document->GetArena();
+    Helpers::Arena* next = arena != nullptr ? arena : &Document->GetArena();
+    if (next != nodeArena_) NodeArenaCleared();
+    nodeArena_ = next;
   }
   /// Told that the node arena was cleared: the memory that delimiters lend went with it.
   void NodeArenaCleared() noexcept;
@@ -171,6 +174,32 @@ class InlineProcessor {
   void KeepTreeToEnd() noexcept { keepsTreeToEnd_ = true; }
   /// Whether `KeepTreeToEnd` was called for this document.
   bool KeepsTreeToEnd() const noexcept { return keepsTreeToEnd_; }
+
+  /// Whether the document's output may hold texts that are known only once the whole document
+  /// is done (the HTML renderer's deferred pieces): a node whose output depends on a later block
+  /// may then be written before that block, instead of keeping the tree (`KeepTreeToEnd`). Set
+  /// by the caller that renders in stages into a writer that allows it.
+  bool DefersOutput() const noexcept { return defersOutput_; }
+  void SetDefersOutput(bool value) noexcept { defersOutput_ = value; }
+
+  /// A top-level block written after every other one, and the work that finishes it.
+  struct KeptBlock {
+    Syntax::Block* Block;
+    Syntax::ProcessInlineDelegate Finish;
+  };
+  /// Writes the top-level block `block` after all the others, once the document's inlines,
+  /// its end handlers and then `finish` (when given) are done, on either road: for a block whose
+  /// text depends on the whole document and that `finish` moves to the document's end (the
+  /// footnotes). When the document is written in stages, the blocks around it go as they are
+  /// done, and its own inlines are made in the document's arena, so that they survive. `finish`
+  /// may change only this block and nodes that live as long as the document, never the inlines
+  /// of other blocks. To be called before the inline walk reaches the block (from the document's
+  /// `ProcessInlinesBegin`).
+  void KeepBlockToEnd(Syntax::Block& block, Syntax::ProcessInlineDelegate finish = {}) {
+    keptBlocks_.push_back(KeptBlock{&block, std::move(finish)});
+  }
+  /// The blocks `KeepBlockToEnd` was given for this document, in order.
+  const std::vector<KeptBlock>& KeptBlocks() const noexcept { return keptBlocks_; }
 
   /// The state object `GetLeafState` (engine/parsers/inlines/InlineParserHelpers.h) found for
   /// the parser at `index` of the list and type `type` in the current document, or null; it is
@@ -303,6 +332,8 @@ class InlineProcessor {
 
   std::vector<Helpers::StringLineGroup::LineOffset> lineOffsets_;
   bool keepsTreeToEnd_ = false;
+  bool defersOutput_ = false;
+  std::vector<KeptBlock> keptBlocks_;
   Helpers::Arena* nodeArena_ = nullptr;  // the document's unless UseNodeArena named another
   int previousSliceOffset_ = 0;
   int previousLineIndexForSliceOffset_ = 0;

@@ -168,6 +168,13 @@ void RaiseLeafEnd(Syntax::LeafBlock& leaf, InlineProcessor& processor) {
   RaiseEnd(leaf, processor);
 }
 
+// The work that finishes each block kept to the end, once the document's end handlers ran.
+void FinishKeptBlocks(InlineProcessor& processor) {
+  for (const InlineProcessor::KeptBlock& kept : processor.KeptBlocks()) {
+    if (kept.Finish) kept.Finish(processor, nullptr);
+  }
+}
+
 // Runs the top-level block handler of `subscription`, when it has one, over the children of
 // `document` from `from` up to `to`.
 void RunBlockHandler(const ProcessDocumentSubscription& subscription, MarkdownDocument& document,
@@ -177,7 +184,9 @@ void RunBlockHandler(const ProcessDocumentSubscription& subscription, MarkdownDo
 }
 
 // The staged road's side of the inline walk: hands the top-level blocks over as they are done,
-// after the pipeline's top-level block handlers, then destroys their inlines.
+// after the pipeline's top-level block handlers, then destroys their inlines. A block kept to the
+// end (`InlineProcessor::KeepBlockToEnd`) is stepped over, its inlines are made in the document's
+// arena and stay, and it goes last.
 class Stages {
  public:
   Stages(const MarkdownParser::BlocksDone& done, InlineProcessor& processor,
@@ -189,7 +198,9 @@ class Stages {
   Stages(const Stages&) = delete;
   Stages& operator=(const Stages&) = delete;
 
-  void LeafDone(Syntax::LeafBlock& leaf) { leaves_.push_back(&leaf); }
+  void LeafDone(Syntax::LeafBlock& leaf) {
+    if (!inKept_) leaves_.push_back(&leaf);
+  }
 
   // The children of the top container before `index` are done: once they hold enough leaves,
   // those not handed over yet go to the caller, and then their inlines go. Nothing goes while
@@ -202,9 +213,28 @@ class Stages {
     HandOver(container, index);
   }
 
-  // The top container's inlines are all done, its handlers have run.
+  // The walk is about to parse the inlines of the top container's child at `index`, if any:
+  // those of a block kept to the end go to the document's arena.
+  void Entering(const ContainerBlock& container, int index) {
+    if (processor_.KeptBlocks().empty()) return;
+    const std::span<Block* const> children = container.Children();
+    const bool kept = index < static_cast<int>(children.size()) &&
+                      IsKept(children[static_cast<std::size_t>(index)]);
+    if (kept == inKept_) return;
+    inKept_ = kept;
+    processor_.UseNodeArena(kept ? nullptr : &nodes_);
+  }
+
+  // The top container's inlines are all done, its handlers have run and so has the work that
+  // finishes the blocks kept to the end: the rest goes, in the order the children now stand.
   void Finish(ContainerBlock& container) {
-    if (container.Count() > handedOver_) HandOver(container, container.Count());
+    std::vector<int> stayed;
+    handedOver_ = FirstNotHandedOver(container, stayed);
+    if (container.Count() > handedOver_) {
+      HandOver(container, container.Count(), /*withKept=*/true);
+    }
+    // A kept block left before the blocks written still goes, last.
+    for (const int index : stayed) HandOverRun(container, index, index + 1);
   }
 
   // Where the children not handed over yet begin.
@@ -219,20 +249,61 @@ class Stages {
     return processor_.KeepsTreeToEnd() || container.ProcessInlinesEnd.HasSubscribers();
   }
 
-  void HandOver(ContainerBlock& container, int index) {
-    // Each handler over the blocks before the next handler, as on the whole-tree road.
-    if (handlers_ != nullptr) {
-      for (const ProcessDocumentSubscription& subscription : *handlers_) {
-        RunBlockHandler(subscription, document_, handedOver_, index);
+  bool IsKept(const Block* block) const noexcept {
+    for (const InlineProcessor::KeptBlock& kept : processor_.KeptBlocks()) {
+      if (kept.Block == block) return true;
+    }
+    return false;
+  }
+
+  // Where the children not handed over begin once the end handlers may have moved kept blocks
+  // that were stepped over to the end (nothing else changes the children written): the place
+  // moves back by one for each. `stayed` receives the indexes of those still where they were.
+  int FirstNotHandedOver(const ContainerBlock& container, std::vector<int>& stayed) const {
+    const std::span<Block* const> children = container.Children();
+    int moved = 0;
+    for (const SteppedOver& kept : steppedOver_) {
+      const int index = kept.Index - moved;
+      if (index < container.Count() && children[static_cast<std::size_t>(index)] == kept.Kept) {
+        stayed.push_back(index);
+      } else {
+        ++moved;
       }
     }
-    done_(container, handedOver_, index);
+    return handedOver_ - moved;
+  }
+
+  // Hands over the children from `handedOver_` up to `index`, stepping over kept blocks unless
+  // `withKept`.
+  void HandOver(ContainerBlock& container, int index, bool withKept = false) {
+    int run = handedOver_;
+    if (!withKept && !processor_.KeptBlocks().empty()) {
+      const std::span<Block* const> children = container.Children();
+      for (int next = handedOver_; next < index; ++next) {
+        const Block* child = children[static_cast<std::size_t>(next)];
+        if (!IsKept(child)) continue;
+        if (next > run) HandOverRun(container, run, next);
+        steppedOver_.push_back(SteppedOver{child, next});
+        run = next + 1;
+      }
+    }
+    if (index > run) HandOverRun(container, run, index);
     handedOver_ = index;
     // No leaf keeps a root that is about to go.
     for (Syntax::LeafBlock* leaf : leaves_) leaf->SetInline(nullptr);
     leaves_.clear();
     nodes_.Clear();
     processor_.NodeArenaCleared();
+  }
+
+  void HandOverRun(ContainerBlock& container, int from, int to) {
+    // Each handler over the blocks before the next handler, as on the whole-tree road.
+    if (handlers_ != nullptr) {
+      for (const ProcessDocumentSubscription& subscription : *handlers_) {
+        RunBlockHandler(subscription, document_, from, to);
+      }
+    }
+    done_(container, from, to);
   }
 
   const MarkdownParser::BlocksDone& done_;
@@ -242,6 +313,14 @@ class Stages {
   Helpers::Arena nodes_;
   std::vector<Syntax::LeafBlock*> leaves_;
   int handedOver_ = 0;
+  // The kept blocks a hand-over stepped over, in order, and where they stood.
+  struct SteppedOver {
+    const Block* Kept;
+    int Index;
+  };
+  std::vector<SteppedOver> steppedOver_;
+  // The walk is in a block kept to the end.
+  bool inKept_ = false;
 };
 
 // The innermost entry of the walk's stack that is on `container`, or null.
@@ -277,6 +356,7 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
   while (!stack.empty()) {
     if (stages != nullptr && stack.size() == 1) {
       stages->TopLevelDoneUpTo(*stack[0].Container, stack[0].Index, !removals.empty());
+      stages->Entering(*stack[0].Container, stack[0].Index);
     }
     ContainerItem& item = stack.back();
     ContainerBlock* container = item.Container;
@@ -334,12 +414,14 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
     // A blank-line marker: nothing to parse.
     ++item.Index;
   }
+  FinishKeptBlocks(processor);
   if (stages != nullptr) stages->Finish(document);
 }
 
 // Runs both phases over the source `document` holds; with `done`, in stages.
 void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipeline>& pipeline,
-                 MarkdownParserContext* context, const MarkdownParser::BlocksDone* done = nullptr) {
+                 MarkdownParserContext* context, const MarkdownParser::BlocksDone* done = nullptr,
+                 MarkdownParser::LaterText laterText = MarkdownParser::LaterText::Refused) {
   MarkdownPipeline& used = pipeline != nullptr ? *pipeline : *Markdown::DefaultPipeline();
   const std::string_view source = document->SourceText();
 
@@ -363,6 +445,7 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
         document, &used.InlineParsers(), used.PreciseSourceLocation, context, used.TrackTrivia);
     inlines->DebugLog = used.DebugLog;
     if (done != nullptr) {
+      inlines->SetDefersOutput(laterText == MarkdownParser::LaterText::Allowed);
       Stages stages(*done, *inlines, *document, used.DocumentProcessed);
       ProcessInlines(*inlines, *document, &stages);
     } else {
@@ -425,9 +508,9 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
 
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
     std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
-    const BlocksDone& done, MarkdownParserContext* context) {
+    const BlocksDone& done, MarkdownParserContext* context, LaterText laterText) {
   auto document = NewBorrowingDocument(text);
-  ParseSource(document.get(), pipeline, context, &done);
+  ParseSource(document.get(), pipeline, context, &done, laterText);
   return document;
 }
 

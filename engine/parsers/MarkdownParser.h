@@ -42,8 +42,11 @@ class MarkdownParser {
   static void CheckLength(std::string_view text);
 
   /// Receives the children [from, to) of `container` (the document) once the inline phase is
-  /// done with them, in order: each child exactly once.
+  /// done with them, in order (a block kept to the end last): each child exactly once.
   using BlocksDone = std::function<void(Syntax::ContainerBlock& container, int from, int to)>;
+
+  /// Whether the output of a staged parse may hold texts known only once the document is done.
+  enum class LaterText : bool { Refused, Allowed };
 
   /// `ParseBorrowed` for a caller that only renders the document and keeps nothing of it: the
   /// block phase runs whole as ever, but the inline phase hands the top-level blocks to `done`
@@ -54,9 +57,16 @@ class MarkdownParser {
   /// Only for a pipeline that nothing else watches: no document-processed handlers, no trivia,
   /// and parsers that keep no inline of a leaf beyond the leaf and neither remove nor replace
   /// blocks in the inline phase. The default pipeline is one.
+  ///
+  /// A top-level block kept to the end (`InlineProcessor::KeepBlockToEnd`) keeps its inlines and
+  /// goes to `done` last, after the document's end handlers. With `laterText` allowed, the caller
+  /// promises that what it writes may hold texts filled in once the document is done (the HTML
+  /// renderer's deferred pieces, `InlineProcessor::DefersOutput`); the document returned must
+  /// then live until those are written, since they read it.
   static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowedInStages(
       std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
-      const BlocksDone& done, MarkdownParserContext* context = nullptr);
+      const BlocksDone& done, MarkdownParserContext* context = nullptr,
+      LaterText laterText = LaterText::Refused);
 };
 
 }  // namespace Zarodor::Parsers

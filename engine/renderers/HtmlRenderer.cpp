@@ -438,4 +438,81 @@ HtmlRenderer& HtmlRenderer::WriteLeafInline(Syntax::LeafBlock& leafBlock) {
   return *this;
 }
 
+bool HtmlRenderer::StartDeferring() {
+  Helpers::FastStringWriter* fast = FastWriter();
+  if (fast == nullptr || !fast->KeepsText()) return false;
+  deferredInto_ = fast;
+  return true;
+}
+
+void HtmlRenderer::WriteDeferred(DeferredPiece piece) {
+  if (!CanDefer()) ThrowHelper::InvalidOperationException("The renderer is not deferring");
+  WriteIndent();
+  deferred_.push_back(PendingPiece{deferredInto_->Length(), std::move(piece)});
+}
+
+namespace {
+
+// Points the renderer at a writer of the pieces' texts for its life: mid-line, without indents;
+// then back at the writer of the document as it was.
+class PieceWriting {
+ public:
+  PieceWriting(HtmlRenderer& renderer, Helpers::FastStringWriter& texts)
+      : renderer_(renderer),
+        writer_(renderer.Writer()),
+        previousWasLine_(renderer.PreviousWasLine),
+        indents_(std::move(renderer.Indents)) {
+    renderer.Indents.clear();
+    renderer.SetWriter(&texts);
+  }
+  ~PieceWriting() {
+    renderer_.SetWriter(&writer_);
+    renderer_.PreviousWasLine = previousWasLine_;
+    renderer_.Indents = std::move(indents_);
+  }
+  PieceWriting(const PieceWriting&) = delete;
+  PieceWriting& operator=(const PieceWriting&) = delete;
+
+ private:
+  HtmlRenderer& renderer_;
+  Helpers::TextWriter& writer_;
+  bool previousWasLine_;
+  std::vector<HtmlRenderer::Indent> indents_;
+};
+
+}  // namespace
+
+void HtmlRenderer::WriteDeferredPieces() {
+  Helpers::FastStringWriter* const document = deferredInto_;
+  deferredInto_ = nullptr;
+  if (deferred_.empty()) return;
+  const std::vector<PendingPiece> pieces = std::move(deferred_);
+  deferred_.clear();
+  Helpers::FastStringWriter texts;
+  std::vector<std::size_t> ends;
+  ends.reserve(pieces.size());
+  {
+    PieceWriting writing(*this, texts);
+    for (const PendingPiece& piece : pieces) {
+      PreviousWasLine = false;
+      piece.Write(*this);
+      ends.push_back(texts.Length());
+    }
+  }
+  std::vector<Helpers::FastStringWriter::Insertion> insertions;
+  insertions.reserve(pieces.size());
+  const std::string_view all = texts.View();
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    insertions.push_back({pieces[k].At, all.substr(start, ends[k] - start)});
+    start = ends[k];
+  }
+  document->Insert(insertions);
+}
+
+void HtmlRenderer::DiscardDeferredPieces() noexcept {
+  deferred_.clear();
+  deferredInto_ = nullptr;
+}
+
 }  // namespace Zarodor::Renderers

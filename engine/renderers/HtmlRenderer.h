@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/helpers/StringSlice.h"
 #include "engine/helpers/TextWriter.h"
@@ -139,6 +140,28 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   /// Writes the leaf's inline tree.
   HtmlRenderer& WriteLeafInline(Syntax::LeafBlock& leafBlock);
 
+  /// Writes, through the renderer, a text that is known only once the whole document is done.
+  using DeferredPiece = std::function<void(HtmlRenderer&)>;
+
+  /// Lets the document about to be written hold deferred pieces (`WriteDeferred`). False, and
+  /// nothing changes, when text cannot be put into the writer's text later: it is not the
+  /// engine's own writer, or it streams.
+  bool StartDeferring();
+  /// Whether `WriteDeferred` may be called now: from `StartDeferring` to `WriteDeferredPieces`,
+  /// while the renderer writes to the writer it started with.
+  bool CanDefer() const noexcept {
+    return deferredInto_ != nullptr && deferredInto_ == FastWriter();
+  }
+  /// Marks the place of a text known later (after pending indents): `piece` writes it when
+  /// `WriteDeferredPieces` runs, and that text then stands here. Whatever `piece` reads must live
+  /// until then. Only while `CanDefer`.
+  void WriteDeferred(DeferredPiece piece);
+  /// Once the document is written: runs every deferred piece, in the order they were made, and
+  /// puts each one's text in its place; deferring stops.
+  void WriteDeferredPieces();
+  /// Forgets the pieces not written and stops deferring (for a renderer that is reset).
+  void DiscardDeferredPieces() noexcept;
+
  private:
   struct BaseUri;
 
@@ -180,6 +203,14 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
                               bool escape, bool softEscape);
 
   std::unique_ptr<BaseUri> baseUri_;
+
+  struct PendingPiece {
+    std::size_t At;  // where its text goes in the writer's text
+    DeferredPiece Write;
+  };
+  std::vector<PendingPiece> deferred_;
+  // The writer the pieces go into while deferring, else null.
+  Helpers::FastStringWriter* deferredInto_ = nullptr;
 };
 
 }  // namespace Zarodor::Renderers

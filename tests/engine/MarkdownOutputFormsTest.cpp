@@ -82,6 +82,19 @@ std::string ThroughWriteHtml(std::string_view text,
   return streamed;
 }
 
+// Markdown::WriteHtml into a writer that keeps its text and holds some already: texts known only
+// at the end are put in their places there.
+std::string ThroughKeptWriteHtml(std::string_view text,
+                                 const std::shared_ptr<MarkdownPipeline>& pipeline) {
+  constexpr std::string_view before = "<!-- before -->\n";
+  Zarodor::Helpers::FastStringWriter writer;
+  writer.Write(before);
+  Markdown::WriteHtml(text, writer, pipeline);
+  const std::string_view written = writer.View();
+  EXPECT_TRUE(written.starts_with(before));
+  return std::string(written.substr(before.size()));
+}
+
 void ExpectSameBytes(const std::shared_ptr<MarkdownPipeline>& pipeline) {
   for (const Document& document : Documents()) {
     SCOPED_TRACE(document.Name);
@@ -131,7 +144,24 @@ TEST(MarkdownOutputFormsTest, ConverterSetStagesAgreeWithTheWholeTree) {
     const std::string staged = Markdown::ToHtml(document, pipeline);
     EXPECT_TRUE(staged == Markdown::ToHtml(*MarkdownParser::Parse(document, pipeline), pipeline));
     EXPECT_TRUE(staged == ThroughWriteHtml(document, pipeline));
+    EXPECT_TRUE(staged == ThroughKeptWriteHtml(document, pipeline));
   }
+}
+
+// A conversion that fails half-way (here nesting past the limit, after a reference whose number
+// waits for the end) leaves nothing behind in the pooled renderer for the next one.
+TEST(MarkdownOutputFormsTest, FailedConversionLeavesNoDeferredText) {
+  Zarodor::MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::Configure(builder, std::string_view("footnotes"));
+  const std::shared_ptr<MarkdownPipeline> pipeline = builder.Build();
+  std::string filler;
+  for (int i = 0; i < 100; i++) filler += "filler\n\n";
+  const std::string failing =
+      "Note[^1].\n\n" + filler + std::string(1000, '>') + " deep\n\n[^1]: The note.\n";
+  EXPECT_ANY_THROW(Markdown::ToHtml(failing, pipeline));
+  const std::string good = "Note[^1].\n\n" + filler + "[^1]: The note.\n";
+  EXPECT_TRUE(Markdown::ToHtml(good, pipeline) ==
+              Markdown::ToHtml(*MarkdownParser::Parse(good, pipeline), pipeline));
 }
 
 TEST(MarkdownOutputFormsTest, TextFormCopiesOnlyToReplaceNulls) {

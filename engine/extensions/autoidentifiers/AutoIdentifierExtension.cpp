@@ -296,9 +296,12 @@ Inline* AutoIdentifierExtension::CreateLinkInlineForHeading(
   }
   HeadingBlock* heading = static_cast<HeadingLinkReferenceDefinition&>(definition).Heading;
   // A heading further down gets its identifier when its own inlines are done: the link may not
-  // be written before that.
+  // be written before that, unless its URL is filled in once the document is done (the heading
+  // is a block of the document and lives as long as it).
   const auto* attributes = HtmlAttributesExtensions::TryGetAttributes(*heading);
-  if (attributes == nullptr || !attributes->Id.has_value()) processor.KeepTreeToEnd();
+  if ((attributes == nullptr || !attributes->Id.has_value()) && !processor.DefersOutput()) {
+    processor.KeepTreeToEnd();
+  }
   auto* link = processor.New<Syntax::Inlines::LinkInline>();
   link->SetDynamicUrl(processor.Document->GetArena(), [heading]() -> std::optional<std::string> {
     return HeadingDynamicUrl(*heading);

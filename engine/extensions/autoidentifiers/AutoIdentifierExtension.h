@@ -50,7 +50,8 @@ class AutoIdentifierExtension : public IMarkdownExtension {
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// Nothing.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
-  /// Its nodes live no longer than their top-level block. A link to a heading further down keeps
+  /// Its nodes live no longer than their top-level block. A link to a heading further down has
+  /// its URL filled in once the document is done, or, where the output cannot take that, keeps
   /// the tree (`InlineProcessor::KeepTreeToEnd`).
   bool AllowsStagedRendering() const noexcept override { return true; }
 

@@ -19,8 +19,10 @@ class FootnoteExtension : public IMarkdownExtension {
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// For HTML renderers: adds the group and link renderers, unless they are there.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;
-  /// Its nodes live no longer than their top-level block. The notes gather at the document's end,
-  /// whose handler keeps the tree until then.
+  /// Its nodes live no longer than their top-level block, but for the references, which live as
+  /// long as the document. The group is written last (`InlineProcessor::KeepBlockToEnd`), and a
+  /// reference's number is filled in once the document is done, or, where the output cannot
+  /// take that, the tree is kept to the end.
   bool AllowsStagedRendering() const noexcept override { return true; }
 };
 

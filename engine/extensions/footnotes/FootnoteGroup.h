@@ -12,8 +12,8 @@ class FootnoteGroup final : public Syntax::ContainerBlock {
 
   /// The last order given out; the next referenced footnote gets one more.
   int CurrentOrder = 0;
-  /// The document's inline-phase end subscription that finishes the group.
-  Syntax::EventToken InlinesEndSubscription = 0;
+  /// The document's inline-phase begin subscription that keeps the group to the end.
+  Syntax::EventToken InlinesBeginSubscription = 0;
 };
 
 }  // namespace Zarodor::Extensions::Footnotes

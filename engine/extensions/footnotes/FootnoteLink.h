@@ -14,6 +14,9 @@ class FootnoteLink final : public Syntax::Inlines::Inline {
       : Footnote(footnote), Index(index), IsBackLink(isBackLink) {}
 
   Footnotes::Footnote* Footnote;
+  /// The footnote whose text holds the reference, or null outside every footnote: noted when
+  /// the reference is made, since the inlines around it may be gone by the document's end.
+  const Footnotes::Footnote* Holder = nullptr;
   /// The running number of the reference (0 until the document is finished).
   int Index;
   bool IsBackLink;

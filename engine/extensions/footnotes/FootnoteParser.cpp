@@ -39,12 +39,8 @@ const Syntax::LinkReferenceDefinition::CreateLinkInlineDelegate& SharedCreateLin
   return shared;
 }
 
-// The footnote whose text holds `link`, or null for a link outside every footnote.
-const Footnote* EnclosingFootnote(const Inline& link) {
-  const Inline* top = &link;
-  while (top->Parent() != nullptr) top = top->Parent();
-  if (!top->IsContainerInline()) return nullptr;
-  const Block* block = static_cast<const ContainerInline*>(top)->ParentBlock();
+// The footnote that holds `block`, or null for a block outside every footnote.
+const Footnote* EnclosingFootnote(const Block* block) {
   for (; block != nullptr; block = block->Parent()) {
     if (const auto* footnote = Syntax::As<Footnote>(block)) return footnote;
   }
@@ -104,8 +100,7 @@ void AddBackLinks(MarkdownDocument& document, const std::vector<Footnote*>& kept
   for (Footnote* footnote : kept) {
     ContainerInline* root = nullptr;
     for (FootnoteLink* link : footnote->Links) {
-      const Footnote* holder = EnclosingFootnote(*link);
-      if (holder != nullptr && holder->Order < 0) continue;
+      if (link->Holder != nullptr && link->Holder->Order < 0) continue;
       link->Index = ++linkIndex;
       if (root == nullptr) root = &BackLinkParagraphRoot(document, *footnote);
       root->AppendChild(document.New<FootnoteLink>(footnote, link->Index, /*isBackLink=*/true));
@@ -176,8 +171,8 @@ FootnoteGroup& FootnoteParser::GetOrCreateGroup(BlockProcessor& processor) {
   auto* group = processor.New<FootnoteGroup>(this);
   document.Add(group);
   document.SetData(DocumentKey(), group);
-  group->InlinesEndSubscription =
-      document.ProcessInlinesEnd.Subscribe(&FootnoteParser::Document_ProcessInlinesEnd);
+  group->InlinesBeginSubscription =
+      document.ProcessInlinesBegin.Subscribe(&FootnoteParser::Document_ProcessInlinesBegin);
   return *group;
 }
 
@@ -217,16 +212,29 @@ Inline* FootnoteParser::CreateLinkToFootnote(InlineProcessor& processor,
     auto* group = processor.Document->GetData<FootnoteGroup>(DocumentKey());
     footnote->Order = ++group->CurrentOrder;
   }
-  auto* link = processor.New<FootnoteLink>(footnote);
+  // Made in the document's arena: the group's end and the deferred number read it after the
+  // inlines around it may be gone.
+  auto* link = processor.Document->New<FootnoteLink>(footnote);
+  link->Holder = EnclosingFootnote(processor.Block);
   footnote->Links.push_back(link);
   return link;
+}
+
+void FootnoteParser::Document_ProcessInlinesBegin(InlineProcessor& processor, Inline* /*inl*/) {
+  MarkdownDocument& document = *processor.Document;
+  auto* group = document.GetData<FootnoteGroup>(DocumentKey());
+  if (group == nullptr) return;
+  document.ProcessInlinesBegin.Unsubscribe(group->InlinesBeginSubscription);
+  processor.KeepBlockToEnd(*group, &FootnoteParser::Document_ProcessInlinesEnd);
+  // A reference's number is known only at the end: unless it can be filled in then, nothing may
+  // be written before.
+  if (!processor.DefersOutput()) processor.KeepTreeToEnd();
 }
 
 void FootnoteParser::Document_ProcessInlinesEnd(InlineProcessor& processor, Inline* /*inl*/) {
   MarkdownDocument& document = *processor.Document;
   auto* group = document.GetData<FootnoteGroup>(DocumentKey());
   if (group == nullptr) return;
-  document.ProcessInlinesEnd.Unsubscribe(group->InlinesEndSubscription);
   document.Remove(group);
   document.Add(group);
   document.RemoveData(DocumentKey());

@@ -41,7 +41,12 @@ class FootnoteParser : public Parsers::BlockParser {
                                                        Syntax::LinkReferenceDefinition& definition,
                                                        Syntax::Inlines::Inline* linkText);
 
-  /// Finishes the document's footnotes once its inlines are parsed.
+  /// Keeps the group to be written after every other block, finished by
+  /// `Document_ProcessInlinesEnd` once the document's inlines are done.
+  static void Document_ProcessInlinesBegin(Parsers::InlineProcessor& processor,
+                                           Syntax::Inlines::Inline* inl);
+  /// Finishes the document's footnotes once its inlines are parsed: touches only the group and
+  /// the references' own nodes, which live as long as the document.
   static void Document_ProcessInlinesEnd(Parsers::InlineProcessor& processor,
                                          Syntax::Inlines::Inline* inl);
 

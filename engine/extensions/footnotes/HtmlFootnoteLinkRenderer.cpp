@@ -11,10 +11,18 @@ void HtmlFootnoteLinkRenderer::Write(Renderers::HtmlRenderer& renderer, Footnote
   if (link.IsBackLink) {
     renderer.Write("<a href=\"#fnref:" + index + "\" class=\"" + BackLinkClass + "\">" +
                    BackLinkString + "</a>");
-  } else {
-    renderer.Write("<a id=\"fnref:" + index + "\" href=\"#fn:" + order + "\" class=\"" +
-                   FootnoteLinkClass + "\"><sup>" + order + "</sup></a>");
+    return;
   }
+  renderer.Write("<a id=\"fnref:");
+  if (link.Index == 0 && renderer.CanDefer()) {
+    // Numbered once the whole document is done; the link lives as long as the document.
+    renderer.WriteDeferred(
+        [&link](Renderers::HtmlRenderer& later) { later.Write(std::to_string(link.Index)); });
+  } else {
+    renderer.Write(index);
+  }
+  renderer.Write("\" href=\"#fn:" + order + "\" class=\"" + FootnoteLinkClass + "\"><sup>" + order +
+                 "</sup></a>");
 }
 
 }  // namespace Zarodor::Extensions::Footnotes

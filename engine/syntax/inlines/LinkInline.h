@@ -63,8 +63,9 @@ class LinkInline : public ContainerInline {
   /// The definition a reference link used, or null.
   LinkReferenceDefinition* Reference = nullptr;
   std::string_view Url;
-  /// When set and returning a value, renderers use it instead of `Url`. Made in an arena
-  /// (`SetDynamicUrl`), so the link owns nothing.
+  /// When set and returning a value, renderers use it instead of `Url`. Made in the document's
+  /// arena (`SetDynamicUrl`), so the link owns nothing, and it outlives the link: a renderer
+  /// that defers texts calls it once the whole document is done.
   const GetUrlDelegate* GetDynamicUrl = nullptr;
 
   /// Makes `getUrl` in `arena`, which destroys it, and points `GetDynamicUrl` at it.

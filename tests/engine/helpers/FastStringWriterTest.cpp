@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/FastStringWriter.h"
@@ -182,6 +184,47 @@ TEST(FastStringWriterTest, WritesOfEveryShortLength) {
       EXPECT_EQ(writer.ToString(), prefix + source.substr(0, length) + "|") << before << length;
     }
   }
+}
+
+TEST(FastStringWriterTest, InsertPutsTextsAtTheirOffsets) {
+  struct Case {
+    std::string_view Text;
+    std::vector<FastStringWriter::Insertion> Insertions;
+    std::string_view Expected;
+  };
+  const Case cases[] = {
+      {"", {{0, "a"}}, "a"},
+      {"xyz", {{0, "<"}, {3, ">"}}, "<xyz>"},
+      {"xyz", {{1, "1"}, {1, "2"}, {2, ""}, {2, "345"}}, "x12y345z"},
+      {"xyz", {{0, ""}, {3, ""}}, "xyz"},
+  };
+  for (const Case& c : cases) {
+    FastStringWriter writer;
+    writer.Write(c.Text);
+    writer.Insert(c.Insertions);
+    EXPECT_EQ(writer.ToString(), c.Expected) << c.Text;
+  }
+
+  // More text than the buffer holds: it grows once, and writing goes on after the insertions.
+  FastStringWriter writer;
+  const std::string text(1000, 'x');
+  writer.Write(text);
+  const std::string inserted(3000, 'i');
+  const FastStringWriter::Insertion insertions[] = {{10, inserted}, {990, "j"}};
+  writer.Insert(insertions);
+  writer.Write('!');
+  EXPECT_EQ(writer.ToString(),
+            text.substr(0, 10) + inserted + text.substr(10, 980) + "j" + text.substr(990) + "!");
+}
+
+TEST(FastStringWriterTest, InsertNeedsTheWholeText) {
+  FastStringWriter writer;
+  EXPECT_TRUE(writer.KeepsText());
+  writer.StreamTo([](std::string_view) {}, 64);
+  EXPECT_FALSE(writer.KeepsText());
+  writer.Write("ab");
+  const FastStringWriter::Insertion insertion{1, "x"};
+  EXPECT_THROW(writer.Insert({&insertion, 1}), InvalidOperationException);
 }
 
 }  // namespace

@@ -365,6 +365,62 @@ TEST(MarkdownParserTest, StagedParseHandsOverEveryTopLevelBlockOnceWithItsInline
   }
 }
 
+// A block kept to the end keeps its inlines while the blocks around it are handed over, and is
+// handed over last, after the work that finishes it; whether that work moved it to the end (as
+// the whole-tree road then writes it) or left it where it was.
+TEST(MarkdownParserTest, StagedParseHandsAKeptBlockOverLast) {
+  std::string text = "keep *this*\n\n";
+  for (int i = 0; i < 200; i++) text += "p" + std::to_string(i) + "\n\n";
+  for (const bool moveToEnd : {true, false}) {
+    SCOPED_TRACE(moveToEnd);
+    TestPipeline plain;
+    int finished = 0;
+    bool first = true;
+    Block* keptBlock = nullptr;
+    plain.Builder.BlockParsers.Find<TestParagraphParser>()->Closed.Subscribe(
+        [&](BlockProcessor& processor, Block& block) {
+          if (!std::exchange(first, false)) return;
+          keptBlock = &block;
+          MarkdownDocument& document = *processor.Document;
+          document.ProcessInlinesBegin.Subscribe([&, &block = block, &document = document](
+                                                     InlineProcessor& inlines,
+                                                     Zarodor::Syntax::Inlines::Inline*) {
+            inlines.KeepBlockToEnd(block, [&](InlineProcessor&, Zarodor::Syntax::Inlines::Inline*) {
+              ++finished;
+              if (!moveToEnd) return;
+              document.Remove(&block);
+              document.Add(&block);
+            });
+          });
+        });
+    const auto pipeline = plain.Builder.Build();
+
+    std::vector<const Block*> handedOver;
+    std::size_t ranges = 0;
+    std::string keptText;
+    const auto document = MarkdownParser::ParseBorrowedInStages(
+        text, pipeline, [&](Zarodor::Syntax::ContainerBlock& container, int from, int to) {
+          ++ranges;
+          for (int i = from; i < to; i++) handedOver.push_back(container[i]);
+          auto* kept = static_cast<ParagraphBlock*>(keptBlock);
+          if (container[to - 1] == kept && kept->Inline() != nullptr) {
+            keptText = std::string(
+                static_cast<LiteralInline*>(kept->Inline()->FirstChild())->Content.AsSpan());
+          }
+        });
+    EXPECT_EQ(finished, 1);
+    EXPECT_GT(ranges, 2u);
+    // The others in order, each once, then the kept one, with its inlines still there.
+    ASSERT_EQ(handedOver.size(), 201u);
+    EXPECT_EQ((*document)[moveToEnd ? 200 : 0], keptBlock);
+    EXPECT_EQ(handedOver.back(), keptBlock);
+    for (std::size_t i = 0; i < 200; i++) {
+      EXPECT_EQ(handedOver[i], (*document)[static_cast<int>(i + (moveToEnd ? 0 : 1))]);
+    }
+    EXPECT_EQ(keptText, "keep *this*");
+  }
+}
+
 // A top-level block handler leaves the conversion its staged road: on it, each block's handlers
 // run in subscription order while the block still holds its inlines and before it is handed
 // over; on the whole-tree road each handler runs over every block in turn, between the

@@ -8,6 +8,7 @@
 
 #include "engine/helpers/Exceptions.h"
 #include "engine/helpers/FastStringWriter.h"
+#include "engine/helpers/TextWriter.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/CodeBlock.h"
@@ -464,6 +465,68 @@ TEST_F(HtmlRendererTest, ConstructorInstallsTheSixteenCoreRenderersAndSwitches) 
   EXPECT_FALSE(renderer_.ImplicitParagraph);
   EXPECT_FALSE(renderer_.UseNonAsciiNoEscape);
   EXPECT_THROW(HtmlRenderer(nullptr), Helpers::ArgumentNullException);
+}
+
+TEST_F(HtmlRendererTest, DeferredPiecesTakeTheirPlacesAtTheEnd) {
+  ASSERT_TRUE(renderer_.StartDeferring());
+  int number = 0;
+  std::string late = "early";
+  renderer_.WriteDeferred([](HtmlRenderer& later) { later.Write("[first]"); });
+  renderer_.Write("a");
+  renderer_.WriteDeferred([&number](HtmlRenderer& later) { later.Write(std::to_string(number)); });
+  renderer_.WriteDeferred([&late](HtmlRenderer& later) { later.WriteEscape(late); });
+  renderer_.WriteDeferred([](HtmlRenderer&) {});
+  renderer_.WriteLine("b");
+  renderer_.Write("c");
+  renderer_.WriteDeferred([](HtmlRenderer& later) { later.Write("[last]"); });
+  EXPECT_EQ(Output(), "ab\nc");
+  // The pieces read what they need only now.
+  number = 42;
+  late = "<late>";
+  renderer_.WriteDeferredPieces();
+  EXPECT_FALSE(renderer_.CanDefer());
+  EXPECT_EQ(Output(), "[first]a42&lt;late&gt;b\nc[last]");
+  // The renderer writes on to its own writer, where it left off.
+  renderer_.Write("d");
+  EXPECT_EQ(Output(), "[first]a42&lt;late&gt;b\nc[last]d");
+}
+
+// A writer of the caller's own, which keeps nothing the renderer could put a text into later.
+class CountingWriter final : public Helpers::TextWriter {
+ public:
+  void Write(char /*value*/) override { ++Count; }
+  int Count = 0;
+};
+
+TEST_F(HtmlRendererTest, DeferringNeedsAWriterThatKeepsItsText) {
+  CountingWriter counting;
+  HtmlRenderer other(&counting);
+  EXPECT_FALSE(other.StartDeferring());
+  EXPECT_FALSE(other.CanDefer());
+  EXPECT_THROW(other.WriteDeferred([](HtmlRenderer&) {}), Helpers::InvalidOperationException);
+
+  FastStringWriter streaming;
+  streaming.StreamTo([](std::string_view) {}, 64);
+  HtmlRenderer streamed(&streaming);
+  EXPECT_FALSE(streamed.StartDeferring());
+
+  // Pieces go into the writer deferring started with, and only while the renderer writes there.
+  FastStringWriter first;
+  FastStringWriter second;
+  HtmlRenderer switched(&first);
+  ASSERT_TRUE(switched.StartDeferring());
+  switched.SetWriter(&second);
+  EXPECT_FALSE(switched.CanDefer());
+  switched.SetWriter(&first);
+  EXPECT_TRUE(switched.CanDefer());
+
+  // Discarded pieces are never written.
+  ASSERT_TRUE(renderer_.StartDeferring());
+  renderer_.WriteDeferred([](HtmlRenderer& later) { later.Write("x"); });
+  renderer_.DiscardDeferredPieces();
+  EXPECT_FALSE(renderer_.CanDefer());
+  renderer_.WriteDeferredPieces();
+  EXPECT_EQ(Output(), "");
 }
 
 }  // namespace

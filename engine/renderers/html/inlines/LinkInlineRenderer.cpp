@@ -1,10 +1,24 @@
 #include "engine/renderers/html/inlines/LinkInlineRenderer.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/renderers/html/inlines/RelAttribute.h"
 
 namespace Zarodor::Renderers::Html::Inlines {
+
+namespace {
+
+// The URL a link's computed URL gives (when there is one and it gives a value), else `url`.
+void WriteUrl(HtmlRenderer& renderer, const Syntax::Inlines::LinkInline::GetUrlDelegate* getUrl,
+              std::string_view url) {
+  std::optional<std::string> dynamicUrl;
+  if (getUrl != nullptr) dynamicUrl = (*getUrl)();
+  renderer.WriteEscapeUrl(dynamicUrl.has_value() ? std::string_view(*dynamicUrl) : url);
+}
+
+}  // namespace
 
 void LinkInlineRenderer::Write(HtmlRenderer& renderer, Syntax::Inlines::LinkInline& link) {
   const bool inlineTags = renderer.EnableHtmlForInline;
@@ -15,12 +29,13 @@ void LinkInlineRenderer::Write(HtmlRenderer& renderer, Syntax::Inlines::LinkInli
     } else {
       renderer.Write(link.IsImage ? std::string_view("<img src=\"")
                                   : std::string_view("<a href=\""));
-      std::optional<std::string> dynamicUrl;
-      if (link.GetDynamicUrl != nullptr) dynamicUrl = (*link.GetDynamicUrl)();
-      if (dynamicUrl.has_value()) {
-        renderer.WriteEscapeUrl(*dynamicUrl);
+      if (link.GetDynamicUrl != nullptr && renderer.CanDefer()) {
+        // A computed URL may depend on blocks not written yet (a heading further down): it is
+        // read once the whole document is done, as a document rendered whole would read it.
+        renderer.WriteDeferred([getUrl = link.GetDynamicUrl, url = std::string(link.Url)](
+                                   HtmlRenderer& later) { WriteUrl(later, getUrl, url); });
       } else {
-        renderer.WriteEscapeUrl(link.Url);
+        WriteUrl(renderer, link.GetDynamicUrl, link.Url);
       }
       renderer.Write('"');
     }
