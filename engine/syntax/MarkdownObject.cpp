@@ -100,29 +100,42 @@ const MarkdownObject::DataEntry* MarkdownObject::FindData(DataKey key) const {
 
 void MarkdownObject::SetDataEntry(DataKey key, void* value, const std::type_info& type) {
   // A null key is refused by the store, which stays, as after any attempt to attach a value.
-  if ((storeWord_ & ArenaTag) != 0 && key != nullptr) {
-    // The first value of a node in an arena: its own small record.
-    auto* arena = reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag);
-    auto* single = arena->New<SingleEntry>(SingleEntry{DataEntry{key, value, &type}, arena});
-    storeWord_ = reinterpret_cast<std::uintptr_t>(single) | SingleTag;
-    return;
-  }
-  if ((storeWord_ & SingleTag) != 0 && key != nullptr) {
-    auto* single = const_cast<SingleEntry*>(Single());
-    if (single->Entry.Key == key || single->Entry.Key == nullptr) {
-      single->Entry = DataEntry{key, value, &type};
+  if (key != nullptr) {
+    if ((storeWord_ & ArenaTag) != 0) {
+      // The first value of a node in an arena: a small record.
+      NewSingle(reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag), {key, value, &type});
+      return;
+    }
+    if ((storeWord_ & SingleTag) != 0 &&
+        (Single()->Entry.Key == key || Single()->Entry.Key == nullptr)) {
+      NewSingle(Single()->Arena, {key, value, &type});
       return;
     }
   }
   EnsureStore().SetData(key, value, type);
 }
 
+void MarkdownObject::NewSingle(Helpers::Arena* arena, const DataEntry& entry) {
+  auto* single = arena->New<SingleEntry>(SingleEntry{entry, arena});
+  storeWord_ = reinterpret_cast<std::uintptr_t>(single) | SingleTag;
+}
+
+void MarkdownObject::ShareData(const MarkdownObject& source, DataKey key) {
+  const DataEntry* entry = source.FindData(key);
+  if (entry == nullptr) return;
+  if ((storeWord_ & ArenaTag) != 0 && (source.storeWord_ & SingleTag) != 0 &&
+      source.Single()->Arena == reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag)) {
+    storeWord_ = source.storeWord_;
+    return;
+  }
+  SetDataEntry(entry->Key, entry->Value, *entry->Type);
+}
+
 bool MarkdownObject::RemoveData(DataKey key) {
   if ((storeWord_ & SingleTag) != 0) {
     if (key == nullptr) ThrowHelper::ArgumentNullException_key();
-    auto* single = const_cast<SingleEntry*>(Single());
-    if (single->Entry.Key != key) return false;
-    single->Entry = DataEntry{};
+    if (Single()->Entry.Key != key) return false;
+    NewSingle(Single()->Arena, DataEntry{});
     return true;
   }
   auto* store = FullStore();

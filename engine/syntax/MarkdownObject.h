@@ -202,6 +202,12 @@ class MarkdownObject {
   /// Removes the value under `key`; false when there was none (or no store).
   bool RemoveData(DataKey key);
 
+  /// Attaches the value `source` holds under `key`, as the type it was stored with (nothing when
+  /// it holds none). A node that holds nothing yet and lives in the arena of `source`, whose one
+  /// value that is, shares its one-value record: one value given to many nodes costs one record.
+  /// A record is never changed once made, so a change on either node leaves the other as it was.
+  void ShareData(const MarkdownObject& source, DataKey key);
+
   /// The trivia record, created as a T on first request (the store too). A record of another
   /// type already there is an error (std::bad_cast).
   template <class T>
@@ -263,7 +269,8 @@ class MarkdownObject {
   static constexpr std::uintptr_t SingleTag = 2;
 
   // The one value of a node placed in an arena, and that arena, for the store that may replace
-  // it. A removed value leaves the record with a null key.
+  // it. Never changed once made, since nodes may share it (`ShareData`): a new value, or a
+  // removal (a record with a null key), takes a new record.
   struct SingleEntry {
     DataEntry Entry;
     Helpers::Arena* Arena = nullptr;
@@ -281,6 +288,8 @@ class MarkdownObject {
   // The entry of `key` in the record or the store, or null (the checks of `GetData`).
   const DataEntry* FindData(DataKey key) const;
   void SetDataEntry(DataKey key, void* value, const std::type_info& type);
+  // Points the node to a new one-value record of `entry`, made in `arena`.
+  void NewSingle(Helpers::Arena* arena, const DataEntry& entry);
   // The store, made now (from the one-value record, when there is one) when there is none.
   DataEntriesAndTrivia& EnsureStore();
 

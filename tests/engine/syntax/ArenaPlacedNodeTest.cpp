@@ -142,6 +142,46 @@ TEST(ArenaPlacedNodeTest, OneValueOfAnArenaNodeNeedsNoStore) {
   EXPECT_EQ(removed->Store()->EntryCount(), 0);
 }
 
+// Nodes given one value through `ShareData` share one record, and a later change on one of
+// them leaves the others as they were.
+TEST(ArenaPlacedNodeTest, SharedValueStaysWithEveryOtherNode) {
+  Arena arena;
+  Tag value;
+  Tag other;
+  Tag key;
+  auto* source = arena.New<LiteralInline>();
+  source->SetData(&key, &value);
+  auto* first = arena.New<LiteralInline>();
+  auto* second = arena.New<LiteralInline>();
+  first->ShareData(*source, &key);
+  second->ShareData(*source, &key);
+  for (LiteralInline* node : {source, first, second}) {
+    EXPECT_EQ(node->GetData<Tag>(&key), &value);
+  }
+
+  first->SetData(&key, &other);
+  EXPECT_TRUE(second->RemoveData(&key));
+  source->SetData(&other, &other);  // a second value: a store of its own
+  EXPECT_EQ(first->GetData<Tag>(&key), &other);
+  EXPECT_EQ(second->GetData<Tag>(&key), nullptr);
+  EXPECT_EQ(source->GetData<Tag>(&key), &value);
+  EXPECT_EQ(source->GetData<Tag>(&other), &other);
+
+  // Without the value there is nothing to give; a node that holds data already, or lives
+  // outside the arena, gets the value as any value.
+  auto* empty = arena.New<LiteralInline>();
+  empty->ShareData(*second, &key);
+  EXPECT_FALSE(empty->HasData());
+  auto* holding = arena.New<LiteralInline>();
+  holding->SetData(&other, &other);
+  holding->ShareData(*source, &key);
+  EXPECT_EQ(holding->GetData<Tag>(&key), &value);
+  EXPECT_EQ(holding->GetData<Tag>(&other), &other);
+  LiteralInline outside;
+  outside.ShareData(*source, &key);
+  EXPECT_EQ(outside.GetData<Tag>(&key), &value);
+}
+
 // The store of an arena node is never destroyed, so its trivia record must be the arena's.
 TEST(ArenaPlacedNodeTest, TriviaOfAnArenaNodeIsDestroyedWithTheArena) {
   struct Record {
