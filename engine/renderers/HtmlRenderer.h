@@ -119,7 +119,7 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   /// `WriteAttributes` of the attributes attached to `node`, if any.
   HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node) {
     // Most nodes have nothing attached at all: no call for them.
-    if (node.Store() == nullptr) return *this;
+    if (!node.HasData()) return *this;
     return WriteAttachedAttributes(node);
   }
   HtmlRenderer& WriteAttributes(const Syntax::MarkdownObject& node, const ClassFilter& classFilter);
@@ -129,7 +129,7 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   /// `WriteAttributes` writes, replaces it, so that no start tag holds an attribute twice.
   static bool AttributesReplace(const Syntax::MarkdownObject& node, std::string_view name) {
     // Most nodes have nothing attached at all: no call for them.
-    return node.Store() != nullptr && AttachedAttributesHold(node, name);
+    return node.HasData() && AttachedAttributesHold(node, name);
   }
 
   /// Writes the leaf's lines: each followed by a line end when `writeEndOfLines`, else

@@ -29,13 +29,20 @@ struct IFencedBlock {
     Helpers::StringSlice TriviaBeforeClosingFence;
   };
 
-  char FencedChar = '\0';
-  int OpeningFencedCharCount = 0;
-  int ClosingFencedCharCount = 0;
   /// The info word after the opening fence (unescaped), or absent.
   std::optional<std::string_view> Info;
   /// The rest of the info line after the info word (unescaped), or absent.
   std::optional<std::string_view> Arguments;
+
+ private:
+  // Declared before the small fields below, so that they end the record and a block class's own
+  // first small field fits in the padding after them.
+  std::uintptr_t fenceTrivia_ = 0;
+
+ public:
+  char FencedChar = '\0';
+  int OpeningFencedCharCount = 0;
+  int ClosingFencedCharCount = 0;
 
   /// The fence trivia record, or null when the block has none.
   const FenceTriviaProperties* TryGetFenceTrivia() const noexcept {
@@ -115,8 +122,6 @@ struct IFencedBlock {
     const FenceTriviaProperties* record = TryGetFenceTrivia();
     return record == nullptr ? Helpers::StringSlice::Empty : record->*member;
   }
-
-  std::uintptr_t fenceTrivia_ = 0;
 };
 
 }  // namespace Zarodor::Syntax

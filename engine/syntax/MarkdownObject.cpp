@@ -77,23 +77,83 @@ bool MarkdownObject::DataEntriesAndTrivia::RemoveData(DataKey key) {
 }
 
 MarkdownObject::~MarkdownObject() {
-  // A store from the arena goes with the arena.
+  // A store from the arena goes with the arena (and so does a one-value record).
   if ((columnWord_ & ArenaStoreBit) == 0) {
-    std::unique_ptr<DataEntriesAndTrivia> owned(const_cast<DataEntriesAndTrivia*>(Store()));
+    std::unique_ptr<DataEntriesAndTrivia> owned(FullStore());
   }
 }
 
+const MarkdownObject::DataEntriesAndTrivia* MarkdownObject::Store() const {
+  if (storeWord_ == 0 || (storeWord_ & ArenaTag) != 0) return nullptr;
+  return &const_cast<MarkdownObject*>(this)->EnsureStore();
+}
+
+const MarkdownObject::DataEntry* MarkdownObject::FindData(DataKey key) const {
+  if ((storeWord_ & SingleTag) != 0) {
+    if (key == nullptr) ThrowHelper::ArgumentNullException_key();
+    const DataEntry& entry = Single()->Entry;
+    return entry.Key == key ? &entry : nullptr;
+  }
+  const DataEntriesAndTrivia* store = FullStore();
+  return store == nullptr ? nullptr : store->GetData(key);
+}
+
+void MarkdownObject::SetDataEntry(DataKey key, void* value, const std::type_info& type) {
+  // A null key is refused by the store, which stays, as after any attempt to attach a value.
+  if (key != nullptr) {
+    if ((storeWord_ & ArenaTag) != 0) {
+      // The first value of a node in an arena: a small record.
+      NewSingle(reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag), {key, value, &type});
+      return;
+    }
+    if ((storeWord_ & SingleTag) != 0 &&
+        (Single()->Entry.Key == key || Single()->Entry.Key == nullptr)) {
+      NewSingle(Single()->Arena, {key, value, &type});
+      return;
+    }
+  }
+  EnsureStore().SetData(key, value, type);
+}
+
+void MarkdownObject::NewSingle(Helpers::Arena* arena, const DataEntry& entry) {
+  auto* single = arena->New<SingleEntry>(SingleEntry{entry, arena});
+  storeWord_ = reinterpret_cast<std::uintptr_t>(single) | SingleTag;
+}
+
+void MarkdownObject::ShareData(const MarkdownObject& source, DataKey key) {
+  const DataEntry* entry = source.FindData(key);
+  if (entry == nullptr) return;
+  if ((storeWord_ & ArenaTag) != 0 && (source.storeWord_ & SingleTag) != 0 &&
+      source.Single()->Arena == reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag)) {
+    storeWord_ = source.storeWord_;
+    return;
+  }
+  SetDataEntry(entry->Key, entry->Value, *entry->Type);
+}
+
 bool MarkdownObject::RemoveData(DataKey key) {
-  auto* store = const_cast<DataEntriesAndTrivia*>(Store());
+  if ((storeWord_ & SingleTag) != 0) {
+    if (key == nullptr) ThrowHelper::ArgumentNullException_key();
+    if (Single()->Entry.Key != key) return false;
+    NewSingle(Single()->Arena, DataEntry{});
+    return true;
+  }
+  auto* store = FullStore();
   return store != nullptr && store->RemoveData(key);
 }
 
 MarkdownObject::DataEntriesAndTrivia& MarkdownObject::EnsureStore() {
-  if (auto* store = const_cast<DataEntriesAndTrivia*>(Store())) return *store;
+  if (auto* store = FullStore()) return *store;
   DataEntriesAndTrivia* store;
-  if ((storeWord_ & ArenaTag) != 0) {
-    auto* arena = reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag);
+  if ((storeWord_ & (ArenaTag | SingleTag)) != 0) {
+    const bool single = (storeWord_ & SingleTag) != 0;
+    Helpers::Arena* arena =
+        single ? Single()->Arena : reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag);
     store = arena->New<DataEntriesAndTrivia>(arena);
+    if (single && Single()->Entry.Key != nullptr) {
+      const DataEntry& entry = Single()->Entry;
+      store->SetData(entry.Key, entry.Value, *entry.Type);
+    }
   } else {
     store = std::make_unique<DataEntriesAndTrivia>().release();  // freed by ~MarkdownObject
   }

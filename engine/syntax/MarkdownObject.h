@@ -34,7 +34,10 @@ DataKey TypeKey() noexcept {
 /// Besides the source position it keeps the node kind in the two high bits of the line word
 /// (fixed by the constructors of the block and inline base classes, never changed afterwards),
 /// the `IsClosed` flag of inlines in the high bit of the column word, and a lazily created store
-/// of attached data and the trivia record.
+/// of attached data and the trivia record. A node placed in an arena that holds one value and no
+/// trivia (most nodes with data hold just their attribute set) keeps that value in a record of
+/// its own kind, a third of a store's size; the store replaces it once a second value, a trivia
+/// record or the store itself (`Store`) is asked for.
 ///
 /// Attached values are non-owning pointers: the object pointed to belongs to the document (its
 /// arena) or is static. The trivia record, in contrast, is owned by the store, and the store by
@@ -179,25 +182,31 @@ class MarkdownObject {
   SourceSpan Span;
 
   /// The value attached under `key` when it was stored as a T* (exactly that type), else null.
-  /// Null also when the node has no store; a null key with a store throws ArgumentNullException.
+  /// Null also when nothing was ever attached; a null key then too, else it throws
+  /// ArgumentNullException.
   template <class T>
   T* GetData(DataKey key) const {
-    const DataEntriesAndTrivia* store = Store();
-    if (store == nullptr) return nullptr;
-    const DataEntry* entry = store->GetData(key);
+    const DataEntry* entry = FindData(key);
     if (entry == nullptr || *entry->Type != typeid(T)) return nullptr;
     return static_cast<T*>(entry->Value);
   }
 
   /// Attaches `value` (not owned) under `key`, replacing an earlier value of the same key.
-  /// Creates the store on first use. A null key throws ArgumentNullException "key".
+  /// Creates the store (or the one-value record) on first use. A null key throws
+  /// ArgumentNullException "key".
   template <class T>
   void SetData(DataKey key, T* value) {
-    EnsureStore().SetData(key, const_cast<void*>(static_cast<const void*>(value)), typeid(T));
+    SetDataEntry(key, const_cast<void*>(static_cast<const void*>(value)), typeid(T));
   }
 
   /// Removes the value under `key`; false when there was none (or no store).
   bool RemoveData(DataKey key);
+
+  /// Attaches the value `source` holds under `key`, as the type it was stored with (nothing when
+  /// it holds none). A node that holds nothing yet and lives in the arena of `source`, whose one
+  /// value that is, shares its one-value record: one value given to many nodes costs one record.
+  /// A record is never changed once made, so a change on either node leaves the other as it was.
+  void ShareData(const MarkdownObject& source, DataKey key);
 
   /// The trivia record, created as a T on first request (the store too). A record of another
   /// type already there is an error (std::bad_cast).
@@ -209,18 +218,20 @@ class MarkdownObject {
   /// The trivia record when there is one and it is a T, else null; creates nothing.
   template <class T>
   T* TryGetTrivia() const noexcept {
-    const DataEntriesAndTrivia* store = Store();
+    const DataEntriesAndTrivia* store = FullStore();
     return store == nullptr ? nullptr : store->TryGetTrivia<T>();
   }
 
-  /// The store, or null when nothing was ever attached.
-  const DataEntriesAndTrivia* Store() const noexcept {
-    return (storeWord_ & ArenaTag) != 0 ? nullptr
-                                        : reinterpret_cast<DataEntriesAndTrivia*>(storeWord_);
-  }
+  /// The store, or null when nothing was ever attached. A node that keeps a single value in its
+  /// one-value record is given the store here, in its arena (the record's memory stays there).
+  const DataEntriesAndTrivia* Store() const;
 
-  /// Told by the arena the node lives in: a store made later comes from that arena and goes
-  /// with it, so the node itself then owns nothing.
+  /// Whether anything was ever attached (a value or the trivia record): what `Store` would not
+  /// give as null, without making a store.
+  bool HasData() const noexcept { return storeWord_ != 0 && (storeWord_ & ArenaTag) == 0; }
+
+  /// Told by the arena the node lives in: a store (or one-value record) made later comes from
+  /// that arena and goes with it, so the node itself then owns nothing.
   void PlacedInArena(Helpers::Arena& arena) noexcept {
     if (storeWord_ != 0) return;  // a store made earlier stays the node's own
     storeWord_ = reinterpret_cast<std::uintptr_t>(&arena) | ArenaTag;
@@ -235,7 +246,8 @@ class MarkdownObject {
   Helpers::Arena* PlacementArena() const noexcept {
     if ((storeWord_ & ArenaTag) != 0)
       return reinterpret_cast<Helpers::Arena*>(storeWord_ & ~ArenaTag);
-    const DataEntriesAndTrivia* store = Store();
+    if ((storeWord_ & SingleTag) != 0) return Single()->Arena;
+    const DataEntriesAndTrivia* store = FullStore();
     return store == nullptr ? nullptr : store->GetArena();
   }
 
@@ -253,12 +265,38 @@ class MarkdownObject {
   static constexpr std::uint32_t ArenaStoreBit = 0x40000000u;
   // In the store word: no store yet, the rest of the word is the node's arena.
   static constexpr std::uintptr_t ArenaTag = 1;
+  // In the store word: the rest of the word is the node's one-value record.
+  static constexpr std::uintptr_t SingleTag = 2;
 
+  // The one value of a node placed in an arena, and that arena, for the store that may replace
+  // it. Never changed once made, since nodes may share it (`ShareData`): a new value, or a
+  // removal (a record with a null key), takes a new record.
+  struct SingleEntry {
+    DataEntry Entry;
+    Helpers::Arena* Arena = nullptr;
+  };
+
+  const SingleEntry* Single() const noexcept {
+    return reinterpret_cast<const SingleEntry*>(storeWord_ & ~SingleTag);
+  }
+  // The store when there is one (not the one-value record), else null.
+  DataEntriesAndTrivia* FullStore() const noexcept {
+    return (storeWord_ & (ArenaTag | SingleTag)) != 0
+               ? nullptr
+               : reinterpret_cast<DataEntriesAndTrivia*>(storeWord_);
+  }
+  // The entry of `key` in the record or the store, or null (the checks of `GetData`).
+  const DataEntry* FindData(DataKey key) const;
+  void SetDataEntry(DataKey key, void* value, const std::type_info& type);
+  // Points the node to a new one-value record of `entry`, made in `arena`.
+  void NewSingle(Helpers::Arena* arena, const DataEntry& entry);
+  // The store, made now (from the one-value record, when there is one) when there is none.
   DataEntriesAndTrivia& EnsureStore();
 
-  // The store (null until the first value or trivia record), or the tagged arena to take it
-  // from. A store from the heap is owned by the node; one from the arena by the arena.
-  std::uintptr_t storeWord_ = 0;
+  // The store (null until the first value or trivia record), the one-value record, or the
+  // tagged arena to take either from. A store from the heap is owned by the node; one from the
+  // arena, and the record, by the arena. Mutable: `Store` replaces the record by a store.
+  mutable std::uintptr_t storeWord_ = 0;
   std::uint32_t lineWord_ = 0;
   std::uint32_t columnWord_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/helpers/Arena.h"
@@ -13,8 +14,9 @@ class MathInline : public Syntax::Inlines::LeafInline {
  public:
   /// Always '$'.
   char Delimiter = '$';
-  /// The length of the opening run: 1 or 2.
-  int DelimiterCount = 0;
+  /// The length of the opening run: 1 or 2. One byte, so that it and `Delimiter` fit in the
+  /// padding after the inline's own fields.
+  std::uint8_t DelimiterCount = 0;
   /// The formula without its delimiters and without the spaces next to them.
   Helpers::StringSlice Content;
   /// The class written before any the node's attribute set holds: the parser's default class,
@@ -26,7 +28,9 @@ class MathInline : public Syntax::Inlines::LeafInline {
 }  // namespace Zarodor::Extensions::Mathematics
 
 // Holds a slice, a view of the document's memory and tree links: the arena need not run its
-// destructor.
+// destructor. A formula costs this much of its paragraph's memory until the paragraph is written:
+// a new member changes the size checked here.
+static_assert(sizeof(Zarodor::Extensions::Mathematics::MathInline) == 88);
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Mathematics::MathInline> = true;

@@ -138,7 +138,7 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
 
   auto* math = processor.New<MathInline>();
   math->Delimiter = delimiter;
-  math->DelimiterCount = openCount;
+  math->DelimiterCount = static_cast<std::uint8_t>(openCount);
   math->Content = StringSlice(slice.Text, contentStart, contentEnd);
   Parsers::Inlines::SetSourceSpan(processor, *math, openStart, closeEnd);
   if (!DefaultClass.empty()) math->DefaultClass = DefaultClassOf(*processor.Document, *this);

@@ -343,26 +343,33 @@ HtmlAttributes& HtmlAttributesExtensions::AttachOwn(Syntax::MarkdownObject& node
   return *attributes;
 }
 
-namespace {
+// A shared set and a node of the document's arena that holds it alone, whose record of it the
+// next nodes given the set share (null until there is one).
+struct HtmlAttributesExtensions::SharedClass {
+  HtmlAttributes* Set = nullptr;
+  Syntax::MarkdownObject* Holder = nullptr;
+};
 
 // The shared sets of one document by their class. Their number is bounded, so that a document
 // of many distinct classes costs no more than private sets would.
-struct SharedClassSets {
+struct HtmlAttributesExtensions::SharedClassSets {
   static constexpr std::size_t MaxSets = 256;
   // Longer classes are not shared (they are rare, and the key is joined on the stack).
   static constexpr std::size_t MaxClassLength = 64;
 
-  std::unordered_map<std::string_view, HtmlAttributes*> Sets;  // keys view the sets' classes
+  // Keys view the sets' classes.
+  std::unordered_map<std::string_view, SharedClass> Sets;
 };
+
+namespace {
 
 // The tag whose address keys a document's `SharedClassSets`.
 constinit char sharedClassSetsKey = 0;
 
 }  // namespace
 
-HtmlAttributes* HtmlAttributesExtensions::SharedClassSet(Syntax::MarkdownDocument& document,
-                                                         std::string_view prefix,
-                                                         std::string_view name) {
+HtmlAttributesExtensions::SharedClass* HtmlAttributesExtensions::SharedClassSet(
+    Syntax::MarkdownDocument& document, std::string_view prefix, std::string_view name) {
   const std::size_t length = prefix.size() + name.size();
   if (length > SharedClassSets::MaxClassLength) return nullptr;
   char buffer[SharedClassSets::MaxClassLength];
@@ -375,14 +382,14 @@ HtmlAttributes* HtmlAttributesExtensions::SharedClassSet(Syntax::MarkdownDocumen
     sets = document.New<SharedClassSets>();
     document.SetData(&sharedClassSetsKey, sets);
   } else if (const auto found = sets->Sets.find(joined); found != sets->Sets.end()) {
-    return found->second;
+    return &found->second;
   }
   if (sets->Sets.size() >= SharedClassSets::MaxSets) return nullptr;
   auto* set = document.New<HtmlAttributes>();
   set->AddClass(joined);
   set->indexes_.MarkShared();
-  sets->Sets.emplace(std::string_view(set->Classes->front()), set);
-  return set;
+  return &sets->Sets.emplace(std::string_view(set->Classes->front()), SharedClass{set, nullptr})
+              .first->second;
 }
 
 void HtmlAttributesExtensions::AddClass(Syntax::MarkdownObject& node,
@@ -390,8 +397,15 @@ void HtmlAttributesExtensions::AddClass(Syntax::MarkdownObject& node,
                                         std::string_view name) {
   HtmlAttributes* attributes = TryGetAttributes(node);
   if (attributes == nullptr) {
-    if (HtmlAttributes* shared = SharedClassSet(document, prefix, name)) {
-      node.SetData(Key(), shared);
+    if (SharedClass* shared = SharedClassSet(document, prefix, name)) {
+      // A holder that still holds the set gives its record; otherwise this node may become one.
+      // Only a node of the document's own arena is kept: it lives as long as the document.
+      if (shared->Holder != nullptr && TryGetAttributes(*shared->Holder) == shared->Set) {
+        node.ShareData(*shared->Holder, Key());
+      } else {
+        node.SetData(Key(), shared->Set);
+        if (node.PlacementArena() == &document.GetArena()) shared->Holder = &node;
+      }
       return;
     }
   } else if (attributes->IsShared() && attributes->HasClass(prefix, name)) {

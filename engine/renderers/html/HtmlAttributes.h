@@ -204,10 +204,12 @@ class HtmlAttributesExtensions {
   // A new set for `node`, made in `document` and attached: a copy of `shared` when given.
   static HtmlAttributes& AttachOwn(Syntax::MarkdownObject& node, Syntax::MarkdownDocument& document,
                                    const HtmlAttributes* shared);
+  struct SharedClass;
+  struct SharedClassSets;
   // The document's shared set that holds just the class `prefix` + `name`, or null when it
   // keeps no more of them.
-  static HtmlAttributes* SharedClassSet(Syntax::MarkdownDocument& document, std::string_view prefix,
-                                        std::string_view name);
+  static SharedClass* SharedClassSet(Syntax::MarkdownDocument& document, std::string_view prefix,
+                                     std::string_view name);
 };
 
 }  // namespace Zarodor::Renderers::Html

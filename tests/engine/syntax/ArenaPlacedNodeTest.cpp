@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/helpers/Arena.h"
+#include "engine/helpers/Exceptions.h"
 #include "engine/syntax/Event.h"
 #include "engine/syntax/FencedCodeBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
@@ -83,6 +84,102 @@ TEST(ArenaPlacedNodeTest, DataAndTriviaOfAnArenaNodeLiveInTheArena) {
   literal->SetColumn(12);
   EXPECT_EQ(literal->Column(), 12);
   EXPECT_FALSE(literal->IsClosed());
+}
+
+// A single value of an arena node lives in a small record of its own; a second value, a trivia
+// record or a request for the store moves it into a store, and every read sees the same values.
+TEST(ArenaPlacedNodeTest, OneValueOfAnArenaNodeNeedsNoStore) {
+  Arena arena;
+  Tag first;
+  Tag second;
+  Tag replaced;
+
+  auto* alone = arena.New<LiteralInline>();
+  EXPECT_FALSE(alone->HasData());
+  alone->SetData(&first, &first);
+  EXPECT_TRUE(alone->HasData());
+  EXPECT_EQ(alone->GetData<Tag>(&first), &first);
+  EXPECT_EQ(alone->GetData<Tag>(&second), nullptr);
+  EXPECT_EQ(alone->GetData<int>(&first), nullptr);  // stored as a Tag*
+  alone->SetData(&first, &replaced);
+  EXPECT_EQ(alone->GetData<Tag>(&first), &replaced);
+  EXPECT_EQ(alone->PlacementArena(), &arena);
+  EXPECT_EQ(alone->TryGetTrivia<std::string>(), nullptr);
+  EXPECT_THROW(alone->GetData<Tag>(nullptr), Helpers::ArgumentNullException);
+  EXPECT_FALSE(alone->RemoveData(&second));
+  EXPECT_TRUE(alone->RemoveData(&first));
+  EXPECT_EQ(alone->GetData<Tag>(&first), nullptr);
+  alone->SetData(&second, &second);  // takes the emptied record
+  EXPECT_EQ(alone->GetData<Tag>(&second), &second);
+
+  // Each way to a store keeps the value that was there.
+  auto* twoValues = arena.New<LiteralInline>();
+  twoValues->SetData(&first, &first);
+  twoValues->SetData(&second, &second);
+  auto* withTrivia = arena.New<LiteralInline>();
+  withTrivia->SetData(&first, &first);
+  withTrivia->GetOrSetTrivia<std::string>() = "trivia";
+  auto* asked = arena.New<LiteralInline>();
+  asked->SetData(&first, &first);
+  ASSERT_NE(asked->Store(), nullptr);
+  for (LiteralInline* node : {twoValues, withTrivia, asked}) {
+    ASSERT_NE(node->Store(), nullptr);
+    EXPECT_EQ(node->Store()->GetArena(), &arena);
+    EXPECT_EQ(node->GetData<Tag>(&first), &first);
+    EXPECT_EQ(node->PlacementArena(), &arena);
+  }
+  EXPECT_EQ(twoValues->Store()->EntryCount(), 2);
+  EXPECT_EQ(twoValues->GetData<Tag>(&second), &second);
+  EXPECT_EQ(withTrivia->Store()->EntryCount(), 1);
+  EXPECT_EQ(*withTrivia->TryGetTrivia<std::string>(), "trivia");
+  EXPECT_EQ(asked->Store()->EntryCount(), 1);
+
+  // A removed value is not carried into the store.
+  auto* removed = arena.New<LiteralInline>();
+  removed->SetData(&first, &first);
+  removed->RemoveData(&first);
+  ASSERT_NE(removed->Store(), nullptr);
+  EXPECT_EQ(removed->Store()->EntryCount(), 0);
+}
+
+// Nodes given one value through `ShareData` share one record, and a later change on one of
+// them leaves the others as they were.
+TEST(ArenaPlacedNodeTest, SharedValueStaysWithEveryOtherNode) {
+  Arena arena;
+  Tag value;
+  Tag other;
+  Tag key;
+  auto* source = arena.New<LiteralInline>();
+  source->SetData(&key, &value);
+  auto* first = arena.New<LiteralInline>();
+  auto* second = arena.New<LiteralInline>();
+  first->ShareData(*source, &key);
+  second->ShareData(*source, &key);
+  for (LiteralInline* node : {source, first, second}) {
+    EXPECT_EQ(node->GetData<Tag>(&key), &value);
+  }
+
+  first->SetData(&key, &other);
+  EXPECT_TRUE(second->RemoveData(&key));
+  source->SetData(&other, &other);  // a second value: a store of its own
+  EXPECT_EQ(first->GetData<Tag>(&key), &other);
+  EXPECT_EQ(second->GetData<Tag>(&key), nullptr);
+  EXPECT_EQ(source->GetData<Tag>(&key), &value);
+  EXPECT_EQ(source->GetData<Tag>(&other), &other);
+
+  // Without the value there is nothing to give; a node that holds data already, or lives
+  // outside the arena, gets the value as any value.
+  auto* empty = arena.New<LiteralInline>();
+  empty->ShareData(*second, &key);
+  EXPECT_FALSE(empty->HasData());
+  auto* holding = arena.New<LiteralInline>();
+  holding->SetData(&other, &other);
+  holding->ShareData(*source, &key);
+  EXPECT_EQ(holding->GetData<Tag>(&key), &value);
+  EXPECT_EQ(holding->GetData<Tag>(&other), &other);
+  LiteralInline outside;
+  outside.ShareData(*source, &key);
+  EXPECT_EQ(outside.GetData<Tag>(&key), &value);
 }
 
 // The store of an arena node is never destroyed, so its trivia record must be the arena's.

@@ -86,6 +86,24 @@ TEST(CustomContainerParser, TheContainerHoldsItsBlocksAndFenceRecord) {
   EXPECT_EQ((*container)[1]->GetNodeType(), Zarodor::Syntax::NodeType::QuoteBlock);
 }
 
+// A container skips its destructor in the arena, so the fence trivia of a parse that tracks it
+// is made there too.
+TEST(CustomContainerParser, FenceTriviaOfAContainerLivesInTheDocument) {
+  static_assert(Zarodor::Helpers::ArenaSkipsDestructor<CustomContainer>);
+  Zarodor::MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::Configure(builder, "customcontainers");
+  builder.TrackTrivia = true;
+  auto document =
+      Zarodor::Parsers::MarkdownParser::Parse(":::  note  \nx\n  :::\n", builder.Build());
+  ASSERT_EQ(document->Count(), 1);
+  auto* container = Zarodor::Syntax::As<CustomContainer>((*document)[0]);
+  ASSERT_NE(container, nullptr);
+  ASSERT_NE(container->TryGetFenceTrivia(), nullptr);
+  EXPECT_EQ(container->TriviaAfterFencedChar().ToString(), "  ");
+  EXPECT_EQ(container->UnescapedInfo().ToString(), "note");
+  EXPECT_EQ(container->TriviaBeforeClosingFence().ToString(), "  ");
+}
+
 TEST(CustomContainerRenderers, WithoutHtmlTagsOnlyTheChildrenAreWritten) {
   EXPECT_EQ(RenderWithoutTags(ContainerPipeline(), ":::note\na ::b:: c\n:::\n"), "a b c\n");
 }

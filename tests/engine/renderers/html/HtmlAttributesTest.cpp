@@ -219,6 +219,16 @@ TEST(HtmlAttributesTest, NodesWithOneClassShareASet) {
   EXPECT_EQ(HtmlAttributesExtensions::TryGetAttributes(*first), &changed);
   EXPECT_EQ(*changed.Classes, (HtmlAttributes::ClassList{"language-c", "y"}));
 
+  // The first nodes have sets of their own now; a later node still gets the shared set, and
+  // keeps it when those change again.
+  auto* third = document.New<Syntax::ParagraphBlock>();
+  auto* fourth = document.New<Syntax::ParagraphBlock>();
+  HtmlAttributesExtensions::AddClass(*third, document, "language-", "c");
+  HtmlAttributesExtensions::AddClass(*fourth, document, "language-", "c");
+  HtmlAttributesExtensions::GetAttributes(*third, document).Id = "t";
+  EXPECT_EQ(HtmlAttributesExtensions::TryGetAttributes(*fourth), shared);
+  EXPECT_NE(HtmlAttributesExtensions::TryGetAttributes(*third), shared);
+
   // Copying a shared set hands over no list of it.
   HtmlAttributes target;
   shared->CopyTo(target);
