@@ -1,6 +1,7 @@
 #include "engine/helpers/Arena.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -53,6 +54,19 @@ void DeleteBlock(void* memory, std::size_t size) noexcept {
     ::operator delete(memory);
   }
 }
+
+}  // namespace
+
+void Arena::ReleasePages(void* memory, std::size_t size) noexcept {
+  static const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(memory);
+  // The chunk's header stays readable: the free list runs through it.
+  const std::uintptr_t first = (start + sizeof(RecycledChunk) + pageSize - 1) & ~(pageSize - 1);
+  const std::uintptr_t last = (start + size) & ~(pageSize - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+namespace {
 
 // Blocks of the standard sizes (FirstBlockSize doubling up to MaxBlockSize) outlive their arena
 // here and serve the next documents: taking fresh memory from the system for every document

@@ -120,8 +120,12 @@ class Arena {
     return Allocate(size);
   }
 
-  /// Takes back storage from `AllocateRecyclable(size)` for the next request of that size.
+  /// Takes back storage from `AllocateRecyclable(size)` for the next request of that size. The
+  /// pages of a large one go back to the system until it is taken again: an array that doubled
+  /// to hold one huge block would otherwise leave as much memory again behind it, never reused.
   void Recycle(void* memory, std::size_t size) noexcept {
+    if (size >= ReleasedRecycleSize) [[unlikely]]
+      ReleasePages(memory, size);
     const int sizeClass = RecycleClassOf(size);
     recycled_[sizeClass] = ::new (memory) RecycledChunk{recycled_[sizeClass], size};
   }
@@ -165,6 +169,12 @@ class Arena {
         std::launder(reinterpret_cast<T*>(reinterpret_cast<char*>(record) + sizeof(*record)));
     object->~T();
   }
+
+  // Recycled storage from this size on gives its pages back (`ReleasePages`).
+  static constexpr std::size_t ReleasedRecycleSize = std::size_t{64} << 10;
+  // Gives the whole pages of [memory + chunk header, memory + size) back to the system; they
+  // read as zeros when touched again.
+  static void ReleasePages(void* memory, std::size_t size) noexcept;
 
   void* AllocateSlow(std::size_t size, std::size_t alignment);
   void TakeRecycled(Arena& other) noexcept;
