@@ -61,7 +61,8 @@ class DescendantRange {
     // through but never reported.
     void Expand(MarkdownObject* node) {
       if (node->IsContainerBlock()) {
-        if (mode_ != Mode::Inlines) stack_.push_back(Open{static_cast<ContainerBlock*>(node), 0});
+        if (mode_ != Mode::Inlines)
+          stack_.push_back(Open{static_cast<ContainerBlock*>(node), 0, nullptr});
       } else if (node->IsContainerInline()) {
         if (mode_ != Mode::Blocks) {
           stack_.push_back(
