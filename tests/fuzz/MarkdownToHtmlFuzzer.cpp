@@ -1,7 +1,8 @@
-// libFuzzer target: any input through Markdown::ToHtml, with the default pipeline (whose staged
-// output must equal the whole document's rendering), with one that also records precise source
-// positions and trivia, with the converter's pipeline, and, when FUZZ_EXTENSIONS names keywords
-// (the `Configure` syntax, e.g. "pipetables+footnotes"), with the pipeline those keywords make.
+// libFuzzer target: any input through Markdown::ToHtml, with the default pipeline, with one that
+// also records precise source positions and trivia, with the converter's pipeline, and, when
+// FUZZ_EXTENSIONS names keywords (the `Configure` syntax, e.g. "pipetables+footnotes"), with the
+// pipeline those keywords make. The default and the keywords' pipelines render in stages where
+// they may: that output must equal the whole document's rendering.
 // Only the depth-limit error is an expected outcome (the input nests too deeply); any other
 // exception, crash, sanitizer report or hang is a fault.
 
@@ -72,13 +73,15 @@ void Convert(std::string_view markdown, const std::shared_ptr<MarkdownPipeline>&
   HtmlOf([&] { return Zarodor::Markdown::ToHtml(markdown, pipeline); });
 }
 
-/// The default pipeline's text form renders the top-level blocks as soon as their inlines are
-/// parsed: it must write what rendering the whole parsed document writes.
-void ConvertInStagesAndWhole(std::string_view markdown) {
+/// A pipeline's text form renders the top-level blocks as soon as their inlines are parsed
+/// (where the pipeline allows it): it must write what rendering the whole parsed document writes.
+void ConvertInStagesAndWhole(std::string_view markdown,
+                             const std::shared_ptr<MarkdownPipeline>& pipeline = nullptr) {
   const std::optional<std::string> staged =
-      HtmlOf([&] { return Zarodor::Markdown::ToHtml(markdown); });
+      HtmlOf([&] { return Zarodor::Markdown::ToHtml(markdown, pipeline); });
   const std::optional<std::string> whole = HtmlOf([&] {
-    return Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(markdown));
+    return Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(markdown, pipeline),
+                                     pipeline);
   });
   if (staged != whole) std::abort();
 }
@@ -90,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConvertInStagesAndWhole(markdown);
   Convert(markdown, PositionsPipeline());
   Convert(markdown, ConverterPipeline());
-  if (KeywordPipeline() != nullptr) Convert(markdown, KeywordPipeline());
+  if (KeywordPipeline() != nullptr) ConvertInStagesAndWhole(markdown, KeywordPipeline());
   return 0;
 }
