@@ -72,18 +72,6 @@ bool IsSeparatorSegment(const StringSlice& line, int from, int to) {
   return !segment.IsEmptyOrWhitespace() && IsRowSeparator(segment);
 }
 
-// `slice.TrimEnd()`, with trailing ASCII white space dropped without decoding.
-void TrimCellEnd(StringSlice& slice) {
-  while (slice.End >= slice.Start && slice.End >= 0 &&
-         Helpers::CharHelper::IsWhitespace(slice.Text[static_cast<std::size_t>(slice.End)])) {
-    --slice.End;
-  }
-  if (slice.End >= slice.Start && slice.End >= 0 &&
-      static_cast<unsigned char>(slice.Text[static_cast<std::size_t>(slice.End)]) >= 0x80) {
-    slice.TrimEnd();
-  }
-}
-
 }  // namespace
 
 GridTableParser::GridTableParser() { OpeningCharacters = {U'+'}; }
@@ -273,7 +261,7 @@ BlockState GridTableParser::HandleContents(BlockProcessor& processor, GridTableS
       }
     }
     StringSlice segment = Segment(line, segmentStart, segmentEnd);
-    TrimCellEnd(segment);
+    TableHelper::TrimEnd(segment);
     if (separatorLine && IsRowSeparator(segment)) {
       i = next;
       continue;
