@@ -111,14 +111,20 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
 #endif
 }
 
+#if defined(ZARODOR_NIBBLE_SEARCH)
+[[gnu::target("ssse3")]] int InlineParserList::IndexOfUnrefusedByNibbles(std::string_view text,
+                                                                         int start,
+                                                                         int end) const noexcept {
+  if (!ClampToText(text, start, end)) return -1;
+  return FindByNibbles</*Refusals=*/true>(text.data(), start, end, nibbleLow_, nibbleHigh_,
+                                          openingBytes_.data(), refusedAfter_.data());
+}
+#endif
+
 int InlineParserList::IndexOfUnrefusedOpening(std::string_view text, int start,
                                               int end) const noexcept {
 #if defined(ZARODOR_NIBBLE_SEARCH)
-  if (nibbleSearch_ && asciiOpeningsOnly_) {
-    if (!ClampToText(text, start, end)) return -1;
-    return FindByNibbles</*Refusals=*/true>(text.data(), start, end, nibbleLow_, nibbleHigh_,
-                                            openingBytes_.data(), refusedAfter_.data());
-  }
+  if (nibbleSearch_ && asciiOpeningsOnly_) return IndexOfUnrefusedByNibbles(text, start, end);
 #endif
   const int found = IndexOfOpeningByte(text, start, end);
   return found > 0 && IsRefusedAt(text, found) ? SkipRefused(text, found, end) : found;

@@ -43,6 +43,11 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   int IndexOfOpeningByte(std::string_view text, int start, int end) const noexcept;
   // `IndexOfOpeningCharacter` where some opening characters are refused after some others.
   int IndexOfUnrefusedOpening(std::string_view text, int start, int end) const noexcept;
+#if defined(__SSE2__) && defined(__GNUC__)
+  // Its nibble search, compiled for the byte shuffles so that the search inlines into it.
+  [[gnu::target("ssse3")]] int IndexOfUnrefusedByNibbles(std::string_view text, int start,
+                                                         int end) const noexcept;
+#endif
   // From the opening character at `found` (or -1) on, the first one not refused.
   int SkipRefused(std::string_view text, int found, int end) const noexcept;
   bool IsRefusedAt(std::string_view text, int index) const noexcept {
