@@ -12,12 +12,29 @@ namespace Zarodor::Parsers {
 
 namespace {
 
+// Clamps text[start..end] (end inclusive) to the text; false when nothing is left.
+bool ClampToText(std::string_view text, int& start, int& end) noexcept {
+  if (start < 0) start = 0;
+  if (end >= static_cast<int>(text.size())) end = static_cast<int>(text.size()) - 1;
+  return start <= end;
+}
+
 #if defined(ZARODOR_NIBBLE_SEARCH)
-// The index of the first opening character of text[start..end] (already clamped, start <= end),
-// or -1: 16 bytes at a time, then byte by byte. A byte opens when the classes of its two nibbles
-// meet (one class per high nibble of an ASCII byte, so any set of ASCII characters is exact).
+// The index of the first opening character of text[start..end] (already clamped, start <= end)
+// not refused after the byte before it (with `Refusals`; else every one counts), or -1: 16 bytes at
+// a time, then byte by byte. A byte opens when the classes of its two nibbles meet (one class per
+// high nibble of an ASCII byte, so any set of ASCII characters is exact). Refused openings are
+// passed over within the chunk that holds them, so a run of them costs no new search each.
+template <bool Refusals>
 [[gnu::target("ssse3")]] int FindByNibbles(const char* base, int start, int end, __m128i low,
-                                           __m128i high, const bool* openingBytes) noexcept {
+                                           __m128i high, const bool* openingBytes,
+                                           const std::bitset<128>* refused) noexcept {
+  const auto isRefused = [base, refused](const char* at) noexcept {
+    if (!Refusals || at == base) return false;
+    const auto c = static_cast<unsigned char>(at[0]);
+    const auto before = static_cast<unsigned char>(at[-1]);
+    return c < 0x80 && before < 0x80 && refused[c].test(before);
+  };
   const char* p = base + start;
   const char* const stop = base + end + 1;
   const __m128i nibble = _mm_set1_epi8(0x0F);
@@ -28,12 +45,16 @@ namespace {
         _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(chunk, 4), nibble));
     const __m128i none =
         _mm_cmpeq_epi8(_mm_and_si128(lowClasses, highClasses), _mm_setzero_si128());
-    if (const int mask = _mm_movemask_epi8(none) ^ 0xFFFF) {
-      return static_cast<int>(p - base) + __builtin_ctz(static_cast<unsigned>(mask));
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(none) ^ 0xFFFF); mask != 0;
+         mask &= mask - 1) {
+      const char* const at = p + __builtin_ctz(mask);
+      if (!isRefused(at)) return static_cast<int>(at - base);
     }
   }
   for (; p < stop; ++p) {
-    if (openingBytes[static_cast<unsigned char>(*p)]) return static_cast<int>(p - base);
+    if (openingBytes[static_cast<unsigned char>(*p)] && !isRefused(p)) {
+      return static_cast<int>(p - base);
+    }
   }
   return -1;
 }
@@ -90,6 +111,25 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
 #endif
 }
 
+#if defined(ZARODOR_NIBBLE_SEARCH)
+[[gnu::target("ssse3")]] int InlineParserList::IndexOfUnrefusedByNibbles(std::string_view text,
+                                                                         int start,
+                                                                         int end) const noexcept {
+  if (!ClampToText(text, start, end)) return -1;
+  return FindByNibbles</*Refusals=*/true>(text.data(), start, end, nibbleLow_, nibbleHigh_,
+                                          openingBytes_.data(), refusedAfter_.data());
+}
+#endif
+
+int InlineParserList::IndexOfUnrefusedOpening(std::string_view text, int start,
+                                              int end) const noexcept {
+#if defined(ZARODOR_NIBBLE_SEARCH)
+  if (nibbleSearch_ && asciiOpeningsOnly_) return IndexOfUnrefusedByNibbles(text, start, end);
+#endif
+  const int found = IndexOfOpeningByte(text, start, end);
+  return found > 0 && IsRefusedAt(text, found) ? SkipRefused(text, found, end) : found;
+}
+
 int InlineParserList::SkipRefused(std::string_view text, int found, int end) const noexcept {
   while (found > 0 && IsRefusedAt(text, found)) found = IndexOfOpeningByte(text, found + 1, end);
   return found;
@@ -97,12 +137,11 @@ int InlineParserList::SkipRefused(std::string_view text, int found, int end) con
 
 int InlineParserList::IndexOfOpeningByte(std::string_view text, int start, int end) const noexcept {
   if (!asciiOpeningsOnly_) return ParsersByChar().IndexOfOpeningCharacter(text, start, end);
-  if (start < 0) start = 0;
-  if (end >= static_cast<int>(text.size())) end = static_cast<int>(text.size()) - 1;
-  if (start > end) return -1;
+  if (!ClampToText(text, start, end)) return -1;
 #if defined(ZARODOR_NIBBLE_SEARCH)
   if (nibbleSearch_) {
-    return FindByNibbles(text.data(), start, end, nibbleLow_, nibbleHigh_, openingBytes_.data());
+    return FindByNibbles</*Refusals=*/false>(text.data(), start, end, nibbleLow_, nibbleHigh_,
+                                             openingBytes_.data(), /*refused=*/nullptr);
   }
 #endif
 

@@ -33,15 +33,21 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   /// `ParsersByChar()` (found many bytes at a time when every opening character is ASCII),
   /// except one whose parsers all refuse the character before it (`RefusedAfter`).
   int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept {
-    const int found = IndexOfOpeningByte(text, start, end);
-    return anyRefused_ && found > 0 && IsRefusedAt(text, found) ? SkipRefused(text, found, end)
-                                                                : found;
+    return anyRefused_ ? IndexOfUnrefusedOpening(text, start, end)
+                       : IndexOfOpeningByte(text, start, end);
   }
 
  private:
   static constexpr std::size_t MaxWideSearchCharacters = 16;
 
   int IndexOfOpeningByte(std::string_view text, int start, int end) const noexcept;
+  // `IndexOfOpeningCharacter` where some opening characters are refused after some others.
+  int IndexOfUnrefusedOpening(std::string_view text, int start, int end) const noexcept;
+#if defined(__SSE2__) && defined(__GNUC__)
+  // Its nibble search, compiled for the byte shuffles so that the search inlines into it.
+  [[gnu::target("ssse3")]] int IndexOfUnrefusedByNibbles(std::string_view text, int start,
+                                                         int end) const noexcept;
+#endif
   // From the opening character at `found` (or -1) on, the first one not refused.
   int SkipRefused(std::string_view text, int found, int end) const noexcept;
   bool IsRefusedAt(std::string_view text, int index) const noexcept {

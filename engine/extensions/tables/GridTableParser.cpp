@@ -8,6 +8,7 @@
 #include "engine/extensions/tables/TableCell.h"
 #include "engine/extensions/tables/TableHelper.h"
 #include "engine/extensions/tables/TableRow.h"
+#include "engine/helpers/CharHelper.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/TypeTest.h"
@@ -38,6 +39,37 @@ bool HoldsText(const StringSlice& slice) {
     }
   }
   return false;
+}
+
+bool IsSeparatorChar(char c) { return c == '-' || c == ':' || c == '='; }
+
+// Whether `slice` holds only '-', ':' and '='.
+bool IsRowSeparator(const StringSlice& slice) {
+  for (int i = slice.Start; i <= slice.End; ++i) {
+    if (!IsSeparatorChar(slice.Text[static_cast<std::size_t>(i)])) return false;
+  }
+  return true;
+}
+
+// Whether line[from..to], clipped to the line and trimmed of white space, is a non-empty run of
+// '-', ':' and '=': a column's part of a row separator. ASCII text is read in one pass; a
+// non-ASCII character may be white space, which the slice's trim knows.
+bool IsSeparatorSegment(const StringSlice& line, int from, int to) {
+  const std::string_view text = line.Text;
+  const int end = std::min(to, int{line.End});
+  const auto at = [&](int i) { return text[static_cast<std::size_t>(i)]; };
+  int i = from;
+  while (i <= end && Helpers::CharHelper::IsWhitespace(at(i))) ++i;
+  const int run = i;
+  while (i <= end && IsSeparatorChar(at(i))) ++i;
+  if (i > run) {
+    while (i <= end && Helpers::CharHelper::IsWhitespace(at(i))) ++i;
+  }
+  if (i > end) return i > run;
+  if (static_cast<unsigned char>(at(i)) < 0x80) return false;
+  StringSlice segment = Segment(line, from, to);
+  segment.Trim();
+  return !segment.IsEmptyOrWhitespace() && IsRowSeparator(segment);
 }
 
 }  // namespace
@@ -151,10 +183,7 @@ void GridTableParser::SetRowSpanState(const StringSlice& line, GridTableState& s
   hasRowSpan = false;
   for (GridTableState::ColumnSlice& column : state.ColumnSlices) {
     if (column.CurrentCell == nullptr) continue;
-    StringSlice segment =
-        Segment(line, state.IndexAt(column.Start + 1), state.IndexAt(column.End) - 1);
-    segment.Trim();
-    if (segment.IsEmptyOrWhitespace() || !IsRowSeparator(segment)) {
+    if (!IsSeparatorSegment(line, state.IndexAt(column.Start + 1), state.IndexAt(column.End) - 1)) {
       hasRowSpan = true;
       column.CurrentCell->RowSpan++;
       column.CurrentCell->CanClose = false;
@@ -169,18 +198,9 @@ bool GridTableParser::IsSeparatorOfColumns(const StringSlice& line, const GridTa
   // span into the next row (its text or white space).
   for (const GridTableState::ColumnSlice& column : state.ColumnSlices) {
     if (column.CurrentCell != nullptr) continue;
-    StringSlice segment =
-        Segment(line, state.IndexAt(column.Start + 1), state.IndexAt(column.End) - 1);
-    segment.Trim();
-    if (segment.IsEmpty() || !IsRowSeparator(segment)) return false;
-  }
-  return true;
-}
-
-bool GridTableParser::IsRowSeparator(const StringSlice& slice) {
-  for (int i = slice.Start; i <= slice.End; ++i) {
-    const char c = slice.Text[static_cast<std::size_t>(i)];
-    if (c != '-' && c != ':' && c != '=') return false;
+    if (!IsSeparatorSegment(line, state.IndexAt(column.Start + 1), state.IndexAt(column.End) - 1)) {
+      return false;
+    }
   }
   return true;
 }
@@ -241,7 +261,7 @@ BlockState GridTableParser::HandleContents(BlockProcessor& processor, GridTableS
       }
     }
     StringSlice segment = Segment(line, segmentStart, segmentEnd);
-    segment.TrimEnd();
+    TableHelper::TrimEnd(segment);
     if (separatorLine && IsRowSeparator(segment)) {
       i = next;
       continue;

@@ -36,7 +36,6 @@ class GridTableParser : public Parsers::BlockParser {
                               int lineStart, bool& isHeader, bool& hasRowSpan);
   static void SetColumnSpanState(const Helpers::StringSlice& line, GridTableState& state);
   static bool CanContinueRow(const GridTableState& state);
-  static bool IsRowSeparator(const Helpers::StringSlice& slice);
   /// Whether a '+' line ends rows of this table's columns, rather than being text that starts
   /// with '+' (which ends the table).
   static bool IsSeparatorOfColumns(const Helpers::StringSlice& line, const GridTableState& state);

@@ -1,6 +1,6 @@
 #include "engine/extensions/tables/GridTableState.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -24,6 +24,21 @@ Helpers::NewLine EndingAt(std::string_view text, std::size_t index) {
   return index + 1 < text.size() && text[index + 1] == '\n'
              ? Helpers::NewLine::CarriageReturnLineFeed
              : Helpers::NewLine::CarriageReturn;
+}
+
+// Whether every byte of `text` is ASCII, eight bytes at a time.
+bool IsAscii(std::string_view text) {
+  constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & highBits) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -106,8 +121,7 @@ void GridTableState::IndexLine(const Helpers::StringSlice& line, int lineStart) 
   const std::string_view text = line.Text.substr(0, static_cast<std::size_t>(line.End) + 1);
   asciiLineStart_ = -1;
   if (lineStart >= 0 && lineStart <= line.End + 1 &&
-      std::all_of(text.begin() + lineStart, text.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      IsAscii(text.substr(static_cast<std::size_t>(lineStart)))) {
     asciiLineStart_ = lineStart;
     return;
   }

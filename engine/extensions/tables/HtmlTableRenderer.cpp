@@ -1,8 +1,10 @@
 #include "engine/extensions/tables/HtmlTableRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "engine/extensions/tables/TableCell.h"
 #include "engine/extensions/tables/TableRow.h"
@@ -14,6 +16,41 @@ namespace Zarodor::Extensions::Tables {
 
 using Renderers::HtmlRenderer;
 
+namespace {
+
+// Room for the longest width written: a sign, 15 digits, a point and two decimals.
+using WidthText = std::array<char, 24>;
+
+// `HtmlTableRenderer::FormatWidth` into `text`, without a string of its own; the view points
+// into `text` (or at a literal).
+std::string_view FormatWidthInto(float width, WidthText& text) {
+  // The product is taken in single precision on purpose: it decides which way a half rounds.
+  const float scaled = width * 100.0f;
+  const double rounded = std::nearbyint(static_cast<double>(scaled));
+  if (!std::isfinite(rounded) || std::fabs(rounded) >= 1e17) return "0";
+  auto hundredths = static_cast<long long>(rounded);
+  // Written from the end: the fraction, then the whole part's digits, then the sign.
+  char* const end = text.data() + text.size();
+  char* p = end;
+  const bool negative = hundredths < 0;
+  if (negative) hundredths = -hundredths;
+  const auto fraction = static_cast<int>(hundredths % 100);
+  if (fraction != 0) {
+    if (fraction % 10 != 0) *--p = static_cast<char>('0' + fraction % 10);
+    *--p = static_cast<char>('0' + fraction / 10);
+    *--p = '.';
+  }
+  long long whole = hundredths / 100;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (negative) *--p = '-';
+  return std::string_view(p, static_cast<std::size_t>(end - p));
+}
+
+}  // namespace
+
 void HtmlTableRenderer::AddTo(Renderers::IMarkdownRenderer& renderer) {
   if (Renderers::AsExactly<HtmlRenderer>(renderer) == nullptr) return;
   auto& objectRenderers = renderer.ObjectRenderers();
@@ -23,24 +60,8 @@ void HtmlTableRenderer::AddTo(Renderers::IMarkdownRenderer& renderer) {
 }
 
 std::string HtmlTableRenderer::FormatWidth(float width) {
-  // The product is taken in single precision on purpose: it decides which way a half rounds.
-  const float scaled = width * 100.0f;
-  const double rounded = std::nearbyint(static_cast<double>(scaled));
-  std::string text;
-  if (!std::isfinite(rounded) || std::fabs(rounded) >= 1e17) return "0";
-  auto hundredths = static_cast<long long>(rounded);
-  if (hundredths < 0) {
-    text += '-';
-    hundredths = -hundredths;
-  }
-  text += std::to_string(hundredths / 100);
-  const auto fraction = static_cast<int>(hundredths % 100);
-  if (fraction != 0) {
-    text += '.';
-    text += static_cast<char>('0' + fraction / 10);
-    if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
-  }
-  return text;
+  WidthText text;
+  return std::string(FormatWidthInto(width, text));
 }
 
 void HtmlTableRenderer::Write(HtmlRenderer& renderer, Table& table) {
@@ -101,7 +122,10 @@ void HtmlTableRenderer::WriteColumnWidths(HtmlRenderer& renderer, const Table& t
   }
   if (!anyWidth) return;
   for (const TableColumnDefinition& column : table.ColumnDefinitions) {
-    renderer.Write("<col style=\"width:").Write(FormatWidth(column.Width)).WriteLine("%\" />");
+    WidthText text;
+    renderer.Write("<col style=\"width:")
+        .Write(FormatWidthInto(column.Width, text))
+        .WriteLine("%\" />");
   }
 }
 

@@ -65,7 +65,7 @@ LiteralInline* AsPlainLiteral(Inline* node) {
 bool IsNullOrSpace(Inline* node) {
   if (node == nullptr) return true;
   LiteralInline* literal = AsLiteral(node);
-  return literal != nullptr && literal->Content.IsEmptyOrWhitespace();
+  return literal != nullptr && TableHelper::IsEmptyOrWhitespace(literal->Content);
 }
 
 // A '|' that starts its line. One that directly follows another '|' (as its first child) does
@@ -81,7 +81,7 @@ bool IsStartOfLineColumnDelimiter(Inline* delimiter) {
   Inline* previous = delimiter->PreviousSibling();
   if (previous == nullptr) return true;
   if (LiteralInline* literal = AsLiteral(previous)) {
-    if (!literal->Content.IsEmptyOrWhitespace()) return false;
+    if (!TableHelper::IsEmptyOrWhitespace(literal->Content)) return false;
     previous = previous->PreviousSibling();
   }
   return previous == nullptr || IsLineBreak(previous);
@@ -580,10 +580,11 @@ void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
       node = step;
     }
 
-    const bool blank = first == nullptr || last == nullptr ||
-                       (first == last &&
-                        (IsLineBreak(first) || (AsLiteral(first) != nullptr &&
-                                                AsLiteral(first)->Content.IsEmptyOrWhitespace())));
+    const bool blank =
+        first == nullptr || last == nullptr ||
+        (first == last &&
+         (IsLineBreak(first) || (AsLiteral(first) != nullptr &&
+                                 TableHelper::IsEmptyOrWhitespace(AsLiteral(first)->Content))));
     if (pipe == nullptr && blank) {
       // Nothing between the last '|' and the line end: no empty cell.
     } else {
@@ -612,7 +613,7 @@ void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
 
 TableCell* PipeTableParser::MakeCell(InlineProcessor& processor, Inline* first, Inline* last) {
   TrimStart(first);
-  if (LiteralInline* literal = AsLiteral(last)) literal->Content.TrimEnd();
+  if (LiteralInline* literal = AsLiteral(last)) TableHelper::TrimEnd(literal->Content);
 
   auto* content = processor.New<ContainerInline>();
   bool moved = false;

@@ -10,13 +10,13 @@
 
 namespace Zarodor::Extensions::Tables {
 
-TableRow& Table::RowAt(int index) const {
+TableRow& Table::RowOfOtherClassAt(int index) const {
   auto* row = Syntax::As<TableRow>((*this)[index]);
   if (row == nullptr) throw std::bad_cast();
   return *row;
 }
 
-TableCell& Table::CellAt(const TableRow& row, int index) {
+TableCell& Table::CellOfOtherClassAt(const TableRow& row, int index) {
   auto* cell = Syntax::As<TableCell>(row[index]);
   if (cell == nullptr) throw std::bad_cast();
   return *cell;
@@ -26,6 +26,22 @@ bool Table::IsValid() const {
   const int rowCount = Count();
   if (rowCount == 0) return false;
   const auto columnCount = static_cast<long long>(ColumnDefinitions.size());
+  // Without row spans a row's width is its own cells': no array of widths is needed.
+  for (int i = 0; i < rowCount; ++i) {
+    const TableRow& row = RowAt(i);
+    long long width = 0;
+    for (int j = 0; j < row.Count(); ++j) {
+      const TableCell& cell = CellAt(row, j);
+      if (cell.RowSpan > 1) return FitsWithRowSpans(columnCount);
+      width += cell.ColumnSpan;
+    }
+    if (width > columnCount) return false;
+  }
+  return true;
+}
+
+bool Table::FitsWithRowSpans(long long columnCount) const {
+  const int rowCount = Count();
   std::vector<long long> widths(static_cast<std::size_t>(rowCount), 0);
   for (int i = 0; i < rowCount; ++i) {
     const TableRow& row = RowAt(i);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <typeinfo>
 #include <vector>
 
+#include "engine/extensions/tables/TableCell.h"
 #include "engine/extensions/tables/TableColumnDefinition.h"
+#include "engine/extensions/tables/TableRow.h"
 #include "engine/syntax/ContainerBlock.h"
 
 namespace Zarodor::Syntax {
@@ -10,9 +13,6 @@ class MarkdownDocument;
 }  // namespace Zarodor::Syntax
 
 namespace Zarodor::Extensions::Tables {
-
-class TableCell;
-class TableRow;
 
 /// How `Table::NormalizeUsingMaxWidth` and `NormalizeUsingHeaderRow` give a short row its
 /// missing cells: as default cells added to the row, or by `Table::RowWidth` alone, the
@@ -51,11 +51,29 @@ class Table : public Syntax::ContainerBlock {
                                TablePadding padding = TablePadding::Cells);
 
   /// The row at `index`; std::bad_cast when that child is not a row.
-  TableRow& RowAt(int index) const;
+  TableRow& RowAt(int index) const {
+    // Rows and cells are mostly of exactly their class: one comparison, no call.
+    if (index >= 0 && index < Count()) {
+      Syntax::Block* child = Children()[static_cast<std::size_t>(index)];
+      if (&typeid(*child) == &typeid(TableRow)) return static_cast<TableRow&>(*child);
+    }
+    return RowOfOtherClassAt(index);
+  }
   /// The cell at `index` of `row`; std::bad_cast when that child is not a cell.
-  static TableCell& CellAt(const TableRow& row, int index);
+  static TableCell& CellAt(const TableRow& row, int index) {
+    if (index >= 0 && index < row.Count()) {
+      Syntax::Block* child = row.Children()[static_cast<std::size_t>(index)];
+      if (&typeid(*child) == &typeid(TableCell)) return static_cast<TableCell&>(*child);
+    }
+    return CellOfOtherClassAt(row, index);
+  }
 
  private:
+  // `RowAt` and `CellAt` for a child of a derived class, of none, or out of range.
+  TableRow& RowOfOtherClassAt(int index) const;
+  static TableCell& CellOfOtherClassAt(const TableRow& row, int index);
+  // `IsValid` for a table with a row span: each row's width holds the cells spanning into it.
+  bool FitsWithRowSpans(long long columnCount) const;
   void PadRows(Syntax::MarkdownDocument& document, int width, long long sourceCells,
                TablePadding padding);
 };

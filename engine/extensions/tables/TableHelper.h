@@ -18,6 +18,13 @@ class TableHelper {
   static bool ParseColumnHeaderDetect(Helpers::StringSlice& slice, char& delimiterChar,
                                       std::optional<TableColumnAlign>& alignment,
                                       int& delimiterCount);
+
+  /// `slice.TrimEnd()`, with trailing ASCII white space dropped without decoding: a cell's text
+  /// is trimmed once per cell.
+  static void TrimEnd(Helpers::StringSlice& slice);
+
+  /// `slice.IsEmptyOrWhitespace()`, with ASCII text read without decoding.
+  static bool IsEmptyOrWhitespace(const Helpers::StringSlice& slice);
 };
 
 }  // namespace Zarodor::Extensions::Tables

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -107,6 +108,44 @@ TEST(InlineParserListTest, OpeningCharactersRefusedAfterTheirNeighbourAreSkipped
   EXPECT_EQ(list.IndexOfOpeningCharacter("ah*h", 1, 3), 3);
   EXPECT_EQ(list.IndexOfOpeningCharacter("oh h", 0, 3), 3);
   EXPECT_EQ(list.IndexOfOpeningCharacter("hh", 0, 1), 0);  // nothing stands before the text
+}
+
+// Long texts where refused openings crowd one 16-byte chunk: the answer is the first opening
+// character, byte by byte, that does not follow a letter (the 'h' parser) or a digit (the 'w'
+// parser), found from any start.
+TEST(InlineParserListTest, RefusedOpeningsAreSkippedInLongTexts) {
+  const auto declining = [](InlineProcessor&, StringSlice&) { return false; };
+  OrderedList<InlineParser> parsers;
+  auto h = std::make_unique<ActionParser>(U'h', declining);
+  for (char c = 'a'; c <= 'z'; ++c) h->RefusedAfter.set(static_cast<std::size_t>(c));
+  h->RefusedAfter.set('h');
+  auto w = std::make_unique<ActionParser>(U'w', declining);
+  for (char c = '0'; c <= '9'; ++c) w->RefusedAfter.set(static_cast<std::size_t>(c));
+  parsers.Add(std::move(h));
+  parsers.Add(std::move(w));
+  parsers.Add(std::make_unique<ActionParser>(U'*', declining));
+  const InlineParserList list(std::move(parsers));
+  const auto expected = [](const std::string& text, int start, int end) {
+    for (int i = std::max(start, 0); i <= end && i < static_cast<int>(text.size()); ++i) {
+      const char c = text[static_cast<std::size_t>(i)];
+      const char before = i > 0 ? text[static_cast<std::size_t>(i - 1)] : ' ';
+      const bool letter = before >= 'a' && before <= 'z';
+      const bool digit = before >= '0' && before <= '9';
+      if (c == '*' || (c == 'h' && !letter) || (c == 'w' && !digit)) return i;
+    }
+    return -1;
+  };
+  const std::string alphabet = "hhhwwa1 *\xC3\xA9";
+  std::mt19937 random(11);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 90);
+    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+    const int start = static_cast<int>(random() % (length + 1));
+    const int end = static_cast<int>(random() % (length + 2)) - 1;
+    ASSERT_EQ(list.IndexOfOpeningCharacter(text, start, end), expected(text, start, end))
+        << text << " " << start << " " << end;
+  }
 }
 
 }  // namespace
