@@ -152,15 +152,8 @@ void InlineProcessor::ReplaceParentContainer(Syntax::ContainerBlock* container,
 int InlineProcessor::FindSourcePosition(int sliceOffset, int& lineIndex, int& column) {
   const int lineCount = static_cast<int>(lineOffsets_.size());
   for (; lineIndex < lineCount; ++lineIndex) {
-    const Helpers::StringLineGroup::LineOffset& line =
-        lineOffsets_[static_cast<std::size_t>(lineIndex)];
-    if (line.End >= sliceOffset) {
-      previousSliceOffset_ = line.Start;
-      previousLineIndexForSliceOffset_ = lineIndex;
-      column = sliceOffset - line.Start + line.Column;
-      const int position = sliceOffset - line.Start + line.LinePosition + line.Offset;
-      lineIndex += LineIndex;
-      return position;
+    if (lineOffsets_[static_cast<std::size_t>(lineIndex)].End >= sliceOffset) {
+      return PositionOnLine(sliceOffset, lineIndex, column);
     }
   }
   return 0;

@@ -85,7 +85,14 @@ class InlineProcessor {
   int GetSourcePosition(int sliceOffset, int& lineIndex, int& column) {
     column = 0;
     lineIndex = sliceOffset >= previousSliceOffset_ ? previousLineIndexForSliceOffset_ : 0;
-    if (!PreciseSourceLocation) return 0;
+    // Off unless a pipeline asks for positions: that road stays the straight one.
+    if (!PreciseSourceLocation) [[likely]]
+      return 0;
+    // Most asks fall on the cached line (a one-line leaf has no other): they cost no call.
+    const auto cached = static_cast<std::size_t>(lineIndex);
+    if (cached < lineOffsets_.size() && lineOffsets_[cached].End >= sliceOffset) {
+      return PositionOnLine(sliceOffset, lineIndex, column);
+    }
     return FindSourcePosition(sliceOffset, lineIndex, column);
   }
   /// The source offset only.
@@ -257,6 +264,17 @@ class InlineProcessor {
 
  private:
   int FindSourcePosition(int sliceOffset, int& lineIndex, int& column);
+  // The position of `sliceOffset` on line `lineIndex` of the leaf (one that ends at or after
+  // it), which becomes the cached line; `lineIndex` leaves as the absolute line.
+  int PositionOnLine(int sliceOffset, int& lineIndex, int& column) {
+    const Helpers::StringLineGroup::LineOffset& line =
+        lineOffsets_[static_cast<std::size_t>(lineIndex)];
+    previousSliceOffset_ = line.Start;
+    previousLineIndexForSliceOffset_ = lineIndex;
+    column = sliceOffset - line.Start + line.Column;
+    lineIndex += LineIndex;
+    return sliceOffset - line.Start + line.LinePosition + line.Offset;
+  }
   void AttachInline();
   [[gnu::noinline]] void AttachAfterTreeChange();
   void AppendTriviaLineEnd(int joinedEnd);

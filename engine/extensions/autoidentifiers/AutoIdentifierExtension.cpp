@@ -316,7 +316,12 @@ std::string AutoIdentifierExtension::HeadingDynamicUrl(const HeadingBlock& headi
   const auto* attributes = HtmlAttributesExtensions::TryGetAttributes(heading);
   std::string url = "#";
   if (attributes != nullptr && attributes->Id.has_value()) url += *attributes->Id;
-  return Helpers::HtmlHelper::Unescape(url);
+  // Most identifiers hold nothing to resolve: the URL is then returned as it is, not copied.
+  std::string resolved;
+  const std::string_view unescaped = Helpers::HtmlHelper::Unescape(url, resolved);
+  if (unescaped.data() == url.data() && unescaped.size() == url.size()) return url;
+  if (unescaped.data() == resolved.data()) return resolved;
+  return std::string(unescaped);
 }
 
 }  // namespace Zarodor::Extensions::AutoIdentifiers

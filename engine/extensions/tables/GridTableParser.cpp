@@ -99,6 +99,8 @@ BlockState GridTableParser::TryOpen(BlockProcessor& processor) {
     if (!TableHelper::ParseColumnHeaderDetect(line, delimiter, alignment, dashes)) {
       return BlockState::None;
     }
+    // Room for a usual table at once, taken only once a column is sure.
+    if (columns.empty()) columns.reserve(8);
     columns.push_back(Column{columnStart - lineStart, line.Start - lineStart, alignment});
   }
   if (!line.IsEmpty() || columns.empty()) return BlockState::None;
