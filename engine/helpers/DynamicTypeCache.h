@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 
 namespace Zarodor::Helpers {
@@ -55,6 +56,8 @@ class DynamicTypeCache {
   static bool Answer(const Base& object) noexcept {
     if constexpr (Kind == TypeTestKind::Exactly) {
       return typeid(object) == typeid(T);
+    } else if constexpr (std::is_base_of_v<T, Base>) {
+      return true;  // every object of Base is a T
     } else {
       return dynamic_cast<const T*>(&object) != nullptr;
     }

@@ -210,7 +210,7 @@ TEST(MarkdownPipelineTest, DocumentProcessedChangesReachTheHtmlOnEveryPipeline) 
   MarkdownPipeline& standard = *Markdown::DefaultPipeline();
   standard.DocumentProcessed =
       std::make_shared<const std::vector<Zarodor::ProcessDocumentSubscription>>(
-          std::vector<Zarodor::ProcessDocumentSubscription>{{1, addClass}});
+          std::vector<Zarodor::ProcessDocumentSubscription>{{1, addClass, {}}});
   const std::string html = Markdown::ToHtml("x\n");
   standard.DocumentProcessed = nullptr;
   EXPECT_EQ(html, "<p class=\"seen\">x</p>\n");

@@ -9,9 +9,10 @@ namespace Zarodor::Extensions::Footnotes {
 
 namespace {
 
-// A number's digits, written from a small buffer: a link costs no string.
+// A number's digits, written from a small buffer: a link costs no string. The buffer is larger
+// than any int needs, so the compiler can see the short-copy path never runs past it.
 void WriteNumber(Renderers::HtmlRenderer& renderer, int number) {
-  char digits[16];
+  char digits[32];
   const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   renderer.Write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
