@@ -343,77 +343,102 @@ void TakeContainerReplacement(InlineProcessor& processor, std::vector<ContainerI
   processor.ReplacementContainer = nullptr;
 }
 
-void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
-                    Stages* stages = nullptr) {
-  // An explicit stack instead of recursion; it doubles from 4 items and may not pass 128.
-  std::size_t capacity = 4;
-  std::vector<ContainerItem> stack;
-  stack.reserve(capacity);
-  std::vector<Block*> removals;
-  stack.push_back(ContainerItem{&document, 0, 0});
-  RaiseBegin(document, processor);
+// The inline phase's walk over the block tree, in document order, with an explicit stack instead
+// of recursion: each leaf that asks for it gets its inlines, each container sees its begin and end
+// raised around its children, and the leaves marked for removal go when their container is done.
+class InlineWalk {
+ public:
+  InlineWalk(InlineProcessor& processor, MarkdownDocument& document, Stages* stages)
+      : processor_(processor), stages_(stages) {
+    stack_.reserve(capacity_);
+    stack_.push_back(ContainerItem{&document, 0, 0});
+  }
 
-  while (!stack.empty()) {
-    if (stages != nullptr && stack.size() == 1) {
-      stages->TopLevelDoneUpTo(*stack[0].Container, stack[0].Index, !removals.empty());
-      stages->Entering(*stack[0].Container, stack[0].Index);
-    }
-    ContainerItem& item = stack.back();
-    ContainerBlock* container = item.Container;
-    if (item.Index >= container->Count()) {
-      if (removals.size() > item.FirstRemoval) {
-        const int from = stages != nullptr && stack.size() == 1 ? stages->HandedOver() : 0;
-        RemoveLeaves(*container, std::span<Block* const>(removals).subspan(item.FirstRemoval),
-                     from);
-        removals.resize(item.FirstRemoval);
+  void Run() {
+    while (!stack_.empty()) {
+      if (stages_ != nullptr && stack_.size() == 1) StageTopLevel();
+      ContainerItem& item = stack_.back();
+      if (item.Index >= item.Container->Count()) {
+        LeaveContainer(item);
+        continue;
       }
-      RaiseEnd(*container, processor);
-      stack.pop_back();
-      continue;
-    }
-
-    Block* block = (*container)[item.Index];
-    if (block->IsLeafBlock()) {
-      auto* leaf = static_cast<Syntax::LeafBlock*>(block);
-      RaiseBegin(*leaf, processor);
-      if (leaf->ProcessInlines) {
-        processor.ProcessInlineLeaf(leaf);
-        if (stages != nullptr) stages->LeafDone(*leaf);
-
-        if (processor.ContainerToReplace != nullptr) TakeContainerReplacement(processor, stack);
-
-        ContainerBlock* current = item.Container;
-        if (leaf->RemoveAfterProcessInlines) {
-          removals.push_back(leaf);
-        } else if (processor.BlockNew != nullptr) {
-          current->Set(item.Index, processor.BlockNew);
-        }
-      }
-      RaiseLeafEnd(*leaf, processor);
-      ++item.Index;
-      continue;
-    }
-
-    if (block->IsContainerBlock()) {
-      auto* child = static_cast<ContainerBlock*>(block);
-      if (child->RemoveAfterProcessInlines) {
-        container->RemoveAt(item.Index);
+      Block* block = (*item.Container)[item.Index];
+      if (block->IsLeafBlock()) {
+        VisitLeaf(item, *static_cast<Syntax::LeafBlock*>(block));
+      } else if (block->IsContainerBlock()) {
+        EnterContainer(item, *static_cast<ContainerBlock*>(block));
       } else {
-        ++item.Index;
+        ++item.Index;  // a blank-line marker: nothing to parse
       }
-      if (stack.size() == capacity) {
-        capacity *= 2;
-        ThrowHelper::CheckDepthLimit(static_cast<int>(capacity));
-        stack.reserve(capacity);
-      }
-      stack.push_back(ContainerItem{child, 0, removals.size()});
-      RaiseBegin(*child, processor);
-      continue;
     }
+  }
 
-    // A blank-line marker: nothing to parse.
+ private:
+  // On the staged road, the top-level blocks before the walk's place are done.
+  void StageTopLevel() {
+    ContainerItem& top = stack_.front();
+    stages_->TopLevelDoneUpTo(*top.Container, top.Index, !removals_.empty());
+    stages_->Entering(*top.Container, top.Index);
+  }
+
+  // Every child of the container on top is done.
+  void LeaveContainer(ContainerItem& item) {
+    if (removals_.size() > item.FirstRemoval) {
+      const int from = stages_ != nullptr && stack_.size() == 1 ? stages_->HandedOver() : 0;
+      RemoveLeaves(*item.Container, std::span<Block* const>(removals_).subspan(item.FirstRemoval),
+                   from);
+      removals_.resize(item.FirstRemoval);
+    }
+    RaiseEnd(*item.Container, processor_);
+    stack_.pop_back();
+  }
+
+  // The leaf's inlines, then what its parser asked for: a new container around the walk, the
+  // leaf's removal or its replacement.
+  void VisitLeaf(ContainerItem& item, Syntax::LeafBlock& leaf) {
+    RaiseBegin(leaf, processor_);
+    if (leaf.ProcessInlines) {
+      processor_.ProcessInlineLeaf(&leaf);
+      if (stages_ != nullptr) stages_->LeafDone(leaf);
+      if (processor_.ContainerToReplace != nullptr) TakeContainerReplacement(processor_, stack_);
+      if (leaf.RemoveAfterProcessInlines) {
+        removals_.push_back(&leaf);
+      } else if (processor_.BlockNew != nullptr) {
+        item.Container->Set(item.Index, processor_.BlockNew);
+      }
+    }
+    RaiseLeafEnd(leaf, processor_);
     ++item.Index;
   }
+
+  // The walk goes down into `child`; one marked for removal leaves its parent first. The stack
+  // doubles from 4 items and may not pass the depth limit.
+  void EnterContainer(ContainerItem& item, ContainerBlock& child) {
+    if (child.RemoveAfterProcessInlines) {
+      item.Container->RemoveAt(item.Index);
+    } else {
+      ++item.Index;
+    }
+    if (stack_.size() == capacity_) {
+      capacity_ *= 2;
+      ThrowHelper::CheckDepthLimit(static_cast<int>(capacity_));
+      stack_.reserve(capacity_);  // `item` is not used past this point
+    }
+    stack_.push_back(ContainerItem{&child, 0, removals_.size()});
+    RaiseBegin(child, processor_);
+  }
+
+  InlineProcessor& processor_;
+  Stages* const stages_;
+  std::size_t capacity_ = 4;
+  std::vector<ContainerItem> stack_;
+  std::vector<Block*> removals_;
+};
+
+void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
+                    Stages* stages = nullptr) {
+  RaiseBegin(document, processor);
+  InlineWalk(processor, document, stages).Run();
   FinishKeptBlocks(processor);
   if (stages != nullptr) stages->Finish(document);
 }
