@@ -81,6 +81,11 @@ std::string BaseNameOf(std::string_view path) {
   return std::string(name.substr(0, name.rfind('.')));
 }
 
+// The style sheet GetFinalCssContent chooses, without copying it for every page.
+std::string_view FinalCss(const std::optional<std::string>& css) {
+  return css && !css->empty() ? std::string_view(*css) : DefaultCss;
+}
+
 std::filesystem::path FolderOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) return std::filesystem::current_path();
@@ -179,7 +184,7 @@ int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::str
     // A text too large for the engine is reported before a pipeline is made for it.
     Zarodor::Parsers::MarkdownParser::CheckLength(text);
     const std::string body = Zarodor::Markdown::ToHtml(text, BuildPipeline());
-    const std::string page = GenerateCompleteHtml(body, baseName, GetFinalCssContent(css));
+    const std::string page = GenerateCompleteHtml(body, baseName, FinalCss(css));
     const std::string name = WritePage(folder, baseName, page);
     MyConsole::WriteLine(" - HTML generated: " + name);
     return 1;
@@ -192,7 +197,7 @@ int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::str
 }
 
 std::string GetFinalCssContent(const std::optional<std::string>& css) {
-  return css && !css->empty() ? *css : std::string(DefaultCss);
+  return std::string(FinalCss(css));
 }
 
 std::string GenerateCompleteHtml(std::string_view body, std::string_view title,
