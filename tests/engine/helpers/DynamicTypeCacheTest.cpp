@@ -1,9 +1,9 @@
-#include "engine/helpers/DynamicTypeCache.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
+
+#include "engine/helpers/DynamicTypeCache.h"
 
 namespace ZarodorTests {
 namespace {
@@ -36,12 +36,9 @@ TEST(DynamicTypeCacheTest, CrossCastsMatchDynamicCast) {
   HookFirst hookFirst;
   Twice twice;
   Diamond diamond;
-  const std::vector<Node*> nodes = {&plain,
-                                    &hooked,
-                                    &hookFirst,
-                                    static_cast<Left*>(&twice),
-                                    static_cast<Right*>(&twice),
-                                    &diamond};
+  const std::vector<Node*> nodes = {
+      &plain,  &hooked, &hookFirst, static_cast<Left*>(&twice), static_cast<Right*>(&twice),
+      &diamond};
   for (int round = 0; round < 2; ++round) {
     for (Node* node : nodes) {
       EXPECT_EQ(Cache::Cast(node), dynamic_cast<Hook*>(node));
