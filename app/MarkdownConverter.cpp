@@ -57,15 +57,38 @@ std::optional<std::pair<int, std::string>> FindFreeName(const std::filesystem::p
                            CandidateName(baseName, kLastNumber) + " are all taken");
 }
 
-// The page goes in under the first free name. When the name turns out to be taken as the page is
-// put in place (by a file made since the search, or by a folder, which the search does not
-// count), the next free one is taken: nothing that exists is ever replaced.
+// The page as GenerateCompleteHtml makes it, after what `out` holds already.
+void AppendPage(std::string& out, std::string_view body, std::string_view title,
+                std::string_view css) {
+  const std::string titleLine = "    <title>" + Platform::HtmlEncode(title) + "</title>";
+  const std::string_view parts[] = {
+      "<!DOCTYPE html>",
+      "<html lang=\"it\">",
+      "<head>",
+      "    <meta charset=\"UTF-8\">",
+      "    <meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">",
+      titleLine,
+      "    <style>",
+      css,
+      "    </style>",
+      "</head>",
+      "<body>",
+      body,
+      "</body>",
+      "</html>"};
+  out.reserve(out.size() + body.size() + css.size() + titleLine.size() + 256);
+  for (std::string_view part : parts) out.append(part).append("\r\n");
+}
+
+// The page (its bytes as written, byte-order mark included) goes in under the first free name. When
+// the name turns out to be taken as the page is put in place (by a file made since the search, or
+// by a folder, which the search does not count), the next free one is taken: nothing that exists is
+// ever replaced.
 std::string WritePage(const std::filesystem::path& folder, std::string_view baseName,
                       std::string_view page) {
   std::optional<std::pair<int, std::string>> name = FindFreeName(folder, baseName, 0);
   if (!name) NoFreeName(baseName);
   Platform::NewFile file(folder);
-  file.Write(kByteOrderMark);
   file.Write(page);
   while (!file.Publish(name->second)) {
     name = FindFreeName(folder, baseName, name->first + 1);
@@ -79,6 +102,11 @@ std::string BaseNameOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   return std::string(name.substr(0, name.rfind('.')));
+}
+
+// The style sheet GetFinalCssContent chooses, without copying it for every page.
+std::string_view FinalCss(const std::optional<std::string>& css) {
+  return css && !css->empty() ? std::string_view(*css) : DefaultCss;
 }
 
 std::filesystem::path FolderOf(std::string_view path) {
@@ -179,7 +207,9 @@ int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::str
     // A text too large for the engine is reported before a pipeline is made for it.
     Zarodor::Parsers::MarkdownParser::CheckLength(text);
     const std::string body = Zarodor::Markdown::ToHtml(text, BuildPipeline());
-    const std::string page = GenerateCompleteHtml(body, baseName, GetFinalCssContent(css));
+    // The byte-order mark and the page in one buffer, written at once.
+    std::string page(kByteOrderMark);
+    AppendPage(page, body, baseName, FinalCss(css));
     const std::string name = WritePage(folder, baseName, page);
     MyConsole::WriteLine(" - HTML generated: " + name);
     return 1;
@@ -192,30 +222,13 @@ int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::str
 }
 
 std::string GetFinalCssContent(const std::optional<std::string>& css) {
-  return css && !css->empty() ? *css : std::string(DefaultCss);
+  return std::string(FinalCss(css));
 }
 
 std::string GenerateCompleteHtml(std::string_view body, std::string_view title,
                                  std::string_view css) {
-  const std::string titleLine = "    <title>" + Platform::HtmlEncode(title) + "</title>";
-  const std::string_view parts[] = {
-      "<!DOCTYPE html>",
-      "<html lang=\"it\">",
-      "<head>",
-      "    <meta charset=\"UTF-8\">",
-      "    <meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">",
-      titleLine,
-      "    <style>",
-      css,
-      "    </style>",
-      "</head>",
-      "<body>",
-      body,
-      "</body>",
-      "</html>"};
   std::string page;
-  page.reserve(body.size() + css.size() + titleLine.size() + 256);
-  for (std::string_view part : parts) page.append(part).append("\r\n");
+  AppendPage(page, body, title, css);
   return page;
 }
 

@@ -4,7 +4,9 @@
 #include <unicode/utf8.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -72,6 +74,22 @@ std::string ToUtf8(std::string_view bytes, const char* encoding) {
   return text;
 }
 
+// Where the run of ASCII bytes from `at` ends, eight bytes at a time: most text is ASCII.
+int32_t SkipAscii(const std::string& bytes, int32_t at) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const auto length = static_cast<int32_t>(bytes.size());
+  while (length - at >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    at += 8;
+  }
+  while (at < length && static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]) < 0x80) {
+    ++at;
+  }
+  return at;
+}
+
 // Each maximal ill-formed subsequence becomes one U+FFFD, as the Unicode standard recommends
 // (ICU's U8_NEXT consumes exactly such a subsequence). Well-formed text is moved through
 // untouched, without a copy.
@@ -79,10 +97,8 @@ std::string ReplaceIllFormedUtf8(std::string&& bytes) {
   const auto length = static_cast<int32_t>(bytes.size());
   int32_t at = 0;
   while (at < length) {
-    if (static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]) < 0x80) {
-      ++at;
-      continue;
-    }
+    at = SkipAscii(bytes, at);
+    if (at >= length) break;
     int32_t start = at;
     UChar32 c = 0;
     U8_NEXT(bytes.data(), at, length, c);

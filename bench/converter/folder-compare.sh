@@ -8,9 +8,11 @@
 #       `pages` pages (default 300) in a temporary folder and runs the built pelvar over them
 #       ("FOLDER/*.md") in a fresh HOME, and md2html on the pages' concatenation (the same
 #       bytes), `runs` times each (default 7), taking turns, after one warm-up run each (the
-#       first run in a new HOME also writes pelvar's own files there). Prints the medians of wall
-#       and CPU time, their ratios against the target, and the cost per file. CALLGRIND=1 also
-#       counts instructions (slow).
+#       first run in a new HOME also writes pelvar's own files there). The pages of one run are
+#       removed before the next, so that every run writes under the first free name. Prints the
+#       medians of wall and CPU time, their ratios against the target, and the cost per file.
+#       CALLGRIND=1 also counts instructions (slow). PAGE_KB=n takes only the first pages × n KB
+#       of the document, for a folder of small pages (a few KB each, as notes are).
 #
 # The build folder needs -DPELVAR_BUILD_BENCH=ON and the targets pelvar, md2html and bench_inputs.
 set -euo pipefail
@@ -42,6 +44,10 @@ build, runs, pages, scratch = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), s
 pelvar = os.path.realpath(os.path.join(build, "app", "pelvar"))
 md2html = os.path.realpath(os.path.join(build, "tests", "md2html"))
 text = open(os.path.join(scratch, "inputs", "generated.md"), "rb").read()
+if os.environ.get("PAGE_KB"):
+    # Whole blocks only: the text ends after the last blank line within the size.
+    text = text[:pages * int(os.environ["PAGE_KB"]) * 1024]
+    text = text[:text.rfind(b"\n\n") + 2]
 
 # Pages end after a blank line, the first one past each share of the text.
 folder = os.path.join(scratch, "pages")
@@ -81,9 +87,17 @@ commands = {
 }
 
 
+def remove_pages():
+    for name in os.listdir(folder):
+        if name.endswith(".html"):
+            os.remove(os.path.join(folder, name))
+
+
 def run(name, tool=()):
     """Wall and CPU (user and system) seconds of one run, and its standard error."""
     command, stdin = commands[name]
+    if name == "pelvar":
+        remove_pages()
     with open(stdin or os.devnull, "rb") as source, tempfile.TemporaryFile("w+") as errors:
         start = time.perf_counter()
         process = subprocess.Popen(list(tool) + command, stdin=source,

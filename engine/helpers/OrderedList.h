@@ -194,14 +194,14 @@ class OrderedList {
 
  private:
   // `item` as an X, or null. A class built on T is tested through the table and reached by a
-  // static cast; other types (an interface beside T) by `dynamic_cast`.
+  // static cast; other types (an interface beside T) by a cross-cast remembered per type.
   template <class X>
   static X* AsType(T* item) noexcept {
     if constexpr (std::is_base_of_v<T, X> && requires { static_cast<X*>(item); }) {
       return item != nullptr && DynamicTypeCache<X, T>::Test(*item) ? static_cast<X*>(item)
                                                                     : nullptr;
     } else {
-      return dynamic_cast<X*>(item);
+      return DynamicCastCache<X, T>::Cast(item);
     }
   }
 

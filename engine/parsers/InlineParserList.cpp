@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/helpers/DynamicTypeCache.h"
+
 #if defined(__SSE2__) && defined(__GNUC__)
 #include <tmmintrin.h>
 #define ZARODOR_NIBBLE_SEARCH 1
@@ -65,7 +67,8 @@ template <bool Refusals>
 InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     : ParserList<InlineParser, InlineProcessor>(std::move(parsers)) {
   for (const auto& parser : *this) {
-    if (auto* postProcessor = dynamic_cast<IPostInlineProcessor*>(parser.get())) {
+    if (auto* postProcessor =
+            Helpers::DynamicCastCache<IPostInlineProcessor, InlineParser>::Cast(parser.get())) {
       postInlineProcessors_.push_back(postProcessor);
     }
   }

@@ -5,6 +5,7 @@
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/genericattributes/GenericAttributesParser.h"
+#include "engine/helpers/DynamicTypeCache.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/parsers/HtmlBlockParser.h"
 #include "engine/parsers/IAttributesParseable.h"
@@ -36,8 +37,10 @@ void GenericAttributesExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   const bool dropScripting = ParsesNoRawHtml(pipeline);
   pipeline.InlineParsers.Find<GenericAttributesParser>()->DropsScriptingProperties = dropScripting;
   for (const auto& parser : pipeline.BlockParsers) {
-    // A cross-cast to the hook interface, once per parser when the pipeline is built.
-    if (auto* parseable = dynamic_cast<Parsers::IAttributesParseable*>(parser.get())) {
+    // A cross-cast to the hook interface, answered once per parser type.
+    if (auto* parseable =
+            Helpers::DynamicCastCache<Parsers::IAttributesParseable, Parsers::BlockParser>::Cast(
+                parser.get())) {
       parseable->TryParseAttributes = [dropScripting](Parsers::BlockProcessor& processor,
                                                       StringSlice& line, Syntax::Block& block) {
         return TryProcessAttributesForHeading(processor, line, block, dropScripting);

@@ -50,6 +50,14 @@ TEST(TextFileRead, IllFormedTextBecomesReplacementCharacters) {
       {"a\xF5\x80z", "a" + r + r + "z"},
       {"\xEF\xBB\xBF\xFFz", r + "z"},
       {"end\xE4", "end" + r},
+      // Faults past long ASCII runs, inside and at the end of the runs' eight-byte steps.
+      {"abcdefgh\x80", "abcdefgh" + r},
+      {"abcdefghi\xC3z", "abcdefghi" + r + "z"},
+      {"abcdefg\xC3\xA9"
+       "opqrstuvwxyz\xE4\xB8",
+       "abcdefg\xC3\xA9"
+       "opqrstuvwxyz" +
+           r},
       // An unpaired surrogate, a lone odd byte and a value past U+10FFFF in the marked forms.
       {"\xFF\xFE"
        "a\0\x00\xD8z\0"s,
