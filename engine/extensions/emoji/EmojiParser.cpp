@@ -12,6 +12,16 @@ namespace Zarodor::Extensions::Emoji {
 
 using Helpers::CharHelper;
 
+namespace {
+
+/// A key that ends in a letter or digit and runs on into one is the start of a word (":set",
+/// ":options", "<30"), not a smiley.
+bool EndsInsideWord(std::string_view key, char next) {
+  return CharHelper::IsAsciiLetterOrDigit(key.back()) && CharHelper::IsAsciiLetterOrDigit(next);
+}
+
+}  // namespace
+
 EmojiParser::EmojiParser(std::shared_ptr<const EmojiMapping> emojiMapping)
     : mapping_(std::move(emojiMapping)) {
   if (mapping_ == nullptr) Helpers::ThrowHelper::ArgumentNullException("emojiMapping");
@@ -26,6 +36,8 @@ bool EmojiParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlic
 
   const Helpers::CompactPrefixTree<std::string>::KeyValuePair* match = nullptr;
   if (!mapping_->PrefixTree.TryMatchLongest(slice.AsSpan(), match)) return false;
+  if (EndsInsideWord(match->first, slice.PeekChar(static_cast<int>(match->first.size()))))
+    return false;
 
   // The mapping may go before the document does, so the node keeps its own copy of the emoji.
   const int start = slice.Start;
