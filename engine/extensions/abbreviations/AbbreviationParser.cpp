@@ -30,6 +30,14 @@ std::string_view StoredLabel(Syntax::MarkdownDocument& document, std::string_vie
   return document.CopyString(label);
 }
 
+/// Whether the run of '_' at `position` joins a letter or digit after it ("HTML_ID"), read past
+/// the literal's end: an underscore inside a name makes one word of it, not a label and more.
+bool ContinuesIdentifier(std::string_view text, int position) {
+  auto i = static_cast<std::size_t>(position);
+  while (i < text.size() && text[i] == '_') ++i;
+  return i < text.size() && CharHelper::IsAsciiLetterOrDigit(text[i]);
+}
+
 }  // namespace
 
 AbbreviationParser::AbbreviationParser() { OpeningCharacters = {U'*'}; }
@@ -101,6 +109,7 @@ bool AbbreviationParser::IsValidAbbreviationEnding(std::string_view match,
     }
     if (CharHelper::IsWhitespace(c)) return true;
     if (!CharHelper::IsAsciiPunctuationOrZero(c)) return false;
+    if (c == '_' && ContinuesIdentifier(text, i)) return false;
     ++i;
   }
   return true;
