@@ -14,10 +14,11 @@ using Helpers::CharHelper;
 
 namespace {
 
-/// A key that ends in a letter or digit and runs on into one is the start of a word (":set",
-/// ":options", "<30"), not a smiley.
+/// A key that ends in a letter or digit and runs on into a name or a path (":set", "<30",
+/// ":s/a/b/") is the start of a word or an editor command, not a smiley.
 bool EndsInsideWord(std::string_view key, char next) {
-  return CharHelper::IsAsciiLetterOrDigit(key.back()) && CharHelper::IsAsciiLetterOrDigit(next);
+  return CharHelper::IsAsciiLetterOrDigit(key.back()) &&
+         (CharHelper::IsAsciiLetterOrDigit(next) || next == '_' || next == '/');
 }
 
 }  // namespace
