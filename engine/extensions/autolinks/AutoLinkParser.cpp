@@ -204,31 +204,40 @@ std::size_t CountOf(std::string_view text, std::string_view piece) {
   return count;
 }
 
-// Gives back the quotes and brackets that close around the address but that nothing in it opens
-// ('"' and '\'' open themselves), as in `"see http://x.example/a"`, with the final punctuation
-// each leaves at its end. The counts are taken once, so a long run of closers costs one pass.
-void DropUnmatchedClosers(std::string& link) {
+// Drops the final punctuation at the end of `kept` (an ellipsis, "?!", a full stop before a
+// closing quote).
+void DropFinalPunctuation(std::string_view& kept) {
+  while (!kept.empty() && Helpers::LinkHelper::IsAutolinkTrailingPunctuation(kept.back())) {
+    kept.remove_suffix(1);
+  }
+}
+
+// Gives back what ends the sentence around the address: all its final punctuation, and the
+// quotes and brackets that close around it but that nothing in it opens ('"' and '\'' open
+// themselves), as in `"see http://x.example/a."`. The counts are taken once, so a long run of
+// closers costs one pass.
+void DropProseEnd(std::string& link) {
   struct Pair {
     std::string_view Open;
     std::string_view Close;
   };
-  static constexpr Pair Pairs[] = {{"\"", "\""},         {"'", "'"},          {"[", "]"},
-                                   {"{", "}"},           {"<", ">"},          {"\u201C", "\u201D"},
-                                   {"\u2018", "\u2019"}, {"\u00AB", "\u00BB"}};
+  static constexpr Pair Pairs[] = {
+      {"\"", "\""}, {"'", "'"},           {"(", ")"},           {"[", "]"},          {"{", "}"},
+      {"<", ">"},   {"\u201C", "\u201D"}, {"\u2018", "\u2019"}, {"\u00AB", "\u00BB"}};
   constexpr std::size_t PairCount = std::size(Pairs);
   std::size_t opened[PairCount] = {};
   std::size_t closed[PairCount] = {};
-  bool any = false;
+  bool anyCloser = false;
   for (std::size_t i = 0; i < PairCount; ++i) {
     closed[i] = CountOf(link, Pairs[i].Close);
     if (closed[i] == 0) continue;
-    any = true;
+    anyCloser = true;
     if (Pairs[i].Open != Pairs[i].Close) opened[i] = CountOf(link, Pairs[i].Open);
   }
-  if (!any) return;
 
   std::string_view kept = link;
-  for (;;) {
+  DropFinalPunctuation(kept);
+  while (anyCloser) {
     std::size_t i = 0;
     while (i < PairCount && !kept.ends_with(Pairs[i].Close)) ++i;
     if (i == PairCount) break;
@@ -238,9 +247,7 @@ void DropUnmatchedClosers(std::string& link) {
     if (matched) break;
     --closed[i];
     kept.remove_suffix(Pairs[i].Close.size());
-    while (!kept.empty() && Helpers::LinkHelper::IsAutolinkTrailingPunctuation(kept.back())) {
-      kept.remove_suffix(1);
-    }
+    DropFinalPunctuation(kept);
   }
   if (kept.size() < link.size()) link.erase(kept.size());
 }
@@ -349,7 +356,7 @@ bool AutoLinkParser::MatchCore(Parsers::InlineProcessor& processor, StringSlice&
       link.pop_back();
     }
   }
-  DropUnmatchedClosers(link);
+  DropProseEnd(link);
   if (link.empty()) return false;
   const int domainStart = DomainStart(link);
   if (domainStart < 0) return false;
