@@ -303,8 +303,9 @@ bool AutoLinkParser::IsValidPreviousCharacter(char32_t c) const noexcept {
 }
 
 bool AutoLinkParser::Match(Parsers::InlineProcessor& processor, StringSlice& slice) {
-  const Helpers::Utf8Char previous =
-      CharHelper::DecodeUtf8Before(slice.Text, static_cast<std::size_t>(slice.Start));
+  // The leaf's own text: a quote's marker before it (">www.x.example") is not.
+  const std::string_view before = processor.TextBefore(slice);
+  const Helpers::Utf8Char previous = CharHelper::DecodeUtf8Before(before, before.size());
   if (previous.Length > 0 && !CharHelper::IsWhitespace(previous.CodePoint) &&
       !IsValidPreviousCharacter(previous.CodePoint)) {
     return false;

@@ -31,8 +31,8 @@ EmojiParser::EmojiParser(std::shared_ptr<const EmojiMapping> emojiMapping)
 
 bool EmojiParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) {
   // A key glued to a word ("a:b:") is not meant as one; the start of the text counts as space.
-  const char32_t previous =
-      CharHelper::DecodeUtf8Before(slice.Text, static_cast<std::size_t>(slice.Start)).CodePoint;
+  const std::string_view before = processor.TextBefore(slice);
+  const char32_t previous = CharHelper::DecodeUtf8Before(before, before.size()).CodePoint;
   if (previous != 0 && !CharHelper::IsWhitespace(previous)) return false;
 
   const Helpers::CompactPrefixTree<std::string>::KeyValuePair* match = nullptr;
