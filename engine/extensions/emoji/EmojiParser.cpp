@@ -1,5 +1,6 @@
 #include "engine/extensions/emoji/EmojiParser.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -21,6 +22,14 @@ bool EndsInsideWord(std::string_view key, char next) {
          (CharHelper::IsAsciiLetterOrDigit(next) || next == '_' || next == '/');
 }
 
+constexpr bool IsArrowStroke(char c) { return c == '<' || c == '>' || c == '-' || c == '='; }
+
+/// An arrow key that runs on into another stroke ("<--", "<==", "->>") is the start of a longer
+/// arrow drawn in text, which would be left half replaced.
+bool RunsIntoLongerArrow(std::string_view key, char next) {
+  return IsArrowStroke(next) && std::all_of(key.begin(), key.end(), IsArrowStroke);
+}
+
 }  // namespace
 
 EmojiParser::EmojiParser(std::shared_ptr<const EmojiMapping> emojiMapping)
@@ -37,8 +46,8 @@ bool EmojiParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlic
 
   const Helpers::CompactPrefixTree<std::string>::KeyValuePair* match = nullptr;
   if (!mapping_->PrefixTree.TryMatchLongest(slice.AsSpan(), match)) return false;
-  if (EndsInsideWord(match->first, slice.PeekChar(static_cast<int>(match->first.size()))))
-    return false;
+  const char next = slice.PeekChar(static_cast<int>(match->first.size()));
+  if (EndsInsideWord(match->first, next) || RunsIntoLongerArrow(match->first, next)) return false;
 
   // The mapping may go before the document does, so the node keeps its own copy of the emoji.
   const int start = slice.Start;
