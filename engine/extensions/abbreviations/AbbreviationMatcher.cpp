@@ -23,14 +23,20 @@ using Syntax::Inlines::LiteralInline;
 
 namespace {
 
-// Whether a word may start at `p`: the start of the leaf text, or just after white space.
-bool IsWordStart(std::string_view text, int p) noexcept {
-  if (p == 0) return true;
+// Whether a word may start at `p`: the start of the leaf text (`leafStart`; the markers of its
+// containers may stand before it, as in ">HTML"), or just after white space.
+bool IsWordStart(std::string_view text, int leafStart, int p) noexcept {
+  if (p <= leafStart) return true;
   if (CharHelper::IsUtf8Continuation(text[static_cast<std::size_t>(p)])) return false;
   const char before = text[static_cast<std::size_t>(p - 1)];
   if (static_cast<unsigned char>(before) < 0x80) return CharHelper::IsWhitespace(before);
   return CharHelper::IsWhitespace(
       CharHelper::DecodeUtf8Before(text, static_cast<std::size_t>(p)).CodePoint);
+}
+
+// Where the current leaf's text starts in the text of `content`, one of its literals.
+int LeafTextStart(const Parsers::InlineProcessor& processor, const StringSlice& content) noexcept {
+  return content.Start - static_cast<int>(processor.TextBefore(content).size());
 }
 
 LiteralInline* AsLiteral(Syntax::Inlines::Inline* inl) noexcept {
@@ -173,13 +179,13 @@ std::int32_t AbbreviationMatcher::LongestLabel(std::string_view rest, bool& open
   return index;
 }
 
-bool AbbreviationMatcher::FindNext(const StringSlice& content, int position, Match& match,
-                                   int& resume) const {
+bool AbbreviationMatcher::FindNext(const StringSlice& content, int leafStart, int position,
+                                   Match& match, int& resume) const {
   const std::string_view text = content.Text;
   const int end = content.End;
   resume = end + 1;
   for (int p = NextCandidate(text, position, end); p >= 0; p = NextCandidate(text, p + 1, end)) {
-    if (!IsWordStart(text, p)) continue;
+    if (!IsWordStart(text, leafStart, p)) continue;
     bool open = false;
     const std::int32_t found = LongestLabel(
         text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(end - p + 1)), open);
@@ -209,7 +215,7 @@ void AbbreviationMatcher::LiteralPostMatch(Parsers::InlineProcessor& processor,
   }
   Match match;
   int resume;
-  if (!FindNext(content, from, match, resume)) {
+  if (!FindNext(content, LeafTextStart(processor, content), from, match, resume)) {
     RememberUnmatched(processor.Block, *literal, resume);
     return;
   }
@@ -220,6 +226,7 @@ void AbbreviationMatcher::LiteralPostMatch(Parsers::InlineProcessor& processor,
 void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInline& literal,
                                 Match match) {
   const StringSlice content = literal.Content;
+  const int leafStart = LeafTextStart(processor, content);
   const int spanEnd = literal.Span.End;
   ContainerInline* container = literal.Parent();
   if (container == nullptr) {
@@ -259,7 +266,7 @@ void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInli
     current->SetLine(line);
     current->SetColumn(column + match.Length);
     currentStart = position;
-  } while (FindNext(content, currentStart, match, resume));
+  } while (FindNext(content, leafStart, currentStart, match, resume));
 
   if (current != nullptr && current->Parent() == nullptr) container->AppendChild(current);
   processor.Inline = container;

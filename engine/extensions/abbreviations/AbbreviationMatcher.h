@@ -68,9 +68,11 @@ class AbbreviationMatcher {
   // The index of the longest label that begins `rest`, or -1; `open` is set when a longer text
   // may still match another one (`rest` is shorter than the longest label of its first byte).
   std::int32_t LongestLabel(std::string_view rest, bool& open) const noexcept;
-  // The first match at or after `position`; without one, `resume` is the first word start
-  // that may match once the content grows (`content.End + 1` when none may).
-  bool FindNext(const Helpers::StringSlice& content, int position, Match& match, int& resume) const;
+  // The first match at or after `position` (the leaf's text starts at `leafStart`); without
+  // one, `resume` is the first word start that may match once the content grows
+  // (`content.End + 1` when none may).
+  bool FindNext(const Helpers::StringSlice& content, int leafStart, int position, Match& match,
+                int& resume) const;
   void Split(Parsers::InlineProcessor& processor, Syntax::Inlines::LiteralInline& literal,
              Match match);
 

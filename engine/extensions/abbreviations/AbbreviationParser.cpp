@@ -30,6 +30,17 @@ std::string_view StoredLabel(Syntax::MarkdownDocument& document, std::string_vie
   return document.CopyString(label);
 }
 
+constexpr bool IsNameJoiner(char c) { return c == '_' || c == ':'; }
+
+/// The end of the run of '_' or ':' at `position`, read past the literal's end. When a letter or
+/// digit stands there ("HTML_ID", "HTML::Parser", "HTML:8080"), the joiners make one name of the
+/// label and what follows, whichever other parsers happen to end the literal at them.
+std::size_t JoinerRunEnd(std::string_view text, int position) {
+  auto i = static_cast<std::size_t>(position);
+  while (i < text.size() && IsNameJoiner(text[i])) ++i;
+  return i;
+}
+
 }  // namespace
 
 AbbreviationParser::AbbreviationParser() { OpeningCharacters = {U'*'}; }
@@ -101,6 +112,13 @@ bool AbbreviationParser::IsValidAbbreviationEnding(std::string_view match,
     }
     if (CharHelper::IsWhitespace(c)) return true;
     if (!CharHelper::IsAsciiPunctuationOrZero(c)) return false;
+    if (IsNameJoiner(c)) {
+      const std::size_t runEnd = JoinerRunEnd(text, i);
+      if (runEnd < text.size() && CharHelper::IsAsciiLetterOrDigit(text[runEnd])) return false;
+      // The rest of the run is punctuation too.
+      i = static_cast<int>(runEnd);
+      continue;
+    }
     ++i;
   }
   return true;

@@ -195,6 +195,63 @@ bool EndsBeforeClosingRun(const StringSlice& slice, int end,
   return i > 0 && (after == '\0' || after == ' ' || after == '<' || CharHelper::IsControl(after));
 }
 
+std::size_t CountOf(std::string_view text, std::string_view piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string_view::npos;
+       at = text.find(piece, at + piece.size())) {
+    ++count;
+  }
+  return count;
+}
+
+// Drops the final punctuation at the end of `kept` (an ellipsis, "?!", a full stop before a
+// closing quote).
+void DropFinalPunctuation(std::string_view& kept) {
+  while (!kept.empty() && Helpers::LinkHelper::IsAutolinkTrailingPunctuation(kept.back())) {
+    kept.remove_suffix(1);
+  }
+}
+
+// Gives back what ends the sentence around the address: all its final punctuation, and the
+// quotes and brackets that close around it but that nothing in it opens ('"' and '\'' open
+// themselves), as in `"see http://x.example/a."`. The counts are taken once, so a long run of
+// closers costs one pass.
+void DropProseEnd(std::string& link) {
+  struct Pair {
+    std::string_view Open;
+    std::string_view Close;
+  };
+  static constexpr Pair Pairs[] = {
+      {"\"", "\""}, {"'", "'"},           {"(", ")"},           {"[", "]"},          {"{", "}"},
+      {"<", ">"},   {"\u201C", "\u201D"}, {"\u2018", "\u2019"}, {"\u00AB", "\u00BB"}};
+  constexpr std::size_t PairCount = std::size(Pairs);
+  std::size_t opened[PairCount] = {};
+  std::size_t closed[PairCount] = {};
+  bool anyCloser = false;
+  for (std::size_t i = 0; i < PairCount; ++i) {
+    closed[i] = CountOf(link, Pairs[i].Close);
+    if (closed[i] == 0) continue;
+    anyCloser = true;
+    if (Pairs[i].Open != Pairs[i].Close) opened[i] = CountOf(link, Pairs[i].Open);
+  }
+
+  std::string_view kept = link;
+  DropFinalPunctuation(kept);
+  while (anyCloser) {
+    std::size_t i = 0;
+    while (i < PairCount && !kept.ends_with(Pairs[i].Close)) ++i;
+    if (i == PairCount) break;
+    // A quote is matched by an odd count before it; a bracket by as many openers as closers.
+    const bool matched =
+        Pairs[i].Open == Pairs[i].Close ? closed[i] % 2 == 0 : opened[i] >= closed[i];
+    if (matched) break;
+    --closed[i];
+    kept.remove_suffix(Pairs[i].Close.size());
+    DropFinalPunctuation(kept);
+  }
+  if (kept.size() < link.size()) link.erase(kept.size());
+}
+
 // Where the domain of `link` starts (by its first character), or -1 when the address is
 // refused; 0 for "tel:" addresses, which have none.
 int DomainStart(std::string_view link) {
@@ -246,8 +303,9 @@ bool AutoLinkParser::IsValidPreviousCharacter(char32_t c) const noexcept {
 }
 
 bool AutoLinkParser::Match(Parsers::InlineProcessor& processor, StringSlice& slice) {
-  const Helpers::Utf8Char previous =
-      CharHelper::DecodeUtf8Before(slice.Text, static_cast<std::size_t>(slice.Start));
+  // The leaf's own text: a quote's marker before it (">www.x.example") is not.
+  const std::string_view before = processor.TextBefore(slice);
+  const Helpers::Utf8Char previous = CharHelper::DecodeUtf8Before(before, before.size());
   if (previous.Length > 0 && !CharHelper::IsWhitespace(previous.CodePoint) &&
       !IsValidPreviousCharacter(previous.CodePoint)) {
     return false;
@@ -299,6 +357,7 @@ bool AutoLinkParser::MatchCore(Parsers::InlineProcessor& processor, StringSlice&
       link.pop_back();
     }
   }
+  DropProseEnd(link);
   if (link.empty()) return false;
   const int domainStart = DomainStart(link);
   if (domainStart < 0) return false;

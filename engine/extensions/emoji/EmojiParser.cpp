@@ -1,5 +1,6 @@
 #include "engine/extensions/emoji/EmojiParser.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +13,25 @@ namespace Zarodor::Extensions::Emoji {
 
 using Helpers::CharHelper;
 
+namespace {
+
+/// A key that ends in a letter or digit and runs on into a name or a path (":set", "<30",
+/// ":s/a/b/") is the start of a word or an editor command, not a smiley.
+bool EndsInsideWord(std::string_view key, char next) {
+  return CharHelper::IsAsciiLetterOrDigit(key.back()) &&
+         (CharHelper::IsAsciiLetterOrDigit(next) || next == '_' || next == '/');
+}
+
+constexpr bool IsArrowStroke(char c) { return c == '<' || c == '>' || c == '-' || c == '='; }
+
+/// An arrow key that runs on into another stroke ("<--", "<==", "->>") is the start of a longer
+/// arrow drawn in text, which would be left half replaced.
+bool RunsIntoLongerArrow(std::string_view key, char next) {
+  return IsArrowStroke(next) && std::all_of(key.begin(), key.end(), IsArrowStroke);
+}
+
+}  // namespace
+
 EmojiParser::EmojiParser(std::shared_ptr<const EmojiMapping> emojiMapping)
     : mapping_(std::move(emojiMapping)) {
   if (mapping_ == nullptr) Helpers::ThrowHelper::ArgumentNullException("emojiMapping");
@@ -20,12 +40,14 @@ EmojiParser::EmojiParser(std::shared_ptr<const EmojiMapping> emojiMapping)
 
 bool EmojiParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) {
   // A key glued to a word ("a:b:") is not meant as one; the start of the text counts as space.
-  const char32_t previous =
-      CharHelper::DecodeUtf8Before(slice.Text, static_cast<std::size_t>(slice.Start)).CodePoint;
+  const std::string_view before = processor.TextBefore(slice);
+  const char32_t previous = CharHelper::DecodeUtf8Before(before, before.size()).CodePoint;
   if (previous != 0 && !CharHelper::IsWhitespace(previous)) return false;
 
   const Helpers::CompactPrefixTree<std::string>::KeyValuePair* match = nullptr;
   if (!mapping_->PrefixTree.TryMatchLongest(slice.AsSpan(), match)) return false;
+  const char next = slice.PeekChar(static_cast<int>(match->first.size()));
+  if (EndsInsideWord(match->first, next) || RunsIntoLongerArrow(match->first, next)) return false;
 
   // The mapping may go before the document does, so the node keeps its own copy of the emoji.
   const int start = slice.Start;

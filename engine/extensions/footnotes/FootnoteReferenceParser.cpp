@@ -10,6 +10,7 @@
 #include "engine/parsers/inlines/LinkInlineParser.h"
 #include "engine/syntax/LinkReferenceDefinitionExtensions.h"
 #include "engine/syntax/TypeTest.h"
+#include "engine/syntax/inlines/LiteralInline.h"
 
 namespace Zarodor::Extensions::Footnotes {
 
@@ -28,18 +29,43 @@ FootnoteLinkReferenceDefinition* FindFootnoteDefinition(Syntax::MarkdownDocument
   return Syntax::As<FootnoteLinkReferenceDefinition>(definition);
 }
 
+// Reads the label of a reference "[^label]" at `probe`, moving past it; false when there is
+// none there.
+bool ReadReferenceLabel(Helpers::StringSlice& probe, std::string& label) {
+  if (probe.CurrentChar() != '[' || probe.PeekChar() != '^') return false;
+  Syntax::SourceSpan labelSpan;
+  return Helpers::LinkHelper::TryParseLabel(probe, label, labelSpan);
+}
+
+// "Amazing![^1]": the '!' before a reference ends the sentence and is text. The link parser
+// would read it as an image's mark and drop it, since a footnote shows no image.
+bool MatchMarkBeforeReference(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) {
+  const int start = slice.Start;
+  Helpers::StringSlice probe = slice;
+  probe.NextChar();
+  std::string label;
+  if (!ReadReferenceLabel(probe, label)) return false;
+  if (FindFootnoteDefinition(*processor.Document, label) == nullptr) return false;
+
+  auto* mark =
+      processor.New<Syntax::Inlines::LiteralInline>(Helpers::StringSlice(slice.Text, start, start));
+  Parsers::Inlines::SetSourceSpan(processor, *mark, start, start);
+  processor.Inline = mark;
+  slice.Start = start + 1;
+  return true;
+}
+
 }  // namespace
 
-FootnoteReferenceParser::FootnoteReferenceParser() { OpeningCharacters = {U'['}; }
+FootnoteReferenceParser::FootnoteReferenceParser() { OpeningCharacters = {U'[', U'!'}; }
 
 bool FootnoteReferenceParser::Match(Parsers::InlineProcessor& processor,
                                     Helpers::StringSlice& slice) {
-  if (slice.PeekChar() != '^') return false;
+  if (slice.CurrentChar() == '!') return MatchMarkBeforeReference(processor, slice);
   const int start = slice.Start;
   Helpers::StringSlice probe = slice;
   std::string label;
-  Syntax::SourceSpan labelSpan;
-  if (!Helpers::LinkHelper::TryParseLabel(probe, label, labelSpan)) return false;
+  if (!ReadReferenceLabel(probe, label)) return false;
   if (probe.CurrentChar() != '[' || probe.PeekChar() == ']') return false;
   FootnoteLinkReferenceDefinition* definition = FindFootnoteDefinition(*processor.Document, label);
   if (definition == nullptr) return false;

@@ -9,7 +9,8 @@ namespace Zarodor::Extensions::Footnotes {
 /// `[^1][^2]`, so that the second bracket is not taken for the first one's reference label (which
 /// would make one reference of the two and drop the first). A lone reference, and one followed by
 /// `[]`, are left to the link parser, which reads them through the footnote's reference
-/// definition. Runs before the link parser; declines labels that name no footnote.
+/// definition. A '!' before a reference is read as text, not as an image's mark. Runs before the
+/// link parser; declines labels that name no footnote.
 class FootnoteReferenceParser : public Parsers::InlineParser {
  public:
   FootnoteReferenceParser();

@@ -125,11 +125,14 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   const char32_t beforeClose = closing.Start == contentStart ? static_cast<unsigned char>(delimiter)
                                                              : CodePointBefore(text, closing.Start);
   const bool closedBySpace = Classify(beforeClose).Space;
-  const Category afterClose = Classify(CodePointAt(text, closeEnd + 1));
+  const char32_t afterCloseChar = CodePointAt(text, closeEnd + 1);
+  const Category afterClose = Classify(afterCloseChar);
   if (!afterClose.Space && !afterClose.Punctuation) return false;
+  // "$(...)" is a shell's command substitution: a '$' that opens one closes no formula.
+  if (afterCloseChar == U'(') return false;
   if (closedBySpace != openedBySpace) return false;
   // "${a} ... ${b}" is two template substitutions, not a formula between their dollars.
-  if (CodePointAt(text, afterOpen) == U'{' && CodePointAt(text, closeEnd + 1) == U'{') return false;
+  if (CodePointAt(text, afterOpen) == U'{' && afterCloseChar == U'{') return false;
 
   // Spaces before the closing run are dropped; a closing run longer than the opening one gives
   // its first characters to the content.

@@ -73,7 +73,13 @@ std::vector<std::string> PathSegments(const MediaUri& uri) {
   }
 }
 
-std::string LastSegment(const MediaUri& uri) { return PathSegments(uri).back(); }
+/// The player's address for the video named by the path's last segment; none when that is empty
+/// ("https://vimeo.com/", "https://ok.ru/video/"), which names no video to play.
+std::optional<std::string> PlayerForLastSegment(std::string_view playerBase, const MediaUri& uri) {
+  const std::string id = PathSegments(uri).back();
+  if (id.empty()) return std::nullopt;
+  return std::string(playerBase) + id;
+}
 
 }  // namespace
 
@@ -169,7 +175,7 @@ std::optional<std::string> HostProviderBuilder::YouTubeShortened(const MediaUri&
 }
 
 std::optional<std::string> HostProviderBuilder::Vimeo(const MediaUri& uri) {
-  return std::string(VimeoPlayerBase) + LastSegment(uri);
+  return PlayerForLastSegment(VimeoPlayerBase, uri);
 }
 
 std::optional<std::string> HostProviderBuilder::Yandex(const MediaUri& uri) {
@@ -181,7 +187,7 @@ std::optional<std::string> HostProviderBuilder::Yandex(const MediaUri& uri) {
 }
 
 std::optional<std::string> HostProviderBuilder::Odnoklassniki(const MediaUri& uri) {
-  return std::string(OdnoklassnikiEmbedBase) + LastSegment(uri);
+  return PlayerForLastSegment(OdnoklassnikiEmbedBase, uri);
 }
 
 }  // namespace Zarodor::Extensions::MediaLinks

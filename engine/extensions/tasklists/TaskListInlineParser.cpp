@@ -1,6 +1,9 @@
 #include "engine/extensions/tasklists/TaskListInlineParser.h"
 
+#include <string_view>
+
 #include "engine/extensions/tasklists/TaskList.h"
+#include "engine/helpers/CharHelper.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/InlineParserHelpers.h"
 #include "engine/renderers/html/HtmlAttributes.h"
@@ -19,6 +22,15 @@ void AddClass(Syntax::MarkdownObject& node, Syntax::MarkdownDocument& document,
   if (!name.empty()) HtmlAttributesExtensions::AddClass(node, document, {}, name);
 }
 
+/// A marker glued to a word or a bracket is an index or a bracketed argument of code-like text
+/// ("arr[x]", "f([x])", "m[x][y]"), not a box.
+bool IsGluedToCode(std::string_view before) {
+  if (before.empty()) return false;
+  const char c = before.back();
+  return Helpers::CharHelper::IsAsciiLetterOrDigit(c) || c == '_' || c == '(' || c == ')' ||
+         c == '[' || c == ']' || c == '{' || c == '}';
+}
+
 }  // namespace
 
 TaskListInlineParser::TaskListInlineParser() { OpeningCharacters = {U'['}; }
@@ -29,6 +41,7 @@ bool TaskListInlineParser::Match(Parsers::InlineProcessor& processor, Helpers::S
 
   const char mark = slice.PeekChar();
   if ((mark != ' ' && mark != 'x' && mark != 'X') || slice.PeekChar(2) != ']') return false;
+  if (IsGluedToCode(processor.TextBefore(slice))) return false;
 
   const int start = slice.Start;
   auto* taskList = processor.New<TaskList>();
