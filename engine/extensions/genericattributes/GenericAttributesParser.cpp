@@ -216,8 +216,9 @@ Syntax::Block* FindNextSibling(Syntax::MarkdownDocument& document, Syntax::Block
 // Text: a literal, or a plain container that stands in a literal's place after a family split
 // the literal's text around its own inlines (abbreviations do). A group after either belongs
 // where a group after the unsplit text would, so defining an abbreviation moves no attributes.
-// Line breaks, entities, raw HTML, the plain delimiters of families (table cell bars) and
-// typographic quotes write no attributes either: a group after them is no group of theirs.
+// Line breaks, entities, raw HTML, the plain delimiters of families (table cell bars), typographic
+// quotes and opening emphasis runs write no attributes either: a group after them is no group of
+// theirs.
 bool IsTextLike(const Syntax::Inlines::Inline& inl) noexcept {
   switch (inl.GetNodeType()) {
     case Syntax::NodeType::LiteralInline:
@@ -229,6 +230,10 @@ bool IsTextLike(const Syntax::Inlines::Inline& inl) noexcept {
       return true;
     case Syntax::NodeType::LeafInline:
       return dynamic_cast<const SmartyPants::SmartyPant*>(&inl) != nullptr;
+    case Syntax::NodeType::EmphasisDelimiterInline:
+      // A run that can only open starts an emphasis, whose group follows its closing run.
+      return (static_cast<const Syntax::Inlines::EmphasisDelimiterInline&>(inl).Type &
+              Syntax::Inlines::DelimiterType::Close) != Syntax::Inlines::DelimiterType::Close;
     default:
       return false;
   }
@@ -330,7 +335,7 @@ bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringS
       processor.Inline->GetNodeType() == Syntax::NodeType::EmphasisDelimiterInline) {
     state.Runs.Add(processor,
                    static_cast<Syntax::Inlines::EmphasisDelimiterInline&>(*processor.Inline),
-                   StringSlice(slice.Text, start, slice.Start - 1), attributes.Span.End);
+                   StringSlice(slice.Text, start, slice.Start - 1), attributes.Span);
   }
   return true;
 }

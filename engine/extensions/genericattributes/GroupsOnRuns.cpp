@@ -23,50 +23,60 @@ void GroupsOnRuns::ResetForLeaf() noexcept {
 
 void GroupsOnRuns::Add(Parsers::InlineProcessor& processor,
                        Syntax::Inlines::EmphasisDelimiterInline& run, const StringSlice& group,
-                       int sourceEnd) {
+                       Syntax::SourceSpan source) {
   if (entries_.empty()) {
     // One subscription per leaf that has such a group; the handler removes it.
     leaf_ = processor.Block;
     subscription_ = processor.Block->ProcessInlinesEnd.Subscribe(
-        [this](Parsers::InlineProcessor& p, Inline*) { RestoreUnpaired(p); });
-  }
-  if (!entries_.empty()) {
-    Entry& last = entries_.back();
+        [this](Parsers::InlineProcessor& p, Inline*) { RestoreUnclosed(p); });
+  } else if (Entry& last = entries_.back(); last.Run == &run && last.Group.End + 1 == group.Start) {
     // A second group right after the first (`x++{.a}{.b}`) comes back with it.
-    if (last.Run == &run && last.Group.End + 1 == group.Start) {
-      last.Group.End = group.End;
-      last.SourceEnd = sourceEnd;
-      return;
-    }
+    last.Group.End = group.End;
+    last.Source.End = source.End;
+    return;
   }
-  entries_.push_back(Entry{&run, run.DelimiterCount, group, sourceEnd, /*Settled=*/false});
+  entries_.push_back(Entry{&run, run.Content.Start, group, source, /*Settled=*/false});
 }
 
-GroupsOnRuns::Entry* GroupsOnRuns::FindRunEndingWith(const StringSlice& content) noexcept {
-  // Groups are read in text order, so the runs' ends rise along the entries.
+// Groups are read in text order, so both ends of the groups rise along the entries.
+GroupsOnRuns::Entry* GroupsOnRuns::FindGroupEndingBefore(std::string_view text,
+                                                         int start) noexcept {
   const auto it =
-      std::lower_bound(entries_.begin(), entries_.end(), content.End,
-                       [](const Entry& entry, int end) { return entry.Run->Content.End < end; });
-  if (it == entries_.end() || it->Run->Content.End != content.End ||
-      it->Run->Content.Text.data() != content.Text.data()) {
+      std::lower_bound(entries_.begin(), entries_.end(), start - 1,
+                       [](const Entry& entry, int end) { return entry.Group.End < end; });
+  if (it == entries_.end() || it->Settled || it->Group.End != start - 1 ||
+      it->Group.Text.data() != text.data()) {
     return nullptr;
   }
   return &*it;
 }
 
-void GroupsOnRuns::RestoreUnpaired(Parsers::InlineProcessor& processor) {
+GroupsOnRuns::Entry* GroupsOnRuns::FindGroupStartingAfter(std::string_view text, int end) noexcept {
+  const auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), end + 1,
+                       [](const Entry& entry, int start) { return entry.Group.Start < start; });
+  if (it == entries_.end() || it->Settled || it->Group.Start != end + 1 ||
+      it->Group.Text.data() != text.data()) {
+    return nullptr;
+  }
+  return &*it;
+}
+
+void GroupsOnRuns::RestoreUnclosed(Parsers::InlineProcessor& processor) {
   if (leaf_ != nullptr) leaf_->ProcessInlinesEnd.Unsubscribe(subscription_);
   leaf_ = nullptr;
-  std::size_t unpaired = 0;
+  std::size_t unsettled = 0;
   for (Entry& entry : entries_) {
-    entry.Settled = entry.Run->DelimiterCount != entry.RunLength;
-    if (!entry.Settled) ++unpaired;
+    entry.Settled = entry.Run->Content.Start != entry.RunStart;
+    if (!entry.Settled) ++unsettled;
   }
-  // An unpaired run became text: a literal ending with the run's characters, directly before
-  // what followed the group. The group's text continues that literal's.
+  // The group's text continues the literal that followed it (now after the run's text, or, when
+  // the run opened an emphasis, first inside it); with nothing after the group, the literal of
+  // the run's own characters.
   stack_.clear();
-  if (processor.Root != nullptr) stack_.push_back(processor.Root);
-  while (unpaired > 0 && !stack_.empty()) {
+  runLiterals_.clear();
+  if (unsettled > 0 && processor.Root != nullptr) stack_.push_back(processor.Root);
+  while (unsettled > 0 && !stack_.empty()) {
     Inline* node = stack_.back();
     stack_.pop_back();
     if (node->IsContainerInline()) {
@@ -78,14 +88,22 @@ void GroupsOnRuns::RestoreUnpaired(Parsers::InlineProcessor& processor) {
     }
     if (node->GetNodeType() != Syntax::NodeType::LiteralInline) continue;
     auto& literal = static_cast<LiteralInline&>(*node);
-    Entry* entry = FindRunEndingWith(literal.Content);
-    if (entry == nullptr || entry->Settled || entry->Group.Start != literal.Content.End + 1) {
-      continue;
+    if (Entry* entry = FindGroupEndingBefore(literal.Content.Text, literal.Content.Start)) {
+      literal.Content.Start = entry->Group.Start;
+      literal.Span.Start = entry->Source.Start;
+      entry->Settled = true;
+      --unsettled;
     }
-    literal.Content.End = entry->Group.End;
-    literal.Span.End = entry->SourceEnd;
+    if (FindGroupStartingAfter(literal.Content.Text, literal.Content.End) != nullptr) {
+      runLiterals_.push_back(&literal);
+    }
+  }
+  for (LiteralInline* literal : runLiterals_) {
+    Entry* entry = FindGroupStartingAfter(literal->Content.Text, literal->Content.End);
+    if (entry == nullptr) continue;
+    literal->Content.End = entry->Group.End;
+    literal->Span.End = entry->Source.End;
     entry->Settled = true;
-    --unpaired;
   }
   entries_.clear();
 }
