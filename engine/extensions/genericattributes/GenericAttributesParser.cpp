@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/extensions/footnotes/FootnoteLink.h"
 #include "engine/extensions/smartypants/SmartyPant.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/parsers/InlineProcessor.h"
@@ -217,8 +218,8 @@ Syntax::Block* FindNextSibling(Syntax::MarkdownDocument& document, Syntax::Block
 // the literal's text around its own inlines (abbreviations do). A group after either belongs
 // where a group after the unsplit text would, so defining an abbreviation moves no attributes.
 // Line breaks, entities, raw HTML, the plain delimiters of families (table cell bars), typographic
-// quotes and opening emphasis runs write no attributes either: a group after them is no group of
-// theirs.
+// quotes, footnote references and opening emphasis runs write no attributes either: a group after
+// them is no group of theirs.
 bool IsTextLike(const Syntax::Inlines::Inline& inl) noexcept {
   switch (inl.GetNodeType()) {
     case Syntax::NodeType::LiteralInline:
@@ -230,6 +231,8 @@ bool IsTextLike(const Syntax::Inlines::Inline& inl) noexcept {
       return true;
     case Syntax::NodeType::LeafInline:
       return dynamic_cast<const SmartyPants::SmartyPant*>(&inl) != nullptr;
+    case Syntax::NodeType::Inline:
+      return dynamic_cast<const Footnotes::FootnoteLink*>(&inl) != nullptr;
     case Syntax::NodeType::EmphasisDelimiterInline:
       // A run that can only open starts an emphasis, whose group follows its closing run.
       return (static_cast<const Syntax::Inlines::EmphasisDelimiterInline&>(inl).Type &
