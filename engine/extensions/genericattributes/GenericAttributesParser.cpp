@@ -336,8 +336,7 @@ bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringS
   Parsers::Inlines::SetSourceSpan(processor, attributes, start, slice.Start - 1);
   if (target == processor.Inline &&
       processor.Inline->GetNodeType() == Syntax::NodeType::EmphasisDelimiterInline) {
-    state.Runs.Add(processor,
-                   static_cast<Syntax::Inlines::EmphasisDelimiterInline&>(*processor.Inline),
+    state.Runs.Add(processor, attributes, processor.Inline->Span,
                    StringSlice(slice.Text, start, slice.Start - 1), attributes.Span);
   }
   return true;

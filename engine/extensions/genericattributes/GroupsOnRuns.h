@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/helpers/StringSlice.h"
@@ -10,10 +11,14 @@ namespace Zarodor::Parsers {
 class InlineProcessor;
 }  // namespace Zarodor::Parsers
 
+namespace Zarodor::Renderers::Html {
+class HtmlAttributes;
+}  // namespace Zarodor::Renderers::Html
+
 namespace Zarodor::Syntax {
 class Block;
 namespace Inlines {
-class EmphasisDelimiterInline;
+class ContainerInline;
 class Inline;
 class LiteralInline;
 }  // namespace Inlines
@@ -22,41 +27,57 @@ class LiteralInline;
 namespace Zarodor::Extensions::GenericAttributes {
 
 /// Groups glued to emphasis runs that may close (`*a*{.c}`, `x++{a=1}`). A run that closes an
-/// emphasis hands its group to it; one that closes nothing would take the group with it, so at
-/// the end of the leaf the group's text is put back where it stood, and no brace written after a
-/// `++` or a lone `~` goes missing.
+/// emphasis hands its attributes to it; one that closes nothing would take the group with it, so
+/// at the end of the leaf the group's text is put back where it stood, and no brace written
+/// after a `++` or a lone `~` goes missing. Kept per leaf; the delimiters themselves are not
+/// read then (the leaf's delimiters are recycled once it is done).
 class GroupsOnRuns {
  public:
   /// Forgets the groups (a new leaf begins).
   void ResetForLeaf() noexcept;
 
   /// Notes the group `group` (the leaf's text from its '{' to its '}', at `source` in the
-  /// source) set on `run`, which has not closed anything yet.
-  void Add(Parsers::InlineProcessor& processor, Syntax::Inlines::EmphasisDelimiterInline& run,
-           const Helpers::StringSlice& group, Syntax::SourceSpan source);
+  /// source), whose attributes `attributes` now belong to the run at `run` in the source.
+  void Add(Parsers::InlineProcessor& processor, const Renderers::Html::HtmlAttributes& attributes,
+           Syntax::SourceSpan run, const Helpers::StringSlice& group, Syntax::SourceSpan source);
 
  private:
   struct Entry {
-    Syntax::Inlines::EmphasisDelimiterInline* Run;
-    // Where the run's characters began: a run that closes gives up its first ones.
-    int RunStart;
+    const Renderers::Html::HtmlAttributes* Attributes;
+    Syntax::SourceSpan Run;
     Helpers::StringSlice Group;
     Syntax::SourceSpan Source;
-    // Whether nothing is left to do: the run closed, or the group's text is back.
-    bool Settled;
+    // Found by the walk: the emphasis the run closed carries the attributes.
+    bool Used = false;
+    // The literal right after the group, the one right before it (the run's characters), and
+    // the innermost emphasis the run opened.
+    Syntax::Inlines::LiteralInline* Follower = nullptr;
+    Syntax::Inlines::LiteralInline* RunText = nullptr;
+    Syntax::Inlines::ContainerInline* Opened = nullptr;
+    int OpenedStart = -1;
   };
 
   // Gives the text of every group whose run closed nothing back to the page.
-  void RestoreUnclosed(Parsers::InlineProcessor& processor);
+  void RestoreUnused(Parsers::InlineProcessor& processor);
 
-  // The unsettled entry whose group ends just before `start` of `text`, or null.
+  // Notes what `node` is to the groups: an emphasis made with or from a run, or a literal
+  // next to a group.
+  void Survey(Syntax::Inlines::Inline& node);
+
+  // Puts the text of an unused group back: into the literal after it, else the one before it,
+  // else first into the emphasis its run opened.
+  void PutBack(Parsers::InlineProcessor& processor, Entry& entry);
+
+  // The entry whose group ends just before `start` of `text`, or null.
   Entry* FindGroupEndingBefore(std::string_view text, int start) noexcept;
-  // The unsettled entry whose group begins just after `end` of `text`, or null.
+  // The entry whose group begins just after `end` of `text`, or null.
   Entry* FindGroupStartingAfter(std::string_view text, int end) noexcept;
+  // The entry whose run holds source position `position`, or null.
+  Entry* FindRunHolding(int position) noexcept;
 
   std::vector<Entry> entries_;
+  std::unordered_map<const Renderers::Html::HtmlAttributes*, std::size_t> byAttributes_;
   std::vector<Syntax::Inlines::Inline*> stack_;
-  std::vector<Syntax::Inlines::LiteralInline*> runLiterals_;
   Syntax::Block* leaf_ = nullptr;
   Syntax::EventToken subscription_ = 0;
 };
