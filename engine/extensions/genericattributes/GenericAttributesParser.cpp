@@ -336,7 +336,8 @@ bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringS
   Parsers::Inlines::SetSourceSpan(processor, attributes, start, slice.Start - 1);
   if (target == processor.Inline &&
       processor.Inline->GetNodeType() == Syntax::NodeType::EmphasisDelimiterInline) {
-    state.Runs.Add(processor, attributes, processor.Inline->Span,
+    state.Runs.Add(processor, attributes,
+                   static_cast<const Syntax::Inlines::EmphasisDelimiterInline&>(*processor.Inline),
                    StringSlice(slice.Text, start, slice.Start - 1), attributes.Span);
   }
   return true;

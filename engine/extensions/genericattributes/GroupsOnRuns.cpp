@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/UnresolvedDelimiters.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/inlines/ContainerInline.h"
+#include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
 namespace Zarodor::Extensions::GenericAttributes {
@@ -24,8 +26,8 @@ void GroupsOnRuns::ResetForLeaf() noexcept {
 }
 
 void GroupsOnRuns::Add(Parsers::InlineProcessor& processor, const HtmlAttributes& attributes,
-                       Syntax::SourceSpan run, const StringSlice& group,
-                       Syntax::SourceSpan source) {
+                       const Syntax::Inlines::EmphasisDelimiterInline& run,
+                       const StringSlice& group, Syntax::SourceSpan source) {
   if (entries_.empty()) {
     // One subscription per leaf that has such a group; the handler removes it.
     leaf_ = processor.Block;
@@ -41,7 +43,11 @@ void GroupsOnRuns::Add(Parsers::InlineProcessor& processor, const HtmlAttributes
   byAttributes_.emplace(&attributes, entries_.size());
   Entry entry;
   entry.Attributes = &attributes;
-  entry.Run = run;
+  Inline* before = run.PreviousSibling();
+  entry.BeforeRun =
+      before != nullptr && !Parsers::Inlines::UnresolvedDelimiters::IsDelimiter(*before) ? before
+                                                                                         : nullptr;
+  entry.RunStart = run.Content.Start;
   entry.Group = group;
   entry.Source = source;
   entries_.push_back(entry);
@@ -70,12 +76,21 @@ GroupsOnRuns::Entry* GroupsOnRuns::FindGroupStartingAfter(std::string_view text,
   return &*it;
 }
 
-GroupsOnRuns::Entry* GroupsOnRuns::FindRunHolding(int position) noexcept {
-  auto it = std::upper_bound(entries_.begin(), entries_.end(), position,
-                             [](int value, const Entry& entry) { return value < entry.Run.Start; });
-  if (it == entries_.begin()) return nullptr;
-  --it;
-  return position <= it->Run.End ? &*it : nullptr;
+ContainerInline* GroupsOnRuns::FindOpenedEmphasis(const Entry& entry) noexcept {
+  if (entry.BeforeRun == nullptr) return nullptr;
+  Inline* next = entry.BeforeRun->NextSibling();
+  // Characters of the run that opened nothing stand as a literal between.
+  if (next != nullptr && next->GetNodeType() == Syntax::NodeType::LiteralInline &&
+      static_cast<LiteralInline*>(next)->Content.Start == entry.RunStart) {
+    next = next->NextSibling();
+  }
+  if (next == nullptr || next->GetNodeType() != Syntax::NodeType::EmphasisInline) return nullptr;
+  auto* emphasis = static_cast<ContainerInline*>(next);
+  while (Inline* first = emphasis->FirstChild()) {
+    if (first->GetNodeType() != Syntax::NodeType::EmphasisInline) return emphasis;
+    emphasis = static_cast<ContainerInline*>(first);
+  }
+  return emphasis;
 }
 
 void GroupsOnRuns::Survey(Inline& node) {
@@ -84,13 +99,6 @@ void GroupsOnRuns::Survey(Inline& node) {
             Renderers::Html::HtmlAttributesExtensions::TryGetAttributes(node)) {
       if (const auto found = byAttributes_.find(attributes); found != byAttributes_.end()) {
         entries_[found->second].Used = true;
-      }
-    }
-    if (node.GetNodeType() == Syntax::NodeType::EmphasisInline) {
-      Entry* entry = FindRunHolding(node.Span.Start);
-      if (entry != nullptr && node.Span.Start > entry->OpenedStart) {
-        entry->Opened = static_cast<ContainerInline*>(&node);
-        entry->OpenedStart = node.Span.Start;
       }
     }
     return;
@@ -113,16 +121,16 @@ void GroupsOnRuns::PutBack(Parsers::InlineProcessor& processor, Entry& entry) {
   } else if (entry.RunText != nullptr) {
     entry.RunText->Content.End = entry.Group.End;
     entry.RunText->Span.End = entry.Source.End;
-  } else if (entry.Opened != nullptr) {
+  } else if (ContainerInline* opened = FindOpenedEmphasis(entry)) {
     auto* literal = processor.New<LiteralInline>(entry.Group);
     literal->Span = entry.Source;
-    literal->SetLine(entry.Opened->Line());
-    literal->SetColumn(entry.Opened->Column());
+    literal->SetLine(opened->Line());
+    literal->SetColumn(opened->Column());
     literal->MarkClosed();
-    if (Inline* first = entry.Opened->FirstChild()) {
+    if (Inline* first = opened->FirstChild()) {
       first->InsertBefore(literal);
     } else {
-      entry.Opened->AppendChild(literal);
+      opened->AppendChild(literal);
     }
   }
 }

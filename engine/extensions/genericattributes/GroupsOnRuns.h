@@ -19,6 +19,7 @@ namespace Zarodor::Syntax {
 class Block;
 namespace Inlines {
 class ContainerInline;
+class EmphasisDelimiterInline;
 class Inline;
 class LiteralInline;
 }  // namespace Inlines
@@ -37,31 +38,33 @@ class GroupsOnRuns {
   void ResetForLeaf() noexcept;
 
   /// Notes the group `group` (the leaf's text from its '{' to its '}', at `source` in the
-  /// source), whose attributes `attributes` now belong to the run at `run` in the source.
+  /// source), whose attributes `attributes` now belong to `run`, the processor's last inline.
   void Add(Parsers::InlineProcessor& processor, const Renderers::Html::HtmlAttributes& attributes,
-           Syntax::SourceSpan run, const Helpers::StringSlice& group, Syntax::SourceSpan source);
+           const Syntax::Inlines::EmphasisDelimiterInline& run, const Helpers::StringSlice& group,
+           Syntax::SourceSpan source);
 
  private:
   struct Entry {
     const Renderers::Html::HtmlAttributes* Attributes;
-    Syntax::SourceSpan Run;
+    // The inline just before the run unless that is a delimiter (whose node is recycled once
+    // the leaf is done): an emphasis the run opens takes the run's place after it.
+    Syntax::Inlines::Inline* BeforeRun;
+    // Where the run's characters begin in the leaf's text.
+    int RunStart;
     Helpers::StringSlice Group;
     Syntax::SourceSpan Source;
     // Found by the walk: the emphasis the run closed carries the attributes.
     bool Used = false;
-    // The literal right after the group, the one right before it (the run's characters), and
-    // the innermost emphasis the run opened.
+    // The literal right after the group and the one right before it (the run's characters).
     Syntax::Inlines::LiteralInline* Follower = nullptr;
     Syntax::Inlines::LiteralInline* RunText = nullptr;
-    Syntax::Inlines::ContainerInline* Opened = nullptr;
-    int OpenedStart = -1;
   };
 
   // Gives the text of every group whose run closed nothing back to the page.
   void RestoreUnused(Parsers::InlineProcessor& processor);
 
-  // Notes what `node` is to the groups: an emphasis made with or from a run, or a literal
-  // next to a group.
+  // Notes what `node` is to the groups: an emphasis made with a group's attributes, or a
+  // literal next to a group.
   void Survey(Syntax::Inlines::Inline& node);
 
   // Puts the text of an unused group back: into the literal after it, else the one before it,
@@ -72,8 +75,8 @@ class GroupsOnRuns {
   Entry* FindGroupEndingBefore(std::string_view text, int start) noexcept;
   // The entry whose group begins just after `end` of `text`, or null.
   Entry* FindGroupStartingAfter(std::string_view text, int end) noexcept;
-  // The entry whose run holds source position `position`, or null.
-  Entry* FindRunHolding(int position) noexcept;
+  // The innermost emphasis that the run of `entry` opened and that holds no literal, or null.
+  static Syntax::Inlines::ContainerInline* FindOpenedEmphasis(const Entry& entry) noexcept;
 
   std::vector<Entry> entries_;
   std::unordered_map<const Renderers::Html::HtmlAttributes*, std::size_t> byAttributes_;
