@@ -81,8 +81,8 @@ std::size_t FindEndingGroup(const StringSlice& line, StringSlice& group, HtmlAtt
           : nullptr;
   for (std::size_t brace = first; brace != std::string_view::npos;
        brace = text.find('{', brace + 1)) {
-    if (start == BraceStart::SetOff &&
-        Helpers::CharHelper::WhitespaceLengthBefore(text, brace) == 0 && brace > 0) {
+    if (start == BraceStart::SetOff && brace > 0 &&
+        Helpers::CharHelper::WhitespaceLengthBefore(text, brace) == 0) {
       continue;
     }
     group = line;

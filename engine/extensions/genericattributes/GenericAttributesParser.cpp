@@ -255,9 +255,8 @@ bool IsSetOff(const Parsers::InlineProcessor& processor, const StringSlice& slic
 MarkdownObject* GenericAttributesParser::FindTarget(Parsers::InlineProcessor& processor,
                                                     DelimiterPath& path) {
   MarkdownObject* target = processor.Inline;
-  if (processor.Inline != nullptr) {
-    if (IsTextLike(*processor.Inline))
-      target = path.NearestNonDelimiter(processor.Inline->Parent());
+  if (processor.Inline != nullptr && IsTextLike(*processor.Inline)) {
+    target = path.NearestNonDelimiter(processor.Inline->Parent());
   }
   if (target == nullptr || target == processor.Root) target = processor.Block;
   return target;
