@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/extensions/genericattributes/AttributeScanMemo.h"
+#include "engine/extensions/genericattributes/GroupsOnRuns.h"
 
 namespace Zarodor::Syntax::Inlines {
 class ContainerInline;
@@ -40,10 +41,12 @@ class DelimiterPath {
 struct GroupLeafState {
   AttributeScanMemo Scan;
   DelimiterPath Targets;
+  GroupsOnRuns Runs;
 
   void ResetForLeaf() {
     Scan.ResetForLeaf();
     Targets.ResetForLeaf();
+    Runs.ResetForLeaf();
   }
 };
 

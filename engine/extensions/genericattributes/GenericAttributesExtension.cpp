@@ -5,6 +5,7 @@
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/genericattributes/GenericAttributesParser.h"
+#include "engine/helpers/CharHelper.h"
 #include "engine/helpers/DynamicTypeCache.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/parsers/HtmlBlockParser.h"
@@ -60,9 +61,18 @@ bool EndsInBrace(std::string_view text) noexcept {
   return last != std::string_view::npos && text[last] == '}';
 }
 
+// Where a brace may open a group on an opening line.
+enum class BraceStart {
+  Anywhere,
+  /// After white space or at the line's start: heading text is prose, and braces glued to a word
+  /// (`# f(){x=1}`) are part of it.
+  SetOff,
+};
+
 // The first '{' of `line` (which ends in a '}') that opens a group ending the line, with the
 // group read into `parsed` and `group` moved past it; npos when there is none.
-std::size_t FindEndingGroup(const StringSlice& line, StringSlice& group, HtmlAttributes& parsed) {
+std::size_t FindEndingGroup(const StringSlice& line, StringSlice& group, HtmlAttributes& parsed,
+                            BraceStart start) {
   const std::string_view text = line.AsSpan();
   const std::size_t first = text.find('{');
   // Braces inside values and names are tried again; one brace alone is tried once, with no
@@ -74,6 +84,10 @@ std::size_t FindEndingGroup(const StringSlice& line, StringSlice& group, HtmlAtt
           : nullptr;
   for (std::size_t brace = first; brace != std::string_view::npos;
        brace = text.find('{', brace + 1)) {
+    if (start == BraceStart::SetOff && brace > 0 &&
+        Helpers::CharHelper::WhitespaceLengthBefore(text, brace) == 0) {
+      continue;
+    }
     group = line;
     group.Start = line.Start + static_cast<int>(brace);
     if (GenericAttributesParser::TryParse(group, parsed, memoOrNone, GroupPlace::EndOfLine)) {
@@ -99,7 +113,10 @@ bool GenericAttributesExtension::TryProcessAttributesForHeading(Parsers::BlockPr
   if (line.Start >= line.End || !EndsInBrace(line.AsSpan())) return false;
   StringSlice group;
   HtmlAttributes parsed;
-  const std::size_t brace = FindEndingGroup(line, group, parsed);
+  const BraceStart start = block.GetNodeType() == Syntax::NodeType::HeadingBlock
+                               ? BraceStart::SetOff
+                               : BraceStart::Anywhere;
+  const std::size_t brace = FindEndingGroup(line, group, parsed, start);
   if (brace == std::string_view::npos) return false;
   GenericAttributesParser::FoldGroup(parsed, dropScripting);
 

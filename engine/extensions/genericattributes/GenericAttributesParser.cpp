@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/extensions/footnotes/FootnoteLink.h"
+#include "engine/extensions/smartypants/SmartyPant.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/InlineParserHelpers.h"
@@ -16,6 +18,7 @@
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/inlines/ContainerInline.h"
+#include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 #include "engine/syntax/inlines/Inline.h"
 
 namespace Zarodor::Extensions::GenericAttributes {
@@ -214,9 +217,37 @@ Syntax::Block* FindNextSibling(Syntax::MarkdownDocument& document, Syntax::Block
 // Text: a literal, or a plain container that stands in a literal's place after a family split
 // the literal's text around its own inlines (abbreviations do). A group after either belongs
 // where a group after the unsplit text would, so defining an abbreviation moves no attributes.
-bool IsText(const Syntax::Inlines::Inline& inl) noexcept {
-  const Syntax::NodeType type = inl.GetNodeType();
-  return type == Syntax::NodeType::LiteralInline || type == Syntax::NodeType::ContainerInline;
+// Line breaks, entities, raw HTML, the plain delimiters of families (table cell bars), typographic
+// quotes, footnote references and opening emphasis runs write no attributes either: a group after
+// them is no group of theirs.
+bool IsTextLike(const Syntax::Inlines::Inline& inl) noexcept {
+  switch (inl.GetNodeType()) {
+    case Syntax::NodeType::LiteralInline:
+    case Syntax::NodeType::ContainerInline:
+    case Syntax::NodeType::LineBreakInline:
+    case Syntax::NodeType::HtmlEntityInline:
+    case Syntax::NodeType::HtmlInline:
+    case Syntax::NodeType::DelimiterInline:
+      return true;
+    case Syntax::NodeType::LeafInline:
+      return dynamic_cast<const SmartyPants::SmartyPant*>(&inl) != nullptr;
+    case Syntax::NodeType::Inline:
+      return dynamic_cast<const Footnotes::FootnoteLink*>(&inl) != nullptr;
+    case Syntax::NodeType::EmphasisDelimiterInline:
+      // A run that can only open starts an emphasis, whose group follows its closing run.
+      return (static_cast<const Syntax::Inlines::EmphasisDelimiterInline&>(inl).Type &
+              Syntax::Inlines::DelimiterType::Close) != Syntax::Inlines::DelimiterType::Close;
+    default:
+      return false;
+  }
+}
+
+// Whether white space (or nothing) stands in the leaf just before the group at `slice`: a group
+// for the whole block is set off from the text (`Text {.c}`), so braces glued to a word
+// (`f(){x=1}`, `obj{a=b}`) stay text.
+bool IsSetOff(const Parsers::InlineProcessor& processor, const StringSlice& slice) noexcept {
+  const std::string_view before = processor.TextBefore(slice);
+  return before.empty() || CharHelper::WhitespaceLengthBefore(before, before.size()) > 0;
 }
 
 }  // namespace
@@ -224,7 +255,7 @@ bool IsText(const Syntax::Inlines::Inline& inl) noexcept {
 MarkdownObject* GenericAttributesParser::FindTarget(Parsers::InlineProcessor& processor,
                                                     DelimiterPath& path) {
   MarkdownObject* target = processor.Inline;
-  if (processor.Inline != nullptr && IsText(*processor.Inline)) {
+  if (processor.Inline != nullptr && IsTextLike(*processor.Inline)) {
     target = path.NearestNonDelimiter(processor.Inline->Parent());
   }
   if (target == nullptr || target == processor.Root) target = processor.Block;
@@ -285,7 +316,9 @@ bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringS
   const int start = slice.Start;
   auto& state = Parsers::Inlines::GetLeafState<GroupLeafState>(processor, *this);
   MarkdownObject* target = FindTarget(processor, state.Targets);
-  // A group for the whole block ends its line; one on an inline element may stand anywhere.
+  // A group for the whole block is set off from the text and ends its line; one on an inline
+  // element may stand anywhere.
+  if (target == processor.Block && !IsSetOff(processor, slice)) return false;
   const GroupPlace place = target == processor.Block ? GroupPlace::EndOfLine : GroupPlace::Anywhere;
   HtmlAttributes parsed;
   if (!TryParse(slice, parsed, &state.Scan, place)) return false;
@@ -300,6 +333,12 @@ bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringS
       Renderers::Html::HtmlAttributesExtensions::GetAttributes(*target, *processor.Document);
   parsed.CopyTo(attributes, /*mergeIdAndProperties=*/true);
   Parsers::Inlines::SetSourceSpan(processor, attributes, start, slice.Start - 1);
+  if (target == processor.Inline &&
+      processor.Inline->GetNodeType() == Syntax::NodeType::EmphasisDelimiterInline) {
+    state.Runs.Add(processor, attributes,
+                   static_cast<const Syntax::Inlines::EmphasisDelimiterInline&>(*processor.Inline),
+                   StringSlice(slice.Text, start, slice.Start - 1), attributes.Span);
+  }
   return true;
 }
 

@@ -28,8 +28,9 @@ enum class GroupPlace {
 /// to the block that follows. Creates no inline.
 ///
 /// A group holds at least one id, class or `name=value`: `{}` and bare names (`{Object}`) are
-/// text. One that would go to the enclosing block (after text or nothing) must end its line,
-/// so braces inside a sentence stay in it.
+/// text. One that would go to the enclosing block (after text or nothing) must be set off by
+/// white space and end its line, so braces glued to a word (`f(){x=1}`) or inside a sentence
+/// stay in it. A group glued to an emphasis run that closes nothing comes back as text.
 class GenericAttributesParser : public Parsers::InlineParser {
  public:
   GenericAttributesParser();
@@ -56,9 +57,9 @@ class GenericAttributesParser : public Parsers::InlineParser {
   bool DropsScriptingProperties = false;
 
  private:
-  /// The node a group in inline text belongs to: the inline before it (for text, also text
-  /// split by a family into a plain container, its nearest container that is no delimiter),
-  /// else the leaf block. `path` is the leaf's memory of the delimiters above the text.
+  /// The node a group in inline text belongs to: the inline before it (for text and for inlines
+  /// that write no attributes, its nearest container that is no delimiter), else the leaf
+  /// block. `path` is the leaf's memory of the delimiters above the text.
   static Syntax::MarkdownObject* FindTarget(Parsers::InlineProcessor& processor,
                                             DelimiterPath& path);
 

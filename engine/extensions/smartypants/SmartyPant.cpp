@@ -27,8 +27,8 @@ std::string_view SmartyPant::ToString() const noexcept {
       return "'";
     case SmartyPantType::DoubleQuote:
     case SmartyPantType::LeftDoubleQuote:
-      return "\"";
     case SmartyPantType::RightDoubleQuote:
+      // A pair of single quotes that pairs with nothing is given back as written.
       return OpeningCharacter == '\'' ? "''" : "\"";
     case SmartyPantType::LeftAngleQuote:
       return "<<";

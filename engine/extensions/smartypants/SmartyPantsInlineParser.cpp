@@ -102,6 +102,26 @@ bool ResolveToken(SmartyPantType& type, char32_t before, char32_t after) {
   }
 }
 
+// Whether the character at `index` of `text` was escaped: an odd run of backslashes stands
+// before it. An escaped dash is text that only joined the literal of the dashes after it.
+bool IsEscaped(std::string_view text, std::size_t index) noexcept {
+  std::size_t backslashes = 0;
+  while (backslashes < index && text[index - backslashes - 1] == '\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
+// The offset in `content` of the first run of two dashes that starts with no escaped dash, or
+// npos.
+std::size_t FindDashRun(const StringSlice& content) noexcept {
+  const std::string_view span = content.AsSpan();
+  std::size_t found = span.find("--");
+  while (found != std::string_view::npos &&
+         IsEscaped(content.Text, static_cast<std::size_t>(content.Start) + found)) {
+    found = span.find("--", found + 1);
+  }
+  return found;
+}
+
 void ReplaceByLiteral(InlineProcessor& processor, SmartyPant& quote) {
   quote.ReplaceBy(quote.AsLiteralInline(processor));
 }
@@ -243,12 +263,13 @@ LiteralInline* SmartyPantsInlineParser::SplitDashes(InlineProcessor& processor,
   LiteralInline* current = &literal;
   for (;;) {
     StringSlice& content = current->Content;
-    const std::size_t found = content.AsSpan().find("--");
+    const std::size_t found = FindDashRun(content);
     if (found == std::string_view::npos) return current;
 
     const int dashes = content.Start + static_cast<int>(found);
-    const auto third = static_cast<std::size_t>(dashes) + 2;
-    const bool triple = third < content.Text.size() && content.Text[third] == '-';
+    // A third dash counts only within the literal: a dash of another node keeps its own text.
+    const bool triple =
+        dashes + 2 <= content.End && content.Text[static_cast<std::size_t>(dashes) + 2] == '-';
     const int dashLength = triple ? 3 : 2;
     const int oldEnd = content.End;
     const int oldSpanEnd = current->Span.End;
