@@ -1,9 +1,7 @@
 // The converter's start-up, run as a child process.
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -720,10 +718,27 @@ TEST(ProgramFolder, ReadMePagesTellWhenTheUpdateSiteIsAsked) {
   }
 }
 
+// Whether child has a file open for writing in folder other than its input (the page it is
+// writing, named or not yet), waiting for one for at most a minute.
+bool WaitForPageBeingWritten(pid_t child, const std::filesystem::path& folder,
+                             const std::string& input) {
+  const std::filesystem::path descriptors = "/proc/" + std::to_string(child) + "/fd";
+  const std::string prefix = folder.string() + "/";
+  for (int attempt = 0; attempt < 600000; ++attempt) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+      const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+      if (!error && target.starts_with(prefix) && target != prefix + input) return true;
+    }
+    usleep(100);
+  }
+  return false;
+}
+
 class ProgramSignal : public testing::TestWithParam<int> {};
 
-// Ended by a signal while a page is being written: the temporary file goes, and the run ends as
-// the signal would have ended it.
+// Ended by a signal while a page is being written, even by one that cannot be caught: no
+// temporary file stays, and the run ends as the signal would have ended it.
 TEST_P(ProgramSignal, DuringAPageWriteLeavesNoTemporaryFile) {
   TempHome home;
   const std::filesystem::path folder = home.Root() / "work";
@@ -734,24 +749,18 @@ TEST_P(ProgramSignal, DuringAPageWriteLeavesNoTemporaryFile) {
     markdown.reserve(megabytes << 20);
     while (markdown.size() < (megabytes << 20)) markdown += "Some *text* in a paragraph.\n\n";
     WriteFile(folder / "big.md", markdown);
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
     RunOptions options;
     options.workingDirectory = folder;
     // The shell gives way to the converter (same process); SIGQUIT then dumps no core.
     options.program = "/bin/bash";
     const pid_t child = StartPelvar(home, {"-c", "ulimit -c 0; exec \"$PELVAR\" big.md"}, options);
-    // The first file made in the folder is the page's temporary file.
-    pollfd ready{watch, POLLIN, 0};
-    alignas(inotify_event) char events[4096];
-    const bool created = poll(&ready, 1, 60000) == 1 && read(watch, events, sizeof events) > 0;
-    close(watch);
-    kill(child, created ? GetParam() : SIGKILL);
+    const bool writing = WaitForPageBeingWritten(child, folder, "big.md");
+    kill(child, writing ? GetParam() : SIGKILL);
     const int status = WaitFor(child);
-    ASSERT_TRUE(created) << "no temporary file appeared";
+    ASSERT_TRUE(writing) << "no page was being written";
     EXPECT_EQ(TemporaryFiles(folder), std::vector<std::string>{});
     if (std::filesystem::exists(folder / "big.html")) continue;
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"big.md"});
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), GetParam());
     return;
@@ -759,7 +768,8 @@ TEST_P(ProgramSignal, DuringAPageWriteLeavesNoTemporaryFile) {
   GTEST_SKIP() << "every page was written before the signal came";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, testing::Values(SIGINT, SIGQUIT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal,
+                         testing::Values(SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGKILL),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
