@@ -564,8 +564,9 @@ TEST(ProgramConsole, ClosedStandardStreamsAreNotTakenByFiles) {
 TEST(ProgramConsole, OpenedProgramsDoNotInheritTheIgnoredBrokenPipe) {
   TempHome home;
   const std::filesystem::path opener = home.Root() / "probe" / "xdg-open";
-  WriteFile(opener, "#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status > '" +
-                        (home.Root() / "ignored.txt").string() + "'\n");
+  const std::string ignored = "'" + (home.Root() / "ignored.txt").string() + "'";
+  WriteFile(opener, "#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status > " + ignored + ".part && mv " +
+                        ignored + ".part " + ignored + "\n");
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   RunOptions options;
   const char* path = std::getenv("PATH");
@@ -573,13 +574,38 @@ TEST(ProgramConsole, OpenedProgramsDoNotInheritTheIgnoredBrokenPipe) {
   RunPelvar(home, {}, options);  // copies the documents
   ProcessResult run = RunPelvar(home, {"-r"}, options);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (int wait = 0; wait < 200 && !std::filesystem::exists(home.Root() / "ignored.txt"); ++wait) {
+  for (int wait = 0; wait < 6000 && !std::filesystem::exists(home.Root() / "ignored.txt"); ++wait) {
     usleep(10000);
   }
   const std::string line = ReadFile(home.Root() / "ignored.txt");
   ASSERT_TRUE(line.starts_with("SigIgn:")) << line;
-  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
-  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
+  const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << line;
+}
+
+// A program the run opens (a browser, for one) may live on after the run: the run's output
+// ends with the run all the same, and none of that program's chatter joins it.
+TEST(ProgramConsole, OpenedProgramsLetTheRunsOutputEnd) {
+  TempHome home;
+  const std::filesystem::path opener = home.Root() / "probe" / "xdg-open";
+  const std::filesystem::path started = home.Root() / "started";
+  const std::filesystem::path release = home.Root() / "release";
+  WriteFile(opener, "#!/bin/sh\necho opener-out\necho opener-err >&2\n: > '" + started.string() +
+                        "'\nwhile [ ! -e '" + release.string() + "' ]; do sleep 0.01; done\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  RunOptions options;
+  const char* path = std::getenv("PATH");
+  options.environment = {{"PATH", opener.parent_path().string() + ":" + (path ? path : "/bin")}};
+  RunPelvar(home, {}, options);  // copies the documents
+  options.timeout = std::chrono::seconds(20);
+  ProcessResult run = RunPelvar(home, {"-r"}, options);
+  for (int wait = 0; wait < 2000 && !std::filesystem::exists(started); ++wait) usleep(10000);
+  WriteFile(release, "");
+  EXPECT_TRUE(std::filesystem::exists(started));
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.find("opener-out"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("opener-err"), std::string::npos) << run.err;
 }
 
 // Names in the folder, sorted.
@@ -793,7 +819,7 @@ TEST(ProgramName, IsTheOneItWasBuiltUnder) {
   EXPECT_FALSE(std::filesystem::exists(home.Documents() / "mdconv"));
   ProcessResult readme = RunPelvar(home, {"-r"}, options);
   EXPECT_EQ(readme.exitCode, 0) << readme.err;
-  EXPECT_EQ(ReadFile(home.OpenedLog()), (home.AppDir() / "README.html").string() + "\n");
+  EXPECT_EQ(WaitForOpened(home), (home.AppDir() / "README.html").string() + "\n");
 }
 
 }  // namespace
