@@ -750,13 +750,16 @@ bool WaitForPageBeingWritten(pid_t child, const std::filesystem::path& folder,
                              const std::string& input) {
   const std::filesystem::path descriptors = "/proc/" + std::to_string(child) + "/fd";
   const std::string prefix = folder.string() + "/";
-  for (int attempt = 0; attempt < 600000; ++attempt) {
+  for (int attempt = 0; attempt < 60000; ++attempt) {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
-      const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
-      if (!error && target.starts_with(prefix) && target != prefix + input) return true;
+    // The child may end meanwhile: its descriptors then go away without an exception.
+    for (std::filesystem::directory_iterator entry(descriptors, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+      std::error_code unreadable;
+      const std::string target = std::filesystem::read_symlink(entry->path(), unreadable).string();
+      if (!unreadable && target.starts_with(prefix) && target != prefix + input) return true;
     }
-    usleep(100);
+    usleep(1000);
   }
   return false;
 }
