@@ -48,12 +48,26 @@ bool IsTemporaryName(std::string_view name) {
 
 NewFile::NewFile(std::filesystem::path folder) : folder_(std::move(folder)) {
   if (folder_.empty()) folder_ = ".";
+  if (!OpenUnnamed()) OpenNamed();
+}
+
+bool NewFile::OpenUnnamed() {
+  // Named later through /proc; without it the file could never be named.
+  if (access("/proc/self/fd", X_OK) != 0) return false;
+  // Mode 0666: the kernel applies the umask (or the folder's default ACL), as for any new file.
+  descriptor_ = open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (descriptor_ >= 0) return true;
+  // The file system (or the kernel) has no files without a name.
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+  Fail("cannot create the file", folder_, errno);
+}
+
+void NewFile::OpenNamed() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::filesystem::path candidate = folder_ / TemporaryName();
     // No signal may end the run between creating the file and remembering it.
     PendingFiles::BlockedSignals blocked;
-    // O_EXCL with mode 0666: the kernel applies the umask (or the folder's default ACL), as for
-    // any new file; mkstemp would give 0600.
+    // O_EXCL with mode 0666 (mkstemp would give 0600).
     descriptor_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor_ >= 0) {
       pendingSlot_ = PendingFiles::Remember(candidate);
@@ -63,6 +77,28 @@ NewFile::NewFile(std::filesystem::path folder) : folder_(std::move(folder)) {
     if (errno != EEXIST) Fail("cannot create the file", folder_, errno);
   }
   Fail("cannot create the file", folder_, EEXIST);
+}
+
+void NewFile::NameTemporarily() {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::filesystem::path candidate = folder_ / TemporaryName();
+    PendingFiles::BlockedSignals blocked;
+    if (LinkUnnamed(candidate)) {
+      pendingSlot_ = PendingFiles::Remember(candidate);
+      temporary_ = std::move(candidate);
+      return;
+    }
+  }
+  Fail("cannot name the file", folder_, EEXIST);
+}
+
+bool NewFile::LinkUnnamed(const std::filesystem::path& to) const {
+  const std::string descriptor = "/proc/self/fd/" + std::to_string(descriptor_);
+  if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  Fail("cannot name the file", to, errno);
 }
 
 NewFile::~NewFile() {
@@ -92,8 +128,15 @@ void NewFile::Close() {
 
 bool NewFile::Publish(const std::string& name) {
   if (published_) Fail("cannot name the file", folder_ / name, EINVAL);
+  const std::filesystem::path target = folder_ / name;
+  if (temporary_.empty()) {
+    if (!LinkUnnamed(target)) return false;
+    Named();
+    Close();
+    return true;
+  }
   Close();
-  if (!MoveWithoutReplacing(temporary_, folder_ / name)) return false;
+  if (!MoveWithoutReplacing(temporary_, target)) return false;
   Named();
   return true;
 }
@@ -105,6 +148,8 @@ void NewFile::Replace(const std::string& name) {
   if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && descriptor_ >= 0) {
     fchmod(descriptor_, old.st_mode & 07777);
   }
+  // Only a named file can take another's place in one step.
+  if (temporary_.empty()) NameTemporarily();
   Close();
   if (rename(temporary_.c_str(), target.c_str()) != 0) Fail("cannot name the file", target, errno);
   Named();

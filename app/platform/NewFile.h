@@ -6,12 +6,12 @@
 
 namespace pelvar::Platform {
 
-// A file that is written under a hidden temporary name in its folder and gets its real name
-// only once it is complete: a write that fails leaves nothing behind. Publish never puts it in
-// place of anything; Replace puts it in place of an old file in one step, so that a reader sees
-// the old file or the new one, never a part. A file that is not named is removed when this
-// object goes, and also when the run is ended by SIGINT, SIGQUIT, SIGTERM or SIGHUP (see
-// PendingFiles).
+// A file that is written in its folder without a name (where the file system allows it, else
+// under a hidden temporary name) and gets its real name only once it is complete: a write that
+// fails, or a run that is killed, leaves nothing behind. Publish never puts it in place of
+// anything; Replace puts it in place of an old file in one step, so that a reader sees the old
+// file or the new one, never a part. A temporary name is removed when this object goes, and also
+// when the run is ended by SIGINT, SIGQUIT, SIGTERM or SIGHUP (see PendingFiles).
 class NewFile {
  public:
   // Creates the temporary file in folder with the permissions of any new file (0666 less the
@@ -35,10 +35,18 @@ class NewFile {
   // folder of that name, for one).
   void Replace(const std::string& name);
 
-  // The temporary file's path until the file is published.
+  // The temporary name's path while the file has one: empty for a file without a name, and once
+  // the file is published.
   const std::filesystem::path& TemporaryPath() const { return temporary_; }
 
  private:
+  // Opens a file without a name in the folder; false where the file system has none.
+  bool OpenUnnamed();
+  void OpenNamed();
+  // Gives the file without a name a temporary one.
+  void NameTemporarily();
+  // Links the file without a name as to; false when that name is taken.
+  bool LinkUnnamed(const std::filesystem::path& to) const;
   void Close();
   // Marks the file as named: nothing removes it any more.
   void Named();

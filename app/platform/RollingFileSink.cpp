@@ -138,8 +138,10 @@ bool RollingFileSink::WriteLocked(std::string_view line, spdlog::log_clock::time
   if (!StillNamed(status)) return false;
   // The file's real size and last write decide, whoever wrote it: other runs write too.
   const auto size = static_cast<std::uintmax_t>(status.st_size);
+  // A line stamped before midnight that waited for the lock while another run began the new
+  // day's file belongs in that file: only a later day starts a new one.
   if (size > 0 &&
-      (LocalDay(now) != LocalDay(status.st_mtime) || size + line.size() > archiveAboveSize_)) {
+      (LocalDay(now) > LocalDay(status.st_mtime) || size + line.size() > archiveAboveSize_)) {
     Archive(now);
     return false;
   }

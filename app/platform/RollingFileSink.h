@@ -15,7 +15,7 @@ namespace pelvar::Platform {
 //   yyyy-MM-dd HH:mm:ss.ffff|LEVEL|logger|message
 // in local time, with the level in capitals (TRACE, DEBUG, INFO, WARN, ERROR, FATAL). The file
 // stays open and every line is written straight to it. Before a line that would take the file
-// above archiveAboveSize bytes, or the first line of a day other than the file's last write, the
+// above archiveAboveSize bytes, or the first line of a day later than the file's last write, the
 // file is archived: "name.1.ext" is the newest archive, at most maxArchiveFiles are kept and none
 // last written more than maxArchiveDays ago. Runs that log to the same file at once decide on its
 // real size and write each line under one advisory lock on it; a run whose file another run

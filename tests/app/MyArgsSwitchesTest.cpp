@@ -350,7 +350,7 @@ TEST_P(MyArgsSwitchesOpen, OpensTheFileAndEndsTheRun) {
   EXPECT_EQ(AfterGreeting(run.out), "Starting xdg-open\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ReadFile(folder.home.OpenedLog()), file + "\n");
+  EXPECT_EQ(WaitForOpened(folder.home), file + "\n");
   EXPECT_EQ(Setting(folder.home, "CssTheme"), "default") << "the run ended at the switch";
 }
 

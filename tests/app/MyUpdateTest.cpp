@@ -117,7 +117,7 @@ TEST_P(MyUpdateAnswer, PrintsOneLineAboutTheSitesVersion) {
   const std::string opened = "\nStarting xdg-open\n";
   if (lines.ends_with(opened)) {
     lines.resize(lines.size() - opened.size() + 1);
-    EXPECT_EQ(Testing::ReadFile(home.OpenedLog()), server.Url() + "\n");
+    EXPECT_EQ(Testing::WaitForOpened(home), server.Url() + "\n");
   }
   EXPECT_EQ(lines, GetParam().lines);
   EXPECT_EQ(run.err, kNoArguments);

@@ -54,8 +54,12 @@ void CloseBoth(int pipe[2]) {
 void InstallFakeOpener(const TempHome& home) {
   const std::filesystem::path opener = home.OpenerFolder() / "xdg-open";
   if (std::filesystem::exists(opener)) return;
-  WriteFile(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
-                        home.OpenedLog().string() + "'; done\n");
+  // The log gets its lines in one step: the opener may outlive the run that started it.
+  const std::string log = "'" + home.OpenedLog().string() + "'";
+  WriteFile(opener, "#!/bin/sh\n{ cat " + log +
+                        " 2>/dev/null; for a in \"$@\"; do printf '%s\\n' \"$a\"; "
+                        "done; } > " +
+                        log + ".part && mv " + log + ".part " + log + "\n");
   chmod(opener.c_str(), 0755);
 }
 
@@ -293,6 +297,17 @@ std::string AfterGreeting(const std::string& out) {
     if (at != std::string::npos) ++at;
   }
   return at == std::string::npos ? out : out.substr(at);
+}
+
+}  // namespace pelvar::Testing
+
+namespace pelvar::Testing {
+
+std::string WaitForOpened(const TempHome& home) {
+  for (int wait = 0; wait < 6000 && !std::filesystem::exists(home.OpenedLog()); ++wait) {
+    usleep(10000);
+  }
+  return std::filesystem::exists(home.OpenedLog()) ? ReadFile(home.OpenedLog()) : "";
 }
 
 }  // namespace pelvar::Testing

@@ -89,6 +89,10 @@ pid_t StartPelvar(const TempHome& home, const std::vector<std::string>& argument
 // Waits for a child that StartPelvar started; its status as waitpid reports it.
 int WaitFor(pid_t child);
 
+// What the stand-in for xdg-open wrote, once it has written it (waiting up to a minute): it may
+// outlive the run that started it. Empty when it wrote nothing.
+std::string WaitForOpened(const TempHome& home);
+
 // Whole files as bytes.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

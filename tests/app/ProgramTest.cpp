@@ -1,9 +1,7 @@
 // The converter's start-up, run as a child process.
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -566,8 +564,9 @@ TEST(ProgramConsole, ClosedStandardStreamsAreNotTakenByFiles) {
 TEST(ProgramConsole, OpenedProgramsDoNotInheritTheIgnoredBrokenPipe) {
   TempHome home;
   const std::filesystem::path opener = home.Root() / "probe" / "xdg-open";
-  WriteFile(opener, "#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status > '" +
-                        (home.Root() / "ignored.txt").string() + "'\n");
+  const std::string ignored = "'" + (home.Root() / "ignored.txt").string() + "'";
+  WriteFile(opener, "#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status > " + ignored + ".part && mv " +
+                        ignored + ".part " + ignored + "\n");
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   RunOptions options;
   const char* path = std::getenv("PATH");
@@ -575,13 +574,38 @@ TEST(ProgramConsole, OpenedProgramsDoNotInheritTheIgnoredBrokenPipe) {
   RunPelvar(home, {}, options);  // copies the documents
   ProcessResult run = RunPelvar(home, {"-r"}, options);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (int wait = 0; wait < 200 && !std::filesystem::exists(home.Root() / "ignored.txt"); ++wait) {
+  for (int wait = 0; wait < 6000 && !std::filesystem::exists(home.Root() / "ignored.txt"); ++wait) {
     usleep(10000);
   }
   const std::string line = ReadFile(home.Root() / "ignored.txt");
   ASSERT_TRUE(line.starts_with("SigIgn:")) << line;
-  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
-  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
+  const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << line;
+}
+
+// A program the run opens (a browser, for one) may live on after the run: the run's output
+// ends with the run all the same, and none of that program's chatter joins it.
+TEST(ProgramConsole, OpenedProgramsLetTheRunsOutputEnd) {
+  TempHome home;
+  const std::filesystem::path opener = home.Root() / "probe" / "xdg-open";
+  const std::filesystem::path started = home.Root() / "started";
+  const std::filesystem::path release = home.Root() / "release";
+  WriteFile(opener, "#!/bin/sh\necho opener-out\necho opener-err >&2\n: > '" + started.string() +
+                        "'\nwhile [ ! -e '" + release.string() + "' ]; do sleep 0.01; done\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  RunOptions options;
+  const char* path = std::getenv("PATH");
+  options.environment = {{"PATH", opener.parent_path().string() + ":" + (path ? path : "/bin")}};
+  RunPelvar(home, {}, options);  // copies the documents
+  options.timeout = std::chrono::seconds(20);
+  ProcessResult run = RunPelvar(home, {"-r"}, options);
+  for (int wait = 0; wait < 2000 && !std::filesystem::exists(started); ++wait) usleep(10000);
+  WriteFile(release, "");
+  EXPECT_TRUE(std::filesystem::exists(started));
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.find("opener-out"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("opener-err"), std::string::npos) << run.err;
 }
 
 // Names in the folder, sorted.
@@ -720,10 +744,30 @@ TEST(ProgramFolder, ReadMePagesTellWhenTheUpdateSiteIsAsked) {
   }
 }
 
+// Whether child has a file open for writing in folder other than its input (the page it is
+// writing, named or not yet), waiting for one for at most a minute.
+bool WaitForPageBeingWritten(pid_t child, const std::filesystem::path& folder,
+                             const std::string& input) {
+  const std::filesystem::path descriptors = "/proc/" + std::to_string(child) + "/fd";
+  const std::string prefix = folder.string() + "/";
+  for (int attempt = 0; attempt < 60000; ++attempt) {
+    std::error_code error;
+    // The child may end meanwhile: its descriptors then go away without an exception.
+    for (std::filesystem::directory_iterator entry(descriptors, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+      std::error_code unreadable;
+      const std::string target = std::filesystem::read_symlink(entry->path(), unreadable).string();
+      if (!unreadable && target.starts_with(prefix) && target != prefix + input) return true;
+    }
+    usleep(1000);
+  }
+  return false;
+}
+
 class ProgramSignal : public testing::TestWithParam<int> {};
 
-// Ended by a signal while a page is being written: the temporary file goes, and the run ends as
-// the signal would have ended it.
+// Ended by a signal while a page is being written, even by one that cannot be caught: no
+// temporary file stays, and the run ends as the signal would have ended it.
 TEST_P(ProgramSignal, DuringAPageWriteLeavesNoTemporaryFile) {
   TempHome home;
   const std::filesystem::path folder = home.Root() / "work";
@@ -734,24 +778,18 @@ TEST_P(ProgramSignal, DuringAPageWriteLeavesNoTemporaryFile) {
     markdown.reserve(megabytes << 20);
     while (markdown.size() < (megabytes << 20)) markdown += "Some *text* in a paragraph.\n\n";
     WriteFile(folder / "big.md", markdown);
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
     RunOptions options;
     options.workingDirectory = folder;
     // The shell gives way to the converter (same process); SIGQUIT then dumps no core.
     options.program = "/bin/bash";
     const pid_t child = StartPelvar(home, {"-c", "ulimit -c 0; exec \"$PELVAR\" big.md"}, options);
-    // The first file made in the folder is the page's temporary file.
-    pollfd ready{watch, POLLIN, 0};
-    alignas(inotify_event) char events[4096];
-    const bool created = poll(&ready, 1, 60000) == 1 && read(watch, events, sizeof events) > 0;
-    close(watch);
-    kill(child, created ? GetParam() : SIGKILL);
+    const bool writing = WaitForPageBeingWritten(child, folder, "big.md");
+    kill(child, writing ? GetParam() : SIGKILL);
     const int status = WaitFor(child);
-    ASSERT_TRUE(created) << "no temporary file appeared";
+    ASSERT_TRUE(writing) << "no page was being written";
     EXPECT_EQ(TemporaryFiles(folder), std::vector<std::string>{});
     if (std::filesystem::exists(folder / "big.html")) continue;
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"big.md"});
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), GetParam());
     return;
@@ -759,7 +797,8 @@ TEST_P(ProgramSignal, DuringAPageWriteLeavesNoTemporaryFile) {
   GTEST_SKIP() << "every page was written before the signal came";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, testing::Values(SIGINT, SIGQUIT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal,
+                         testing::Values(SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGKILL),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
@@ -783,7 +822,7 @@ TEST(ProgramName, IsTheOneItWasBuiltUnder) {
   EXPECT_FALSE(std::filesystem::exists(home.Documents() / "mdconv"));
   ProcessResult readme = RunPelvar(home, {"-r"}, options);
   EXPECT_EQ(readme.exitCode, 0) << readme.err;
-  EXPECT_EQ(ReadFile(home.OpenedLog()), (home.AppDir() / "README.html").string() + "\n");
+  EXPECT_EQ(WaitForOpened(home), (home.AppDir() / "README.html").string() + "\n");
 }
 
 }  // namespace

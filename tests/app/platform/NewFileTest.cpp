@@ -25,6 +25,13 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
   return names;
 }
 
+// The names a reader of the folder can take for documents: all but temporary ones.
+std::vector<std::string> DocumentNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names = Names(folder);
+  std::erase_if(names, [](const std::string& name) { return IsTemporaryName(name); });
+  return names;
+}
+
 TEST(NewFile, IsHiddenUntilPublishedAndNeverReplacesAnything) {
   TempHome home;
   WriteFile(home.Root() / "taken.html", "mine");
@@ -34,8 +41,8 @@ TEST(NewFile, IsHiddenUntilPublishedAndNeverReplacesAnything) {
     NewFile file(home.Root());
     file.Write("page ");
     file.Write("bytes");
-    EXPECT_TRUE(file.TemporaryPath().filename().string().starts_with("."));
-    EXPECT_EQ(file.TemporaryPath().parent_path(), home.Root());
+    EXPECT_EQ(DocumentNames(home.Root()),
+              (std::vector<std::string>{"dangling.html", "folder.html", "taken.html"}));
     for (const char* taken : {"taken.html", "folder.html", "dangling.html"}) {
       EXPECT_FALSE(file.Publish(taken)) << taken;
     }
@@ -54,7 +61,7 @@ TEST(NewFile, UnpublishedFileIsRemoved) {
   {
     NewFile file(home.Root());
     file.Write("x");
-    EXPECT_TRUE(std::filesystem::exists(file.TemporaryPath()));
+    EXPECT_EQ(DocumentNames(home.Root()), std::vector<std::string>{});
   }
   {
     NewFile file(home.Root());

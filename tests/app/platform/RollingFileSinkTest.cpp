@@ -124,6 +124,20 @@ TEST(RollingFileSinkArchive, WhenTheDayChanges) {
   EXPECT_TRUE(ReadFile(night).ends_with("after midnight\n"));
 }
 
+// Runs at once around midnight: a line stamped the day before, which waited while another run
+// began today's file, goes into that file instead of archiving it.
+TEST(RollingFileSinkArchive, LineOfTheDayBeforeContinuesTodaysFile) {
+  TempHome home;
+  const auto path = home.Root() / "app_log.txt";
+  WriteFile(path, "2020-01-01 00:00:00.0001|INFO|pelvar.MyLog|first of the day\n");
+  {
+    RollingFileSink sink(path, 99999, 3, 3);
+    sink.log(Message(Clock::now() - std::chrono::hours(24), "last of the day before"));
+  }
+  EXPECT_EQ(Lines(ReadFile(path)).size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(RollingFileSink::ArchivePath(path, 1)));
+}
+
 TEST(RollingFileSinkArchive, NoArchiveOlderThanThreeDays) {
   TempHome home;
   const auto path = home.Root() / "app_log.txt";
