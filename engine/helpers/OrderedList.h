@@ -163,6 +163,13 @@ class OrderedList {
     if (!Contains<X>()) items_.push_back(std::make_unique<X>());
   }
 
+  /// Inserts a default-constructed X at `index` unless some item is of type X already.
+  template <class X>
+  requires std::derived_from<X, T> && std::default_initializable<X>
+  void InsertIfNotAlready(int index) {
+    if (!Contains<X>()) Insert(index, std::make_unique<X>());
+  }
+
   /// Appends `instance` unless some item is of type X already (then `instance` stays with the
   /// caller).
   template <class X, class U>

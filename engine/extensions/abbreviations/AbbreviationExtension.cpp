@@ -24,9 +24,7 @@ void AbbreviationExtension::Setup(MarkdownPipeline& /*pipeline*/,
   // Only the plain HTML renderer: other renderers bring their own output.
   if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
-  if (!renderers.Contains<HtmlAbbreviationRenderer>()) {
-    renderers.Insert(0, std::make_unique<HtmlAbbreviationRenderer>());
-  }
+  renderers.InsertIfNotAlready<HtmlAbbreviationRenderer>(0);
 }
 
 }  // namespace Zarodor::Extensions::Abbreviations

@@ -17,9 +17,7 @@ namespace Zarodor::Extensions::CustomContainers {
 using Parsers::Inlines::EmphasisInlineParser;
 
 void CustomContainerExtension::Setup(MarkdownPipelineBuilder& pipeline) {
-  if (!pipeline.BlockParsers.Contains<CustomContainerParser>()) {
-    pipeline.BlockParsers.Insert(0, std::make_unique<CustomContainerParser>());
-  }
+  pipeline.BlockParsers.InsertIfNotAlready<CustomContainerParser>(0);
   auto* emphasis = pipeline.InlineParsers.Find<EmphasisInlineParser>();
   if (emphasis != nullptr && !emphasis->HasEmphasisChar(':')) {
     // Not within words: `std::cout` and `Dist::Zilla` are names, not spans.
@@ -34,12 +32,8 @@ void CustomContainerExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRend
   // Only the plain HTML renderer: a renderer derived from it decides its own output.
   if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
-  if (!renderers.Contains<HtmlCustomContainerRenderer>()) {
-    renderers.Insert(0, std::make_unique<HtmlCustomContainerRenderer>());
-  }
-  if (!renderers.Contains<HtmlCustomContainerInlineRenderer>()) {
-    renderers.Insert(0, std::make_unique<HtmlCustomContainerInlineRenderer>());
-  }
+  renderers.InsertIfNotAlready<HtmlCustomContainerRenderer>(0);
+  renderers.InsertIfNotAlready<HtmlCustomContainerInlineRenderer>(0);
 }
 
 Syntax::Inlines::EmphasisInline* CustomContainerExtension::CreateContainerInline(

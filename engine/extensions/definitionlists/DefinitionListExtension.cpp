@@ -11,17 +11,13 @@
 namespace Zarodor::Extensions::DefinitionLists {
 
 void DefinitionListExtension::Setup(MarkdownPipelineBuilder& pipeline) {
-  if (!pipeline.BlockParsers.Contains<DefinitionListParser>()) {
-    pipeline.BlockParsers.Insert(0, std::make_unique<DefinitionListParser>());
-  }
+  pipeline.BlockParsers.InsertIfNotAlready<DefinitionListParser>(0);
 }
 
 void DefinitionListExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
   if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
-  if (!renderers.Contains<HtmlDefinitionListRenderer>()) {
-    renderers.Insert(0, std::make_unique<HtmlDefinitionListRenderer>());
-  }
+  renderers.InsertIfNotAlready<HtmlDefinitionListRenderer>(0);
 }
 
 }  // namespace Zarodor::Extensions::DefinitionLists

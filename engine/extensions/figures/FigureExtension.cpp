@@ -14,20 +14,14 @@ namespace Zarodor::Extensions::Figures {
 void FigureExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   // At the front, so a footer parser already present ends up behind it; a footer parser set up
   // later places itself just after this one.
-  if (!pipeline.BlockParsers.Contains<FigureBlockParser>()) {
-    pipeline.BlockParsers.Insert(0, std::make_unique<FigureBlockParser>());
-  }
+  pipeline.BlockParsers.InsertIfNotAlready<FigureBlockParser>(0);
 }
 
 void FigureExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
   if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
-  if (!renderers.Contains<HtmlFigureRenderer>()) {
-    renderers.Add(std::make_unique<HtmlFigureRenderer>());
-  }
-  if (!renderers.Contains<HtmlFigureCaptionRenderer>()) {
-    renderers.Add(std::make_unique<HtmlFigureCaptionRenderer>());
-  }
+  renderers.AddIfNotAlready<HtmlFigureRenderer>();
+  renderers.AddIfNotAlready<HtmlFigureCaptionRenderer>();
 }
 
 }  // namespace Zarodor::Extensions::Figures

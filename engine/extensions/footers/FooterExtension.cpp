@@ -24,9 +24,7 @@ void FooterExtension::Setup(MarkdownPipelineBuilder& pipeline) {
 void FooterExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {
   if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
-  if (!renderers.Contains<HtmlFooterBlockRenderer>()) {
-    renderers.Add(std::make_unique<HtmlFooterBlockRenderer>());
-  }
+  renderers.AddIfNotAlready<HtmlFooterBlockRenderer>();
 }
 
 }  // namespace Zarodor::Extensions::Footers

@@ -14,9 +14,7 @@
 namespace Zarodor::Extensions::Footnotes {
 
 void FootnoteExtension::Setup(MarkdownPipelineBuilder& pipeline) {
-  if (!pipeline.BlockParsers.Contains<FootnoteParser>()) {
-    pipeline.BlockParsers.Insert(0, std::make_unique<FootnoteParser>());
-  }
+  pipeline.BlockParsers.InsertIfNotAlready<FootnoteParser>(0);
   if (!pipeline.InlineParsers.Contains<FootnoteReferenceParser>()) {
     pipeline.InlineParsers.InsertBefore<Parsers::Inlines::LinkInlineParser>(
         std::make_unique<FootnoteReferenceParser>());

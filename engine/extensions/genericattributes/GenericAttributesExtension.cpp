@@ -32,9 +32,7 @@ bool ParsesNoRawHtml(const MarkdownPipelineBuilder& pipeline) {
 }  // namespace
 
 void GenericAttributesExtension::Setup(MarkdownPipelineBuilder& pipeline) {
-  if (!pipeline.InlineParsers.Contains<GenericAttributesParser>()) {
-    pipeline.InlineParsers.Insert(0, std::make_unique<GenericAttributesParser>());
-  }
+  pipeline.InlineParsers.InsertIfNotAlready<GenericAttributesParser>(0);
   const bool dropScripting = ParsesNoRawHtml(pipeline);
   pipeline.InlineParsers.Find<GenericAttributesParser>()->DropsScriptingProperties = dropScripting;
   for (const auto& parser : pipeline.BlockParsers) {

@@ -14,12 +14,8 @@
 namespace Zarodor::Extensions::Mathematics {
 
 void MathExtension::Setup(MarkdownPipelineBuilder& pipeline) {
-  if (!pipeline.InlineParsers.Contains<MathInlineParser>()) {
-    pipeline.InlineParsers.Insert(0, std::make_unique<MathInlineParser>());
-  }
-  if (!pipeline.BlockParsers.Contains<MathBlockParser>()) {
-    pipeline.BlockParsers.Insert(0, std::make_unique<MathBlockParser>());
-  }
+  pipeline.InlineParsers.InsertIfNotAlready<MathInlineParser>(0);
+  pipeline.BlockParsers.InsertIfNotAlready<MathBlockParser>(0);
   AutoIdentifiers::HeadingIdText::Register<MathInline>(
       [](Renderers::HtmlRenderer& renderer, Syntax::Inlines::Inline& inl) {
         renderer.WriteEscape(static_cast<MathInline&>(inl).Content);
@@ -30,12 +26,8 @@ void MathExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& rende
   // Only the plain HTML renderer: a renderer derived from it decides its own output.
   if (Renderers::AsExactly<Renderers::HtmlRenderer>(renderer) == nullptr) return;
   auto& renderers = renderer.ObjectRenderers();
-  if (!renderers.Contains<HtmlMathInlineRenderer>()) {
-    renderers.Insert(0, std::make_unique<HtmlMathInlineRenderer>());
-  }
-  if (!renderers.Contains<HtmlMathBlockRenderer>()) {
-    renderers.Insert(0, std::make_unique<HtmlMathBlockRenderer>());
-  }
+  renderers.InsertIfNotAlready<HtmlMathInlineRenderer>(0);
+  renderers.InsertIfNotAlready<HtmlMathBlockRenderer>(0);
 }
 
 }  // namespace Zarodor::Extensions::Mathematics

@@ -9,9 +9,7 @@
 namespace Zarodor::Extensions::Tables {
 
 void GridTableExtension::Setup(MarkdownPipelineBuilder& pipeline) {
-  if (!pipeline.BlockParsers.Contains<GridTableParser>()) {
-    pipeline.BlockParsers.Insert(0, std::make_unique<GridTableParser>());
-  }
+  pipeline.BlockParsers.InsertIfNotAlready<GridTableParser>(0);
 }
 
 void GridTableExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRenderer& renderer) {

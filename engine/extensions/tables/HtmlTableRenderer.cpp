@@ -54,9 +54,7 @@ std::string_view FormatWidthInto(float width, WidthText& text) {
 void HtmlTableRenderer::AddTo(Renderers::IMarkdownRenderer& renderer) {
   if (Renderers::AsExactly<HtmlRenderer>(renderer) == nullptr) return;
   auto& objectRenderers = renderer.ObjectRenderers();
-  if (!objectRenderers.Contains<HtmlTableRenderer>()) {
-    objectRenderers.Add(std::make_unique<HtmlTableRenderer>());
-  }
+  objectRenderers.AddIfNotAlready<HtmlTableRenderer>();
 }
 
 std::string HtmlTableRenderer::FormatWidth(float width) {

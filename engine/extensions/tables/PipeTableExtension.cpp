@@ -13,9 +13,7 @@ namespace Zarodor::Extensions::Tables {
 
 void PipeTableExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   pipeline.PreciseSourceLocation = true;
-  if (!pipeline.BlockParsers.Contains<PipeTableBlockParser>()) {
-    pipeline.BlockParsers.Insert(0, std::make_unique<PipeTableBlockParser>());
-  }
+  pipeline.BlockParsers.InsertIfNotAlready<PipeTableBlockParser>(0);
   auto* lineBreakParser =
       pipeline.InlineParsers.FindExact<Parsers::Inlines::LineBreakInlineParser>();
   if (!pipeline.InlineParsers.Contains<PipeTableParser>()) {

@@ -141,6 +141,15 @@ TEST(OrderedListTest, AddIfNotAlready) {
   EXPECT_NE(instance, nullptr);  // not wanted: the caller keeps it
   withDerived.AddIfNotAlready<R>(std::make_unique<R>("r"));
   EXPECT_EQ(Names(withDerived), "qr");
+
+  OrderedList<Item> atFront;
+  atFront.Add(std::make_unique<R>("r"));
+  atFront.InsertIfNotAlready<P>(0);
+  atFront.InsertIfNotAlready<P>(0);
+  ASSERT_EQ(atFront.Count(), 2);
+  EXPECT_NE(dynamic_cast<P*>(atFront[0]), nullptr);
+  withDerived.InsertIfNotAlready<P>(0);  // a Q is a P already
+  EXPECT_EQ(Names(withDerived), "qr");
 }
 
 TEST(OrderedListTest, IndexOperations) {

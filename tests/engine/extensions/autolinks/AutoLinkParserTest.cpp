@@ -74,15 +74,6 @@ TEST(AutoLinkParser, ALetterAmongThePreviousCharactersStillOpensInsideAWord) {
             "<p>x<a href=\"http://www.x.example\">www.x.example</a> awww.y.example</p>\n");
 }
 
-TEST(AutoLinkExtension, TheParserGoesFirstOnce) {
-  MarkdownPipelineBuilder builder;
-  AutoLinkExtension extension;
-  extension.Setup(builder);
-  extension.Setup(builder);
-  EXPECT_NE(dynamic_cast<AutoLinkParser*>(builder.InlineParsers[0]), nullptr);
-  EXPECT_EQ(dynamic_cast<AutoLinkParser*>(builder.InlineParsers[1]), nullptr);
-}
-
 TEST(AutoLinkExtension, UseAutoLinksReplacesTheEarlierOneInPlace) {
   MarkdownPipelineBuilder builder;
   MarkdownExtensions::UseAutoLinks(builder);

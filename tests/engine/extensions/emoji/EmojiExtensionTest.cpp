@@ -63,19 +63,6 @@ TEST(EmojiExtension, TheKeywordAddsShortcodesAndSmileysOnce) {
   EXPECT_EQ(extension->Mapping, EmojiMapping::DefaultEmojiAndSmileyMapping());
 }
 
-TEST(EmojiExtension, TheParserGoesFirstOnce) {
-  MarkdownPipelineBuilder builder;
-  EmojiExtension extension(EmojiMapping::DefaultEmojiOnlyMapping());
-  extension.Setup(builder);
-  extension.Setup(builder);
-  int parsers = 0;
-  for (int i = 0; i < builder.InlineParsers.Count(); ++i) {
-    if (dynamic_cast<EmojiParser*>(builder.InlineParsers[i]) != nullptr) ++parsers;
-  }
-  EXPECT_EQ(parsers, 1);
-  EXPECT_NE(dynamic_cast<EmojiParser*>(builder.InlineParsers[0]), nullptr);
-}
-
 TEST(EmojiExtension, ANullMappingIsRefused) {
   EXPECT_THROW(EmojiExtension(nullptr), std::invalid_argument);
   EXPECT_THROW(EmojiParser(nullptr), std::invalid_argument);

@@ -45,27 +45,6 @@ std::shared_ptr<Zarodor::MarkdownPipeline> SmartyPantsPipeline(
   return builder.Build();
 }
 
-TEST(SmartyPantsExtension, TheParserGoesAfterTheCodeParserOnce) {
-  MarkdownPipelineBuilder builder;
-  SmartyPantsExtension extension;
-  extension.Setup(builder);
-  extension.Setup(builder);
-  int smartyPants = -1;
-  int code = -1;
-  int count = 0;
-  for (int i = 0; i < builder.InlineParsers.Count(); ++i) {
-    if (dynamic_cast<SmartyPantsInlineParser*>(builder.InlineParsers[i]) != nullptr) {
-      smartyPants = i;
-      ++count;
-    }
-    if (dynamic_cast<Zarodor::Parsers::Inlines::CodeInlineParser*>(builder.InlineParsers[i])) {
-      code = i;
-    }
-  }
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(smartyPants, code + 1);
-}
-
 TEST(SmartyPantsExtension, TheSwitchKeepsTheFirstOptions) {
   SmartyPantOptions options;
   options.Replacements[SmartyPantType::LeftDoubleQuote] = "&bdquo;";

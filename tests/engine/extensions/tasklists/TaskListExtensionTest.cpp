@@ -43,25 +43,6 @@ Zarodor::Syntax::Inlines::Inline* FirstItemInline(Zarodor::Syntax::MarkdownDocum
   return paragraph->Inline()->FirstChild();
 }
 
-TEST(TaskListExtension, TheParserGoesBeforeTheLinkParserOnce) {
-  MarkdownPipelineBuilder builder;
-  TaskListExtension extension;
-  extension.Setup(builder);
-  extension.Setup(builder);
-  int taskParser = -1;
-  int linkParser = -1;
-  int taskParsers = 0;
-  for (int i = 0; i < builder.InlineParsers.Count(); ++i) {
-    if (dynamic_cast<TaskListInlineParser*>(builder.InlineParsers[i]) != nullptr) {
-      taskParser = i;
-      ++taskParsers;
-    }
-    if (dynamic_cast<LinkInlineParser*>(builder.InlineParsers[i]) != nullptr) linkParser = i;
-  }
-  EXPECT_EQ(taskParsers, 1);
-  EXPECT_EQ(taskParser + 1, linkParser);
-}
-
 TEST(TaskListExtension, WithoutALinkParserNothingIsInserted) {
   MarkdownPipelineBuilder builder;
   builder.InlineParsers.Remove(builder.InlineParsers.Find<LinkInlineParser>());

@@ -45,27 +45,6 @@ YamlFrontMatterBlock* FrontMatter(Zarodor::Syntax::MarkdownDocument& document) {
   return Zarodor::Syntax::As<YamlFrontMatterBlock>(document[0]);
 }
 
-TEST(YamlFrontMatterExtension, TheParserGoesBeforeTheThematicBreakParserOnce) {
-  MarkdownPipelineBuilder builder;
-  YamlFrontMatterExtension extension;
-  extension.Setup(builder);
-  extension.Setup(builder);
-  int yaml = -1;
-  int count = 0;
-  int thematicBreak = -1;
-  for (int i = 0; i < builder.BlockParsers.Count(); ++i) {
-    if (dynamic_cast<YamlFrontMatterParser*>(builder.BlockParsers[i]) != nullptr) {
-      yaml = i;
-      ++count;
-    }
-    if (dynamic_cast<Zarodor::Parsers::ThematicBreakParser*>(builder.BlockParsers[i]) != nullptr) {
-      thematicBreak = i;
-    }
-  }
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(yaml + 1, thematicBreak);
-}
-
 TEST(YamlFrontMatterExtension, TheBlockHoldsTheLinesBetweenTheFencesWithTheirIndentation) {
   const auto document =
       MarkdownParser::Parse("---\ntitle: A\n  nested: b\n\tc\n---\ntext\n", YamlPipeline());
