@@ -496,11 +496,12 @@ bool LinkHelper::TryParseLabel(T& lines, bool allowEmpty, std::string& label,
       break;
     } else if (c == '\\') {
       hasEscape = true;
-    } else if (int whitespaceLength = CharIteratorHelper::WhitespaceLengthAtCursor(lines);
-               whitespaceLength > 0) {
-      // A run of white space becomes one space, written only when more text follows.
+    } else if (CharIteratorHelper::IsLinkSpace(c)) {
+      // A run of spaces, tabs and line endings becomes one space, written only when more text
+      // follows.
       pendingSpace = hasCharacters;
-      for (int i = 0; i < whitespaceLength; ++i) c = lines.NextChar();
+      CharIteratorHelper::SkipLinkSpaces(lines);
+      c = lines.CurrentChar();
       continue;
     }
 
@@ -650,7 +651,7 @@ bool LinkHelper::ParseInlineLink(T& text, std::string& link, std::optional<std::
   if (text.CurrentChar() != '(') return false;
   text.NextChar();
   const int afterParenthesis = text.Start;
-  text.TrimStart();
+  CharIteratorHelper::SkipLinkSpaces(text);
 
   const int urlStart = text.Start;
   bool hasPointyBrackets;
@@ -658,7 +659,7 @@ bool LinkHelper::ParseInlineLink(T& text, std::string& link, std::optional<std::
   const int urlEnd = text.Start;  // exclusive
   linkSpan = MakeSpan(urlStart, urlEnd);
 
-  text.TrimStart();
+  CharIteratorHelper::SkipLinkSpaces(text);
   const int afterUrlTrivia = text.Start;
   if (trivia != nullptr) {
     trivia->TriviaBeforeUrl = MakeSpan(afterParenthesis, urlStart);
@@ -676,7 +677,7 @@ bool LinkHelper::ParseInlineLink(T& text, std::string& link, std::optional<std::
     const int titleEnd = text.Start;  // exclusive
     titleSpan = MakeSpan(titleStart, titleEnd);
     title = std::move(parsedTitle);
-    text.TrimStart();
+    CharIteratorHelper::SkipLinkSpaces(text);
     if (trivia != nullptr) {
       trivia->RawTitle = MakeSpan(titleStart + 1, titleEnd - 1);
       trivia->TitleEnclosingCharacter = enclosingCharacter;
@@ -714,7 +715,7 @@ bool LinkHelper::ParseLinkReferenceDefinition(T& text, std::string& label, std::
 
   text.NextChar();
   const int afterColon = text.Start;
-  text.TrimStart();
+  CharIteratorHelper::SkipLinkSpaces(text);
   const bool isAngleBracketUrl = text.CurrentChar() == '<';
   const int urlStart = text.Start;
   bool hasPointyBrackets;
@@ -747,7 +748,7 @@ bool LinkHelper::ParseLinkReferenceDefinition(T& text, std::string& label, std::
   int newLineCount;
   NewLine lastNewLine;
   const bool hasWhitespace =
-      CharIteratorHelper::TrimStartAndCountNewLines(text, newLineCount, lastNewLine);
+      CharIteratorHelper::SkipLinkSpacesAndCountNewLines(text, newLineCount, lastNewLine);
   if (IsTitleStart(text.CurrentChar())) {
     const int titleStart = text.Start;
     std::string parsedTitle;
