@@ -9,7 +9,8 @@
 // `StringLineGroup::Iterator` for the lines of a paragraph, where line endings arrive as
 // characters), so each exists once and costs no virtual call per character. The cursor is taken
 // by reference and moved as the scan goes; '\0' always ends a scan. After a failure the cursor
-// position is meaningless: callers scan a copy or restore it.
+// position is meaningless: callers scan a copy or restore it. Only spaces, tabs and line endings
+// part the pieces of a link; other white space (U+00A0, U+3000, a form feed) is text.
 //
 // Spans are in the cursor's own coordinates (its `Start` values: an index into the slice's text,
 // or a position in the line group's joined text); zero-length spans are the canonical empty span
@@ -123,10 +124,10 @@ class LinkHelper {
 
   // --- Labels ----------------------------------------------------------------------------------
 
-  // A label in brackets, white space normalised (runs become one space, none at either end).
-  // Backslashes are kept; one before "[", "]" or a backslash makes that character ordinary.
-  // Without `allowEmpty` a label of nothing but white space fails. `labelSpan` runs from the
-  // first to the last collected character.
+  // A label in brackets, runs of spaces, tabs and line endings normalised (each becomes one
+  // space, none at either end). Backslashes are kept; one before "[", "]" or a backslash makes
+  // that character ordinary. Without `allowEmpty` a label of nothing but those fails.
+  // `labelSpan` runs from the first to the last collected character.
   template <ICharIterator T>
   static bool TryParseLabel(T& lines, bool allowEmpty, std::string& label,
                             Syntax::SourceSpan& labelSpan);
@@ -245,12 +246,9 @@ class LinkHelper {
  private:
   enum class QuickLabel { Parsed, Refused, Undecided };
 
-  // A byte that a label keeps as it is: no bracket, backslash, NUL or white space (nor the lead
-  // byte of a wider white-space character).
+  // A byte that a label keeps as it is: no bracket, backslash, NUL, space, tab or line ending.
   static constexpr bool IsPlainLabelByte(char c) noexcept {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80) return u != 0xC2 && (u < 0xE1 || u > 0xE3);
-    return c != '[' && c != ']' && c != '\\' && c != '\0' && !CharHelper::IsWhitespace(c);
+    return c != '[' && c != ']' && c != '\\' && c != '\0' && !CharIteratorHelper::IsLinkSpace(c);
   }
 
   // The usual label, plain bytes and single spaces between them, read straight from the text
