@@ -304,9 +304,9 @@ TEST(HtmlHelperTest, OpenTagScannerSpacesAndQuotes) {
     int Cursor;  // where the scan leaves the slice's start
   };
   const Case cases[] = {
-      {"<a\u00A0b>", false, 2}, {"<a\u3000b=c>", false, 2},  {"<a b = 'c' />", true, 13},
-      {"<a b='c", false, 6},   {"<a b=\"c\"d>", false, 8}, {"<a\n b\n=\n\"c\nd\"\n>", true, 15},
-      {"<a/ >", false, 3},     {"<a b=>", false, 5},       {"<a =c>", false, 3},
+      {"<a\u00A0b>", false, 2}, {"<a\u3000b=c>", false, 2}, {"<a b = 'c' />", true, 13},
+      {"<a b='c", false, 6},    {"<a b=\"c\"d>", false, 8}, {"<a\n b\n=\n\"c\nd\"\n>", true, 15},
+      {"<a/ >", false, 3},      {"<a b=>", false, 5},       {"<a =c>", false, 3},
   };
   for (const Case& c : cases) {
     StringSlice slice(c.Input, 1, static_cast<int>(c.Input.size()) - 1);

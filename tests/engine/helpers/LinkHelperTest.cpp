@@ -407,14 +407,16 @@ const LabelCase kLabelCases[] = {
      {true,
       "a\xc2\xa0"
       "b",
-      {1, 4}, ""}},
+      {1, 4},
+      ""}},
     {"[a\xe3\x80\x80"
      "b]",
      false,
      {true,
       "a\xe3\x80\x80"
       "b",
-      {1, 5}, ""}},
+      {1, 5},
+      ""}},
     {"[\xc3\xa9 \xc3\xbc]", false, {true, "\xc3\xa9 \xc3\xbc", {1, 5}, ""}},
     {"[a\x7f"
      "b]",

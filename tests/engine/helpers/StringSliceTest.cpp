@@ -196,7 +196,7 @@ TEST(StringSlice, SpaceAndTabTrimsKeepOtherWhitespace) {
   const Case cases[] = {
       {" \ta\t ", "a"},
       {"\xC2\xA0 a \xC2\xA0", "\xC2\xA0 a \xC2\xA0"},  // U+00A0 is text
-      {" \xE3\x80\x80", "\xE3\x80\x80"},              // U+3000 too
+      {" \xE3\x80\x80", "\xE3\x80\x80"},               // U+3000 too
       {"\fa\n", "\fa\n"},
       {" \t ", ""},
       {"", ""},
