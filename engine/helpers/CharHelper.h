@@ -99,6 +99,9 @@ class CharHelper {
     return u < 64 && ((CharHelperDetail::WhitespaceMask >> u) & 1) != 0;
   }
 
+  /// The white space that parts the pieces of block and link syntax; other white space is text.
+  static constexpr bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+
   // The Unicode space separators other than U+0020 (asked for c at or above U+00A0).
   static constexpr bool IsWhitespaceRare(char32_t c) {
     if (c < 0x2000) return c == 0xA0 || c == 0x1680;

@@ -20,15 +20,16 @@ constexpr bool IsAttributeNameChar(char c) noexcept {
   return CharHelper::IsAsciiLetterOrDigit(c) || c == '_' || c == '.' || c == ':' || c == '-';
 }
 
-// Space, tab, line feed, form feed, carriage return.
-constexpr bool IsAsciiTagSpace(char c) noexcept {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+// Space, tab, line feed, carriage return: the only characters that part the pieces of a tag.
+// Other white space (a form feed, U+00A0) is not a separator.
+constexpr bool IsTagSpace(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // The characters that end an unquoted attribute value ('\0' being the end of input).
 constexpr bool EndsUnquotedValue(char c) noexcept {
-  return IsAsciiTagSpace(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' ||
-         c == '`' || c == '\0';
+  return IsTagSpace(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' || c == '`' ||
+         c == '\0';
 }
 
 // A slice read by index: the character at an index, '\0' past the slice's end, as the slice's
@@ -56,23 +57,11 @@ class SliceCursor {
   int end_;
 };
 
-// Skips white space; true when any was skipped.
-bool SkipWhitespace(StringSlice& text) noexcept {
-  const int start = text.Start;
-  text.TrimStart();
-  return text.Start != start;
-}
-
-// SkipWhitespace from index `i`, which moves past the white space; the slice's own scan runs
-// only where the character may start white space.
-[[gnu::always_inline]] inline bool SkipWhitespaceFrom(StringSlice& text, const SliceCursor& cursor,
-                                                      int& i) noexcept {
-  const auto lead = static_cast<unsigned char>(cursor.At(i));
-  if (lead < 0x80 && !CharHelper::IsWhitespace(static_cast<char>(lead))) return false;
-  text.Start = cursor.Clamp(i);
-  const bool skipped = SkipWhitespace(text);
-  i = text.Start;
-  return skipped;
+// Moves index `i` past the tag spaces there; true when any was skipped.
+bool SkipTagSpaces(const SliceCursor& cursor, int& i) noexcept {
+  const int start = i;
+  while (IsTagSpace(cursor.At(i))) ++i;
+  return i != start;
 }
 
 }  // namespace
@@ -136,7 +125,7 @@ bool HtmlHelper::TryParseHtmlTagOpenTag(StringSlice& text) {
   // "=" may only follow an attribute name.
   bool afterName = false;
   for (;;) {
-    const bool skippedWhitespace = SkipWhitespaceFrom(text, cursor, i);
+    const bool skippedWhitespace = SkipTagSpaces(cursor, i);
     char c = cursor.At(i);
     if (c == '\0') return finish(false);
     if (c == '/') {
@@ -153,7 +142,7 @@ bool HtmlHelper::TryParseHtmlTagOpenTag(StringSlice& text) {
       if (!afterName) return finish(false);
       afterName = false;
       ++i;
-      SkipWhitespaceFrom(text, cursor, i);
+      SkipTagSpaces(cursor, i);
       c = cursor.At(i);
       if (c == '"' || c == '\'') {
         // Anything up to the same quote, line endings included; '\0' ends the input.
@@ -194,7 +183,7 @@ bool HtmlHelper::TryParseHtmlCloseTag(StringSlice& text) {
   do {
     ++i;
   } while (IsTagNameChar(cursor.At(i)));
-  while (IsAsciiTagSpace(cursor.At(i))) ++i;
+  SkipTagSpaces(cursor, i);
   if (cursor.At(i) != '>') return finish(false);
   ++i;
   return finish(true);

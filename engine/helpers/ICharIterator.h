@@ -39,18 +39,30 @@ struct CharIteratorHelper {
     return CharHelper::RareWhitespaceLength(std::string_view(bytes, lead == 0xC2 ? 2 : 3));
   }
 
-  // Skips white space, counting the line endings skipped; lastNewLine tells the kind of the
+  /// Space, tab, line feed, carriage return: what parts the pieces of a link. Other white space
+  /// (U+00A0, a form feed) is part of a destination, title or label.
+  static constexpr bool IsLinkSpace(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+  }
+
+  /// Moves past the link spaces at the cursor; true when any was skipped.
+  template <ICharIterator T>
+  static bool SkipLinkSpaces(T& it) {
+    if (!IsLinkSpace(it.CurrentChar())) return false;
+    while (IsLinkSpace(it.NextChar())) {
+    }
+    return true;
+  }
+
+  // Skips link spaces, counting the line endings skipped; lastNewLine tells the kind of the
   // last ending when the last skipped character belonged to one. True when anything was
   // skipped.
   template <ICharIterator T>
-  static bool TrimStartAndCountNewLines(T& it, int& countNewLines, NewLine& lastNewLine) {
+  static bool SkipLinkSpacesAndCountNewLines(T& it, int& countNewLines, NewLine& lastNewLine) {
     countNewLines = 0;
     lastNewLine = NewLine::None;
     bool result = false;
-    for (;;) {
-      int length = WhitespaceLengthAtCursor(it);
-      if (length == 0) break;
-      char c = it.CurrentChar();
+    for (char c = it.CurrentChar(); IsLinkSpace(c); c = it.NextChar()) {
       if (c == '\r' && it.PeekChar(1) == '\n') {
         lastNewLine = NewLine::CarriageReturnLineFeed;
         it.NextChar();
@@ -64,7 +76,6 @@ struct CharIteratorHelper {
       } else {
         lastNewLine = NewLine::None;
       }
-      for (int i = 0; i < length; ++i) it.NextChar();
       result = true;
     }
     return result;

@@ -9,7 +9,8 @@
 // `StringLineGroup::Iterator` for the lines of a paragraph, where line endings arrive as
 // characters), so each exists once and costs no virtual call per character. The cursor is taken
 // by reference and moved as the scan goes; '\0' always ends a scan. After a failure the cursor
-// position is meaningless: callers scan a copy or restore it.
+// position is meaningless: callers scan a copy or restore it. Only spaces, tabs and line endings
+// part the pieces of a link; other white space (U+00A0, U+3000, a form feed) is text.
 //
 // Spans are in the cursor's own coordinates (its `Start` values: an index into the slice's text,
 // or a position in the line group's joined text); zero-length spans are the canonical empty span
@@ -123,10 +124,10 @@ class LinkHelper {
 
   // --- Labels ----------------------------------------------------------------------------------
 
-  // A label in brackets, white space normalised (runs become one space, none at either end).
-  // Backslashes are kept; one before "[", "]" or a backslash makes that character ordinary.
-  // Without `allowEmpty` a label of nothing but white space fails. `labelSpan` runs from the
-  // first to the last collected character.
+  // A label in brackets, runs of spaces, tabs and line endings normalised (each becomes one
+  // space, none at either end). Backslashes are kept; one before "[", "]" or a backslash makes
+  // that character ordinary. Without `allowEmpty` a label of nothing but those fails.
+  // `labelSpan` runs from the first to the last collected character.
   template <ICharIterator T>
   static bool TryParseLabel(T& lines, bool allowEmpty, std::string& label,
                             Syntax::SourceSpan& labelSpan);
@@ -245,12 +246,9 @@ class LinkHelper {
  private:
   enum class QuickLabel { Parsed, Refused, Undecided };
 
-  // A byte that a label keeps as it is: no bracket, backslash, NUL or white space (nor the lead
-  // byte of a wider white-space character).
+  // A byte that a label keeps as it is: no bracket, backslash, NUL, space, tab or line ending.
   static constexpr bool IsPlainLabelByte(char c) noexcept {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80) return u != 0xC2 && (u < 0xE1 || u > 0xE3);
-    return c != '[' && c != ']' && c != '\\' && c != '\0' && !CharHelper::IsWhitespace(c);
+    return c != '[' && c != ']' && c != '\\' && c != '\0' && !CharIteratorHelper::IsLinkSpace(c);
   }
 
   // The usual label, plain bytes and single spaces between them, read straight from the text
@@ -496,11 +494,12 @@ bool LinkHelper::TryParseLabel(T& lines, bool allowEmpty, std::string& label,
       break;
     } else if (c == '\\') {
       hasEscape = true;
-    } else if (int whitespaceLength = CharIteratorHelper::WhitespaceLengthAtCursor(lines);
-               whitespaceLength > 0) {
-      // A run of white space becomes one space, written only when more text follows.
+    } else if (CharIteratorHelper::IsLinkSpace(c)) {
+      // A run of spaces, tabs and line endings becomes one space, written only when more text
+      // follows.
       pendingSpace = hasCharacters;
-      for (int i = 0; i < whitespaceLength; ++i) c = lines.NextChar();
+      CharIteratorHelper::SkipLinkSpaces(lines);
+      c = lines.CurrentChar();
       continue;
     }
 
@@ -650,7 +649,7 @@ bool LinkHelper::ParseInlineLink(T& text, std::string& link, std::optional<std::
   if (text.CurrentChar() != '(') return false;
   text.NextChar();
   const int afterParenthesis = text.Start;
-  text.TrimStart();
+  CharIteratorHelper::SkipLinkSpaces(text);
 
   const int urlStart = text.Start;
   bool hasPointyBrackets;
@@ -658,7 +657,7 @@ bool LinkHelper::ParseInlineLink(T& text, std::string& link, std::optional<std::
   const int urlEnd = text.Start;  // exclusive
   linkSpan = MakeSpan(urlStart, urlEnd);
 
-  text.TrimStart();
+  CharIteratorHelper::SkipLinkSpaces(text);
   const int afterUrlTrivia = text.Start;
   if (trivia != nullptr) {
     trivia->TriviaBeforeUrl = MakeSpan(afterParenthesis, urlStart);
@@ -676,7 +675,7 @@ bool LinkHelper::ParseInlineLink(T& text, std::string& link, std::optional<std::
     const int titleEnd = text.Start;  // exclusive
     titleSpan = MakeSpan(titleStart, titleEnd);
     title = std::move(parsedTitle);
-    text.TrimStart();
+    CharIteratorHelper::SkipLinkSpaces(text);
     if (trivia != nullptr) {
       trivia->RawTitle = MakeSpan(titleStart + 1, titleEnd - 1);
       trivia->TitleEnclosingCharacter = enclosingCharacter;
@@ -714,7 +713,7 @@ bool LinkHelper::ParseLinkReferenceDefinition(T& text, std::string& label, std::
 
   text.NextChar();
   const int afterColon = text.Start;
-  text.TrimStart();
+  CharIteratorHelper::SkipLinkSpaces(text);
   const bool isAngleBracketUrl = text.CurrentChar() == '<';
   const int urlStart = text.Start;
   bool hasPointyBrackets;
@@ -747,7 +746,7 @@ bool LinkHelper::ParseLinkReferenceDefinition(T& text, std::string& label, std::
   int newLineCount;
   NewLine lastNewLine;
   const bool hasWhitespace =
-      CharIteratorHelper::TrimStartAndCountNewLines(text, newLineCount, lastNewLine);
+      CharIteratorHelper::SkipLinkSpacesAndCountNewLines(text, newLineCount, lastNewLine);
   if (IsTitleStart(text.CurrentChar())) {
     const int titleStart = text.Start;
     std::string parsedTitle;

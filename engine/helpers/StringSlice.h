@@ -153,6 +153,21 @@ struct StringSlice {
     TrimEnd();
   }
 
+  /// Skips the spaces and tabs at the start; other white space (U+00A0, U+3000) stays as text.
+  void TrimStartSpacesAndTabs() noexcept {
+    if (Start < 0) return;
+    const int stop = LastReadable();
+    while (Start <= stop && CharHelper::IsSpaceOrTab(Text[static_cast<std::size_t>(Start)])) {
+      ++Start;
+    }
+  }
+
+  /// Drops the spaces and tabs at the end; other white space stays as text.
+  void TrimEndSpacesAndTabs() noexcept {
+    if (Start < 0 || End < 0 || static_cast<std::size_t>(End) >= Text.size()) return;
+    while (End >= Start && CharHelper::IsSpaceOrTab(Text[static_cast<std::size_t>(End)])) --End;
+  }
+
   // The last index that is both inside the slice and inside Text: where a scan by index stops.
   constexpr int LastReadable() const noexcept {
     int last = static_cast<int>(Text.size()) - 1;

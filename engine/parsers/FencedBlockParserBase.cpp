@@ -258,11 +258,11 @@ bool FencedBlockParserBase<void>::TryCloseFence(BlockProcessor& processor, Block
   StringSlice line = processor.Line;
   const int runStart = line.Start;
   const int count = SkipRun(line, fenced.FencedChar);
-  // A closing fence is mostly followed by nothing at all.
-  if (count < fenced.OpeningFencedCharCount || processor.Indent() >= 4 ||
-      (!line.IsEmpty() && !line.IsEmptyOrWhitespace())) {
-    return false;
-  }
+  if (count < fenced.OpeningFencedCharCount || processor.Indent() >= 4) return false;
+  // Only spaces and tabs may follow the run: "```" and a U+00A0 is a line of the code.
+  StringSlice after = line;
+  after.TrimStartSpacesAndTabs();
+  if (!after.IsEmpty()) return false;
   block.Span.End = line.Start - 1;
   fenced.ClosingFencedCharCount = count;
   if (processor.TrackTrivia) {

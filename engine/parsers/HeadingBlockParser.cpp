@@ -7,16 +7,11 @@
 
 namespace Zarodor::Parsers {
 
+using Helpers::CharHelper;
 using Helpers::StringSlice;
 using Syntax::Block;
 using Syntax::HeadingBlock;
 using Syntax::SourceSpan;
-
-namespace {
-
-constexpr bool IsSpaceOrTab(char c) noexcept { return c == ' ' || c == '\t'; }
-
-}  // namespace
 
 HeadingBlockParser::HeadingBlockParser() { OpeningCharacters = {U'#'}; }
 
@@ -33,7 +28,7 @@ BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
     c = processor.NextChar();
   }
   if (leadingCount > MaxLeadingCount || leadingCount > HeadingBlock::MaxLevel ||
-      (c != '\0' && !IsSpaceOrTab(c))) {
+      (c != '\0' && !CharHelper::IsSpaceOrTab(c))) {
     processor.Line.Start = sourcePosition;
     processor.Column = column;
     return BlockState::None;
@@ -48,7 +43,7 @@ BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
   if (processor.TrackTrivia) {
     auto& trivia = heading->GetOrSetBlockTrivia();
     auto& headingTrivia = heading->GetOrSetDerivedTrivia<HeadingBlock::TriviaProperties>();
-    if (IsSpaceOrTab(c)) {
+    if (CharHelper::IsSpaceOrTab(c)) {
       headingTrivia.TriviaAfterAtxHeaderChar =
           StringSlice(processor.Line.Text, processor.Start(), processor.Start());
       processor.NextChar();
@@ -69,10 +64,11 @@ BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
   const int endBeforeStrip = line.End;
   const int stop = line.Start - 1;
   int i = line.End;
-  while (i > stop && IsSpaceOrTab(line.Text[static_cast<std::size_t>(i)])) --i;
+  while (i > stop && CharHelper::IsSpaceOrTab(line.Text[static_cast<std::size_t>(i)])) --i;
   const int runEnd = i;
   while (i > stop && line.Text[static_cast<std::size_t>(i)] == matchingChar) --i;
-  if (runEnd - i > 0 && i >= 0 && IsSpaceOrTab(line.Text[static_cast<std::size_t>(i)])) {
+  if (runEnd - i > 0 && i >= 0 &&
+      CharHelper::IsSpaceOrTab(line.Text[static_cast<std::size_t>(i)])) {
     line.End = i - 1;
   }
 
@@ -89,7 +85,13 @@ BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
 }
 
 bool HeadingBlockParser::Close(BlockProcessor& processor, Block& block) {
-  if (!processor.TrackTrivia) static_cast<HeadingBlock&>(block).Lines.Trim();
+  // Only spaces and tabs part the text from the markers; other white space is the author's text.
+  if (!processor.TrackTrivia) {
+    for (Helpers::StringLine& line : static_cast<HeadingBlock&>(block).Lines) {
+      line.Slice.TrimStartSpacesAndTabs();
+      line.Slice.TrimEndSpacesAndTabs();
+    }
+  }
   return true;
 }
 

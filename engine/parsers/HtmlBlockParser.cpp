@@ -52,14 +52,6 @@ constexpr std::int32_t TextareaIndex = 55;
 
 constexpr int MaxTagNameLength = 10;
 
-// A space, a tab, a line feed, a form feed, a carriage return or another Unicode white space
-// at the slice's cursor.
-bool IsWhitespaceAt(const StringSlice& line) noexcept {
-  if (line.IsEmpty()) return false;
-  return CharHelper::WhitespaceLengthAt(line.Text.substr(0, static_cast<std::size_t>(line.End) + 1),
-                                        static_cast<std::size_t>(line.Start)) > 0;
-}
-
 // Whether the slice starts with a tag name (a letter, then letters, digits and '-') followed by
 // a character that no opening tag can have there: not white space (nor a byte of a wider
 // character), '/' or '>'. Such a line, an autolink for one, is refused before the tag parser
@@ -81,6 +73,23 @@ bool OpenTagNameEndsTheTag(const StringSlice& line) noexcept {
   const char c = text[static_cast<std::size_t>(position)];
   return static_cast<unsigned char>(c) < 0x80 && c != '/' && c != '>' && c != '\0' &&
          !CharHelper::IsWhitespace(c);
+}
+
+// Whether the tag name at the slice's cursor is pre, script, style or textarea (any case): an
+// open tag of these starts a block only as the first kind, never as the seventh.
+bool IsRawTextTagName(const StringSlice& line) noexcept {
+  const std::string_view text = line.Text;
+  const int stop = line.LastReadable();
+  char name[8];
+  int length = 0;
+  for (int position = line.Start; position >= 0 && position <= stop; ++position) {
+    const char c = text[static_cast<std::size_t>(position)];
+    if (!CharHelper::IsAsciiLetterOrDigit(c) && c != '-') break;
+    if (length == static_cast<int>(sizeof(name))) return false;
+    name[length++] = CharHelper::ToLowerAscii(c);
+  }
+  const std::string_view tag(name, static_cast<std::size_t>(length));
+  return tag == "pre" || tag == "script" || tag == "style" || tag == "textarea";
 }
 
 }  // namespace
@@ -162,7 +171,7 @@ BlockState HtmlBlockParser::TryParseTagType16(BlockProcessor& processor, StringS
 
   // "/>" may end the name of a closing tag too ("</div/>").
   const bool isSelfClosing = c == '/' && line.PeekChar(1) == '>';
-  if (!(c == '>' || c == '\0' || isSelfClosing || IsWhitespaceAt(line)) || length == 0) {
+  if (!(c == '>' || c == '\0' || isSelfClosing || CharHelper::IsSpaceOrTab(c)) || length == 0) {
     return BlockState::None;
   }
 
@@ -181,8 +190,10 @@ BlockState HtmlBlockParser::TryParseTagType16(BlockProcessor& processor, StringS
 BlockState HtmlBlockParser::TryParseTagType7(BlockProcessor& processor, StringSlice line,
                                              int startColumn, int startPosition) {
   if (OpenTagNameEndsTheTag(line)) return BlockState::None;
-  const bool parsed = line.CurrentChar() == '/' ? Helpers::HtmlHelper::TryParseHtmlCloseTag(line)
-                                                : Helpers::HtmlHelper::TryParseHtmlTagOpenTag(line);
+  const bool isClosingTag = line.CurrentChar() == '/';
+  if (!isClosingTag && IsRawTextTagName(line)) return BlockState::None;
+  const bool parsed = isClosingTag ? Helpers::HtmlHelper::TryParseHtmlCloseTag(line)
+                                   : Helpers::HtmlHelper::TryParseHtmlTagOpenTag(line);
   if (!parsed) return BlockState::None;
   // Only white space may follow the tag.
   line.TrimStart();

@@ -275,24 +275,12 @@ bool MayStartWithDefinition(const StringLineGroup& lines) noexcept {
   return first.IsEmpty() || first.CurrentChar() == '[';
 }
 
-bool IsSpaceOrTab(char c) noexcept { return c == ' ' || c == '\t'; }
-
 // Strips the spaces and tabs that start every line and end the last one. Other white space
 // (U+00A0, U+3000) is text, and the spaces that end an inner line make its hard line break.
 void TrimContentLines(StringLineGroup& lines) noexcept {
-  for (StringLine& line : lines) {
-    StringSlice& slice = line.Slice;
-    const int stop = slice.LastReadable();
-    if (slice.Start < 0) continue;
-    while (slice.Start <= stop && IsSpaceOrTab(slice.Text[static_cast<std::size_t>(slice.Start)]))
-      ++slice.Start;
-  }
+  for (StringLine& line : lines) line.Slice.TrimStartSpacesAndTabs();
   const int count = lines.Count();
-  if (count <= 0) return;
-  StringSlice& last = lines[count - 1].Slice;
-  if (last.Start < 0 || static_cast<std::size_t>(last.End) >= last.Text.size()) return;
-  while (last.End >= last.Start && IsSpaceOrTab(last.Text[static_cast<std::size_t>(last.End)]))
-    --last.End;
+  if (count > 0) lines[count - 1].Slice.TrimEndSpacesAndTabs();
 }
 
 }  // namespace

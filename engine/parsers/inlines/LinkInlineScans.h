@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/helpers/CharHelper.h"
+#include "engine/helpers/ICharIterator.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/parsers/inlines/InlineParserHelpers.h"
 
@@ -131,7 +132,7 @@ struct InlineLinkScans {
     const std::string_view text = slice.Text;
     const int end = slice.End;
     Helpers::StringSlice cursor(text, slice.Start + 1, end);
-    cursor.TrimStart();
+    Helpers::CharIteratorHelper::SkipLinkSpaces(cursor);
 
     int afterDestination = 0;
     if (cursor.CurrentChar() == '<') {
@@ -150,7 +151,7 @@ struct InlineLinkScans {
     }
 
     Helpers::StringSlice rest(text, afterDestination, end);
-    rest.TrimStart();
+    Helpers::CharIteratorHelper::SkipLinkSpaces(rest);
     const char c = rest.CurrentChar();
     if (c == ')') return true;
     if (rest.Start == afterDestination) return false;  // a title needs white space before it
@@ -159,7 +160,7 @@ struct InlineLinkScans {
     const int close = TitleEnd[kind].Find(text, rest.Start + 1, end);
     if (close < 0) return false;
     Helpers::StringSlice tail(text, close + 1, end);
-    tail.TrimStart();
+    Helpers::CharIteratorHelper::SkipLinkSpaces(tail);
     return tail.CurrentChar() == ')';
   }
 };

@@ -162,7 +162,9 @@ const TagCase OpenTags[] = {
     {"<a b=c\td>", "<a b=c\td>"},
     {"<a b='line\nbreak'>", "<a b='line\nbreak'>"},
     {"<a b = \"c\" >", "<a b = \"c\" >"},
-    {"<a\u00a0b>", "<a\u00a0b>"},
+    {"<a\u00a0b>", ""},
+    {"<a\fb>", ""},
+    {"<a b=c\fd>", "<a b=c\fd>"},
     {"<a>rest", "<a>"},
     {"<a b='c'd>", ""},
     {"<a =b>", ""},
@@ -182,6 +184,8 @@ const TagCase OtherTags[] = {
     {"</a>", "</a>"},
     {"</a  >", "</a  >"},
     {"</a\t>", "</a\t>"},
+    {"</a\f>", ""},
+    {"</a\u3000>", ""},
     {"</h1-x\n>", "</h1-x\n>"},
     {"</a b>", ""},
     {"</1>", ""},
@@ -292,17 +296,17 @@ TEST(HtmlHelperTest, OpenAndCloseSubScanners) {
 }
 
 TEST(HtmlHelperTest, OpenTagScannerSpacesAndQuotes) {
-  // The open-tag scanner reads by index; where white space may begin it defers to the slice's
-  // own trimming, which also takes the Unicode space separators.
+  // The open-tag scanner reads by index; only spaces, tabs and line endings part the pieces of a
+  // tag, so a Unicode space separator ends the scan where it stands.
   struct Case {
     std::string_view Input;  // scanned from after its "<"
     bool Parsed;
     int Cursor;  // where the scan leaves the slice's start
   };
   const Case cases[] = {
-      {"<a\u00A0b>", true, 6}, {"<a\u3000b=c>", true, 9},  {"<a b = 'c' />", true, 13},
-      {"<a b='c", false, 6},   {"<a b=\"c\"d>", false, 8}, {"<a\n b\n=\n\"c\nd\"\n>", true, 15},
-      {"<a/ >", false, 3},     {"<a b=>", false, 5},       {"<a =c>", false, 3},
+      {"<a\u00A0b>", false, 2}, {"<a\u3000b=c>", false, 2}, {"<a b = 'c' />", true, 13},
+      {"<a b='c", false, 6},    {"<a b=\"c\"d>", false, 8}, {"<a\n b\n=\n\"c\nd\"\n>", true, 15},
+      {"<a/ >", false, 3},      {"<a b=>", false, 5},       {"<a =c>", false, 3},
   };
   for (const Case& c : cases) {
     StringSlice slice(c.Input, 1, static_cast<int>(c.Input.size()) - 1);

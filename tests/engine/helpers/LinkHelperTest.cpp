@@ -374,8 +374,10 @@ const LabelCase kLabelCases[] = {
     {"[Foo\n  bar]", false, {true, "Foo bar", {1, 9}, ""}},
     {"[\nfoo\n]", false, {true, "foo", {2, 4}, ""}},
     {"[a\r\n\tb]", false, {true, "a b", {1, 5}, ""}},
-    {"[a\xc2\xa0\xe3\x80\x80z]", false, {true, "a z", {1, 7}, ""}},   // U+00A0, U+3000
-    {"[\xe2\x80\x83x\xe2\x80\x83]", false, {true, "x", {4, 4}, ""}},  // U+2003 around
+    // U+00A0, U+3000 and U+2003 are label text: neither collapsed nor stripped.
+    {"[a\xc2\xa0\xe3\x80\x80z]", false, {true, "a\xc2\xa0\xe3\x80\x80z", {1, 7}, ""}},
+    {"[\xe2\x80\x83x\xe2\x80\x83]", false, {true, "\xe2\x80\x83x\xe2\x80\x83", {1, 7}, ""}},
+    {"[\xc2\xa0]", false, {true, "\xc2\xa0", {1, 2}, ""}},
     {"[\xce\xb1\xce\xb2]", false, {true, "\xce\xb1\xce\xb2", {1, 4}, ""}},
     {"[*foo* bar]", false, {true, "*foo* bar", {1, 9}, ""}},
     {"[a\\!b]", false, {true, "a\\!b", {1, 4}, ""}},
@@ -402,11 +404,19 @@ const LabelCase kLabelCases[] = {
     {"[a\xc2\xa0"
      "b]",
      false,
-     {true, "a b", {1, 4}, ""}},
+     {true,
+      "a\xc2\xa0"
+      "b",
+      {1, 4},
+      ""}},
     {"[a\xe3\x80\x80"
      "b]",
      false,
-     {true, "a b", {1, 5}, ""}},
+     {true,
+      "a\xe3\x80\x80"
+      "b",
+      {1, 5},
+      ""}},
     {"[\xc3\xa9 \xc3\xbc]", false, {true, "\xc3\xa9 \xc3\xbc", {1, 5}, ""}},
     {"[a\x7f"
      "b]",
@@ -530,7 +540,9 @@ const InlineLinkCase kInlineLinkCases[] = {
     {"(/url 'title \"and\" title')", {true, "/url", "title \"and\" title", {1, 4}, {6, 24}, ""}},
     {"(   /uri\n  \"title\"  )", {true, "/uri", "title", {4, 7}, {11, 17}, ""}},
     {"(/url\xc2\xa0\"title\")", {true, "/url\xc2\xa0\"title\"", kNull, {1, 13}, kNoSpan, ""}},
-    {"(\xc2\xa0/u)", {true, "/u", kNull, {3, 4}, kNoSpan, ""}},
+    {"(\xc2\xa0/u)", {true, "\xc2\xa0/u", kNull, {1, 4}, kNoSpan, ""}},
+    {"(/u \xc2\xa0\"t\")", {false, "", kNull, kNoSpan, kNoSpan, ""}},
+    {"(/u \"t\"\xc2\xa0)", {false, "", kNull, kNoSpan, kNoSpan, ""}},
     {"(/uri\"title\")", {true, "/uri\"title\"", kNull, {1, 11}, kNoSpan, ""}},
     {"(<u>\"t\")", {false, "", kNull, kNoSpan, kNoSpan, ""}},
     {"(/my uri)", {false, "", kNull, kNoSpan, kNoSpan, ""}},

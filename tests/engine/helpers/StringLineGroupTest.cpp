@@ -414,24 +414,24 @@ TEST(StringLineGroup, IteratorTrimStart) {
   int newLines = -1;
   NewLine last = NewLine::None;
   StringLineGroup::Iterator counting(group);
-  EXPECT_TRUE(CharIteratorHelper::TrimStartAndCountNewLines(counting, newLines, last));
+  EXPECT_TRUE(CharIteratorHelper::SkipLinkSpacesAndCountNewLines(counting, newLines, last));
   EXPECT_EQ(newLines, 1);
-  EXPECT_EQ(last, NewLine::None);  // the last skipped character was U+00A0
-  EXPECT_EQ(counting.CurrentChar(), 'a');
+  EXPECT_EQ(last, NewLine::CarriageReturnLineFeed);
+  EXPECT_EQ(counting.CurrentChar(), '\xC2');  // U+00A0 parts nothing in a link: it stays
 
   const std::string endings = "x\r\n";
   StringLineGroup withEnding = MakeGroup(endings, {{1, 0, NewLine::CarriageReturnLineFeed}});
   StringLineGroup::Iterator crlf(withEnding);
-  EXPECT_TRUE(CharIteratorHelper::TrimStartAndCountNewLines(crlf, newLines, last));
+  EXPECT_TRUE(CharIteratorHelper::SkipLinkSpacesAndCountNewLines(crlf, newLines, last));
   EXPECT_EQ(newLines, 1);
   EXPECT_EQ(last, NewLine::CarriageReturnLineFeed);
   EXPECT_TRUE(crlf.IsEmpty());
 
   StringSlice slice(std::string_view("\n\n b"));
-  EXPECT_TRUE(CharIteratorHelper::TrimStartAndCountNewLines(slice, newLines, last));
+  EXPECT_TRUE(CharIteratorHelper::SkipLinkSpacesAndCountNewLines(slice, newLines, last));
   EXPECT_EQ(newLines, 2);
   EXPECT_EQ(slice.CurrentChar(), 'b');
-  EXPECT_FALSE(CharIteratorHelper::TrimStartAndCountNewLines(slice, newLines, last));
+  EXPECT_FALSE(CharIteratorHelper::SkipLinkSpacesAndCountNewLines(slice, newLines, last));
   EXPECT_EQ(newLines, 0);
 }
 

@@ -188,6 +188,33 @@ TEST(StringSlice, TrimsUseUnicodeWhitespace) {
   EXPECT_FALSE(StringSlice("\xC2\xA0x").TrimStart());
 }
 
+TEST(StringSlice, SpaceAndTabTrimsKeepOtherWhitespace) {
+  struct Case {
+    std::string text;
+    std::string trimmed;
+  };
+  const Case cases[] = {
+      {" \ta\t ", "a"},
+      {"\xC2\xA0 a \xC2\xA0", "\xC2\xA0 a \xC2\xA0"},  // U+00A0 is text
+      {" \xE3\x80\x80", "\xE3\x80\x80"},               // U+3000 too
+      {"\fa\n", "\fa\n"},
+      {" \t ", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    StringSlice slice(c.text);
+    slice.TrimStartSpacesAndTabs();
+    slice.TrimEndSpacesAndTabs();
+    EXPECT_EQ(slice.ToString(), c.trimmed) << c.text;
+  }
+  // Both stay inside the slice.
+  StringSlice inner("  a  ", 1, 3);
+  inner.TrimStartSpacesAndTabs();
+  inner.TrimEndSpacesAndTabs();
+  EXPECT_EQ(inner.Start, 2);
+  EXPECT_EQ(inner.End, 2);
+}
+
 TEST(StringSlice, TrimStaysInsideTheSlice) {
   // U+00A0 straddling the slice end is not trimmed as a whole.
   StringSlice slice("a \xC2\xA0", 1, 2);

@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"<pre x>\n\na</pre>\nb", "html4:<pre x>\\n\\na</pre> p:b"},
         BlockCase{"<style>p{}</style>\na", "html4:<style>p{}</style> p:a"},
         BlockCase{"<textarea\n\n</textarea>", "html4:<textarea\\n\\n</textarea>"},
-        BlockCase{"</pre>", "html6:</pre>"}, BlockCase{"<pre/>", "html6:<pre/>"},
+        // An open tag of these names is never of the seventh kind; a closing one may be.
+        BlockCase{"</pre>", "html6:</pre>"}, BlockCase{"<pre/>", "p:<pre/>"},
+        BlockCase{"<Script/>", "p:<Script/>"},
         // 5: the tag table; ends at an empty line.
         BlockCase{"<div>\na\n\nb", "html5:<div>\\na p:b"},
         BlockCase{"<div></div>\n<p>x", "html5:<div></div>\\n<p>x"},
@@ -62,12 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Tag names that end the line or are followed by what no tag may hold there.
         BlockCase{"<https://x.y>", "p:<https://x.y>"}, BlockCase{"<a-b>", "html6:<a-b>"},
         BlockCase{"<a-b", "p:<a-b"}, BlockCase{"<a=b>", "p:<a=b>"},
-        BlockCase{"<a\tb=c>", "html6:<a\tb=c>"}, BlockCase{"<a\fb>", "html6:<a\fb>"},
+        BlockCase{"<a\tb=c>", "html6:<a\tb=c>"}, BlockCase{"<a\fb>", "p:<a\fb>"},
         BlockCase{"<a\xC2\xA0"
                   "b>",
-                  "html6:<a\xC2\xA0"
+                  "p:<a\xC2\xA0"
                   "b>"},
-        BlockCase{"<div\xC2\xA0>", "html5:<div\xC2\xA0>"}, BlockCase{"<a/>", "html6:<a/>"},
+        BlockCase{"<div\xC2\xA0>", "p:<div\xC2\xA0>"}, BlockCase{"<div\f>", "p:<div\f>"},
+        BlockCase{"<pre\xC2\xA0>", "p:<pre\xC2\xA0>"}, BlockCase{"<a/>", "html6:<a/>"},
+
         BlockCase{"<a/ >", "p:<a/ >"}, BlockCase{"<div", "html5:<div"},
         BlockCase{"</div", "html5:</div"}, BlockCase{"<h1>x", "html5:<h1>x"},
         BlockCase{"<h12>", "html6:<h12>"}));
