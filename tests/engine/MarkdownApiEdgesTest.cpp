@@ -229,5 +229,40 @@ TEST(MarkdownApiEdges, SharedAdvancedPipelineUnderManyThreads) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// Nesting past the limits fails with the documented error, wherever the parse or the render
+// stops, and the pooled processors and renderers that were in use serve the next conversion as
+// fresh ones would.
+TEST(MarkdownApiEdges, DepthErrorLeavesThePipelineUsable) {
+  const auto pipeline = AdvancedPipeline();
+  const std::string expected = Markdown::ToHtml(kRichDocument, pipeline);
+  const std::string deep[] = {
+      std::string(100000, '>') + " x\n",
+      [] {
+        std::string list;
+        for (int i = 0; i < 300; ++i)
+          list += std::string(static_cast<std::size_t>(i) * 2, ' ') + "- a\n";
+        return list;
+      }(),
+      std::string(100000, '*') + "x" + std::string(100000, '*') + "\n",
+      std::string(300, '[') + "x" + std::string(300, ']') + "(/u)\n",
+      "- > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > "
+      "- > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > "
+      "- > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > - > x\n",
+  };
+  for (const std::string& input : deep) {
+    for (const auto& used : {pipeline, std::shared_ptr<MarkdownPipeline>()}) {
+      try {
+        Markdown::ToHtml(input, used);
+      } catch (const Zarodor::Helpers::ArgumentException& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Markdown elements in the input are too deeply nested - depth limit exceeded. "
+                  "Input is most likely not sensible or is a very large table.");
+      }
+      EXPECT_EQ(Markdown::ToHtml(kRichDocument, pipeline), expected) << input.substr(0, 20);
+      EXPECT_EQ(Markdown::ToHtml("> *a*\n"), "<blockquote>\n<p><em>a</em></p>\n</blockquote>\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ZarodorTests
