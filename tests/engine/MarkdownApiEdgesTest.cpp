@@ -15,6 +15,7 @@
 #include "engine/helpers/FastStringWriter.h"
 #include "engine/helpers/TextWriter.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/syntax/Block.h"
 #include "engine/syntax/MarkdownDocument.h"
 
 namespace ZarodorTests {
