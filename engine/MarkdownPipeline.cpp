@@ -65,11 +65,10 @@ std::unique_ptr<HtmlRenderer> MarkdownPipeline::HtmlRendererCache::NewInstance()
   }
   auto writer = std::make_unique<Helpers::FastStringWriter>();
   auto renderer = std::make_unique<HtmlRenderer>(writer.get());
-  {
-    std::lock_guard<std::mutex> guard(writersMutex_);
-    writers_.push_back(OwnWriter{renderer.get(), std::move(writer)});
-  }
+  // Kept only for a renderer that is set up: one whose set-up fails goes, and its writer too.
   Pipeline.Setup(renderer.get());
+  std::lock_guard<std::mutex> guard(writersMutex_);
+  writers_.push_back(OwnWriter{renderer.get(), std::move(writer)});
   return renderer;
 }
 
@@ -127,8 +126,8 @@ bool MarkdownPipeline::MayRenderInStages() const noexcept {
   if (!stagedRoadAllowed_) return false;
   // A whole-document handler sees and may change every block, and may keep any of them; a
   // top-level block handler runs just before its block is written.
-  if (DocumentProcessed != nullptr) {
-    for (const ProcessDocumentSubscription& subscription : *DocumentProcessed) {
+  if (const ProcessDocumentHandlers handlers = DocumentProcessed.Load()) {
+    for (const ProcessDocumentSubscription& subscription : *handlers) {
       if (subscription.Handler) return false;
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,30 @@ struct ProcessDocumentSubscription {
 /// The value of a document-processed event at one moment: its subscriptions in order, or null
 /// when there are none. Immutable, so it is shared freely between threads.
 using ProcessDocumentHandlers = std::shared_ptr<const std::vector<ProcessDocumentSubscription>>;
+
+/// A pipeline's document-processed subscriptions: replaced as a whole and read as a snapshot,
+/// both safe while conversions run on other threads. A conversion takes one snapshot when it
+/// starts and keeps to it, whatever its handlers or other threads put here meanwhile.
+class DocumentProcessedEvent {
+ public:
+  DocumentProcessedEvent(ProcessDocumentHandlers handlers =
+                             nullptr) noexcept  // NOLINT: holds a list as the pointer does
+      : handlers_(std::move(handlers)) {}
+  DocumentProcessedEvent(const DocumentProcessedEvent&) = delete;
+
+  DocumentProcessedEvent& operator=(ProcessDocumentHandlers handlers) noexcept {
+    handlers_.store(std::move(handlers));
+    return *this;
+  }
+  DocumentProcessedEvent& operator=(const DocumentProcessedEvent&) = delete;
+
+  /// The subscriptions at this moment (null when none).
+  ProcessDocumentHandlers Load() const noexcept { return handlers_.load(); }
+  operator ProcessDocumentHandlers() const noexcept { return Load(); }  // NOLINT: reads as the list
+
+ private:
+  std::atomic<ProcessDocumentHandlers> handlers_;
+};
 
 class MarkdownPipeline;
 
@@ -130,11 +155,12 @@ class MarkdownPipeline {
   /// Handed to the inline processor; the engine writes nothing to it.
   Helpers::TextWriter* DebugLog = nullptr;
   /// Called with each document after its inline phase, in order (the subscriptions at `Build`
-  /// time): a whole-document handler with the document, a top-level block handler with each
+  /// time, unless replaced since; each conversion keeps to the ones it started with): a
+  /// whole-document handler with the document, a top-level block handler with each
   /// top-level block. On the staged road (only block handlers) each block's handlers run just
   /// before it is written; otherwise each handler runs over the whole document in turn, which
   /// gives the same tree since a block handler touches its own block only.
-  ProcessDocumentHandlers DocumentProcessed;
+  DocumentProcessedEvent DocumentProcessed;
   /// The first extension of `Extensions` that makes a pipeline of its own from each input text
   /// (`Markdown::GetPipeline`), or null.
   ISelfPipelineExtension* SelfPipeline = nullptr;

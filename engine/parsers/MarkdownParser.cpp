@@ -449,6 +449,9 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
                  MarkdownParser::LaterText laterText = MarkdownParser::LaterText::Refused) {
   MarkdownPipeline& used = pipeline != nullptr ? *pipeline : *Markdown::DefaultPipeline();
   const std::string_view source = document->SourceText();
+  // Handlers may change the pipeline's subscriptions, and so may other threads: this parse
+  // keeps to the ones it started with.
+  const ProcessDocumentHandlers handlers = used.DocumentProcessed.Load();
 
   if (used.PreciseSourceLocation) {
     document->LineStartIndexes.emplace();
@@ -471,19 +474,19 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
     inlines->DebugLog = used.DebugLog;
     if (done != nullptr) {
       inlines->SetDefersOutput(laterText == MarkdownParser::LaterText::Allowed);
-      Stages stages(*done, *inlines, *document, used.DocumentProcessed);
+      Stages stages(*done, *inlines, *document, handlers);
       ProcessInlines(*inlines, *document, &stages);
     } else {
       ProcessInlines(*inlines, *document);
     }
   }
 
-  if (used.DocumentProcessed != nullptr) {
-    for (const ProcessDocumentSubscription& subscription : *used.DocumentProcessed) {
-      if (subscription.Handler) subscription.Handler(*document);
-      // In stages, each block's handlers ran before it was handed over.
-      if (done == nullptr) RunBlockHandler(subscription, *document, 0, document->Count());
-    }
+  // In stages, each block's handlers ran before it was handed over, and a whole-document
+  // handler (one subscribed after the road was chosen) would find the blocks' inlines gone.
+  if (handlers == nullptr || done != nullptr) return;
+  for (const ProcessDocumentSubscription& subscription : *handlers) {
+    if (subscription.Handler) subscription.Handler(*document);
+    RunBlockHandler(subscription, *document, 0, document->Count());
   }
 }
 
