@@ -51,8 +51,8 @@ using ProcessDocumentHandlers = std::shared_ptr<const std::vector<ProcessDocumen
 /// starts and keeps to it, whatever its handlers or other threads put here meanwhile.
 class DocumentProcessedEvent {
  public:
-  DocumentProcessedEvent(ProcessDocumentHandlers handlers =
-                             nullptr) noexcept  // NOLINT: holds a list as the pointer does
+  // Not explicit: the event is set and read as the list itself.
+  DocumentProcessedEvent(ProcessDocumentHandlers handlers = nullptr) noexcept  // NOLINT
       : handlers_(std::move(handlers)) {}
   DocumentProcessedEvent(const DocumentProcessedEvent&) = delete;
 
@@ -64,7 +64,7 @@ class DocumentProcessedEvent {
 
   /// The subscriptions at this moment (null when none).
   ProcessDocumentHandlers Load() const noexcept { return handlers_.load(); }
-  operator ProcessDocumentHandlers() const noexcept { return Load(); }  // NOLINT: reads as the list
+  operator ProcessDocumentHandlers() const noexcept { return Load(); }  // NOLINT
 
  private:
   std::atomic<ProcessDocumentHandlers> handlers_;
