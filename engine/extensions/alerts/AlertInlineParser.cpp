@@ -132,8 +132,9 @@ bool AlertInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& 
   }
 
   Syntax::QuoteBlock& quote = *place;
-  // A marker line is never a term: the term it was goes, and the entry keeps the others.
-  if (processor.Block->GetNodeType() != NodeType::ParagraphBlock) {
+  // A marker line is never a term: the term it was goes, and the entry keeps the others. A
+  // paragraph that held nothing but the marker goes too, instead of writing an empty one.
+  if (processor.Block->GetNodeType() != NodeType::ParagraphBlock || slice.IsEmpty()) {
     processor.Block->RemoveAfterProcessInlines = true;
   }
   auto* alert = processor.New<AlertBlock>(kind);

@@ -17,9 +17,12 @@
 #include "engine/syntax/ContainerBlock.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 #include "engine/syntax/inlines/Inline.h"
+#include "engine/syntax/inlines/LineBreakInline.h"
+#include "engine/syntax/inlines/LiteralInline.h"
 
 namespace Zarodor::Extensions::GenericAttributes {
 
@@ -230,9 +233,9 @@ bool IsTextLike(const Syntax::Inlines::Inline& inl) noexcept {
     case Syntax::NodeType::DelimiterInline:
       return true;
     case Syntax::NodeType::LeafInline:
-      return dynamic_cast<const SmartyPants::SmartyPant*>(&inl) != nullptr;
+      return Syntax::Is<SmartyPants::SmartyPant>(inl);
     case Syntax::NodeType::Inline:
-      return dynamic_cast<const Footnotes::FootnoteLink*>(&inl) != nullptr;
+      return Syntax::Is<Footnotes::FootnoteLink>(inl);
     case Syntax::NodeType::EmphasisDelimiterInline:
       // A run that can only open starts an emphasis, whose group follows its closing run.
       return (static_cast<const Syntax::Inlines::EmphasisDelimiterInline&>(inl).Type &
@@ -248,6 +251,23 @@ bool IsTextLike(const Syntax::Inlines::Inline& inl) noexcept {
 bool IsSetOff(const Parsers::InlineProcessor& processor, const StringSlice& slice) noexcept {
   const std::string_view before = processor.TextBefore(slice);
   return before.empty() || CharHelper::WhitespaceLengthBefore(before, before.size()) > 0;
+}
+
+// "a\" on the line before a group that ends the paragraph: the backslash no longer stands before
+// a line of the paragraph, and a backslash at a paragraph's end is text, not a line break.
+void KeepTrailingBackslash(Parsers::InlineProcessor& processor, const StringSlice& rest) {
+  auto* lineBreak = Syntax::As<Syntax::Inlines::LineBreakInline>(processor.Inline);
+  if (lineBreak == nullptr || !lineBreak->IsHard || !lineBreak->IsBackslash ||
+      !rest.IsEmptyOrWhitespace()) {
+    return;
+  }
+  auto* backslash = processor.New<Syntax::Inlines::LiteralInline>(std::string_view("\\"));
+  backslash->Span = lineBreak->Span;
+  backslash->Span.End = lineBreak->Span.Start;
+  backslash->SetLine(lineBreak->Line());
+  backslash->SetColumn(lineBreak->Column());
+  lineBreak->ReplaceBy(backslash);
+  processor.Inline = backslash;
 }
 
 }  // namespace
@@ -324,6 +344,7 @@ bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringS
   if (!TryParse(slice, parsed, &state.Scan, place)) return false;
   FoldGroup(parsed, DropsScriptingProperties);
 
+  if (target == processor.Block) KeepTrailingBackslash(processor, slice);
   if (Syntax::Block* next = FindLoneGroupTarget(processor, slice, *target)) {
     processor.Block->RemoveAfterProcessInlines = true;
     target = next;
