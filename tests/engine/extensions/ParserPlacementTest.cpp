@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -60,24 +61,20 @@ std::vector<std::string> ListAfterTwoSetups(std::string_view keywords, ParserKin
                                    : ClassNames(builder.InlineParsers);
 }
 
+// Where `name` stands in `names`, or -1.
+int IndexOf(const std::vector<std::string>& names, std::string_view name) {
+  const auto found = std::find(names.begin(), names.end(), name);
+  return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
 class ParserPlacementTest : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(ParserPlacementTest, TheParserStandsOnceInItsPlace) {
   const PlacementCase& c = GetParam();
   const std::vector<std::string> names = ListAfterTwoSetups(c.Keywords, c.Kind);
-  int index = -1;
-  int count = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == c.Parser) {
-      index = static_cast<int>(i);
-      ++count;
-    }
-  }
-  ASSERT_EQ(count, 1) << c.Parser;
-  int anchor = -1;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == c.Anchor) anchor = static_cast<int>(i);
-  }
+  ASSERT_EQ(std::count(names.begin(), names.end(), c.Parser), 1) << c.Parser;
+  const int index = IndexOf(names, c.Parser);
+  const int anchor = IndexOf(names, c.Anchor);
   switch (c.Where) {
     case Place::First:
       EXPECT_EQ(index, 0);
