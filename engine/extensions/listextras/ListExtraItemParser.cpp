@@ -58,15 +58,26 @@ bool ListExtraItemParser::TryParse(Parsers::BlockProcessor& state, char pendingB
   // Most lines that begin with a letter are text: a letter marker is the letter and a delimiter.
   if (!asRoman && !IsOrderedDelimiter(state.Line.PeekChar(1))) return false;
   result = Parsers::ListInfo();
+  const int markerStart = state.Start();
   if (asRoman) {
     if (!TryParseRoman(state, result)) return false;
   } else {
     ParseLetter(state, result);
   }
   if (!TryParseDelimiter(state, result.OrderedDelimiter)) return false;
+  if (IsInitial(state, markerStart, result.OrderedDelimiter)) return false;
   // Like a decimal item, one that opens a list interrupts a paragraph only when it starts at 1,
   // so a wrapped line that begins with an initial ("Z. Name") stays in its paragraph.
   return pendingBulletType != '\0' || !InterruptsParagraph(state) || *result.OrderedStart == "1";
+}
+
+bool ListExtraItemParser::IsInitial(const Parsers::BlockProcessor& state, int markerStart,
+                                    char delimiter) noexcept {
+  const char letter = state.Line.Text[static_cast<std::size_t>(markerStart)];
+  const bool upperCase = letter >= 'A' && letter <= 'Z';
+  if (!upperCase || delimiter != '.' || state.Start() - markerStart != 2) return false;
+  const char next = state.Line.PeekChar(0);
+  return next != '\t' && !(next == ' ' && state.Line.PeekChar(1) == ' ');
 }
 
 bool ListExtraItemParser::InterruptsParagraph(const Parsers::BlockProcessor& state) noexcept {

@@ -92,6 +92,20 @@ Closing FindClosing(std::string_view text, int position, char delimiter, int ope
   return closing;
 }
 
+// Whether the text from `start` up to `end` (exclusive) holds a ')' with no '(' before it.
+bool HasUnmatchedClose(std::string_view text, int start, int end) {
+  int open = 0;
+  for (int i = start; i < end; ++i) {
+    const char c = text[static_cast<std::size_t>(i)];
+    if (c == '(') {
+      ++open;
+    } else if (c == ')' && --open < 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 MathInlineParser::MathInlineParser() { OpeningCharacters = {U'$'}; }
@@ -106,6 +120,8 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   if (before == static_cast<unsigned char>(delimiter) || before == U'_') return false;
   const int openCount = slice.PeekChar(1) == delimiter ? 2 : 1;
   const int afterOpen = openStart + openCount;
+  // "$(...)" is a shell's command substitution, not a formula.
+  if (openCount == 1 && slice.PeekChar(1) == '(') return false;
 
   const Category beforeCategory = Classify(before);
   if (!beforeCategory.Space && !beforeCategory.Punctuation) return false;
@@ -128,8 +144,9 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   const char32_t afterCloseChar = CodePointAt(text, closeEnd + 1);
   const Category afterClose = Classify(afterCloseChar);
   if (!afterClose.Space && !afterClose.Punctuation) return false;
-  // "$(...)" is a shell's command substitution: a '$' that opens one closes no formula.
-  if (afterCloseChar == U'(') return false;
+  // A '$' that opens a command substitution after text with a stray ')' ("$(dirname $0)/$(...)")
+  // closes no formula; after a formula ("$f$(x)") it does.
+  if (afterCloseChar == U'(' && HasUnmatchedClose(text, contentStart, closing.Start)) return false;
   if (closedBySpace != openedBySpace) return false;
   // "${a} ... ${b}" is two template substitutions, not a formula between their dollars.
   if (CodePointAt(text, afterOpen) == U'{' && afterCloseChar == U'{') return false;

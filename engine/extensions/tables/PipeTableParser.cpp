@@ -1,6 +1,7 @@
 #include "engine/extensions/tables/PipeTableParser.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/TypeTest.h"
+#include "engine/syntax/inlines/CodeInline.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 #include "engine/syntax/inlines/LineBreakInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
@@ -69,11 +71,33 @@ bool IsNullOrSpace(Inline* node) {
 }
 
 // A '|' that starts its line. One that directly follows another '|' (as its first child) does
-// not: between the two lies an empty cell.
-bool OpensLine(const PipeTableDelimiterInline& pipe) {
-  const Inline* previous = pipe.PreviousSibling();
-  if (previous != nullptr) return IsLineBreak(previous);
-  return AsPipe(pipe.Parent()) == nullptr;
+// not: between the two lies an empty cell. Nor does one that is the first child of an
+// unresolved run ("**x**|"): what stands before the run stands before it.
+bool OpensLine(PipeTableDelimiterInline& pipe) {
+  Inline* node = &pipe;
+  while (node->PreviousSibling() == nullptr) {
+    Inline* parent = node->Parent();
+    if (parent == nullptr || IsRoot(parent)) return true;
+    if (AsPipe(parent) != nullptr) return false;
+    node = parent;
+  }
+  return IsLineBreak(node->PreviousSibling());
+}
+
+// Writes "\|" inside the code spans of a cell as '|': that is how a pipe is put into code in a
+// table, and a code span elsewhere keeps its backslashes.
+void UnescapePipesInCode(Syntax::MarkdownDocument& document, const ContainerInline& content) {
+  for (Syntax::Inlines::CodeInline* code : content.FindDescendants<Syntax::Inlines::CodeInline>()) {
+    const std::string_view text = code->ContentSpan;
+    if (text.find("\\|") == std::string_view::npos) continue;
+    std::string unescaped;
+    unescaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '|') continue;
+      unescaped += text[i];
+    }
+    code->ContentSpan = document.CopyString(unescaped);
+  }
 }
 
 bool IsStartOfLineColumnDelimiter(Inline* delimiter) {
@@ -656,6 +680,7 @@ void PipeTableParser::FinishCells(InlineProcessor& processor, const Table& table
 void PipeTableParser::FinishCell(InlineProcessor& processor, TableCell& cell, int index) {
   auto* paragraph = static_cast<Syntax::ParagraphBlock*>(cell[0]);
   ContainerInline* content = paragraph->Inline();
+  UnescapePipesInCode(*processor.Document, *content);
   RunFollowingProcessors(processor, *content, index);
   // What stayed unresolved in the cell is text; flat, it cannot nest the cell too deep.
   Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*processor.Document, *content);
