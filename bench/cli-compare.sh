@@ -22,12 +22,14 @@
 #       any differ.
 #
 # The build folder needs -DPELVAR_BUILD_BENCH=ON and these targets:
-#   md2html cmark_stdin md4c_stdin bench_inputs allocation_counter (and cmark_gfm_stdin for
-#   --extensions)
-# MB and KB are 2^20 and 2^10 bytes. Environment: NEST_RUNS (runs per nested list, default 3),
-# NEST_TIMEOUT (seconds before a nested-list run is stopped, default 120), SLICE_KB (the slice
-# callgrind counts when perf cannot count instructions, default 1024), SAME_TIMEOUT (seconds
-# before a --same-output run is stopped and counted as differing, default 600).
+#   md2html cmark_stdin md4c_stdin bench_inputs allocation_counter measure_run (and
+#   cmark_gfm_stdin for --extensions)
+# Time, faults and peaks come from the static launcher measure_run (bench/cli/MeasureRun.cpp),
+# so that no command's peak starts at this script's own. MB and KB are 2^20 and 2^10 bytes.
+# Environment: NEST_RUNS (runs per nested list, default 3), NEST_TIMEOUT (seconds before a
+# nested-list run is stopped, default 120), SLICE_KB (the slice callgrind counts when perf cannot
+# count instructions, default 1024), SAME_TIMEOUT (seconds before a --same-output run is stopped
+# and counted as differing, default 600).
 set -euo pipefail
 
 mode=compare
@@ -47,13 +49,13 @@ runs="${2:-11}"
 
 missing=()
 for file in tests/md2html bench/cmark_stdin bench/md4c_stdin bench/bench_inputs \
-            bench/liballocation_counter.so bench/cmark_gfm_stdin; do
+            bench/liballocation_counter.so bench/cmark_gfm_stdin bench/measure_run; do
   [[ -e "$build/$file" ]] || missing+=("$build/$file")
 done
 if ((${#missing[@]})); then
   echo "cli-compare: missing ${missing[*]}" >&2
   echo "  configure with -DPELVAR_BUILD_BENCH=ON, then: cmake --build $build --target md2html" \
-       "cmark_stdin cmark_gfm_stdin md4c_stdin bench_inputs allocation_counter" >&2
+       "cmark_stdin cmark_gfm_stdin md4c_stdin bench_inputs allocation_counter measure_run" >&2
   exit 2
 fi
 
@@ -62,7 +64,7 @@ inputs="$build/bench/cli-inputs"
 : > "$inputs/empty.md"
 
 exec python3 - "$mode" "$build" "$inputs" "$runs" "$other" <<'PY'
-import os, re, shutil, signal, statistics, subprocess, sys, tempfile, threading, time
+import os, re, shutil, statistics, subprocess, sys, tempfile
 
 mode, build, inputs, runs, other = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
 MB, KB = float(1 << 20), float(1 << 10)
@@ -77,6 +79,7 @@ commands = {
     "cmark-gfm": [os.path.join(build, "bench", "cmark_gfm_stdin")],
 }
 counter = os.path.abspath(os.path.join(build, "bench", "liballocation_counter.so"))
+launcher = os.path.join(build, "bench", "measure_run")
 main_inputs = [("spec50.md", "spec text ×50"), ("generated.md", "generated (real-world)")]
 nest_inputs = ["nest-1000.md", "nest-2000.md", "nest-4000.md"]
 empty = os.path.join(inputs, "empty.md")
@@ -93,28 +96,19 @@ class Run:
 
 
 def run(command, stdin, stdout=os.devnull, env=None, timeout=None):
-    """One run of `command` on the file `stdin`, with its own resource usage (wait4)."""
-    with open(stdin, "rb") as source, open(stdout, "wb") as sink:
-        timed_out, finished = [], []
-        start = time.perf_counter()
-        # A group of its own, so that stopping it stops whatever it started too.
-        process = subprocess.Popen(command, stdin=source, stdout=sink,
-                                   stderr=subprocess.DEVNULL, env=env, start_new_session=True)
-        timer = None
+    """One run of `command` on the file `stdin`, through the static launcher, which reports the
+    command's own wall time, minor faults and peak (a child forked from this Python process
+    would start with its peak)."""
+    with open(stdin, "rb") as source, open(stdout, "wb") as sink, \
+            tempfile.NamedTemporaryFile(mode="r") as report:
+        launch = [launcher, "--report", report.name]
         if timeout:
-            def stop():
-                if not finished:
-                    timed_out.append(True)
-                    os.killpg(process.pid, signal.SIGKILL)
-            timer = threading.Timer(timeout, stop)
-            timer.start()
-        _, status, usage = os.wait4(process.pid, 0)
-        seconds = time.perf_counter() - start
-        finished.append(True)
-        if timer:
-            timer.cancel()
-        process.returncode = os.waitstatus_to_exitcode(status)
-    return Run(seconds, usage.ru_minflt, usage.ru_maxrss, process.returncode, bool(timed_out))
+            launch += ["--timeout", str(timeout)]
+        subprocess.run(launch + ["--"] + command, stdin=source, stdout=sink,
+                       stderr=subprocess.DEVNULL, env=env)
+        fields = dict(item.split("=") for item in report.read().split())
+    return Run(float(fields["seconds"]), int(fields["minor_faults"]), int(fields["peak_kb"]),
+               int(fields["status"]), fields["timed_out"] == "1")
 
 
 def alternating(names, stdin, count, timeout=None, warm_up=True):

@@ -2,7 +2,8 @@
 # Peak memory per input byte of each family's growth case: every case is generated at SIZE MiB
 # and converted by md2html with the converter's set and with every keyword at once, one process
 # at a time (run the large sizes alone: a case may hold several GB). Prints the peak resident
-# size per input byte, the wall time and the exit status.
+# size per input byte, the wall time and the exit status, measured by the static launcher
+# measure_run (bench/cli/MeasureRun.cpp) so that no parent's peak is counted.
 # Usage: bench/growth-memory.sh [build-folder] [SIZE-MiB] [case...]
 set -euo pipefail
 build="${1:-build}"
@@ -10,6 +11,8 @@ size="${2:-3}"
 shift $(($# > 2 ? 2 : $#))
 here="$(cd "$(dirname "$0")" && pwd)"
 md2html="$build/tests/md2html"
+launcher="$build/bench/measure_run"
+[[ -x "$launcher" ]] || { echo "growth-memory: missing $launcher (cmake --build $build --target measure_run)" >&2; exit 2; }
 every="$("$md2html" --list-extensions)"
 cases=("$@")
 if [ ${#cases[@]} -eq 0 ]; then
@@ -61,7 +64,7 @@ sys.stdout.write(cases[case]())
 PY
 }
 
-printf '%-24s %-9s %10s %8s %9s %s\n' case set peak-KiB B/B time exit
+printf '%-24s %-9s %10s %8s %9s %s\n' case set peak-KiB B/B seconds exit
 for name in "${cases[@]}"; do
   input="$work/$name.md"
   generate "$name" "$size" >"$input"
@@ -69,10 +72,10 @@ for name in "${cases[@]}"; do
   for set in advanced every; do
     keywords=$([ "$set" = advanced ] && echo advanced || echo "$every")
     status=0
-    report=$({ /usr/bin/time -v "$md2html" --extensions "$keywords" <"$input" >/dev/null; } 2>&1) ||
-      status=$?
-    peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
-    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' <<<"$report")
+    "$launcher" --report "$work/report" "$md2html" --extensions "$keywords" <"$input" \
+      >/dev/null || status=$?
+    peak=$(sed -n 's/.*peak_kb=\([0-9]*\).*/\1/p' "$work/report")
+    wall=$(sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' "$work/report")
     printf '%-24s %-9s %10s %8.1f %9s %s\n' "$name" "$set" "$peak" \
       "$(bc -l <<<"$peak * 1024 / $bytes")" "$wall" "$status"
   done
