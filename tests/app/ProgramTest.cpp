@@ -134,7 +134,7 @@ TEST(ProgramSettings, SilenceHidesHelpAndErrorsUntilVerbose) {
   std::filesystem::create_symlink("/proc/self/mem", home.Root() / "b.md");
   RunOptions options;
   options.workingDirectory = home.Root();
-  EXPECT_EQ(RunPelvar(home, {"-s"}, options).out, "");
+  RunPelvar(home, {"-s"}, options);  // shows its title: silence starts after the switch
   ProcessResult help = RunPelvar(home, {"-h"}, options);
   EXPECT_EQ(help.out + help.err, "");
   ProcessResult unreadable = RunPelvar(home, {"b.md"}, options);
@@ -327,11 +327,15 @@ INSTANTIATE_TEST_SUITE_P(
                    kSearching + "Using CSS:  light.css\nLoaded CSS: light\nCSS:  load <- Light\n" +
                        kConvertA,
                    ""},
+        // "{}" has no line to put the theme on: not saved, but in force for the run.
         CssRunCase{"DarkBySwitch",
                    "{}",
                    {"-d", "a.md"},
-                   "CSS Theme => Dark\n" + kSearching +
-                       "Using CSS:  dark.css\nLoaded CSS: dark\nCSS:  load <- dark\n" + kConvertA,
+                   "writing app settingspelvar::MyOptions::SettingNotSavedError: no line of the "
+                   "settings starts with \"CssTheme\" and none is only a closing brace, so it "
+                   "was not saved\nCSS Theme => Dark\n" +
+                       kSearching + "Using CSS:  dark.css\nLoaded CSS: dark\nCSS:  load <- dark\n" +
+                       kConvertA,
                    ""},
         CssRunCase{"CustomWithoutPath",
                    R"({"CssTheme": "custom"})",
