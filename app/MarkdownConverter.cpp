@@ -194,11 +194,12 @@ const std::string_view DefaultCss =
 
 int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::string>& css) {
   if (!FileExists(path)) {
-    MyConsole::WriteError(STRINGHE::FileNotFound + path);
+    MyConsole::WriteError(STRINGHE::FileNotFound, MyConsole::Quote{path});
     return 0;
   }
   if (!MyOptions::SilentMode) {
-    MyConsole::WriteLine(STRINGHE::ProcessingFile + StringExt::HeadAndTail(path, kShownPathLength));
+    MyConsole::WriteLine(STRINGHE::ProcessingFile,
+                         MyConsole::Quote{StringExt::HeadAndTail(path, kShownPathLength)});
   }
   try {
     const std::string baseName = BaseNameOf(path);
@@ -211,12 +212,12 @@ int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::str
     std::string page(kByteOrderMark);
     AppendPage(page, body, baseName, FinalCss(css));
     const std::string name = WritePage(folder, baseName, page);
-    MyConsole::WriteLine(" - HTML generated: " + name);
+    MyConsole::WriteLine(" - HTML generated: ", MyConsole::Quote{name});
     return 1;
   } catch (const std::exception& error) {
-    MyConsole::WriteError(STRINGHE::FileWrongFormat + path + " - " + error.what());
+    MyConsole::WriteError(STRINGHE::FileWrongFormat, MyConsole::Quote{path + " - " + error.what()});
   } catch (...) {
-    MyConsole::WriteError(STRINGHE::FileWrongFormat + path + " - unknown error");
+    MyConsole::WriteError(STRINGHE::FileWrongFormat, MyConsole::Quote{path}, " - unknown error");
   }
   return 0;
 }

@@ -33,17 +33,23 @@ bool Italian() { return Platform::InstalledUiLanguage() == "it"; }
 // Shows the file with the desktop's program and ends the run.
 [[noreturn]] void OpenAndEnd(const std::string& path) {
   if (!IsFile(path)) {
-    MyConsole::WriteError(STRINGHE::FileNotFound + path);
+    MyConsole::WriteError(STRINGHE::FileNotFound, MyConsole::Quote{path});
     Program::EndProcess(-1);
   }
   try {
     MyShell::ShellOpen(path);
   } catch (const std::exception& error) {
     // Nothing was opened: the run must not end as if it had been.
-    MyConsole::WriteError(STRINGHE::FileInaccessible + path + " - " + error.what());
+    MyConsole::WriteError(STRINGHE::FileInaccessible,
+                          MyConsole::Quote{path + " - " + error.what()});
     Program::EndProcess(-1);
   }
   Program::EndProcess(0);
+}
+
+// The custom theme's state names its file.
+void ShowCssTheme() {
+  MyConsole::WriteLine(STRINGHE::CssThemeLabel, MyConsole::Quote{MyOptions::GetCssThemeState()});
 }
 
 void SetSilent(bool silent) {
@@ -58,7 +64,7 @@ void SetTheme(const char* theme) {
   const std::string quoted = StringExt::Quoted(theme);
   // Both keys under one lock: a second run must never see the theme without its path.
   MyOptions::AddOrUpdateAppSettings({{"CssTheme", quoted}, {"CustomCssPath", "\"\""}});
-  MyConsole::WriteLine(STRINGHE::CssThemeLabel + MyOptions::GetCssThemeState());
+  ShowCssTheme();
 }
 
 // A JSON string literal, so that quotes, backslashes and control characters in a path survive
@@ -74,7 +80,7 @@ std::optional<std::string> JsonString(const std::string& text) {
 
 void SetCustomCss(const std::string& path) {
   if (!IsFile(path)) {
-    MyConsole::WriteError(STRINGHE::FileNotFound + path);
+    MyConsole::WriteError(STRINGHE::FileNotFound, MyConsole::Quote{path});
     MyConsole::WriteLine(STRINGHE::CssThemeLabel + "using default (embedded)");
     return;
   }
@@ -85,9 +91,9 @@ void SetCustomCss(const std::string& path) {
   if (saved) {
     MyOptions::AddOrUpdateAppSettings({{"CssTheme", "\"custom\""}, {"CustomCssPath", *saved}});
   } else {
-    MyConsole::WriteError(STRINGHE::CustomCssNotSaved + path);
+    MyConsole::WriteError(STRINGHE::CustomCssNotSaved, MyConsole::Quote{path});
   }
-  MyConsole::WriteLine(STRINGHE::CssThemeLabel + MyOptions::GetCssThemeState());
+  ShowCssTheme();
 }
 
 [[noreturn]] void Associate() {
@@ -99,8 +105,10 @@ void SetCustomCss(const std::string& path) {
 
 }  // namespace
 
-void ProcessSwitches(const std::vector<std::string>& arguments) {
+std::vector<std::string> ProcessSwitches(const std::vector<std::string>& arguments) {
+  std::vector<std::string> patterns;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
+    patterns.push_back(arguments[i]);
     const std::string key = Platform::LowerCurrentCulture(arguments[i]);
     if (key == "-h" || key == "--help") {
       MyConsole::ShowHelp();
@@ -127,7 +135,7 @@ void ProcessSwitches(const std::vector<std::string>& arguments) {
       if (i + 1 >= arguments.size()) {
         MyConsole::WriteError("--css requires a file path parameter");
       } else {
-        // The path is taken here and never read as a switch.
+        // The path is taken here, never read as a switch nor converted as a page.
         SetCustomCss(arguments[++i]);
       }
     } else if (key == "--default") {
@@ -136,6 +144,7 @@ void ProcessSwitches(const std::vector<std::string>& arguments) {
       Associate();
     }
   }
+  return patterns;
 }
 
 }  // namespace pelvar::MyArgsSwitches

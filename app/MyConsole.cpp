@@ -16,19 +16,49 @@ namespace {
 
 constexpr int kMaxErrorLength = 2040;
 
-}  // namespace
-
-void WriteLine(std::string_view text) {
-  if (!MyOptions::SilentMode) Platform::WriteStandardOutput(std::string(text) + "\n");
-  MyLog::Info(text);
+// Every C0 control and DEL as '?'.
+std::string ShownOnTerminal(std::string_view quote) {
+  std::string shown(quote);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+  }
+  return shown;
 }
 
-void WriteError(std::string_view text) {
+// The console's text of a line: the quote as the stream's reader is to see it.
+std::string Shown(std::string_view text, Quote quote, std::string_view after, bool terminal) {
+  std::string shown(text);
+  shown.append(terminal ? ShownOnTerminal(quote.text) : std::string(quote.text)).append(after);
+  return shown;
+}
+
+void WriteLineAs(std::string_view shown, std::string_view logged) {
+  if (!MyOptions::SilentMode) Platform::WriteStandardOutput(std::string(shown) + "\n");
+  MyLog::Info(logged);
+}
+
+void WriteErrorAs(std::string_view shown, std::string_view logged) {
   if (!MyOptions::SilentMode) {
     Platform::WriteStandardError(STRINGHE::ErrorPrefix +
-                                 StringExt::HeadAndTail(text, kMaxErrorLength) + "\n");
+                                 StringExt::HeadAndTail(shown, kMaxErrorLength) + "\n");
   }
-  MyLog::Error(text);
+  MyLog::Error(logged);
+}
+
+}  // namespace
+
+void WriteLine(std::string_view text) { WriteLineAs(text, text); }
+
+void WriteError(std::string_view text) { WriteErrorAs(text, text); }
+
+void WriteLine(std::string_view text, Quote quote, std::string_view after) {
+  WriteLineAs(Shown(text, quote, after, Platform::StandardOutputIsTerminal()),
+              Shown(text, quote, after, /*terminal=*/false));
+}
+
+void WriteError(std::string_view text, Quote quote, std::string_view after) {
+  WriteErrorAs(Shown(text, quote, after, Platform::StandardErrorIsTerminal()),
+               Shown(text, quote, after, /*terminal=*/false));
 }
 
 void ShowTitle() {
@@ -50,7 +80,7 @@ void ShowHelp() {
     WriteLine("");
     WriteLine(STRINGHE::CurrentLanguage + (italian ? "IT" : "EN"));
     WriteLine(STRINGHE::AutoSilentLabel + MyOptions::GetAutoSilentState());
-    WriteLine(STRINGHE::CssThemeLabel + MyOptions::GetCssThemeState());
+    WriteLine(STRINGHE::CssThemeLabel, Quote{MyOptions::GetCssThemeState()});
   } catch (const std::exception& error) {
     WriteError(STRINGHE::ErrorPrefix + error.what());
   }

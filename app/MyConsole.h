@@ -12,6 +12,17 @@ void WriteLine(std::string_view text);
 // error. Always: the whole text at Error level in the log.
 void WriteError(std::string_view text);
 
+// Text from outside the program that a line quotes: a file name, or an error that may hold one.
+// A terminal gets its C0 controls and DEL as '?' (as ls shows them), so that a name cannot
+// drive it; a pipe, a file and the log get it as it is.
+struct Quote {
+  std::string_view text;
+};
+
+// The line text & quote & after, written as the writers above write text.
+void WriteLine(std::string_view text, Quote quote, std::string_view after = {});
+void WriteError(std::string_view text, Quote quote, std::string_view after = {});
+
 void ShowTitle();
 
 // Reads the settings again and shows the help with the current options.

@@ -93,8 +93,8 @@ void InitVars() {
     AppDir = DocumentsAppDir(AppName);
     if (!std::filesystem::is_directory(AppDir)) std::filesystem::create_directories(AppDir);
   } catch (const std::exception& error) {
-    MyConsole::WriteError(STRINGHE::CannotCreateAppDir + AppDir + "\n" +
-                          Platform::DescribeError(error));
+    MyConsole::WriteError(STRINGHE::CannotCreateAppDir, MyConsole::Quote{AppDir},
+                          "\n" + Platform::DescribeError(error));
     // Only a person can answer; a script or CI must not hang here.
     if (Platform::StandardInputIsTerminal()) Platform::ReadStandardInputLine();
   }

@@ -105,9 +105,9 @@ bool ReplaceMember(std::vector<std::string>& lines, const SettingChange& change)
 }
 
 // Inserts the member before the last line that is only a closing brace, giving the last member
-// before it a comma (before its comment, if one follows) when it has none. Nothing when the text
-// has no such line.
-void InsertMember(std::vector<std::string>& lines, const SettingChange& change) {
+// before it a comma (before its comment, if one follows) when it has none. False, with nothing
+// inserted, when the text has no such line.
+bool InsertMember(std::vector<std::string>& lines, const SettingChange& change) {
   for (std::size_t brace = lines.size(); brace-- > 0;) {
     if (Trim(lines[brace]) != "}") continue;
     // Lines of comments alone are passed over: a comma there would be part of the comment.
@@ -124,7 +124,19 @@ void InsertMember(std::vector<std::string>& lines, const SettingChange& change) 
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(brace),
                  MemberLine(change, /*comma=*/false));
-    return;
+    return true;
+  }
+  return false;
+}
+
+// Rewrites or inserts every member; throws SettingNotSavedError, with lines left half edited,
+// when one of them has no place.
+void ApplyChanges(std::vector<std::string>& lines, std::initializer_list<SettingChange> changes) {
+  for (const SettingChange& change : changes) {
+    if (ReplaceMember(lines, change) || InsertMember(lines, change)) continue;
+    throw SettingNotSavedError("no line of the settings starts with " +
+                               StringExt::Quoted(change.key) +
+                               " and none is only a closing brace, so it was not saved");
   }
 }
 
@@ -173,8 +185,8 @@ void InitConfig() {
       }
       Configuration = Platform::JsonConfiguration::Load(MyInit::AppDir, kSettingsFileName);
     } catch (const std::exception& failure) {
-      MyConsole::WriteError(STRINGHE::FileInaccessible + SettingsPath + "\n" +
-                            Platform::DescribeError(failure));
+      MyConsole::WriteError(STRINGHE::FileInaccessible, MyConsole::Quote{SettingsPath},
+                            "\n" + Platform::DescribeError(failure));
     }
   }
   SilentMode = ValueOr("Silent", "0") == "1";
@@ -197,12 +209,14 @@ void AddOrUpdateAppSettings(std::initializer_list<SettingChange> changes) {
     if (std::filesystem::exists(SettingsPath)) text = Platform::ReadAllText(SettingsPath);
     std::vector<std::string> lines;
     if (!Trim(text).empty()) lines = SplitLines(text);
-    for (const SettingChange& change : changes) {
-      if (!ReplaceMember(lines, change)) InsertMember(lines, change);
+    const std::vector<std::string> before = lines;
+    ApplyChanges(lines, changes);
+    // Values that are already there: the file keeps its line ends and byte-order mark.
+    if (lines != before) {
+      const std::string edited = JoinLines(lines);
+      RequireEveryMember(text, edited);
+      Platform::WriteAllText(SettingsPath, edited);
     }
-    const std::string edited = JoinLines(lines);
-    RequireEveryMember(text, edited);
-    Platform::WriteAllText(SettingsPath, edited);
     Configuration = Platform::JsonConfiguration::Load(MyInit::AppDir, kSettingsFileName);
   } catch (const std::exception& error) {
     Platform::WriteStandardOutput(STRINGHE::WritingSettingsError + Platform::DescribeError(error) +
@@ -239,21 +253,21 @@ std::optional<std::string> GetCssContent() {
       return MyInit::GetEmbeddedCss("dark");
     }
     if (theme == "custom") {
-      MyConsole::WriteLine(STRINGHE::CheckingCss + CustomCssPath);
+      MyConsole::WriteLine(STRINGHE::CheckingCss, MyConsole::Quote{CustomCssPath});
       std::error_code error;
       if (!CustomCssPath.empty() && std::filesystem::is_regular_file(CustomCssPath, error)) {
         std::string css = Platform::ReadAllText(CustomCssPath);
-        MyConsole::WriteLine(STRINGHE::CssFileFound + CustomCssPath);
+        MyConsole::WriteLine(STRINGHE::CssFileFound, MyConsole::Quote{CustomCssPath});
         return css;
       }
-      MyConsole::WriteError(STRINGHE::CustomCssInvalid + CustomCssPath);
+      MyConsole::WriteError(STRINGHE::CustomCssInvalid, MyConsole::Quote{CustomCssPath});
       MyConsole::WriteLine(STRINGHE::UsingDefaultCss);
       return std::nullopt;
     }
     MyConsole::WriteLine(STRINGHE::UsingDefaultCss);
     return std::nullopt;
   } catch (const std::exception& error) {
-    MyConsole::WriteError(STRINGHE::CssReadError + error.what());
+    MyConsole::WriteError(STRINGHE::CssReadError, MyConsole::Quote{error.what()});
     MyConsole::WriteLine(STRINGHE::UsingDefaultCss);
     return std::nullopt;
   }

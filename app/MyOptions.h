@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -33,11 +34,20 @@ struct SettingChange {
   std::string_view value;
 };
 
+// A change the line edit finds no place for: no line starts with its key and no line is only a
+// closing brace (the whole object on one line, say).
+class SettingNotSavedError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Rewrites each member of the settings file in turn, keeping every other line and, on the
 // member's own line, what follows its value (a comma, a comment, other members), then loads the
 // file again. The file is locked against a second run from reading it to writing it back, once
 // for all the changes, and replaced in one step, and only by text the reader accepts with every
-// member the old text had; otherwise it stays as it was. A failure is written to standard output.
+// member the old text had, and only when a line changed; otherwise it stays as it was, byte for
+// byte. Either every change is saved or none: a failure, a change without a place among them,
+// is written to standard output once.
 void AddOrUpdateAppSettings(std::initializer_list<SettingChange> changes);
 void AddOrUpdateAppSettings(std::string_view key, std::string_view value);
 

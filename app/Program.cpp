@@ -77,9 +77,9 @@ void Main(const std::vector<std::string>& arguments) {
   PrepareProgramState();
   Greet();
   RequireArguments(arguments);
-  MyArgsSwitches::ProcessSwitches(arguments);
-  // Every argument, switches and their parameters too, is tried as a file pattern.
-  const std::vector<std::string> files = MyShell::ExpandFilePaths(arguments);
+  // Every argument, switches too, is tried as a file pattern; a switch's value is not.
+  const std::vector<std::string> files =
+      MyShell::ExpandFilePaths(MyArgsSwitches::ProcessSwitches(arguments));
   RequireFiles(files);
   ConvertAll(files, ChooseCss());
   EndProcess(0);

@@ -34,6 +34,10 @@ void WriteStandardError(std::string_view text) { Write(stderr, text); }
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
 std::string ReadStandardInputLine() {
   std::string line;
   for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {

@@ -19,6 +19,8 @@ void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
 
 bool StandardInputIsTerminal();
+bool StandardOutputIsTerminal();
+bool StandardErrorIsTerminal();
 
 // Reads one line from standard input (without its line end); empty at end of input.
 std::string ReadStandardInputLine();

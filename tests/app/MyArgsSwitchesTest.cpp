@@ -175,28 +175,58 @@ TEST(MyArgsSwitches, SilentWithAFileSavesAndShowsNothing) {
   EXPECT_EQ(Setting(folder.home, "Silent"), "1");
 }
 
-TEST(MyArgsSwitches, CssWithAFileSavesTheCustomThemeAndTheFileIsAlsoAnInput) {
+// The style sheet after --css is the switch's value, not a page to write: only a.md is
+// converted, and a second run writes no my_1.html either.
+TEST(MyArgsSwitches, CssWithAFileSavesTheCustomThemeAndConvertsOnlyTheOtherFiles) {
   Folder folder;
   WriteFile(folder.Work() / "style.css", "body { color: red; }\n");
-  ProcessResult run = folder.Run({"--css", "style.css"});
-  EXPECT_EQ(AfterGreeting(run.out),
-            "CSS Theme => Custom (style.css)\n"
-            "Searching CSS files in: embedded resources/filesystem\n"
-            "Checking CSS: style.css\n"
-            "CSS file found: style.css\n"
-            "CSS:  load <- custom\n"
-            "1/1 - Processing file " +
-                (folder.Work() / "style.css").string() +
-                "\n"
-                " - HTML generated: style.html\n"
-                "Processed files are n. 1\n"
-                "Extracted files are n. 1\n");
-  EXPECT_EQ(run.err, "");
+  WriteFile(folder.Work() / "a.md", "text\n");
+  for (int run = 0; run < 2; ++run) {
+    ProcessResult result = folder.Run({"--css", "style.css", "a.md"});
+    EXPECT_EQ(AfterGreeting(result.out),
+              "CSS Theme => Custom (style.css)\n"
+              "Searching CSS files in: embedded resources/filesystem\n"
+              "Checking CSS: style.css\n"
+              "CSS file found: style.css\n"
+              "CSS:  load <- custom\n"
+              "1/1 - Processing file " +
+                  (folder.Work() / "a.md").string() +
+                  "\n - HTML generated: " + (run == 0 ? "a.html" : "a_1.html") +
+                  "\n"
+                  "Processed files are n. 1\n"
+                  "Extracted files are n. 1\n");
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Work() / "style.html"));
+  EXPECT_NE(ReadFile(folder.Work() / "a.html").find("body { color: red; }"), std::string::npos);
   EXPECT_EQ(Setting(folder.home, "CssTheme"), "custom");
   EXPECT_EQ(Setting(folder.home, "CustomCssPath"), "style.css");
   // A later theme switch takes the path away again.
   folder.Run({"-l"});
   EXPECT_EQ(Setting(folder.home, "CustomCssPath"), "");
+}
+
+// A switch whose value has no line to go on (the whole object on one line, as jq -c writes it)
+// says so once and leaves the file as it was, line end and byte-order mark included.
+TEST(MyArgsSwitches, OneLineSettingsAreLeftAsTheyWereAndEverySwitchSaysSo) {
+  const std::string oneLine =
+      "\xEF\xBB\xBF{\"Silent\": 0, \"CssTheme\": \"light\", \"CustomCssPath\": \"\"}\n";
+  const std::vector<std::vector<std::string>> switches = {
+      {"-s"}, {"-v"}, {"-l"}, {"-d"}, {"--default"}, {"--css", "my.css"}};
+  for (const std::vector<std::string>& arguments : switches) {
+    Folder folder;
+    WriteFile(folder.Work() / "my.css", "p { color: teal; }\n");
+    WriteFile(folder.home.SettingsFile(), oneLine);
+    ProcessResult run = folder.Run(arguments);
+    const std::string error =
+        "writing app settingspelvar::MyOptions::SettingNotSavedError: no line of the settings "
+        "starts with \"";
+    const std::size_t at = run.out.find(error);
+    EXPECT_NE(at, std::string::npos) << arguments[0] << ": " << run.out;
+    EXPECT_EQ(run.out.find(error, at + 1), std::string::npos) << arguments[0] << ": " << run.out;
+    EXPECT_EQ(ReadFile(folder.home.SettingsFile()), oneLine) << arguments[0];
+    EXPECT_EQ(run.exitCode, 0);
+  }
 }
 
 // The path is saved as a JSON string, so the settings file stays readable and gives the path

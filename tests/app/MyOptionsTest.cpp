@@ -21,12 +21,16 @@ using Testing::WriteFile;
 const std::string kDefault =
     "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"default\",\r\n  \"CustomCssPath\": \"\"\r\n}\r\n";
 
+// What the edit prints: nothing, or the settings-writing error line of a change without a place.
+enum class Report { kNothing, kNotSaved };
+
 struct EditCase {
   const char* name;
   std::optional<std::string> before;  // none: no settings file
   const char* key;
   const char* value;
   std::string after;
+  Report report = Report::kNothing;
 };
 
 void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
@@ -39,8 +43,17 @@ TEST_P(MyOptionsEdit, RewritesOneKeyLineByLine) {
   if (edit.before) WriteFile(state.Home().SettingsFile(), *edit.before);
   testing::internal::CaptureStdout();
   AddOrUpdateAppSettings(edit.key, edit.value);
-  testing::internal::GetCapturedStdout();
+  const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(ReadFile(state.Home().SettingsFile()), edit.after);
+  if (edit.report == Report::kNothing) {
+    EXPECT_EQ(out, "");
+  } else {
+    EXPECT_EQ(out,
+              "writing app settingspelvar::MyOptions::SettingNotSavedError: no line of the "
+              "settings starts with \"" +
+                  std::string(edit.key) +
+                  "\" and none is only a closing brace, so it was not saved\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,9 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"dark\"", "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"dark\"\r\n}"},
         EditCase{"MissingKeyInAnEmptyObject", "{\r\n}\r\n", "Silent", "1",
                  "{\r\n  \"Silent\": 1\r\n}\r\n"},
-        EditCase{"SingleLineObjectIsWrittenBackUnchanged",
+        EditCase{"SingleLineObjectIsLeftUnchangedAndReported",
                  "{ \"Silent\": 0, \"CssTheme\": \"default\" }", "Silent", "1",
-                 "{ \"Silent\": 0, \"CssTheme\": \"default\" }"},
+                 "{ \"Silent\": 0, \"CssTheme\": \"default\" }", Report::kNotSaved},
+        EditCase{"SingleLineObjectKeepsItsLineEndAndByteOrderMark",
+                 "\xEF\xBB\xBF{\"Silent\": 0, \"CssTheme\": \"light\"}\n", "CssTheme", "\"dark\"",
+                 "\xEF\xBB\xBF{\"Silent\": 0, \"CssTheme\": \"light\"}\n", Report::kNotSaved},
+        EditCase{"KeyAfterTheBraceOnItsLineIsReported",
+                 "{\"Silent\": 0,\n  \"CssTheme\": \"light\"}\n", "Silent", "1",
+                 "{\"Silent\": 0,\n  \"CssTheme\": \"light\"}\n", Report::kNotSaved},
+        EditCase{"ValueAlreadyThereKeepsLineFeedsAndByteOrderMark",
+                 "\xEF\xBB\xBF{\n  \"Silent\": 1,\n  \"CssTheme\": \"dark\"\n}\n", "Silent", "1",
+                 "\xEF\xBB\xBF{\n  \"Silent\": 1,\n  \"CssTheme\": \"dark\"\n}\n"},
         EditCase{"KeyInAnotherCaseDoesNotMatch", "{\r\n  \"silent\": 0\r\n}\r\n", "Silent", "1",
                  "{\r\n  \"silent\": 0,\r\n  \"Silent\": 1\r\n}\r\n"},
         EditCase{"EveryLineOfTheKeyIsRewritten",
@@ -76,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"OnlyTheLastClosingBraceCounts", "{\r\n  \"a\": {\r\n  }\r\n}", "Silent", "0",
                  "{\r\n  \"a\": {\r\n  },\r\n  \"Silent\": 0\r\n}"},
         // Nothing the reader would accept comes of these: the file stays as it was.
-        EditCase{"BlankFileIsLeftAsItIs", " \r\n\t", "Silent", "1", " \r\n\t"},
-        EditCase{"MissingFileIsNotCreated", std::nullopt, "Silent", "1", ""},
+        EditCase{"BlankFileIsLeftAsItIs", " \r\n\t", "Silent", "1", " \r\n\t", Report::kNotSaved},
+        EditCase{"MissingFileIsNotCreated", std::nullopt, "Silent", "1", "", Report::kNotSaved},
         EditCase{"ByteOrderMarkIsDropped", "\xEF\xBB\xBF{\r\n  \"Silent\": 0\r\n}", "Silent", "1",
                  "{\r\n  \"Silent\": 1\r\n}"}),
     [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
@@ -113,7 +135,7 @@ TEST(MyOptionsEditing, FailureIsWrittenToStandardOutputEvenWhenSilent) {
   testing::internal::CaptureStdout();
   AddOrUpdateAppSettings("Silent", "1");
   out = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(out.starts_with("writing app settingspelvar::Platform::ConfigurationFormatError: "))
+  EXPECT_TRUE(out.starts_with("writing app settingspelvar::MyOptions::SettingNotSavedError: "))
       << out;
   EXPECT_FALSE(std::filesystem::exists(SettingsPath));
 }

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,22 @@ void CloseBoth(int pipe[2]) {
     if (pipe[i] >= 0) close(pipe[i]);
     pipe[i] = -1;
   }
+}
+
+// A pseudo-terminal as a pipe pair: ends[0] the side the test reads, ends[1] the child's. Raw,
+// so that nothing is added to what the child writes.
+void OpenTerminal(int ends[2]) {
+  ends[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (ends[0] < 0 || grantpt(ends[0]) != 0 || unlockpt(ends[0]) != 0) {
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  ends[1] = open(ptsname(ends[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios mode{};
+  if (ends[1] < 0 || tcgetattr(ends[1], &mode) != 0) {
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  cfmakeraw(&mode);
+  tcsetattr(ends[1], TCSANOW, &mode);
 }
 
 // Records what the converter asked to open instead of opening it.
@@ -117,7 +134,9 @@ ProcessResult RunProcess(const std::filesystem::path& program,
   } else if (pipe2(in, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+  if (options.terminal) {
+    OpenTerminal(out);
+  } else if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
 
@@ -126,7 +145,7 @@ ProcessResult RunProcess(const std::filesystem::path& program,
   if (pid == 0) {
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
+    dup2(options.terminal ? out[1] : err[1], STDERR_FILENO);
     if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
     if (options.umask) umask(*options.umask);
     if (options.fileSizeLimit) {
@@ -142,7 +161,7 @@ ProcessResult RunProcess(const std::filesystem::path& program,
   in[0] = -1;
   close(out[1]);
   out[1] = -1;
-  close(err[1]);
+  if (err[1] >= 0) close(err[1]);
   err[1] = -1;
   if (in[1] >= 0) {
     const std::string& input = options.standardInput;
@@ -161,7 +180,7 @@ ProcessResult RunProcess(const std::filesystem::path& program,
   const auto deadline = std::chrono::steady_clock::now() + options.timeout;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* targets[2] = {&result.out, &result.err};
-  int openStreams = 2;
+  int openStreams = options.terminal ? 1 : 2;
   while (openStreams > 0) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());

@@ -37,6 +37,9 @@ struct RunOptions {
   // RunPelvar and StartPelvar only: the executable to run instead of the built converter (a
   // renamed copy of it, or a shell); the environment still names the converter as PELVAR.
   std::filesystem::path program;
+  // RunProcess and RunPelvar: standard output and standard error on one pseudo-terminal (raw,
+  // so line ends arrive as written), all of it read into out.
+  bool terminal = false;
 };
 
 // A fresh temporary folder used as HOME, with the XDG folders inside it; removed at the end.

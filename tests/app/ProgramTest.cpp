@@ -128,6 +128,27 @@ TEST(ProgramSettings, SilentModeWritesNothingToTheConsoleAndEverythingToTheLog) 
       << log;
 }
 
+// Silence saved by -s hides the help, the title and the error lines too; -v brings them back.
+TEST(ProgramSettings, SilenceHidesHelpAndErrorsUntilVerbose) {
+  TempHome home;
+  std::filesystem::create_symlink("/proc/self/mem", home.Root() / "b.md");
+  RunOptions options;
+  options.workingDirectory = home.Root();
+  RunPelvar(home, {"-s"}, options);  // shows its title: silence starts after the switch
+  ProcessResult help = RunPelvar(home, {"-h"}, options);
+  EXPECT_EQ(help.out + help.err, "");
+  ProcessResult unreadable = RunPelvar(home, {"b.md"}, options);
+  EXPECT_EQ(unreadable.out, "1/1 - ");
+  EXPECT_EQ(unreadable.err, "");
+  EXPECT_NE(ReadFile(home.LogFile()).find("|ERROR|pelvar.MyLog|The file has wrong format: "),
+            std::string::npos);
+  // The run of -v starts silent still; the next one speaks.
+  RunPelvar(home, {"-v"}, options);
+  ProcessResult verbose = RunPelvar(home, {"-h"}, options);
+  ExpectTitle(Lines(verbose.out), kBannerEnglish);
+  EXPECT_NE(verbose.out.find("Auto silent => OFF\n"), std::string::npos) << verbose.out;
+}
+
 struct BrokenSettingsCase {
   const char* name;
   void (*make)(const TempHome&);
@@ -306,11 +327,15 @@ INSTANTIATE_TEST_SUITE_P(
                    kSearching + "Using CSS:  light.css\nLoaded CSS: light\nCSS:  load <- Light\n" +
                        kConvertA,
                    ""},
+        // "{}" has no line to put the theme on: not saved, but in force for the run.
         CssRunCase{"DarkBySwitch",
                    "{}",
                    {"-d", "a.md"},
-                   "CSS Theme => Dark\n" + kSearching +
-                       "Using CSS:  dark.css\nLoaded CSS: dark\nCSS:  load <- dark\n" + kConvertA,
+                   "writing app settingspelvar::MyOptions::SettingNotSavedError: no line of the "
+                   "settings starts with \"CssTheme\" and none is only a closing brace, so it "
+                   "was not saved\nCSS Theme => Dark\n" +
+                       kSearching + "Using CSS:  dark.css\nLoaded CSS: dark\nCSS:  load <- dark\n" +
+                       kConvertA,
                    ""},
         CssRunCase{"CustomWithoutPath",
                    R"({"CssTheme": "custom"})",
@@ -409,6 +434,40 @@ TEST(ProgramConversion, SilentRunShowsOnlyTheProgress) {
   EXPECT_NE(log.find("|INFO|pelvar.MyLog| - HTML generated: b.html\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("Processing file "), std::string::npos) << "not even logged when silent";
   EXPECT_EQ(log.find("Processed files are n. "), std::string::npos);
+}
+
+// A name with an escape sequence must not drive the terminal it is shown on: there its control
+// characters are shown as '?'; a pipe, the log and the page's file name keep them.
+TEST(ProgramConsole, ControlCharactersOfNamesReachATerminalAsQuestionMarks) {
+  TempHome home;
+  const std::string name = "esc\x1B[31mred\x7F";
+  WriteFile(home.Root() / (name + ".md"), "text\n");
+  RunOptions options;
+  options.workingDirectory = home.Root();
+  options.terminal = true;
+  const std::vector<std::string> arguments = {"--css", "no\x07" + name + ".css", name + ".md"};
+  ProcessResult run = RunPelvar(home, arguments, options);
+  const std::string shown = "esc?[31mred?";
+  EXPECT_NE(run.out.find("! Error The file not exists: no?" + shown + ".css\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Processing file " + (home.Root() / shown).string() + ".md\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(" - HTML generated: " + shown + ".html\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find_first_of("\x07\x1B\x7F"), std::string::npos) << run.out;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(home.Root() / (name + ".html")));
+  const std::string log = ReadFile(home.LogFile());
+  EXPECT_NE(log.find("|ERROR|pelvar.MyLog|The file not exists: no\x07" + name + ".css\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("| - HTML generated: " + name + ".html\n"), std::string::npos) << log;
+
+  options.terminal = false;
+  ProcessResult piped = RunPelvar(home, arguments, options);
+  EXPECT_NE(piped.out.find(" - HTML generated: " + name + "_1.html\n"), std::string::npos)
+      << piped.out;
+  EXPECT_NE(piped.err.find("not exists: no\x07" + name + ".css\n"), std::string::npos) << piped.err;
 }
 
 // A file named twice is converted twice, the second time beside the first page.
