@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/helpers/SizeIs.h"
+
 namespace Zarodor::Helpers {
 
 class CompactStringView {
@@ -54,6 +56,6 @@ class CompactStringView {
   std::uint32_t size_ __attribute__((packed)) = 0;
 };
 
-static_assert(sizeof(CompactStringView) == 12 && alignof(CompactStringView) == 1);
+static_assert(SizeIs<sizeof(CompactStringView), 12>() && alignof(CompactStringView) == 1);
 
 }  // namespace Zarodor::Helpers

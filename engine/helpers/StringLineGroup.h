@@ -14,6 +14,7 @@
 #include "engine/helpers/Arena.h"
 #include "engine/helpers/CustomArrayPool.h"
 #include "engine/helpers/ICharIterator.h"
+#include "engine/helpers/SizeIs.h"
 #include "engine/helpers/StringLine.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/helpers/ThrowHelper.h"
@@ -180,7 +181,7 @@ class StringLineGroup {
   int count_ = 0;
 };
 
-static_assert(sizeof(StringLineGroup) == 24);
+static_assert(SizeIs<sizeof(StringLineGroup), 24>());
 
 // Reads the lines of a group in place as one character stream in which each line's ending
 // (from its slice's NewLine) is delivered as characters. Views the group without owning it; a

@@ -15,6 +15,7 @@
 #include "engine/helpers/CompactStringView.h"
 #include "engine/helpers/ICharIterator.h"
 #include "engine/helpers/NewLine.h"
+#include "engine/helpers/SizeIs.h"
 #include "engine/helpers/ThrowHelper.h"
 
 namespace Zarodor::Helpers {
@@ -199,6 +200,6 @@ struct StringSlice {
 inline constexpr StringSlice StringSlice::Empty{std::string_view(""), 0, -1};
 
 static_assert(ICharIterator<StringSlice>);
-static_assert(sizeof(StringSlice) == 21 && alignof(StringSlice) == 1);
+static_assert(SizeIs<sizeof(StringSlice), 21>() && alignof(StringSlice) == 1);
 
 }  // namespace Zarodor::Helpers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/helpers/SizeIs.h"
 #include "engine/syntax/Block.h"
 
 namespace Zarodor::Syntax {
@@ -22,7 +23,7 @@ class BlankLineBlock : public Block {
 // Holds only numbers and links; its store and events are the arena's once Arena::New made it
 // there: the arena need not run its destructor. A new member anywhere in
 // the class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(sizeof(Zarodor::Syntax::BlankLineBlock) == 72);
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::BlankLineBlock), 72>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::BlankLineBlock> =
     true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/helpers/Arena.h"
+#include "engine/helpers/SizeIs.h"
 
 namespace Zarodor::Syntax {
 
@@ -235,7 +236,7 @@ class LazyEvent {
   std::atomic<std::uintptr_t> word_{0};
 };
 
-static_assert(sizeof(LazyEvent<int>) == sizeof(void*));
+static_assert(Helpers::SizeIs<sizeof(LazyEvent<int>), sizeof(void*)>());
 static_assert(std::is_trivially_destructible_v<std::atomic<std::uintptr_t>>);
 
 }  // namespace Zarodor::Syntax

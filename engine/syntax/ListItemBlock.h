@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/helpers/SizeIs.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/ContainerBlock.h"
 
@@ -39,6 +40,6 @@ class ListItemBlock : public ContainerBlock {
 // arena's once Arena::New made it there: the arena need not run its destructor. A new member
 // anywhere in the class chain changes the size checked here: make sure it owns nothing, then update
 // it.
-static_assert(sizeof(Zarodor::Syntax::ListItemBlock) == 104);
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::ListItemBlock), 104>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::ListItemBlock> = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/helpers/SizeIs.h"
 #include "engine/syntax/LeafBlock.h"
 
 namespace Zarodor::Syntax {
@@ -24,7 +25,7 @@ class ParagraphBlock : public LeafBlock {
 // Holds only views, numbers and links; its store, events and line arrays are the arena's
 // once Arena::New made it there: the arena need not run its destructor. A new member anywhere in
 // the class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(sizeof(Zarodor::Syntax::ParagraphBlock) == 104);
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::ParagraphBlock), 104>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::ParagraphBlock> =
     true;

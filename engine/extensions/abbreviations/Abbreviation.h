@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/helpers/SizeIs.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/SourceSpan.h"
@@ -27,7 +28,8 @@ class Abbreviation final : public Syntax::LeafBlock {
 // Holds only views and numbers besides its leaf: a definition costs no destructor record. A new
 // member anywhere in the class chain changes the size checked here: make sure it owns nothing,
 // then update it.
-static_assert(sizeof(Zarodor::Extensions::Abbreviations::Abbreviation) == 152);
+static_assert(
+    Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Abbreviations::Abbreviation), 152>());
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Abbreviations::Abbreviation> = true;

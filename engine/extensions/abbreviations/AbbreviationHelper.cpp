@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "engine/extensions/abbreviations/Abbreviation.h"
+#include "engine/helpers/SizeIs.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/syntax/MarkdownDocument.h"
 
@@ -15,7 +16,7 @@ Syntax::DataKey DocumentKey() noexcept { return Syntax::TypeKey<Abbreviation>();
 
 // Definitions are many: they must cost the arena no destructor record.
 static_assert(std::is_trivially_destructible_v<AbbreviationDictionary::Definition>);
-static_assert(sizeof(AbbreviationDictionary::Definition) == 72);
+static_assert(Helpers::SizeIs<sizeof(AbbreviationDictionary::Definition), 72>());
 
 void AbbreviationDictionary::Append(Definition* definition) {
   definitions_.push_back(definition);

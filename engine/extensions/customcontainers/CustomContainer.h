@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/helpers/Arena.h"
+#include "engine/helpers/SizeIs.h"
 #include "engine/syntax/ContainerBlock.h"
 #include "engine/syntax/IFencedBlock.h"
 
@@ -29,7 +30,8 @@ class CustomContainer : public Syntax::ContainerBlock, public Syntax::IFencedBlo
 // arena's once Arena::New made it there: the arena need not run its destructor. A new member
 // anywhere in the class chain changes the size checked here: make sure it owns nothing, then
 // update it.
-static_assert(sizeof(Zarodor::Extensions::CustomContainers::CustomContainer) == 168);
+static_assert(Zarodor::Helpers::SizeIs<
+              sizeof(Zarodor::Extensions::CustomContainers::CustomContainer), 168>());
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::CustomContainers::CustomContainer> =

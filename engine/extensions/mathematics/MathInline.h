@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/helpers/Arena.h"
+#include "engine/helpers/SizeIs.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/inlines/LeafInline.h"
 
@@ -30,7 +31,7 @@ class MathInline : public Syntax::Inlines::LeafInline {
 // Holds a slice, a view of the document's memory and tree links: the arena need not run its
 // destructor. A formula costs this much of its paragraph's memory until the paragraph is written:
 // a new member changes the size checked here.
-static_assert(sizeof(Zarodor::Extensions::Mathematics::MathInline) == 88);
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Mathematics::MathInline), 88>());
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Mathematics::MathInline> = true;

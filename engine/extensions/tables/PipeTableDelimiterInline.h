@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/helpers/SizeIs.h"
 #include "engine/syntax/inlines/DelimiterInline.h"
 
 namespace Zarodor::Extensions::Tables {
@@ -29,7 +30,8 @@ class PipeTableDelimiterInline : public Syntax::Inlines::DelimiterInline {
 // Holds only numbers and tree links; its store, if any, is the arena's once
 // Arena::New made it there: the arena need not run its destructor. A new member anywhere in the
 // class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(sizeof(Zarodor::Extensions::Tables::PipeTableDelimiterInline) == 112);
+static_assert(
+    Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Tables::PipeTableDelimiterInline), 112>());
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Tables::PipeTableDelimiterInline> =

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/helpers/Arena.h"
+#include "engine/helpers/SizeIs.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/syntax/SourceSpan.h"
 #include "engine/syntax/inlines/ContainerInline.h"
@@ -87,7 +88,7 @@ class LinkInline : public ContainerInline {
 // Holds only views, tree links and a delegate made in the arena (its store, if any, is the
 // arena's): the arena need not run its destructor. A new member anywhere in
 // the class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(sizeof(Zarodor::Syntax::Inlines::LinkInline) == 200);
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::Inlines::LinkInline), 200>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::LinkInline> =
     true;
