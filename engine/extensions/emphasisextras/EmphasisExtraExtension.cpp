@@ -1,8 +1,10 @@
 #include "engine/extensions/emphasisextras/EmphasisExtraExtension.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/emphasisextras/CodeLikePlusParser.h"
 #include "engine/parsers/inlines/EmphasisInlineParser.h"
 #include "engine/renderers/RendererType.h"
 
@@ -38,7 +40,14 @@ void EmphasisExtraExtension::Setup(MarkdownPipelineBuilder& pipeline) {
     descriptors.emplace_back('^', 1, 1, /*enableWithinWord=*/true);
     descriptors.back().EnableWhitespaceInSingle = false;
   }
-  if (addPlus) descriptors.emplace_back('+', 2, 2, /*enableWithinWord=*/false);
+  if (addPlus) {
+    descriptors.emplace_back('+', 2, 2, /*enableWithinWord=*/false);
+    // `C++`, `i++`: runs of code-like prose are read as text before they can pair.
+    if (!pipeline.InlineParsers.Contains<CodeLikePlusParser>()) {
+      pipeline.InlineParsers.InsertBefore<Parsers::Inlines::EmphasisInlineParser>(
+          std::make_unique<CodeLikePlusParser>());
+    }
+  }
   if (addEquals) descriptors.emplace_back('=', 2, 2, /*enableWithinWord=*/false);
 }
 

@@ -11,9 +11,10 @@ namespace Zarodor::Extensions::EmphasisExtras {
 
 /// Emphasis extras: strikethrough ("~~"), subscript ("~"), superscript ("^"), inserted ("++")
 /// and marked ("==") text, as delimiters of the core emphasis parser and elements chosen by the
-/// core emphasis renderer. Adds no parser or node of its own.
+/// core emphasis renderer. Its one parser, put before the emphasis parser with the '+' kind,
+/// reads the "++" of code-like prose (`C++`, `i++`, `C(++)`) as text; no node of its own.
 ///
-/// Files: EmphasisExtraOptions, EmphasisExtraExtension.
+/// Files: EmphasisExtraOptions, CodeLikePlusParser, EmphasisExtraExtension.
 class EmphasisExtraExtension : public IMarkdownExtension {
  public:
   explicit EmphasisExtraExtension(EmphasisExtraOptions options = EmphasisExtraOptions::Default)

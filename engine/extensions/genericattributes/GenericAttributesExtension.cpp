@@ -13,7 +13,9 @@
 #include "engine/parsers/inlines/AutolinkInlineParser.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/Block.h"
+#include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/TypeTest.h"
 
 namespace Zarodor::Extensions::GenericAttributes {
 
@@ -95,6 +97,18 @@ std::size_t FindEndingGroup(const StringSlice& line, StringSlice& group, HtmlAtt
   return std::string_view::npos;
 }
 
+// `line` without an ATX heading's closing run of `marker` (one set off by a space or a tab, and
+// the white space after it), which may follow the group: `# Intro {.c} #`.
+StringSlice WithoutClosingRun(StringSlice line, char marker) noexcept {
+  const auto at = [&line](int i) { return line.Text[static_cast<std::size_t>(i)]; };
+  int i = line.End;
+  while (i >= line.Start && Helpers::CharHelper::IsSpaceOrTab(at(i))) --i;
+  const int runEnd = i;
+  while (i >= line.Start && at(i) == marker) --i;
+  if (i < runEnd && i >= line.Start && Helpers::CharHelper::IsSpaceOrTab(at(i))) line.End = i - 1;
+  return line;
+}
+
 }  // namespace
 
 bool GenericAttributesExtension::TryProcessAttributesForHeading(Parsers::BlockProcessor& processor,
@@ -107,14 +121,17 @@ bool GenericAttributesExtension::TryProcessAttributesForHeading(Parsers::BlockPr
                                                                 StringSlice& line,
                                                                 Syntax::Block& block,
                                                                 bool dropScripting) {
+  if (line.Start >= line.End) return false;
+  const auto* heading = Syntax::As<Syntax::HeadingBlock>(&block);
+  const StringSlice content = heading != nullptr && !heading->IsSetext
+                                  ? WithoutClosingRun(line, heading->HeaderChar)
+                                  : line;
   // Most headings end in no group: refused before any attribute set is made.
-  if (line.Start >= line.End || !EndsInBrace(line.AsSpan())) return false;
+  if (!EndsInBrace(content.AsSpan())) return false;
   StringSlice group;
   HtmlAttributes parsed;
-  const BraceStart start = block.GetNodeType() == Syntax::NodeType::HeadingBlock
-                               ? BraceStart::SetOff
-                               : BraceStart::Anywhere;
-  const std::size_t brace = FindEndingGroup(line, group, parsed, start);
+  const BraceStart start = heading != nullptr ? BraceStart::SetOff : BraceStart::Anywhere;
+  const std::size_t brace = FindEndingGroup(content, group, parsed, start);
   if (brace == std::string_view::npos) return false;
   GenericAttributesParser::FoldGroup(parsed, dropScripting);
 
@@ -126,7 +143,12 @@ bool GenericAttributesExtension::TryProcessAttributesForHeading(Parsers::BlockPr
   attributes.SetColumn(braceIndex - processor.CurrentLinePosition);
   attributes.Span = Syntax::SourceSpan(braceIndex, group.Start - 1);
 
+  // The text before the group keeps no white space that only parted it from the group.
   line.End = braceIndex - 1;
+  while (line.End >= line.Start &&
+         Helpers::CharHelper::IsSpaceOrTab(line.Text[static_cast<std::size_t>(line.End)])) {
+    --line.End;
+  }
   return true;
 }
 

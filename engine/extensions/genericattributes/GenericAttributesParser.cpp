@@ -15,6 +15,7 @@
 #include "engine/parsers/inlines/UnresolvedDelimiters.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/ContainerBlock.h"
+#include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/TypeTest.h"
@@ -253,6 +254,18 @@ bool IsSetOff(const Parsers::InlineProcessor& processor, const StringSlice& slic
   return before.empty() || CharHelper::WhitespaceLengthBefore(before, before.size()) > 0;
 }
 
+bool IsAtxHeading(const Syntax::Block& block) noexcept {
+  const auto* heading = Syntax::As<Syntax::HeadingBlock>(&block);
+  return heading != nullptr && !heading->IsSetext;
+}
+
+// A block that renders nothing, so that a group handed to it would vanish.
+bool WritesNothing(const Syntax::Block& block) noexcept {
+  const Syntax::NodeType type = block.GetNodeType();
+  return type == Syntax::NodeType::LinkReferenceDefinitionGroup ||
+         type == Syntax::NodeType::LinkReferenceDefinition;
+}
+
 // "a\" on the line before a group that ends the paragraph: the backslash no longer stands before
 // a line of the paragraph, and a backslash at a paragraph's end is text, not a line break.
 void KeepTrailingBackslash(Parsers::InlineProcessor& processor, const StringSlice& rest) {
@@ -303,23 +316,33 @@ bool GenericAttributesParser::TryParse(StringSlice& slice, HtmlAttributes& attri
 }
 
 bool GenericAttributesParser::TryParse(StringSlice& slice, HtmlAttributes& attributes,
-                                       AttributeScanMemo* memo, GroupPlace place) {
+                                       AttributeScanMemo* memo, GroupPlace place,
+                                       GroupContent content) {
   if (slice.CurrentChar() != '{' || slice.PeekCharExtra(-1) == '{') return false;
   if (memo != nullptr) memo->Bind(slice);
   const GroupReader reader(slice, memo, place);
   ParsedGroup group;
-  const int closing = ReadGroup(reader, slice.Start + 1, group);
+  int closing = ReadGroup(reader, slice.Start + 1, group);
   if (closing < 0) {
     if (memo != nullptr) memo->MarkVisitedFailed();
     return false;
   }
-  if (place == GroupPlace::EndOfLine && !reader.EndsLine(closing + 1)) {
-    if (memo != nullptr) memo->MarkVisitedUnended();
-    return false;
+  if (place == GroupPlace::EndOfLine) {
+    // Groups glued one to the next end the line together; should one of them fail, the scans
+    // that reach it fail at the end of a line only, as one ended by more text would.
+    while (closing >= 0 && reader.At(closing + 1) == '{') {
+      closing = ReadGroup(reader, closing + 2, group);
+    }
+    if (closing < 0 || !reader.EndsLine(closing + 1)) {
+      if (memo != nullptr) memo->MarkVisitedUnended();
+      return false;
+    }
   }
   // Not remembered: a group of bare names holds no other brace, so no later scan passes it.
   if (memo != nullptr) memo->ForgetVisited();
-  if (!group.IsAttributes()) return false;
+  const bool bareNamesAllowed =
+      content == GroupContent::BareNamesToo && group.Properties != nullptr;
+  if (!group.IsAttributes() && !bareNamesAllowed) return false;
   if (group.Id) attributes.Id = std::move(group.Id);
   if (group.Classes) attributes.Classes = std::move(group.Classes);
   if (group.Properties) attributes.Properties = std::move(group.Properties);
@@ -337,15 +360,24 @@ bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringS
   auto& state = Parsers::Inlines::GetLeafState<GroupLeafState>(processor, *this);
   MarkdownObject* target = FindTarget(processor, state.Targets);
   // A group for the whole block is set off from the text and ends its line; one on an inline
-  // element may stand anywhere.
-  if (target == processor.Block && !IsSetOff(processor, slice)) return false;
-  const GroupPlace place = target == processor.Block ? GroupPlace::EndOfLine : GroupPlace::Anywhere;
+  // element may stand anywhere and may be bare names. An ATX heading's group was read off its
+  // opening line, which a group left in its text did not end.
+  const bool forBlock = target == processor.Block;
+  if (forBlock && (!IsSetOff(processor, slice) || IsAtxHeading(*processor.Block))) return false;
   HtmlAttributes parsed;
-  if (!TryParse(slice, parsed, &state.Scan, place)) return false;
+  if (!TryParse(slice, parsed, &state.Scan, forBlock ? GroupPlace::EndOfLine : GroupPlace::Anywhere,
+                forBlock ? GroupContent::Attributes : GroupContent::BareNamesToo)) {
+    return false;
+  }
+  Syntax::Block* next = FindLoneGroupTarget(processor, slice, *target);
+  if (next != nullptr && WritesNothing(*next)) {
+    slice.Start = start;
+    return false;
+  }
   FoldGroup(parsed, DropsScriptingProperties);
 
-  if (target == processor.Block) KeepTrailingBackslash(processor, slice);
-  if (Syntax::Block* next = FindLoneGroupTarget(processor, slice, *target)) {
+  if (forBlock) KeepTrailingBackslash(processor, slice);
+  if (next != nullptr) {
     processor.Block->RemoveAfterProcessInlines = true;
     target = next;
   }

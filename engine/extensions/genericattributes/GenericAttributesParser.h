@@ -23,14 +23,24 @@ enum class GroupPlace {
   EndOfLine,
 };
 
+/// What a group must hold.
+enum class GroupContent {
+  /// An id, a class or a `name=value`: bare names alone are words in braces (`{Object}`).
+  Attributes,
+  /// Bare names count too, as on an inline element (`[f](a.zip){download}`).
+  BareNamesToo,
+};
+
 /// Reads an attribute group (`{#id .class name=value}`) in inline text and attaches it to the
 /// inline before it, to the enclosing block, or, for a paragraph holding nothing but the group,
 /// to the block that follows. Creates no inline.
 ///
-/// A group holds at least one id, class or `name=value`: `{}` and bare names (`{Object}`) are
-/// text. One that would go to the enclosing block (after text or nothing) must be set off by
-/// white space and end its line, so braces glued to a word (`f(){x=1}`) or inside a sentence
-/// stay in it. A group glued to an emphasis run that closes nothing comes back as text.
+/// `{}` is text. A group for the enclosing block (after text or nothing) holds at least one id,
+/// class or `name=value` (bare names, `{Object}`, are text there), is set off by white space and
+/// ends its line, alone or with groups glued to it (`{.a}{.b}`), so braces glued to a word
+/// (`f(){x=1}`) or inside a sentence stay in it; an ATX heading's group is its opening line's.
+/// A lone group before a block that writes nothing (a link reference definition) stays text. A
+/// group glued to an emphasis run that closes nothing comes back as text.
 class GenericAttributesParser : public Parsers::InlineParser {
  public:
   GenericAttributesParser();
@@ -41,9 +51,11 @@ class GenericAttributesParser : public Parsers::InlineParser {
   static bool TryParse(Helpers::StringSlice& slice, Renderers::Html::HtmlAttributes& attributes);
 
   /// `TryParse` that learns from failed scans in `memo` (optional), for a group that must
-  /// stand at `place`.
+  /// stand at `place` and hold `content`. At the end of a line, groups glued one to the next
+  /// are read as one (`{.a}{.b}`).
   static bool TryParse(Helpers::StringSlice& slice, Renderers::Html::HtmlAttributes& attributes,
-                       AttributeScanMemo* memo, GroupPlace place = GroupPlace::Anywhere);
+                       AttributeScanMemo* memo, GroupPlace place = GroupPlace::Anywhere,
+                       GroupContent content = GroupContent::Attributes);
 
   bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
 

@@ -27,8 +27,11 @@ std::string_view SmartyPant::ToString() const noexcept {
       return "'";
     case SmartyPantType::DoubleQuote:
     case SmartyPantType::LeftDoubleQuote:
+      // An opening pair of single quotes that pairs with nothing reads as one straight double
+      // quote, the quote it stands for.
+      return "\"";
     case SmartyPantType::RightDoubleQuote:
-      // A pair of single quotes that pairs with nothing is given back as written.
+      // A closing pair is given back as written: "''" also ends a word as two apostrophes.
       return OpeningCharacter == '\'' ? "''" : "\"";
     case SmartyPantType::LeftAngleQuote:
       return "<<";

@@ -27,8 +27,9 @@ class SmartyPant : public Syntax::Inlines::LeafInline {
   /// The first character of the token as written: ' " < > . or -.
   char OpeningCharacter = '\0';
 
-  /// The token as plain text: what an unpaired quote falls back to (a pair of single quotes comes
-  /// back as the two quotes; an ellipsis gives its opening character alone).
+  /// The token as plain text: what an unpaired quote falls back to (an opening pair of single quotes
+  /// comes back as one double quote, a closing pair as the two quotes; an ellipsis gives its
+  /// opening character alone).
   std::string_view ToString() const noexcept;
 
   /// A literal of `ToString()` with this node's span, line and column, made in `document`.

@@ -22,13 +22,24 @@ void AddClass(Syntax::MarkdownObject& node, Syntax::MarkdownDocument& document,
   if (!name.empty()) HtmlAttributesExtensions::AddClass(node, document, {}, name);
 }
 
+// A word's character or a bracket: code-like text around a marker.
+constexpr bool IsCodeNeighbour(char c) noexcept {
+  return Helpers::CharHelper::IsAsciiLetterOrDigit(c) || c == '_' || c == '(' || c == ')' ||
+         c == '[' || c == ']' || c == '{' || c == '}';
+}
+
+constexpr bool IsQuote(char c) noexcept { return c == '"' || c == '\''; }
+
 /// A marker glued to a word or a bracket is an index or a bracketed argument of code-like text
 /// ("arr[x]", "f([x])", "m[x][y]"), not a box.
 bool IsGluedToCode(std::string_view before) {
-  if (before.empty()) return false;
-  const char c = before.back();
-  return Helpers::CharHelper::IsAsciiLetterOrDigit(c) || c == '_' || c == '(' || c == ')' ||
-         c == '[' || c == ']' || c == '{' || c == '}';
+  return !before.empty() && IsCodeNeighbour(before.back());
+}
+
+/// After the item's first text, a box stands as a word of its own: a marker glued to a following
+/// word or bracket ("[x]ML", "[ ](u)") or standing in quotes ("\"- [ ]\"") is written about.
+bool IsMentioned(std::string_view before, char after) {
+  return !before.empty() && (IsCodeNeighbour(after) || IsQuote(after) || IsQuote(before.back()));
 }
 
 }  // namespace
@@ -41,7 +52,8 @@ bool TaskListInlineParser::Match(Parsers::InlineProcessor& processor, Helpers::S
 
   const char mark = slice.PeekChar();
   if ((mark != ' ' && mark != 'x' && mark != 'X') || slice.PeekChar(2) != ']') return false;
-  if (IsGluedToCode(processor.TextBefore(slice))) return false;
+  const std::string_view before = processor.TextBefore(slice);
+  if (IsGluedToCode(before) || IsMentioned(before, slice.PeekChar(3))) return false;
 
   const int start = slice.Start;
   auto* taskList = processor.New<TaskList>();

@@ -190,6 +190,24 @@ using namespace LinkParsing;
 
 namespace {
 
+// Takes every inline out of `container`, the children of nested containers before them.
+void RemoveDescendants(ContainerInline& container) {
+  // Deepest first: a run left whole inside a run taken out ("[^*a*]", '*' inside '^') would
+  // still look like an open path below the detached one, and take what follows.
+  std::vector<ContainerInline*> stack{&container};
+  while (!stack.empty()) {
+    Inline* child = stack.back()->LastChild();
+    if (child == nullptr) {
+      stack.pop_back();
+    } else if (child->IsContainerInline() &&
+               static_cast<ContainerInline*>(child)->LastChild() != nullptr) {
+      stack.push_back(static_cast<ContainerInline*>(child));
+    } else {
+      child->Remove();
+    }
+  }
+}
+
 void RunPostProcessors(InlineProcessor& processor, Inline* root) {
   const auto postProcessors = processor.Parsers->PostInlineProcessors();
   for (std::size_t i = 0; i < postProcessors.size(); ++i) {
@@ -883,7 +901,7 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor,
     // A leaf drops the label's inlines. They leave the opener too, so that no open run among them
     // (a '^' of "[^1]" with superscripts on) stays on the processor's path of open containers and
     // takes the text that follows.
-    while (Inline* child = opener->FirstChild()) child->Remove();
+    RemoveDescendants(*opener);
   }
 
   result->MarkClosed();

@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "CodeInlineParser"},
         PlacementCase{"pipetables", ParserKind::Inline, "PipeTableParser", Place::Before,
                       "EmphasisInlineParser"},
+        PlacementCase{"emphasisextras", ParserKind::Inline, "CodeLikePlusParser", Place::Before,
+                      "EmphasisInlineParser"},
         PlacementCase{"pipetables", ParserKind::Block, "PipeTableBlockParser", Place::First, ""},
         PlacementCase{"gridtables", ParserKind::Block, "GridTableParser", Place::First, ""},
         PlacementCase{"yaml", ParserKind::Block, "YamlFrontMatterParser", Place::Before,

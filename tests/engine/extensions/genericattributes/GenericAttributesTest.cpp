@@ -109,10 +109,16 @@ TEST(GenericAttributesParser, TryParseReadsTheGroupOrLeavesEverything) {
 // texts parses as it would on its own.
 TEST(GenericAttributesParser, TheMemoGivesTheAnswersOfFreshScans) {
   const std::string_view texts[] = {
-      "{#{#{#{#x}",           "{#{#{#{# a",
-      "{a=\"{b='{c=\"x\" }'", "{x {#{.y z=w} {k=\"}\" .q}",
-      "{#{ a b c {#d e}",     "{.a {.b\t{.c\n{.d}",
-      "{.a .x{.b .x{.c} z",   "{.a .x{.b} z\n{.c .x{.d}  \n",
+      "{#{#{#{#x}",
+      "{#{#{#{# a",
+      "{a=\"{b='{c=\"x\" }'",
+      "{x {#{.y z=w} {k=\"}\" .q}",
+      "{#{ a b c {#d e}",
+      "{.a {.b\t{.c\n{.d}",
+      "{.a .x{.b .x{.c} z",
+      "{.a .x{.b} z\n{.c .x{.d}  \n",
+      "{.a}{.b}{x=\"}\" {.c}{.d}  \n{.e}{",
+      "{.a}{b c}{#d} x\n{.e}{.f}\n",
   };
   for (const GroupPlace place : {GroupPlace::Anywhere, GroupPlace::EndOfLine}) {
     for (const std::string_view text : texts) {
@@ -142,8 +148,8 @@ TEST(GenericAttributesParser, AGroupAtTheEndOfALineIsFollowedByWhiteSpaceAtMost)
     std::string_view Text;
     bool Parses;
   } cases[] = {
-      {" {.a}", true},    {" {.a} \t", true}, {" {.a}  \nmore", true},
-      {" {.a} x", false}, {" {.a}.", false},  {" {.a}{.b}", false},
+      {" {.a}", true},   {" {.a} \t", true},  {" {.a}  \nmore", true}, {" {.a} x", false},
+      {" {.a}.", false}, {" {.a}{.b}", true}, {" {.a}{.b} x", false},  {" {.a}{b", false},
   };
   for (const auto& c : cases) {
     StringSlice slice(c.Text);

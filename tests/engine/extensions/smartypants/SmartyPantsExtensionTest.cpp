@@ -93,7 +93,7 @@ TEST(SmartyPant, LiteralForms) {
       {SmartyPantType::LeftQuote, '\'', "'"},
       {SmartyPantType::RightQuote, '\'', "'"},
       {SmartyPantType::DoubleQuote, '"', "\""},
-      {SmartyPantType::LeftDoubleQuote, '\'', "''"},
+      {SmartyPantType::LeftDoubleQuote, '\'', "\""},
       {SmartyPantType::LeftDoubleQuote, '"', "\""},
       {SmartyPantType::RightDoubleQuote, '\'', "''"},
       {SmartyPantType::RightDoubleQuote, '"', "\""},
