@@ -4,6 +4,7 @@
 #include <unicode/uidna.h>
 
 #include <algorithm>
+#include <array>
 
 #include "engine/helpers/CharNormalizer.h"
 
@@ -263,6 +264,27 @@ const UIDNA* IdnMapper() {
   return mapper;
 }
 
+// Whether the mapping put into `ascii` only what a host name holds: letters, digits, '-' and
+// '.', and other ASCII characters only as the original wrote them. U+00A0 maps to a space and
+// U+FF0F to '/', which would make another host or path of it.
+bool HoldsOnlyHostCharacters(std::string_view original, std::string_view ascii) {
+  const auto isNameCharacter = [](char c) {
+    return CharHelper::IsAsciiLetterOrDigit(c) || c == '-' || c == '.';
+  };
+  // The usual mapped name holds nothing else.
+  if (std::all_of(ascii.begin(), ascii.end(), isNameCharacter)) return true;
+  std::array<int, 128> written{};
+  for (const char c : original) {
+    if (static_cast<unsigned char>(c) < 0x80) ++written[static_cast<unsigned char>(c)];
+  }
+  for (const char c : ascii) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) return false;
+    if (!isNameCharacter(c) && --written[u] < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LinkHelper::TryHostToAscii(std::string_view host, std::string& ascii) {
@@ -281,7 +303,7 @@ bool LinkHelper::TryHostToAscii(std::string_view host, std::string& ascii) {
     }
     if (U_FAILURE(status) || info.errors != 0) return false;
     ascii.resize(static_cast<std::size_t>(length));
-    return true;
+    return HoldsOnlyHostCharacters(host, ascii);
   }
   return false;
 }

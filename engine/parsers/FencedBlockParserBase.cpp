@@ -115,6 +115,27 @@ std::size_t FindSeparator(std::string_view text, char openingCharacter,
   return std::string_view::npos;
 }
 
+// The decoded info word ends at the first space, tab or line end a reference gave it ("a&#32;b",
+// "a&#xa;b"), as the fence line's own spaces end it; what follows opens the arguments. A form
+// feed stays text, as it does when written. True when the word was cut, with `Info` and
+// `Arguments` set from the decoded `text`.
+bool CutDecodedWord(BlockProcessor& processor, StringSlice text, IFencedBlock& fenced) {
+  const auto endsWord = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  const std::string_view word = *fenced.Info;
+  if (std::none_of(word.begin(), word.end(), endsWord)) return false;
+  text.Trim();
+  StringSlice decoded(UnescapeInDocument(processor, text.AsSpan()));
+  decoded.Trim();
+  const std::string_view all = decoded.AsSpan();
+  const std::size_t cut =
+      static_cast<std::size_t>(std::find_if(all.begin(), all.end(), endsWord) - all.begin());
+  StringSlice arguments(all.substr(cut));
+  arguments.Trim();
+  fenced.Info = all.substr(0, cut);
+  fenced.Arguments = arguments.AsSpan();
+  return true;
+}
+
 // The info parse of every fence line: trivia, arguments, escapes and references.
 [[gnu::noinline]] bool ParseInfo(BlockProcessor& processor, StringSlice& line, IFencedBlock& fenced,
                                  char openingCharacter) {
@@ -140,6 +161,7 @@ std::size_t FindSeparator(std::string_view text, char openingCharacter,
   const int separatorIndex =
       separator == std::string_view::npos ? text.End + 1 : text.Start + static_cast<int>(separator);
   StringSlice info(text.Text, text.Start, separatorIndex - 1);
+  bool cut = false;
   if (kinds == 0 && separator != 0 && !rest.empty()) {
     // The usual info word: nothing to trim (it holds no white space) and nothing to unescape.
     fenced.Info = rest.substr(0, separator);
@@ -149,10 +171,11 @@ std::size_t FindSeparator(std::string_view text, char openingCharacter,
     StringSlice word(UnescapeInDocument(processor, info.AsSpan()));
     if ((kinds & InfoEscape) != 0) word.Trim();
     fenced.Info = word.AsSpan();
+    cut = (kinds & InfoEscape) != 0 && CutDecodedWord(processor, text, fenced);
   }
 
   if (separator == std::string_view::npos) {
-    fenced.Arguments = std::string_view("");
+    if (!cut) fenced.Arguments = std::string_view("");
     if (trackTrivia) {
       auto& trivia = fenced.GetOrSetFenceTrivia();
       trivia.UnescapedInfo = info;
@@ -163,7 +186,7 @@ std::size_t FindSeparator(std::string_view text, char openingCharacter,
 
   StringSlice arguments(text.Text, separatorIndex, text.End);
   arguments.Trim();
-  fenced.Arguments = UnescapeInDocument(processor, arguments.AsSpan());
+  if (!cut) fenced.Arguments = UnescapeInDocument(processor, arguments.AsSpan());
   if (trackTrivia) {
     auto& trivia = fenced.GetOrSetFenceTrivia();
     trivia.UnescapedInfo = info;

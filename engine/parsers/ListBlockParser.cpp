@@ -84,14 +84,23 @@ bool BlankLineEndsContent(const BlockProcessor& processor) noexcept {
   return false;
 }
 
-// Takes back the blank line that ended the list's last item when that item holds nothing else.
-void ForgetBlankAfterEmptyItem(ListBlock& list) {
-  Block* last = list.LastChild();
-  if (!IsListItem(last)) return;
-  auto& item = static_cast<ListItemBlock&>(*last);
-  if (item.Count() != 1 || !IsBlankLineMarker(item.LastChild())) return;
-  item.RemoveAt(0);
-  --list.CountAllBlankLines;
+// The marker of the blank line being read, with the leaf that was open when it came.
+Syntax::BlankLineBlock* NewBlankLineMarker(BlockProcessor& processor) {
+  auto* marker = processor.New<Syntax::BlankLineBlock>();
+  if (Block* current = processor.CurrentBlock; current != nullptr && current->IsLeafBlock()) {
+    marker->OpenLeaf = static_cast<Syntax::LeafBlock*>(current);
+    marker->OpenLeafLines = marker->OpenLeaf->Lines.Count();
+  }
+  return marker;
+}
+
+// Whether the blank line of the marker at `index` among an item's `count` children sets two
+// blocks of the list apart: it ends an item that another follows, or lies between two blocks of
+// its item (also when the one after it left the tree), and not inside a block.
+bool SeparatesBlocks(const Syntax::BlankLineBlock& marker, int index, int count, bool lastItem) {
+  if (marker.IsInsideLeaf()) return false;
+  if (index == count - 1) return !lastItem || (index != 0 && marker.FollowedByRemovedBlock);
+  return index != 0;
 }
 
 // The cursor state a refused marker puts back.
@@ -180,11 +189,8 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
       return BlockState::Skip;  // the item decides
     }
     // A list whose last item ended empty at a blank line waits over further blank lines for
-    // its next item; the item is then no longer set apart from it by a blank line.
-    if (processor.IsBlankLine()) {
-      ForgetBlankAfterEmptyItem(static_cast<ListBlock&>(block));
-      return BlockState::Continue;
-    }
+    // its next item, which that first blank line sets apart from it however many follow.
+    if (processor.IsBlankLine()) return BlockState::Continue;
   }
   return ContinueItem(processor, block);
 }
@@ -235,7 +241,7 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
       // A nested list counts the blank line in its own item.
       if (!nestedListAbove) {
         ++list.CountAllBlankLines;
-        if (!processor.TrackTrivia) item.Add(processor.New<Syntax::BlankLineBlock>());
+        if (!processor.TrackTrivia) item.Add(NewBlankLineMarker(processor));
       }
     }
     item.Span.End = processor.Line.End;
@@ -385,9 +391,10 @@ bool ListBlockParser::Close(BlockProcessor& processor, Block& block) {
     if (!child->IsContainerBlock()) continue;
     auto* item = static_cast<Syntax::ContainerBlock*>(child);
     for (int j = item->Count() - 1; j >= 0; --j) {
-      if (!IsBlankLineMarker(item->Children()[static_cast<std::size_t>(j)])) continue;
-      const int count = item->Count();
-      if ((j == count - 1 && i < list.Count() - 1) || (j != 0 && j != count - 1)) {
+      Block* marker = item->Children()[static_cast<std::size_t>(j)];
+      if (!IsBlankLineMarker(marker)) continue;
+      if (SeparatesBlocks(static_cast<const Syntax::BlankLineBlock&>(*marker), j, item->Count(),
+                          /*lastItem=*/i == list.Count() - 1)) {
         list.IsLoose = true;
       }
       item->RemoveAt(j);

@@ -11,6 +11,7 @@
 #include "engine/helpers/LinkHelper.h"
 #include "engine/helpers/NewLine.h"
 #include "engine/parsers/BlockProcessor.h"
+#include "engine/syntax/BlankLineBlock.h"
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/LinkReferenceDefinition.h"
 #include "engine/syntax/LinkReferenceDefinitionExtensions.h"
@@ -283,6 +284,28 @@ void TrimContentLines(StringLineGroup& lines) noexcept {
   if (count > 0) lines[count - 1].Slice.TrimEndSpacesAndTabs();
 }
 
+// A paragraph of definitions only leaves the tree; the list that holds it must still see that a
+// block followed the blank line before it. Blank-line markers live only in list items, and when
+// the paragraph closes only the marker of the blank line that closed it may follow it.
+void MarkBlankLineBeforeRemoved(const ParagraphBlock& paragraph) noexcept {
+  const Syntax::ContainerBlock* parent = paragraph.Parent();
+  if (parent == nullptr || parent->GetNodeType() != Syntax::NodeType::ListItemBlock) return;
+  const auto isMarker = [](const Syntax::Block* block) {
+    return block->GetNodeType() == Syntax::NodeType::BlankLineBlock;
+  };
+  const auto children = parent->Children();
+  for (std::size_t i = children.size(); i-- > 1;) {
+    if (children[i] != &paragraph) {
+      if (!isMarker(children[i])) return;
+      continue;
+    }
+    if (isMarker(children[i - 1])) {
+      static_cast<Syntax::BlankLineBlock*>(children[i - 1])->FollowedByRemovedBlock = true;
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 ParagraphBlockParser::ParagraphBlockParser() {
@@ -408,7 +431,10 @@ bool ParagraphBlockParser::Close(BlockProcessor& processor, Block& block) {
     TryMatchLinkReferenceDefinition(paragraph.Lines, processor);
   }
   const int count = paragraph.Lines.Count();
-  if (count <= 0) return false;
+  if (count <= 0) {
+    MarkBlankLineBeforeRemoved(paragraph);
+    return false;
+  }
 
   if (!processor.TrackTrivia) TrimContentLines(paragraph.Lines);
   return true;

@@ -2,6 +2,7 @@
 
 #include "engine/helpers/SizeIs.h"
 #include "engine/syntax/Block.h"
+#include "engine/syntax/LeafBlock.h"
 
 namespace Zarodor::Syntax {
 
@@ -16,6 +17,21 @@ class BlankLineBlock : public Block {
     IsOpen = false;
     SetNodeType(ClassNodeType);
   }
+
+  /// The leaf that was open when the blank line came, and how many lines it held then: when it
+  /// took a line after the blank one (an indented code block, an HTML comment), the blank line
+  /// lies inside it and separates nothing.
+  LeafBlock* OpenLeaf = nullptr;
+  int OpenLeafLines = 0;
+  /// The block that followed the blank line in its item left the tree when it closed (a
+  /// paragraph of link reference definitions only): the blank line still set it apart.
+  bool FollowedByRemovedBlock = false;
+
+  /// Whether the blank line lies inside the leaf that was open when it came. The blank line
+  /// itself may have gone into the leaf: a line after it makes two more.
+  bool IsInsideLeaf() const noexcept {
+    return OpenLeaf != nullptr && OpenLeaf->Lines.Count() >= OpenLeafLines + 2;
+  }
 };
 
 }  // namespace Zarodor::Syntax
@@ -23,7 +39,7 @@ class BlankLineBlock : public Block {
 // Holds only numbers and links; its store and events are the arena's once Arena::New made it
 // there: the arena need not run its destructor. A new member anywhere in
 // the class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::BlankLineBlock), 72>());
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::BlankLineBlock), 88>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::BlankLineBlock> =
     true;

@@ -1,7 +1,8 @@
-// Inputs beyond the CommonMark examples where the reference implementation's output is known
-// (tests/data/commonmark-corners.txt, kept whole as it was given), and the further edges the rules
-// settle (tests/data/commonmark-edges.txt), through Markdown::ToHtml with the default pipeline and
-// compared as the examples are, after NormaliseBlockWhitespace.
+// Inputs beyond the CommonMark examples where the reference implementations' output is known
+// (tests/data/commonmark-corners.txt and its second set, commonmark-corners-2.txt, each kept whole
+// as it was given), and the further edges the rules settle (tests/data/commonmark-edges.txt),
+// through Markdown::ToHtml with the default pipeline and compared as the examples are, after
+// NormaliseBlockWhitespace.
 //
 // tests/data/commonmark-corners-known-failures.txt lists the sections (by their code, "A1") that
 // do not pass yet. It only shrinks: a listed section whose examples all pass fails the test until
@@ -33,6 +34,12 @@ std::string SectionCode(const FileExample& example) {
 const std::vector<FileExample>& Examples() {
   static const std::vector<FileExample> examples =
       ReadExampleFile(PELVAR_TEST_DATA_DIR "/commonmark-corners.txt");
+  return examples;
+}
+
+const std::vector<FileExample>& SecondExamples() {
+  static const std::vector<FileExample> examples =
+      ReadExampleFile(PELVAR_TEST_DATA_DIR "/commonmark-corners-2.txt");
   return examples;
 }
 
@@ -86,12 +93,15 @@ std::string ExampleName(const ::testing::TestParamInfo<FileExample>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Corners, CommonMarkCornersTest, ::testing::ValuesIn(Examples()),
                          ExampleName);
+INSTANTIATE_TEST_SUITE_P(SecondCorners, CommonMarkCornersTest,
+                         ::testing::ValuesIn(SecondExamples()), ExampleName);
 INSTANTIATE_TEST_SUITE_P(Edges, CommonMarkCornersTest, ::testing::ValuesIn(EdgeExamples()),
                          ExampleName);
 
 // The whole file is read, and the list of failing sections names only sections that still fail.
 TEST(CommonMarkCornersSummary, KnownFailuresStillFail) {
   ASSERT_EQ(Examples().size(), 62u) << "the corners file is missing or incomplete";
+  ASSERT_FALSE(SecondExamples().empty()) << "the second corners file is missing";
   ASSERT_FALSE(EdgeExamples().empty()) << "the edges file is missing";
   std::map<std::string, std::vector<int>> failing;
   for (const FileExample& example : Examples()) {

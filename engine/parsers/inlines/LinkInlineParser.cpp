@@ -40,6 +40,8 @@ struct OpenOpener {
   LinkDelimiterInline* Opener;
   // Where its "[" or "![" is in the leaf's text.
   int Offset;
+  // Where the label read at its bracket ends (just after its ']'), or -1.
+  int LabelEnd = -1;
 };
 
 // An opener on the bracket stack. Its "[" or "![" stays text in a literal of the tree, joined
@@ -171,6 +173,8 @@ struct OpenerLabel {
   LinkReferenceDefinition* Definition = nullptr;
   SourceSpan Span = SourceSpan::Empty();
   StringSlice WithTrivia;
+  // Where the label ends in the leaf's text (just after its ']'), or -1.
+  int End = -1;
 };
 
 // What a link takes from its opener: whether it is an image's, where it starts (source position,
@@ -303,6 +307,7 @@ OpenerLabel ReadOpenerLabel(InlineProcessor& processor, LinkState& state, int br
   StringSlice probe(state.PendingText, bracket, state.PendingEnd);
   SourceSpan localSpan = SourceSpan::Empty();
   if (!ParseLabel(processor, probe, false, state.Label, localSpan)) return read;
+  read.End = probe.Start;
   read.Span = SourceSpanAt(processor, localSpan);
   if (processor.TrackTrivia)
     read.WithTrivia = LabelAsWritten(state.PendingText, bracket, probe.Start);
@@ -316,6 +321,17 @@ OpenerLabel ReadOpenerLabel(InlineProcessor& processor, LinkState& state, int br
     }
   }
   return read;
+}
+
+// The opener's label as a reference closed by the ']' ending at `closedAt`: a label ends at
+// the first ']' after its bracket, and when that one was inside a code span or raw HTML
+// ("[x`]`y]") the text up to the closing bracket holds a ']' and names no definition.
+OpenerLabel ClosedAt(OpenerLabel label, int closedAt) {
+  if (label.End != closedAt) {
+    label.Label.reset();
+    label.Definition = nullptr;
+  }
+  return label;
 }
 
 OpenerFacts FactsOf(const LinkDelimiterInline& opener) {
@@ -469,11 +485,13 @@ bool LinkInlineParser::OpenOpenerNode(InlineProcessor& processor, StringSlice& s
   StringSlice labelWithTrivia;
   StringSlice probe = slice;
   std::string& parsed = state.Label;
+  int labelEnd = -1;
   if (ParseLabel(processor, probe, false, parsed, localLabelSpan)) {
     if (LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(document, parsed)) {
       label = document.CopyString(parsed);
     }
     labelWithTrivia = LabelAsWritten(text, bracket, probe.Start);
+    labelEnd = probe.Start;
   } else {
     localLabelSpan = SourceSpan::Empty();
   }
@@ -492,7 +510,7 @@ bool LinkInlineParser::OpenOpenerNode(InlineProcessor& processor, StringSlice& s
     opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
         labelWithTrivia;
   }
-  state.Openers.push_back({opener, startOffset});
+  state.Openers.push_back({opener, startOffset, labelEnd});
   processor.Inline = opener;
   return true;
 }
@@ -593,7 +611,7 @@ bool LinkInlineParser::TryCloseBracket(InlineProcessor& processor, StringSlice& 
       ReadOpenerLabel(processor, state, open.Bracket(), /*withDefinition=*/true);
   ReferenceLabel reference;
   LinkReferenceDefinition* definition = nullptr;
-  if (FindReference(processor, label, slice, reference, definition)) {
+  if (FindReference(processor, ClosedAt(label, slice.Start), slice, reference, definition)) {
     if (LiteralInline* holder = findText()) {
       // A definition's `CreateLinkInline` is given the opener's first child, whose parent is
       // the opener.
@@ -665,7 +683,9 @@ bool LinkInlineParser::TryCloseOpenerNode(InlineProcessor& processor, StringSlic
   }
   ReferenceLabel reference;
   LinkReferenceDefinition* definition = nullptr;
-  if (FindReference(processor, LabelOf(*opener), slice, reference, definition) &&
+  OpenerLabel label = LabelOf(*opener);
+  label.End = entry != nullptr ? entry->LabelEnd : slice.Start;
+  if (FindReference(processor, ClosedAt(label, slice.Start), slice, reference, definition) &&
       MakeReferenceLink(close, *definition, reference, slice)) {
     return true;
   }

@@ -120,6 +120,11 @@ TEST(FencedCodeBlockParserTest, InfoWordsThatNeedTrimmingOrUnescaping) {
       {"``` a\\_b", "a_b", ""},
       {"```a&amp;b x", "a&b", "x"},
       {"```a\fb", "a\fb", ""},
+      // A space or line end that a reference gives ends the word; a form feed stays text.
+      {"```a&#32;b c", "a", "b c"},
+      {"~~~a&#xa;b", "a", "b"},
+      {"```&#32;a&#9;", "a", ""},
+      {"```a&#12;b", "a\fb", ""},
       {"```a\f", "a", ""},
       {"```a\xC2\xA0", "a", ""},
       {"```\xC2\xA0"

@@ -78,7 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"- a\n- b\n\n", "ul-[li[p:a] li[p:b]]"},
                     BlockCase{"- a\n- b\n\n\nc", "ul-[li[p:a] li[p:b]] p:c"},
                     BlockCase{"- a\n  ```\n\n  ```\n- b", "ul-[li[p:a fence`:] li[p:b]]"},
-                    BlockCase{"- a\n  - b\n\n- c", "ul-loose[li[p:a ul-[li[p:b]]] li[p:c]]"}));
+                    BlockCase{"- a\n  - b\n\n- c", "ul-loose[li[p:a ul-[li[p:b]]] li[p:c]]"},
+                    // An empty item is set apart from the next by any number of blank lines.
+                    BlockCase{"*\n\n\n* a", "ul*loose[li[] li[p:a]]"},
+                    // A blank line inside a block separates nothing; one after it does.
+                    BlockCase{"-     x\n\n      y\n- z", "ul-[li[code:x\\n\\ny] li[p:z]]"},
+                    BlockCase{"-     x\n\n\n- z", "ul-loose[li[code:x] li[p:z]]"},
+                    BlockCase{"- a\n\n      b\n\n      c", "ul-loose[li[p:a code:b\\n\\nc]]"},
+                    BlockCase{"- <!--\n\n  -->\n  a", "ul-[li[html2:<!--\\n\\n--> p:a]]"},
+                    // A paragraph of definitions only leaves the tree, still set apart.
+                    BlockCase{"- a\n\n  [x]: /u\n---", "ul-loose[li[p:a]] defs{x} hr"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Interruptions, ListStructureTest,

@@ -181,6 +181,17 @@ TEST_F(HtmlRendererTest, WriteEscapeUrl) {
        "cher?q=\xC3\xA9#x",
        "http://xn--bcher-kva.example/b%C3%BCcher?q=%C3%A9#x"},
       {"https://\xE4\xBE\x8B\xE3\x81\x88.jp:8080/", "https://xn--r8jz45g.jp:8080/"},
+      // A host that would map to a space or a slash is left as written.
+      {"http://a\xC2\xA0"
+       "b.com/",
+       "http://a%C2%A0b.com/"},
+      {"http://a\xEF\xBC\x8F"
+       "b.com/",
+       "http://a%EF%BC%8Fb.com/"},
+      // A full stop the mapping makes is a host's own.
+      {"http://\xC3\xA9\xE3\x80\x82"
+       "com/",
+       "http://xn--9ca.com/"},
   };
   for (const UrlCase& c : cases) {
     FastStringWriter writer;
