@@ -56,6 +56,7 @@ void InlineProcessor::Setup(Syntax::MarkdownDocument* document, InlineParserList
 void InlineProcessor::Reset() {
   Block = nullptr;
   BlockNew = nullptr;
+  BlockAfter = nullptr;
   Inline = nullptr;
   Root = nullptr;
   Parsers = nullptr;
@@ -353,6 +354,7 @@ void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {
   Inline = nullptr;
   Block = leafBlock;
   BlockNew = nullptr;
+  BlockAfter = nullptr;
   RebuildOpenContainers();
   mayHoldDelimiters_ = false;
   LineIndex = leafBlock->Line();

@@ -252,6 +252,9 @@ class InlineProcessor {
   bool TrackTrivia = false;
   /// A block to stand in for the current leaf once it is done (read by the parser driver).
   Syntax::Block* BlockNew = nullptr;
+  /// A block to stand right after the current leaf (or its stand-in) once it is done, the leaf
+  /// staying (read by the parser driver, which inserts such blocks a container's worth at once).
+  Syntax::Block* BlockAfter = nullptr;
   /// Set from the pipeline; the inline phase writes nothing to it.
   Helpers::TextWriter* DebugLog = nullptr;
   /// The processor's own fallback parser.

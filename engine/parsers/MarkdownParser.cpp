@@ -119,7 +119,38 @@ struct ContainerItem {
   int Index;
   // Where the leaves of this container that are to be removed begin in the removal list.
   std::size_t FirstRemoval;
+  // Where the blocks to be put into this container begin in the insertion list.
+  std::size_t FirstInsertion;
 };
+
+// A block a leaf's parser put after the leaf (`InlineProcessor::BlockAfter`), and the index the
+// leaf had in its container.
+struct Insertion {
+  int Index;
+  Block* Inserted;
+};
+
+// Puts each block of `insertions` (in walk order) right after the child at its index, in one
+// pass over the children after the first such index: inserting each at once would shift the
+// later children every time, which is quadratic in a container full of them.
+void InsertBlocks(ContainerBlock& container, std::span<const Insertion> insertions) {
+  const int from = insertions.front().Index + 1;
+  const std::span<Block* const> all = container.Children();
+  const std::vector<Block*> later(all.begin() + from, all.end());
+  while (container.Count() > from) container.RemoveAt(container.Count() - 1);
+  std::size_t next = 0;
+  for (int index = from - 1;; ++index) {
+    while (next < insertions.size() && insertions[next].Index <= index) {
+      container.Insert(container.Count(), insertions[next++].Inserted);
+    }
+    const auto at = static_cast<std::size_t>(index + 1 - from);
+    if (at >= later.size()) break;
+    container.Insert(container.Count(), later[at]);
+  }
+  for (; next < insertions.size(); ++next) {
+    container.Insert(container.Count(), insertions[next].Inserted);
+  }
+}
 
 // Takes the leaves marked for removal out of `container` at once: removing each when its
 // inlines are done would shift the later children every time, which is quadratic in a container
@@ -206,11 +237,16 @@ class Stages {
   // those not handed over yet go to the caller, and then their inlines go. Nothing goes while
   // the top container waits for the end of its inlines (a handler there may still change its
   // children, and the inlines it keeps must stay), nor while a removal there is pending or a
-  // parser asked to keep the tree: the rest then goes at the end (`Finish`).
-  void TopLevelDoneUpTo(ContainerBlock& container, int index, bool removalPending) {
-    if (index <= handedOver_ || leaves_.size() < LeavesPerStage) return;
-    if (removalPending || Holds(container)) return;
+  // parser asked to keep the tree: the rest then goes at the end (`Finish`). Blocks to be put
+  // after a leaf are put in first (`InlineWalk::StageTopLevel`), or the rest waits too.
+  void TopLevelDoneUpTo(ContainerBlock& container, int index, bool changePending) {
+    if (!HandOverDue(index) || changePending || Holds(container)) return;
     HandOver(container, index);
+  }
+
+  // Whether the children before `index` hold enough leaves not handed over yet to go.
+  bool HandOverDue(int index) const noexcept {
+    return index > handedOver_ && leaves_.size() >= LeavesPerStage;
   }
 
   // The walk is about to parse the inlines of the top container's child at `index`, if any:
@@ -351,7 +387,7 @@ class InlineWalk {
   InlineWalk(InlineProcessor& processor, MarkdownDocument& document, Stages* stages)
       : processor_(processor), stages_(stages) {
     stack_.reserve(capacity_);
-    stack_.push_back(ContainerItem{&document, 0, 0});
+    stack_.push_back(ContainerItem{&document, 0, 0, 0});
   }
 
   void Run() {
@@ -377,12 +413,35 @@ class InlineWalk {
   // On the staged road, the top-level blocks before the walk's place are done.
   void StageTopLevel() {
     ContainerItem& top = stack_.front();
-    stages_->TopLevelDoneUpTo(*top.Container, top.Index, !removals_.empty());
+    if (!insertions_.empty() && removals_.empty() && InsertionsDue(top)) {
+      InsertBlocks(*top.Container, insertions_);
+      top.Index += static_cast<int>(insertions_.size());
+      insertions_.clear();
+    }
+    stages_->TopLevelDoneUpTo(*top.Container, top.Index,
+                              !removals_.empty() || !insertions_.empty());
     stages_->Entering(*top.Container, top.Index);
+  }
+
+  // Whether the blocks to put into the top container go in before this hand-over. Each pass
+  // moves every child after the first of them, so a pass waits until the walk has gone past
+  // a share of those children since then: the passes cost a bounded multiple of the walk,
+  // and the inlines held meanwhile are a small share of those the document has.
+  bool InsertionsDue(const ContainerItem& top) const noexcept {
+    static constexpr long long kChildrenMovedPerChildWalked = 64;
+    if (!stages_->HandOverDue(top.Index)) return false;
+    const int first = insertions_.front().Index;
+    return static_cast<long long>(top.Index - first) * kChildrenMovedPerChildWalked >=
+           top.Container->Count() - first;
   }
 
   // Every child of the container on top is done.
   void LeaveContainer(ContainerItem& item) {
+    if (insertions_.size() > item.FirstInsertion) {
+      InsertBlocks(*item.Container,
+                   std::span<const Insertion>(insertions_).subspan(item.FirstInsertion));
+      insertions_.resize(item.FirstInsertion);
+    }
     if (removals_.size() > item.FirstRemoval) {
       const int from = stages_ != nullptr && stack_.size() == 1 ? stages_->HandedOver() : 0;
       RemoveLeaves(*item.Container, std::span<Block* const>(removals_).subspan(item.FirstRemoval),
@@ -394,7 +453,7 @@ class InlineWalk {
   }
 
   // The leaf's inlines, then what its parser asked for: a new container around the walk, the
-  // leaf's removal or its replacement.
+  // leaf's removal or its replacement, a block after it.
   void VisitLeaf(ContainerItem& item, Syntax::LeafBlock& leaf) {
     RaiseBegin(leaf, processor_);
     if (leaf.ProcessInlines) {
@@ -405,6 +464,9 @@ class InlineWalk {
         removals_.push_back(&leaf);
       } else if (processor_.BlockNew != nullptr) {
         item.Container->Set(item.Index, processor_.BlockNew);
+      }
+      if (processor_.BlockAfter != nullptr) {
+        insertions_.push_back(Insertion{item.Index, processor_.BlockAfter});
       }
     }
     RaiseLeafEnd(leaf, processor_);
@@ -424,7 +486,7 @@ class InlineWalk {
       ThrowHelper::CheckDepthLimit(static_cast<int>(capacity_));
       stack_.reserve(capacity_);  // `item` is not used past this point
     }
-    stack_.push_back(ContainerItem{&child, 0, removals_.size()});
+    stack_.push_back(ContainerItem{&child, 0, removals_.size(), insertions_.size()});
     RaiseBegin(child, processor_);
   }
 
@@ -433,6 +495,7 @@ class InlineWalk {
   std::size_t capacity_ = 4;
   std::vector<ContainerItem> stack_;
   std::vector<Block*> removals_;
+  std::vector<Insertion> insertions_;
 };
 
 void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,

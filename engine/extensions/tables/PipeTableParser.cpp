@@ -1,9 +1,7 @@
 #include "engine/extensions/tables/PipeTableParser.h"
 
-#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "engine/extensions/tables/PipeTableDelimiterInline.h"
 #include "engine/extensions/tables/Table.h"
@@ -213,33 +211,6 @@ void RunFollowingProcessors(InlineProcessor& processor, ContainerInline& root, i
       break;
     }
   }
-}
-
-/// Tables that follow a paragraph which keeps text of its own, waiting for the walk of the
-/// paragraph's container to end: inserting them in one pass then keeps many such tables linear.
-struct PendingTables {
-  std::vector<std::pair<Syntax::Block*, Syntax::Block*>> Entries;  // (paragraph, table)
-};
-
-void InsertPendingTables(Syntax::ContainerBlock& parent, PendingTables& pending) {
-  if (pending.Entries.empty()) return;
-  // Only the children from the first such paragraph on are touched: on the staged road those
-  // before it may be written already, and their memory reused.
-  int from = parent.IndexOf(pending.Entries.front().first);
-  if (from < 0) from = parent.Count();
-  const std::span<Syntax::Block* const> all = parent.Children();
-  const std::vector<Syntax::Block*> children(all.begin() + from, all.end());
-  while (parent.Count() > from) parent.RemoveAt(parent.Count() - 1);
-  std::size_t next = 0;
-  for (Syntax::Block* child : children) {
-    parent.Add(child);
-    while (next < pending.Entries.size() && pending.Entries[next].first == child) {
-      parent.Add(pending.Entries[next++].second);
-    }
-  }
-  // A paragraph taken out meanwhile: its table still goes in, so no text is lost.
-  for (; next < pending.Entries.size(); ++next) parent.Add(pending.Entries[next].second);
-  pending.Entries.clear();
 }
 
 }  // namespace
@@ -709,14 +680,9 @@ void PipeTableParser::PlaceTable(InlineProcessor& processor, ContainerInline& ro
   RunFollowingProcessors(processor, root, index);
   processor.Block->RemoveData(HtmlAttributesExtensions::Key());  // the table took them
 
-  auto* pending = parent->GetData<PendingTables>(Syntax::TypeKey<PendingTables>());
-  if (pending == nullptr) {
-    pending = processor.New<PendingTables>();
-    parent->SetData(Syntax::TypeKey<PendingTables>(), pending);
-    parent->ProcessInlinesEnd.Subscribe(
-        [parent, pending](InlineProcessor&, Inline*) { InsertPendingTables(*parent, *pending); });
-  }
-  pending->Entries.emplace_back(processor.Block, &table);
+  // Put after the paragraph with the container's other such tables in one pass, which keeps
+  // many of them linear, and soon enough that the road in stages need not wait for the end.
+  processor.BlockAfter = &table;
 }
 
 }  // namespace Zarodor::Extensions::Tables

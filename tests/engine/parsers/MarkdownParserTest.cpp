@@ -199,10 +199,10 @@ TEST(MarkdownParserTest, DocumentProcessedRunsOnceAfterTheInlinePhase) {
 }
 
 // On '!', an inline parser that asks the driver to remove or replace its leaf or the leaf's
-// quote.
+// quote, or to put a quote after the leaf.
 class MarkingParser final : public Zarodor::Parsers::InlineParser {
  public:
-  enum class Mode { RemoveLeaf, ReplaceLeaf, ReplaceQuote, ReplaceStranger };
+  enum class Mode { RemoveLeaf, ReplaceLeaf, ReplaceQuote, ReplaceStranger, AddAfter };
 
   explicit MarkingParser(Mode mode) : mode_(mode) { OpeningCharacters = {U'!'}; }
 
@@ -230,6 +230,9 @@ class MarkingParser final : public Zarodor::Parsers::InlineParser {
           parent->Insert(index, replacement);
           processor.ReplaceParentContainer(quote, replacement);
         }
+        break;
+      case Mode::AddAfter:
+        processor.BlockAfter = processor.New<QuoteBlock>(nullptr);
         break;
       case Mode::ReplaceStranger:
         processor.ReplaceParentContainer(processor.New<QuoteBlock>(nullptr),
@@ -268,6 +271,45 @@ TEST(MarkdownParserTest, BlockNewStandsInForTheLeaf) {
       MarkdownParser::Parse("a!\n", MarkingPipeline(MarkingParser::Mode::ReplaceLeaf, events));
   ASSERT_EQ(document->Count(), 1);
   EXPECT_EQ((*document)[0]->Parser, nullptr);
+}
+
+// Whether each child of `container` in [from, to) is a quote ('q') or something else ('p').
+std::string Kinds(const Zarodor::Syntax::ContainerBlock& container, int from, int to) {
+  std::string kinds;
+  for (int i = from; i < to; i++) kinds += dynamic_cast<QuoteBlock*>(container[i]) ? 'q' : 'p';
+  return kinds;
+}
+
+// The blocks put after leaves stand right after them, in a quote as at the top; on the staged
+// road the top-level ones go in soon enough that the blocks after them are handed over in
+// stages, each once, in order.
+TEST(MarkdownParserTest, BlockAfterStandsRightAfterItsLeaf) {
+  std::vector<std::string> events;
+  const auto pipeline = MarkingPipeline(MarkingParser::Mode::AddAfter, events);
+  const auto document = MarkdownParser::Parse("a!\n\nb\n\nc!\n\n> d!\n>\n> e\n", pipeline);
+  ASSERT_EQ(document->Count(), 6);
+  EXPECT_EQ(Kinds(*document, 0, 5), "pqppq");
+  auto* quote = dynamic_cast<QuoteBlock*>((*document)[5]);
+  ASSERT_NE(quote, nullptr);
+  EXPECT_EQ(Kinds(*quote, 0, quote->Count()), "pqp");
+
+  std::string text = "a!\n\n";
+  for (int i = 0; i < 2000; i++) text += "b\n\n";
+  text += "c!\n";
+  std::vector<std::pair<int, int>> ranges;
+  std::string kinds;
+  const auto staged = MarkdownParser::ParseBorrowedInStages(
+      text, pipeline, [&](Zarodor::Syntax::ContainerBlock& container, int from, int to) {
+        ranges.emplace_back(from, to);
+        kinds += Kinds(container, from, to);
+      });
+  ASSERT_GT(ranges.size(), 2U);
+  EXPECT_LT(ranges.front().second, 1000);
+  EXPECT_EQ(kinds, "pq" + std::string(2000, 'p') + "pq");
+  for (std::size_t i = 1; i < ranges.size(); i++) {
+    EXPECT_EQ(ranges[i].first, ranges[i - 1].second);
+  }
+  EXPECT_EQ(ranges.back().second, staged->Count());
 }
 
 TEST(MarkdownParserTest, ReplacedContainerIsWalkedInItsReplacement) {
