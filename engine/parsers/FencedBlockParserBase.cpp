@@ -276,16 +276,23 @@ BlockState FencedBlockParserBase<void>::TryContinue(BlockProcessor& processor, B
   return ContinueFenced(processor, block, GetFencedBlock(block));
 }
 
+int FencedBlockParserBase<void>::ClosingFenceLength(const BlockProcessor& processor,
+                                                    char fenceChar) noexcept {
+  if (processor.Indent() >= 4) return 0;
+  StringSlice line = processor.Line;
+  const int count = SkipRun(line, fenceChar);
+  // Only spaces and tabs may follow the run: "```" and a U+00A0 is a line of the code.
+  line.TrimStartSpacesAndTabs();
+  return line.IsEmpty() ? count : 0;
+}
+
 bool FencedBlockParserBase<void>::TryCloseFence(BlockProcessor& processor, Block& block,
                                                 IFencedBlock& fenced) {
+  const int count = ClosingFenceLength(processor, fenced.FencedChar);
+  if (count == 0 || count < fenced.OpeningFencedCharCount) return false;
+  const int runStart = processor.Line.Start;
   StringSlice line = processor.Line;
-  const int runStart = line.Start;
-  const int count = SkipRun(line, fenced.FencedChar);
-  if (count < fenced.OpeningFencedCharCount || processor.Indent() >= 4) return false;
-  // Only spaces and tabs may follow the run: "```" and a U+00A0 is a line of the code.
-  StringSlice after = line;
-  after.TrimStartSpacesAndTabs();
-  if (!after.IsEmpty()) return false;
+  line.Start = runStart + count;
   block.Span.End = line.Start - 1;
   fenced.ClosingFencedCharCount = count;
   if (processor.TrackTrivia) {

@@ -55,6 +55,10 @@ class FencedBlockParserBase<void> : public BlockParser, public IAttributesParsea
   BlockState TryOpen(BlockProcessor& processor) override;
   BlockState TryContinue(BlockProcessor& processor, Syntax::Block& block) override;
 
+  /// The length of the run of `fenceChar` at the cursor when the line is a closing fence of that
+  /// character (indented less than four columns, only spaces and tabs after the run); else 0.
+  static int ClosingFenceLength(const BlockProcessor& processor, char fenceChar) noexcept;
+
   /// The info word and the arguments of a fence line: the text up to the first space or tab is
   /// the info, the rest (trimmed) the arguments, both with escapes and references resolved. A
   /// backtick fence whose info text holds a backtick is refused.

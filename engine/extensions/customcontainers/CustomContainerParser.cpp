@@ -37,7 +37,43 @@ int RunEnd(const Parsers::BlockProcessor& processor, CustomContainer& container,
   return index;
 }
 
+// Whether an open custom container stacked above `index` could close at the closing fence of
+// `length` colons on this line: a fence closes the innermost container it can close.
+bool InnerContainerCouldClose(const Parsers::BlockProcessor& processor, int index, int length) {
+  for (int j = static_cast<int>(processor.OpenedBlocks.size()) - 1; j > index; --j) {
+    auto* above =
+        Syntax::As<CustomContainer>(processor.OpenedBlocks[static_cast<std::size_t>(j)].Block);
+    if (above != nullptr && above->OpeningFencedCharCount <= length) return true;
+  }
+  return false;
+}
+
+// Whether the closing fence on this line, which could close `container`, goes to a container
+// inside it instead.
+bool LeavesFenceInside(const Parsers::BlockProcessor& processor, const CustomContainer& container) {
+  const int length = Parsers::FencedBlockParserBase<>::ClosingFenceLength(processor, ':');
+  return length >= container.OpeningFencedCharCount &&
+         InnerContainerCouldClose(processor, processor.CurrentStackIndex, length);
+}
+
 }  // namespace
+
+Parsers::BlockState CustomContainerParser::TryOpen(Parsers::BlockProcessor& processor) {
+  // A container that the line reached, and that a bare fence on it could close, took the line
+  // only to leave the fence to a container inside it; the line did not reach that one, so the
+  // fence is this container's after all.
+  const int length = ClosingFenceLength(processor, ':');
+  if (length > 0) {
+    auto* container = Syntax::As<CustomContainer>(processor.GetCurrentContainerOpened());
+    if (container != nullptr && container->OpeningFencedCharCount <= length &&
+        FencedBlockParserBase<CustomContainer>::TryContinue(processor, *container) ==
+            Parsers::BlockState::BreakDiscard) {
+      processor.Close(container);
+      return Parsers::BlockState::BreakDiscard;
+    }
+  }
+  return FencedBlockParserBase<CustomContainer>::TryOpen(processor);
+}
 
 Parsers::BlockState CustomContainerParser::TryContinue(Parsers::BlockProcessor& processor,
                                                        Syntax::Block& block) {
@@ -49,6 +85,8 @@ Parsers::BlockState CustomContainerParser::TryContinue(Parsers::BlockProcessor& 
   // container itself.
   const Syntax::Block* top = processor.CurrentBlock;
   if (top != nullptr && top != &block && !top->IsBreakable) {
+    processor.GoToIndentStart();
+  } else if (mayClose && LeavesFenceInside(processor, container)) {
     processor.GoToIndentStart();
   } else {
     state = FencedBlockParserBase<CustomContainer>::TryContinue(processor, block);

@@ -137,13 +137,14 @@ BlockState DefinitionListParser::TryContinue(BlockProcessor& processor, Block& b
   // A line of white space only is blank however wide it is; it must not count as indented
   // content, or the line after it would stay in the definition.
   const bool blankLine = processor.IsBlankLine();
+  Block* last = item.LastChild();
+  const bool pendingBlank = IsExactly(last, NodeType::BlankLineBlock);
   if (processor.IsCodeIndent() && !blankLine) {
+    // The definition goes on after the blank line: no blank is pending any more.
+    if (pendingBlank) item.RemoveAt(item.Count() - 1);
     processor.GoToColumn(processor.ColumnBeforeIndent + DefinitionIndent);
     return BlockState::Continue;
   }
-
-  Block* last = item.LastChild();
-  const bool pendingBlank = IsExactly(last, NodeType::BlankLineBlock);
 
   if (IsMarker(processor.CurrentChar())) {
     const int sourcePosition = processor.Start();
@@ -165,7 +166,9 @@ BlockState DefinitionListParser::TryContinue(BlockProcessor& processor, Block& b
     const bool breakable = last == nullptr || last->IsBreakable;
     if (breakable) {
       if (!pendingBlank) item.Add(processor.New<Syntax::BlankLineBlock>());
-      return BlockState::ContinueDiscard;
+      // The blocks inside see the blank line, as inside a list item: a list stays one (and
+      // loose), an indented code block keeps it.
+      return BlockState::Continue;
     }
     // An open fenced block takes the line with the white space beyond the definition's indent.
     if (processor.IsCodeIndent()) {

@@ -181,7 +181,9 @@ BlockState FootnoteParser::TryContinue(BlockProcessor& processor, Block& block) 
   if (processor.CurrentBlock == nullptr || processor.CurrentBlock->IsBreakable) {
     if (processor.IsBlankLine()) {
       footnote.IsLastLineEmpty = true;
-      return BlockState::ContinueDiscard;
+      // The blocks inside see the blank line, as inside a list item: a list stays one (and
+      // loose), an indented code block keeps it.
+      return BlockState::Continue;
     }
     if (processor.Column == 0) {
       if (footnote.IsLastLineEmpty) {

@@ -6,6 +6,8 @@
 namespace Zarodor::Extensions::Footnotes {
 
 void HtmlFootnoteGroupRenderer::Write(Renderers::HtmlRenderer& renderer, FootnoteGroup& group) {
+  // A group whose notes were all dropped (none referenced) writes nothing: no stray rule.
+  if (group.Count() == 0) return;
   const bool tags = renderer.EnableHtmlForBlock;
   renderer.EnsureLine();
   if (tags) {
