@@ -27,8 +27,8 @@ class SmartyPant : public Syntax::Inlines::LeafInline {
   /// The first character of the token as written: ' " < > . or -.
   char OpeningCharacter = '\0';
 
-  /// The token as plain text: what an unpaired quote falls back to (an opening pair of single quotes
-  /// comes back as one double quote, a closing pair as the two quotes; an ellipsis gives its
+  /// The token as plain text: what an unpaired quote falls back to (an opening pair of single
+  /// quotes comes back as one double quote, a closing pair as the two quotes; an ellipsis gives its
   /// opening character alone).
   std::string_view ToString() const noexcept;
 
