@@ -5,15 +5,15 @@
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/abbreviations/AbbreviationParser.h"
 #include "engine/extensions/abbreviations/HtmlAbbreviationRenderer.h"
-#include "engine/extensions/autoidentifiers/HeadingIdText.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/RendererType.h"
+#include "engine/syntax/NodeCapabilities.h"
 
 namespace Zarodor::Extensions::Abbreviations {
 
 void AbbreviationExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   pipeline.BlockParsers.AddIfNotAlready<AbbreviationParser>();
-  AutoIdentifiers::HeadingIdText::Register<AbbreviationInline>(
+  Syntax::NodeCapability<Syntax::Capabilities::IdText>::Register<AbbreviationInline>(
       [](Renderers::HtmlRenderer& renderer, Syntax::Inlines::Inline& inl) {
         HtmlAbbreviationRenderer::WriteLabel(renderer, static_cast<AbbreviationInline&>(inl));
       });

@@ -11,9 +11,8 @@ namespace Zarodor::Extensions::Abbreviations {
 /// AbbreviationInline.h (an occurrence), AbbreviationHelper (the document's definitions, sorted
 /// by label), AbbreviationParser (definition lines, the inline-phase set-up, word endings),
 /// AbbreviationMatcher (the literal hook over the sorted labels), HtmlAbbreviationRenderer,
-/// AbbreviationExtension. Uses the heading identifier
-/// family's id text hook (engine/extensions/autoidentifiers/HeadingIdText.h), one way: an
-/// abbreviation in a heading gives its label to the heading's id.
+/// AbbreviationExtension. An abbreviation in a heading gives its label to the heading's id: it
+/// registers that as its `Syntax::Capabilities::IdText`, and includes no other family.
 class AbbreviationExtension : public IMarkdownExtension {
  public:
   /// Appends an abbreviation parser to the block parsers unless one is there, and registers the

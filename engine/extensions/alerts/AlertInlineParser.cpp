@@ -3,14 +3,12 @@
 #include <vector>
 
 #include "engine/extensions/alerts/AlertBlock.h"
-#include "engine/extensions/definitionlists/DefinitionItem.h"
-#include "engine/extensions/definitionlists/DefinitionList.h"
-#include "engine/extensions/definitionlists/DefinitionTerm.h"
 #include "engine/helpers/TransformedStringCache.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/NodeCapabilities.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 
@@ -18,6 +16,8 @@ namespace Zarodor::Extensions::Alerts {
 
 using Helpers::StringSlice;
 using Syntax::NodeType;
+using Syntax::Capabilities::BlockRole;
+using Roles = Syntax::NodeCapability<Syntax::Capabilities::Role>;
 
 namespace {
 
@@ -102,12 +102,12 @@ Syntax::QuoteBlock* AlertInlineParser::AlertPlaceOf(const Parsers::InlineProcess
   if (leaf->GetNodeType() != NodeType::ParagraphBlock) {
     // The first term of a definition-list entry was the first line of a paragraph until a
     // definition took that paragraph's lines as terms.
-    if (!Syntax::Is<DefinitionLists::DefinitionTerm>(*leaf) || quote == nullptr ||
-        !Syntax::Is<DefinitionLists::DefinitionItem>(*quote) || (*quote)[0] != leaf) {
+    if (Roles::Of(*leaf) != BlockRole::DefinitionTerm || quote == nullptr ||
+        Roles::Of(*quote) != BlockRole::DefinitionItem || (*quote)[0] != leaf) {
       return nullptr;
     }
     quote = quote->Parent();
-    if (quote == nullptr || !Syntax::Is<DefinitionLists::DefinitionList>(*quote)) return nullptr;
+    if (quote == nullptr || Roles::Of(*quote) != BlockRole::DefinitionList) return nullptr;
     quote = quote->Parent();
   }
   if (quote == nullptr || quote->GetNodeType() != NodeType::QuoteBlock) return nullptr;

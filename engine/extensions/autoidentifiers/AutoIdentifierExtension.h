@@ -25,7 +25,8 @@ namespace Zarodor::Extensions::AutoIdentifiers {
 /// texts also become link reference labels, so `[Heading text]` links to the heading.
 ///
 /// Files: AutoIdentifierOptions.h (the flags), HeadingLinkReferenceDefinition.h (a heading's
-/// label), HeadingIdText (the hook through which other families give their inlines' id text),
+/// label), HeadingIdText (the object renderer that writes the id text other families register
+/// as their inlines' `Syntax::Capabilities::IdText`),
 /// AutoIdentifierExtension (the handlers, the plain-text renderer pool).
 class AutoIdentifierExtension : public IMarkdownExtension {
  public:

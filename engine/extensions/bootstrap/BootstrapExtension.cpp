@@ -8,9 +8,6 @@
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/alerts/AlertBlock.h"
 #include "engine/extensions/alerts/AlertBlockRenderer.h"
-#include "engine/extensions/figures/Figure.h"
-#include "engine/extensions/figures/FigureCaption.h"
-#include "engine/extensions/tables/Table.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/RendererType.h"
 #include "engine/renderers/html/HtmlAttributes.h"
@@ -18,6 +15,7 @@
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/MarkdownObjectExtensions.h"
+#include "engine/syntax/NodeCapabilities.h"
 #include "engine/syntax/ParagraphBlock.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
@@ -30,6 +28,8 @@ using Renderers::Html::HtmlAttributes;
 using Renderers::Html::HtmlAttributesExtensions;
 using Syntax::MarkdownObject;
 using Syntax::NodeType;
+using Syntax::Capabilities::BlockRole;
+using Roles = Syntax::NodeCapability<Syntax::Capabilities::Role>;
 
 namespace {
 
@@ -77,15 +77,16 @@ std::string_view ClassOf(const MarkdownObject& node) {
     }
     return {};
   }
+  const BlockRole role = Roles::Of(node);
   if (node.IsContainerBlock()) {
-    if (Syntax::Is<Tables::Table>(node)) return "table";
+    if (role == BlockRole::Table) return "table";
     if (static_cast<const Syntax::Block&>(node).GetNodeType() == NodeType::QuoteBlock) {
       return "blockquote";
     }
-    if (Syntax::Is<Figures::Figure>(node)) return "figure";
+    if (role == BlockRole::Figure) return "figure";
     return {};
   }
-  if (Syntax::Is<Figures::FigureCaption>(node)) return "figure-caption";
+  if (role == BlockRole::FigureCaption) return "figure-caption";
   return {};
 }
 

@@ -20,9 +20,11 @@ namespace Zarodor::Extensions::Bootstrap {
 /// "blockquote", figures "figure" and their captions "figure-caption"; alerts get "alert", a
 /// class for their kind and role="alert", and render without their title.
 ///
-/// Reads the nodes of other families, by their headers and the cached type test only: tables
-/// (Table), figures (Figure, FigureCaption) and alerts (AlertBlock, and its renderer's
-/// `RenderKind`).
+/// Tables, figures and their captions are known by the roles their families register
+/// (`Syntax::Capabilities::BlockRole`), not by their types. Alerts are the one family it
+/// includes (AlertBlock, AlertBlockRenderer), as it extends that family rather than asking about
+/// it: it reads an alert's kind to pick its class and sets the alert renderer's `RenderKind`,
+/// adding that renderer when there is none.
 ///
 /// Files: BootstrapExtension.
 class BootstrapExtension : public IMarkdownExtension {

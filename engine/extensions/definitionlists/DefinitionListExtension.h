@@ -10,7 +10,8 @@ namespace Zarodor::Extensions::DefinitionLists {
 /// nodes), DefinitionListParser, HtmlDefinitionListRenderer (which writes items and terms too).
 class DefinitionListExtension : public IMarkdownExtension {
  public:
-  /// Puts the definition list parser at the front unless one is present.
+  /// Puts the definition list parser at the front unless one is present. Registers the roles
+  /// `BlockRole::DefinitionList`, `DefinitionItem` and `DefinitionTerm` of its blocks.
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// For an HTML renderer: puts the definition list renderer at the front unless one is present.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;

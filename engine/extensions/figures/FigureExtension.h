@@ -11,7 +11,8 @@ namespace Zarodor::Extensions::Figures {
 /// figure parser always stays in front (the footers family reads this one's parser type).
 class FigureExtension : public IMarkdownExtension {
  public:
-  /// Adds the figure parser at the front unless one is present.
+  /// Adds the figure parser at the front unless one is present. Registers the roles
+  /// `BlockRole::Figure` and `BlockRole::FigureCaption` of its blocks.
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// For an HTML renderer: appends the figure and caption renderers, each unless present.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;

@@ -7,8 +7,9 @@ namespace Zarodor::Extensions::Footers {
 /// Footers: runs of lines starting with "^^", written as a footer element.
 ///
 /// Files: FooterExtension, FooterBlock (the node), FooterBlockParser, HtmlFooterBlockRenderer.
-/// Reads the figures family's parser type (one way: figures knows nothing of footers) to stay
-/// behind the figure parser, as both open at '^'.
+/// It extends the figures family, the one family it includes (one way: figures knows nothing of
+/// footers): both open at '^', and a line of three carets is a figure fence before it is a
+/// footer, so its parser is placed by the figure parser's type, just after it.
 class FooterExtension : public IMarkdownExtension {
  public:
   /// Adds the footer parser unless one is present: just after the first figure parser, else at

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/extensions/footnotes/FootnoteLink.h"
 #include "engine/extensions/footnotes/FootnoteParser.h"
 #include "engine/extensions/footnotes/FootnoteReferenceParser.h"
 #include "engine/extensions/footnotes/HtmlFootnoteGroupRenderer.h"
@@ -10,10 +11,12 @@
 #include "engine/parsers/inlines/LinkInlineParser.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/RendererType.h"
+#include "engine/syntax/NodeCapabilities.h"
 
 namespace Zarodor::Extensions::Footnotes {
 
 void FootnoteExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  Syntax::NodeCapability<Syntax::Capabilities::TextLikeForAttributes>::Register<FootnoteLink>(true);
   pipeline.BlockParsers.InsertIfNotAlready<FootnoteParser>(0);
   if (!pipeline.InlineParsers.Contains<FootnoteReferenceParser>()) {
     pipeline.InlineParsers.InsertBefore<Parsers::Inlines::LinkInlineParser>(

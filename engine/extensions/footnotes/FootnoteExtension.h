@@ -15,7 +15,8 @@ namespace Zarodor::Extensions::Footnotes {
 class FootnoteExtension : public IMarkdownExtension {
  public:
   /// Puts a footnote parser first among the block parsers and a reference parser before the
-  /// link parser, unless they are there.
+  /// link parser, unless they are there. Registers a reference as text-like for attribute groups
+  /// (`Syntax::Capabilities::TextLikeForAttributes`: it writes no attributes of its own).
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// For HTML renderers: adds the group and link renderers, unless they are there.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;

@@ -20,9 +20,9 @@ namespace Zarodor::Extensions::GenericAttributes {
 /// fences), GenericAttributesParser (the grammar and the inline parser), AttributeScanMemo (what
 /// failed scans of a leaf have learnt), DelimiterPath (the delimiters above a group's text),
 /// GroupsOnRuns (groups on emphasis runs, given back as text when the run pairs with nothing).
-/// It reads the smartypants family's `SmartyPant` and the footnotes family's `FootnoteLink` (a
-/// typographic quote and a footnote reference write no attributes, so a group after them is a
-/// group after text); those families know nothing of this one. With raw HTML off (`DisableHtml`),
+/// It includes no other family: an inline that writes no attributes of its own (a typographic
+/// quote, a footnote reference), so that a group after it is a group after text, is one its family
+/// registers as `Syntax::Capabilities::TextLikeForAttributes`. With raw HTML off (`DisableHtml`),
 /// groups write no event handler and no `style`. The family has no node or renderer of its own: the
 /// attributes land in the nodes' `HtmlAttributes`, which their own renderers write.
 class GenericAttributesExtension : public IMarkdownExtension {

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/extensions/footnotes/FootnoteLink.h"
-#include "engine/extensions/smartypants/SmartyPant.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/InlineParserHelpers.h"
@@ -18,6 +16,7 @@
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/NodeCapabilities.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
@@ -221,9 +220,9 @@ Syntax::Block* FindNextSibling(Syntax::MarkdownDocument& document, Syntax::Block
 // Text: a literal, or a plain container that stands in a literal's place after a family split
 // the literal's text around its own inlines (abbreviations do). A group after either belongs
 // where a group after the unsplit text would, so defining an abbreviation moves no attributes.
-// Line breaks, entities, raw HTML, the plain delimiters of families (table cell bars), typographic
-// quotes, footnote references and opening emphasis runs write no attributes either: a group after
-// them is no group of theirs.
+// Line breaks, entities, raw HTML, the plain delimiters of families (table cell bars), opening
+// emphasis runs and the inlines their families register as text-like (typographic quotes,
+// footnote references) write no attributes either: a group after them is no group of theirs.
 bool IsTextLike(const Syntax::Inlines::Inline& inl) noexcept {
   switch (inl.GetNodeType()) {
     case Syntax::NodeType::LiteralInline:
@@ -233,16 +232,12 @@ bool IsTextLike(const Syntax::Inlines::Inline& inl) noexcept {
     case Syntax::NodeType::HtmlInline:
     case Syntax::NodeType::DelimiterInline:
       return true;
-    case Syntax::NodeType::LeafInline:
-      return Syntax::Is<SmartyPants::SmartyPant>(inl);
-    case Syntax::NodeType::Inline:
-      return Syntax::Is<Footnotes::FootnoteLink>(inl);
     case Syntax::NodeType::EmphasisDelimiterInline:
       // A run that can only open starts an emphasis, whose group follows its closing run.
       return (static_cast<const Syntax::Inlines::EmphasisDelimiterInline&>(inl).Type &
               Syntax::Inlines::DelimiterType::Close) != Syntax::Inlines::DelimiterType::Close;
     default:
-      return false;
+      return Syntax::NodeCapability<Syntax::Capabilities::TextLikeForAttributes>::Of(inl);
   }
 }
 

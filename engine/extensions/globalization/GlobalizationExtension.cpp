@@ -3,16 +3,12 @@
 #include <vector>
 
 #include "engine/MarkdownPipelineBuilder.h"
-#include "engine/extensions/tables/Table.h"
-#include "engine/extensions/tables/TableCell.h"
-#include "engine/extensions/tables/TableRow.h"
-#include "engine/extensions/tasklists/TaskList.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/ContainerBlock.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
-#include "engine/syntax/TypeTest.h"
+#include "engine/syntax/NodeCapabilities.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
@@ -22,6 +18,8 @@ using Helpers::CharHelper;
 using Renderers::Html::HtmlAttributesExtensions;
 using Syntax::MarkdownObject;
 using Syntax::NodeType;
+using Syntax::Capabilities::DirectionSource;
+using Directions = Syntax::NodeCapability<Syntax::Capabilities::Direction>;
 
 namespace {
 
@@ -44,7 +42,7 @@ DirectionStep Step(const MarkdownObject& node) {
     for (const auto* child =
              static_cast<const Syntax::Inlines::ContainerInline&>(node).FirstChild();
          child != nullptr; child = child->NextSibling()) {
-      if (!Syntax::Is<TaskLists::TaskList>(*child)) return {child};
+      if (Directions::Of(*child) != DirectionSource::PassedOver) return {child};
     }
     return {};
   }
@@ -102,17 +100,18 @@ MarkdownObject* TakeNextChild(PathEntry& entry) {
   return child;
 }
 
-/// Table rows, table cells and list items carry no direction of their own.
+/// List items and the blocks registered so (table rows and cells) carry no direction of their own.
 bool NeverMarked(const MarkdownObject& node) {
   if (node.IsInline()) return false;
   return static_cast<const Syntax::Block&>(node).GetNodeType() == NodeType::ListItemBlock ||
-         Syntax::Is<Tables::TableRow>(node) || Syntax::Is<Tables::TableCell>(node);
+         Directions::Of(node) == DirectionSource::NotItsOwn;
 }
 
 void Mark(MarkdownObject& node, Syntax::MarkdownDocument& document) {
   auto& attributes = HtmlAttributesExtensions::GetAttributes(node, document);
   attributes.AddPropertyIfNotExist("dir", std::optional<std::string_view>("rtl"));
-  if (Syntax::Is<Tables::Table>(node)) {
+  if (Syntax::NodeCapability<Syntax::Capabilities::Role>::Of(node) ==
+      Syntax::Capabilities::BlockRole::Table) {
     attributes.AddPropertyIfNotExist("align", std::optional<std::string_view>("right"));
   }
 }

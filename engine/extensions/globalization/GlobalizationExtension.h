@@ -17,8 +17,10 @@ namespace Zarodor::Extensions::Globalization {
 /// dir="rtl" (a table also align="right"). Table rows, table cells and list items never get it
 /// themselves; their content blocks can.
 ///
-/// Reads the nodes of two other families, by their headers and the cached type test only:
-/// tables (Table, TableRow, TableCell) and task lists (TaskList, whose marker is skipped).
+/// Includes no other family: a table is known by its role (`BlockRole::Table`), rows, cells and
+/// task-list markers by the direction source their families register
+/// (`Syntax::Capabilities::DirectionSource`: rows and cells are never marked, a marker is passed
+/// over).
 ///
 /// Files: GlobalizationExtension.
 class GlobalizationExtension : public IMarkdownExtension {

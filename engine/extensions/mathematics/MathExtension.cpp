@@ -3,20 +3,20 @@
 #include <memory>
 
 #include "engine/MarkdownPipelineBuilder.h"
-#include "engine/extensions/autoidentifiers/HeadingIdText.h"
 #include "engine/extensions/mathematics/HtmlMathBlockRenderer.h"
 #include "engine/extensions/mathematics/HtmlMathInlineRenderer.h"
 #include "engine/extensions/mathematics/MathBlockParser.h"
 #include "engine/extensions/mathematics/MathInlineParser.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/RendererType.h"
+#include "engine/syntax/NodeCapabilities.h"
 
 namespace Zarodor::Extensions::Mathematics {
 
 void MathExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   pipeline.InlineParsers.InsertIfNotAlready<MathInlineParser>(0);
   pipeline.BlockParsers.InsertIfNotAlready<MathBlockParser>(0);
-  AutoIdentifiers::HeadingIdText::Register<MathInline>(
+  Syntax::NodeCapability<Syntax::Capabilities::IdText>::Register<MathInline>(
       [](Renderers::HtmlRenderer& renderer, Syntax::Inlines::Inline& inl) {
         renderer.WriteEscape(static_cast<MathInline&>(inl).Content);
       });

@@ -9,9 +9,9 @@ namespace Zarodor::Extensions::Mathematics {
 /// '$' or "$$" inline formulas in a `span` between "\(" and "\)", both of class "math".
 ///
 /// Files: MathExtension, MathBlock, MathInline, MathBlockParser, MathInlineParser,
-/// HtmlMathBlockRenderer, HtmlMathInlineRenderer. Uses the heading identifier family's id text
-/// hook (engine/extensions/autoidentifiers/HeadingIdText.h), one way: a formula in a heading
-/// gives its content to the heading's id.
+/// HtmlMathBlockRenderer, HtmlMathInlineRenderer. A formula in a heading gives its content to the
+/// heading's id: it registers that as its `Syntax::Capabilities::IdText`, and includes no other
+/// family.
 class MathExtension : public IMarkdownExtension {
  public:
   /// Puts the inline parser, then the block parser, first in their lists (unless present), and

@@ -2,9 +2,11 @@
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/smartypants/HtmlSmartyPantRenderer.h"
+#include "engine/extensions/smartypants/SmartyPant.h"
 #include "engine/extensions/smartypants/SmartyPantsInlineParser.h"
 #include "engine/parsers/inlines/CodeInlineParser.h"
 #include "engine/renderers/RendererType.h"
+#include "engine/syntax/NodeCapabilities.h"
 
 namespace Zarodor::Extensions::SmartyPants {
 
@@ -13,6 +15,7 @@ SmartyPantsExtension::SmartyPantsExtension(const SmartyPantOptions* options)
                                                                      : SmartyPantOptions())) {}
 
 void SmartyPantsExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  Syntax::NodeCapability<Syntax::Capabilities::TextLikeForAttributes>::Register<SmartyPant>(true);
   if (pipeline.InlineParsers.Contains<SmartyPantsInlineParser>()) return;
   pipeline.InlineParsers.InsertAfter<Parsers::Inlines::CodeInlineParser>(
       std::make_unique<SmartyPantsInlineParser>());

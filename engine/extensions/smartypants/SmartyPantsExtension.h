@@ -21,7 +21,8 @@ class SmartyPantsExtension : public IMarkdownExtension {
   std::shared_ptr<SmartyPantOptions> Options;
 
   /// Inserts a `SmartyPantsInlineParser` directly after the code span parser (none without
-  /// one) unless one is there.
+  /// one) unless one is there. Registers its quotes and dashes as text-like for attribute groups
+  /// (`Syntax::Capabilities::TextLikeForAttributes`: they write no attributes of their own).
   void Setup(MarkdownPipelineBuilder& pipeline) override;
 
   /// Adds an `HtmlSmartyPantRenderer` to a renderer that is exactly an `HtmlRenderer`.

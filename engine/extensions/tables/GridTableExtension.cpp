@@ -5,10 +5,12 @@
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/tables/GridTableParser.h"
 #include "engine/extensions/tables/HtmlTableRenderer.h"
+#include "engine/extensions/tables/Table.h"
 
 namespace Zarodor::Extensions::Tables {
 
 void GridTableExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  Table::RegisterCapabilities();
   pipeline.BlockParsers.InsertIfNotAlready<GridTableParser>(0);
 }
 

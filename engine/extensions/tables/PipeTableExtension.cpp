@@ -6,12 +6,14 @@
 #include "engine/extensions/tables/HtmlTableRenderer.h"
 #include "engine/extensions/tables/PipeTableBlockParser.h"
 #include "engine/extensions/tables/PipeTableParser.h"
+#include "engine/extensions/tables/Table.h"
 #include "engine/parsers/inlines/EmphasisInlineParser.h"
 #include "engine/parsers/inlines/LineBreakInlineParser.h"
 
 namespace Zarodor::Extensions::Tables {
 
 void PipeTableExtension::Setup(MarkdownPipelineBuilder& pipeline) {
+  Table::RegisterCapabilities();
   pipeline.PreciseSourceLocation = true;
   pipeline.BlockParsers.InsertIfNotAlready<PipeTableBlockParser>(0);
   auto* lineBreakParser =

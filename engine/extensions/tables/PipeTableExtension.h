@@ -21,7 +21,8 @@ class PipeTableExtension : public IMarkdownExtension {
 
   /// Turns on precise source positions, puts the separator-line block parser first and the
   /// pipe parser before the emphasis parser (each unless present). Without a line-break parser
-  /// the pipe parser raises ArgumentNullException "lineBreakParser".
+  /// the pipe parser raises ArgumentNullException "lineBreakParser". Registers the tables'
+  /// capabilities (`Table::RegisterCapabilities`).
   void Setup(MarkdownPipelineBuilder& pipeline) override;
   /// Adds the table renderer to an HTML renderer that has none.
   void Setup(MarkdownPipeline& pipeline, Renderers::IMarkdownRenderer& renderer) override;

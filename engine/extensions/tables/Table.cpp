@@ -6,9 +6,20 @@
 #include "engine/extensions/tables/TableCell.h"
 #include "engine/extensions/tables/TableRow.h"
 #include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/NodeCapabilities.h"
 #include "engine/syntax/TypeTest.h"
 
 namespace Zarodor::Extensions::Tables {
+
+void Table::RegisterCapabilities() {
+  using Syntax::Capabilities::DirectionSource;
+  Syntax::NodeCapability<Syntax::Capabilities::Role>::Register<Table>(
+      Syntax::Capabilities::BlockRole::Table);
+  Syntax::NodeCapability<Syntax::Capabilities::Direction>::Register<TableRow>(
+      DirectionSource::NotItsOwn);
+  Syntax::NodeCapability<Syntax::Capabilities::Direction>::Register<TableCell>(
+      DirectionSource::NotItsOwn);
+}
 
 TableRow& Table::RowOfOtherClassAt(int index) const {
   auto* row = Syntax::As<TableRow>((*this)[index]);

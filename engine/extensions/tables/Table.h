@@ -59,6 +59,12 @@ class Table : public Syntax::ContainerBlock {
     }
     return RowOfOtherClassAt(index);
   }
+
+  /// Registers what tables, rows and cells are to the families that ask (once per process is
+  /// enough; both table extensions call it from their builder set-up): a table has the role
+  /// `BlockRole::Table`, and a row or cell carries no direction of its own.
+  static void RegisterCapabilities();
+
   /// The cell at `index` of `row`; std::bad_cast when that child is not a cell.
   static TableCell& CellAt(const TableRow& row, int index) {
     if (index >= 0 && index < row.Count()) {

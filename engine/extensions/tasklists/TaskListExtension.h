@@ -12,7 +12,8 @@ namespace Zarodor::Extensions::TaskLists {
 class TaskListExtension : public IMarkdownExtension {
  public:
   /// Inserts a `TaskListInlineParser` before the link parser (none without a link parser), so
-  /// the link parser never sees a task marker.
+  /// the link parser never sees a task marker. Registers the marker as passed over when the
+  /// direction of its text is decided (`DirectionSource::PassedOver`).
   void Setup(MarkdownPipelineBuilder& pipeline) override;
 
   /// Adds the HTML renderer to an `HtmlRenderer`, the Markdown one to a `NormalizeRenderer`.

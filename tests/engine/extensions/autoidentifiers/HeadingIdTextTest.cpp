@@ -8,12 +8,12 @@
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/autoidentifiers/AutoIdentifierExtension.h"
 #include "engine/extensions/autoidentifiers/AutoIdentifierOptions.h"
-#include "engine/extensions/autoidentifiers/HeadingIdText.h"
 #include "engine/parsers/HeadingBlockParser.h"
 #include "engine/parsers/InlineParser.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/ParagraphBlockParser.h"
 #include "engine/renderers/HtmlRenderer.h"
+#include "engine/syntax/NodeCapabilities.h"
 #include "engine/syntax/inlines/Inline.h"
 
 namespace ZarodorTests {
@@ -22,7 +22,8 @@ namespace {
 using Zarodor::MarkdownExtensions;
 using Zarodor::MarkdownPipelineBuilder;
 using Zarodor::Extensions::AutoIdentifiers::AutoIdentifierOptions;
-using Zarodor::Extensions::AutoIdentifiers::HeadingIdText;
+// The id text writers that the heading identifiers read.
+using IdTexts = Zarodor::Syntax::NodeCapability<Zarodor::Syntax::Capabilities::IdText>;
 
 // An inline standing for a word the reader sees ("%x" reads "sigma"), like a family's inline.
 class SigmaInline final : public Zarodor::Syntax::Inlines::Inline {};
@@ -53,7 +54,7 @@ std::string Convert(const std::string& markdown) {
 }
 
 TEST(HeadingIdText, RegisteredInlineGivesItsText) {
-  HeadingIdText::Register<SigmaInline>(
+  IdTexts::Register<SigmaInline>(
       [](Zarodor::Renderers::HtmlRenderer& renderer, Zarodor::Syntax::Inlines::Inline&) {
         renderer.Write("sigma");
       });
@@ -65,11 +66,11 @@ TEST(HeadingIdText, UnregisteredInlineGivesNothing) {
 }
 
 TEST(HeadingIdText, FirstWriterOfATypeStays) {
-  HeadingIdText::Register<SigmaInline>(
+  IdTexts::Register<SigmaInline>(
       [](Zarodor::Renderers::HtmlRenderer& renderer, Zarodor::Syntax::Inlines::Inline&) {
         renderer.Write("sigma");
       });
-  HeadingIdText::Register<SigmaInline>(
+  IdTexts::Register<SigmaInline>(
       [](Zarodor::Renderers::HtmlRenderer& renderer, Zarodor::Syntax::Inlines::Inline&) {
         renderer.Write("other");
       });
@@ -77,7 +78,7 @@ TEST(HeadingIdText, FirstWriterOfATypeStays) {
 }
 
 TEST(HeadingIdText, NullWriterIsRefused) {
-  EXPECT_THROW(HeadingIdText::Register<SilentInline>(nullptr), std::invalid_argument);
+  EXPECT_THROW(IdTexts::Register<SilentInline>(nullptr), std::invalid_argument);
 }
 
 TEST(AutoIdentifierExtension, SetupTwiceSubscribesOncePerParser) {
