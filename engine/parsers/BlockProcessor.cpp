@@ -8,6 +8,7 @@
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/syntax/Block.h"
 #include "engine/syntax/ContainerBlock.h"
+#include "engine/syntax/EmptyBlock.h"
 #include "engine/syntax/FencedCodeBlock.h"
 #include "engine/syntax/HtmlBlock.h"
 #include "engine/syntax/LeafBlock.h"
@@ -57,40 +58,40 @@ void BlockProcessor::Setup(Syntax::MarkdownDocument* document, BlockParserList* 
                            MarkdownParserContext* context, bool trackTrivia) {
   if (document == nullptr) ThrowHelper::ArgumentNullException("document");
   if (parsers == nullptr) ThrowHelper::ArgumentNullException("parsers");
-  Document = document;
-  Parsers = parsers;
-  Context = context;
-  TrackTrivia = trackTrivia;
+  document_ = document;
+  parsers_ = parsers;
+  context_ = context;
+  trackTrivia_ = trackTrivia;
 }
 
 BlockProcessor::Rental BlockProcessor::CreateChild() {
-  return Rent(Document, Parsers, Context, TrackTrivia);
+  return Rent(document_, parsers_, context_, trackTrivia_);
 }
 
 void BlockProcessor::Reset() {
-  Document = nullptr;
-  Parsers = nullptr;
-  Context = nullptr;
-  CurrentContainer = nullptr;
-  CurrentBlock = nullptr;
-  LastBlock = nullptr;
+  document_ = nullptr;
+  parsers_ = nullptr;
+  context_ = nullptr;
+  currentContainer_ = nullptr;
+  currentBlock_ = nullptr;
+  lastBlock_ = nullptr;
   continuedParagraph_ = nullptr;
-  CurrentStackIndex = 0;
-  LineOrigin = 0;
-  CurrentLinePosition = 0;
-  LineIndex = 0;
-  Column = 0;
-  ColumnBeforeIndent = 0;
-  StartBeforeIndent = 0;
-  TriviaStart = 0;
-  QuoteSpaceSkipped = false;
-  IsLazy = false;
-  ContinueProcessingLine = false;
-  TrackTrivia = false;
-  Line = StringSlice::Empty;
-  NewBlocks.clear();
-  OpenedBlocks.clear();
-  LinesBefore.reset();
+  currentStackIndex_ = 0;
+  lineOrigin_ = 0;
+  currentLinePosition_ = 0;
+  lineIndex_ = 0;
+  column_ = 0;
+  columnBeforeIndent_ = 0;
+  startBeforeIndent_ = 0;
+  triviaStart_ = 0;
+  quoteSpaceSkipped_ = false;
+  isLazy_ = false;
+  continueProcessingLine_ = false;
+  trackTrivia_ = false;
+  line_ = StringSlice::Empty;
+  newBlocks_.clear();
+  openedBlocks_.clear();
+  linesBefore_.reset();
   measuredIndent_.Text = nullptr;
   nonBreakScans_ = {};
   unreachedFrom_ = unreachedEnd_ = 0;
@@ -102,189 +103,189 @@ void BlockProcessor::Reset() {
 // --- Line and cursor ---------------------------------------------------------------------------
 
 char BlockProcessor::NextChar() {
-  const char c = Line.CurrentChar();
+  const char c = line_.CurrentChar();
   if (c == '\t') {
-    Column = NextTabStop(Column);
+    column_ = NextTabStop(column_);
   } else if (!CharHelper::IsUtf8Continuation(c)) {
-    ++Column;  // one column per code point
+    ++column_;  // one column per code point
   }
-  return Line.NextChar();
+  return line_.NextChar();
 }
 
 void BlockProcessor::NextColumn() {
-  const char c = Line.CurrentChar();
+  const char c = line_.CurrentChar();
   if (c == '\t') {
     // The cursor stays on the tab until its columns are used up: a tab met at a tab stop still
     // spans four columns after a marker took the first one.
-    ++Column;
-    if ((Column & 3) == 0) Line.NextChar();
+    ++column_;
+    if ((column_ & 3) == 0) line_.NextChar();
     return;
   }
-  if (!CharHelper::IsUtf8Continuation(c)) ++Column;
-  Line.NextChar();
+  if (!CharHelper::IsUtf8Continuation(c)) ++column_;
+  line_.NextChar();
 }
 
 void BlockProcessor::ParseIndentRun() {
-  const int startBefore = Line.Start;
-  const int columnBefore = Column;
+  const int startBefore = line_.Start;
+  const int columnBefore = column_;
   SkipIndentChars();
-  if (Column != columnBefore) {
-    StartBeforeIndent = startBefore;
-    ColumnBeforeIndent = columnBefore;
+  if (column_ != columnBefore) {
+    startBeforeIndent_ = startBefore;
+    columnBeforeIndent_ = columnBefore;
   }
 }
 
 int BlockProcessor::LastNonBreakPosition(char breakChar) {
   NonBreakScan& scan = nonBreakScans_[breakChar == '-' ? 0 : breakChar == '*' ? 1 : 2];
-  if (scan.Text == Line.Text.data() && scan.LineEnd == Line.End && scan.LineIndex == LineIndex &&
+  if (scan.Text == line_.Text.data() && scan.LineEnd == line_.End && scan.LineIndex == lineIndex_ &&
       scan.Char == breakChar) {
     return scan.Position;
   }
   // The text before the line ends with a line break, so the scan stops there at the latest.
-  int position = std::min(Line.End, static_cast<int>(Line.Text.size()) - 1);
+  int position = std::min(line_.End, static_cast<int>(line_.Text.size()) - 1);
   while (position >= 0) {
-    const char c = Line.Text[static_cast<std::size_t>(position)];
+    const char c = line_.Text[static_cast<std::size_t>(position)];
     if (c != breakChar && c != ' ' && c != '\t') break;
     --position;
   }
-  scan = NonBreakScan{Line.Text.data(), Line.End, LineIndex, breakChar, position};
+  scan = NonBreakScan{line_.Text.data(), line_.End, lineIndex_, breakChar, position};
   return position;
 }
 
 void BlockProcessor::SkipIndentChars() {
   // Runs shorter than this are scanned: measuring them would cost more than it saves.
   constexpr int kMeasuredRunLength = 16;
-  const int start = Line.Start;
-  const int column = Column;
+  const int start = line_.Start;
+  const int column = column_;
   // Only a run measured in this line can be jumped over; the scan does not change the line.
   const bool measuredHere =
-      measuredIndent_.LineEnd == Line.End && measuredIndent_.Text == Line.Text.data();
+      measuredIndent_.LineEnd == line_.End && measuredIndent_.Text == line_.Text.data();
   for (;;) {
-    const char c = Line.CurrentChar();
+    const char c = line_.CurrentChar();
     if (c == '\t') {
       if (measuredHere && JumpOverMeasuredIndent()) return;
-      Column = NextTabStop(Column);
+      column_ = NextTabStop(column_);
     } else if (c == ' ') {
       if (measuredHere && JumpOverMeasuredIndent()) return;
-      ++Column;
+      ++column_;
     } else {
       break;
     }
-    Line.NextChar();
+    line_.NextChar();
   }
-  if (Line.Start - start >= kMeasuredRunLength) MeasureIndent(start, column);
+  if (line_.Start - start >= kMeasuredRunLength) MeasureIndent(start, column);
 }
 
 bool BlockProcessor::JumpOverMeasuredIndent() noexcept {
   const MeasuredIndent& run = measuredIndent_;
-  if (Line.Start < run.Start || Line.Start >= run.End || run.Text != Line.Text.data() ||
-      run.LineEnd != Line.End ||
-      run.Columns[static_cast<std::size_t>(Line.Start - run.Start)] != Column) {
+  if (line_.Start < run.Start || line_.Start >= run.End || run.Text != line_.Text.data() ||
+      run.LineEnd != line_.End ||
+      run.Columns[static_cast<std::size_t>(line_.Start - run.Start)] != column_) {
     return false;
   }
-  Line.Start = run.End;
-  Column = run.Columns.back();
+  line_.Start = run.End;
+  column_ = run.Columns.back();
   return true;
 }
 
 void BlockProcessor::MeasureIndent(int start, int column) {
   MeasuredIndent& run = measuredIndent_;
-  run.Text = Line.Text.data();
-  run.LineEnd = Line.End;
+  run.Text = line_.Text.data();
+  run.LineEnd = line_.End;
   run.Start = start;
-  run.End = Line.Start;
+  run.End = line_.Start;
   run.Columns.clear();
   run.Columns.push_back(column);
   for (int position = start; position < run.End; ++position) {
     column =
-        Line.Text[static_cast<std::size_t>(position)] == '\t' ? NextTabStop(column) : column + 1;
+        line_.Text[static_cast<std::size_t>(position)] == '\t' ? NextTabStop(column) : column + 1;
     run.Columns.push_back(column);
   }
 }
 
 void BlockProcessor::RestartIndent() {
-  StartBeforeIndent = Line.Start;
-  ColumnBeforeIndent = Column;
+  startBeforeIndent_ = line_.Start;
+  columnBeforeIndent_ = column_;
 }
 
 void BlockProcessor::StepOverCodePoint(int& column) {
   // Steps the cursor over one code point (all its bytes) that is not a tab.
   ++column;
-  ++Line.Start;
-  while (Line.Start <= Line.End &&
-         CharHelper::IsUtf8Continuation(Line.Text[static_cast<std::size_t>(Line.Start)])) {
-    ++Line.Start;
+  ++line_.Start;
+  while (line_.Start <= line_.End &&
+         CharHelper::IsUtf8Continuation(line_.Text[static_cast<std::size_t>(line_.Start)])) {
+    ++line_.Start;
   }
 }
 
 void BlockProcessor::GoToColumn(int column) {
-  if (column < ColumnBeforeIndent) {
-    Line.Start = LineOrigin;
-    Column = 0;
-    ColumnBeforeIndent = 0;
-    StartBeforeIndent = LineOrigin;
+  if (column < columnBeforeIndent_) {
+    line_.Start = lineOrigin_;
+    column_ = 0;
+    columnBeforeIndent_ = 0;
+    startBeforeIndent_ = lineOrigin_;
   } else {
     GoToIndentStart();
   }
-  while (Line.Start <= Line.End && Column < column) {
-    const char c = Line.Text[static_cast<std::size_t>(Line.Start)];
+  while (line_.Start <= line_.End && column_ < column) {
+    const char c = line_.Text[static_cast<std::size_t>(line_.Start)];
     if (c == '\t') {
-      Column = NextTabStop(Column);
-      ++Line.Start;
+      column_ = NextTabStop(column_);
+      ++line_.Start;
     } else if (c == ' ') {
-      ++Column;
-      ++Line.Start;
+      ++column_;
+      ++line_.Start;
     } else {
-      StepOverCodePoint(Column);
-      ColumnBeforeIndent = Column;
-      StartBeforeIndent = Line.Start;
+      StepOverCodePoint(column_);
+      columnBeforeIndent_ = column_;
+      startBeforeIndent_ = line_.Start;
     }
   }
-  if (Column > column) {
+  if (column_ > column) {
     // A tab spans the target: keep the rest of it for the next reader.
-    Column = column;
-    if (Line.Start > 0) --Line.Start;
+    column_ = column;
+    if (line_.Start > 0) --line_.Start;
   }
 }
 
 void BlockProcessor::UnwindAllIndents() {
-  int cursor = Line.Start;
-  while (cursor > LineOrigin) {
-    if (TrackTrivia && QuoteSpaceSkipped && cursor <= TriviaStart) break;
-    const char c = Line.Text[static_cast<std::size_t>(cursor - 1)];
+  int cursor = line_.Start;
+  while (cursor > lineOrigin_) {
+    if (trackTrivia_ && quoteSpaceSkipped_ && cursor <= triviaStart_) break;
+    const char c = line_.Text[static_cast<std::size_t>(cursor - 1)];
     if (c != ' ' && c != '\t') break;
     --cursor;
   }
-  if (cursor == Line.Start) return;
+  if (cursor == line_.Start) return;
 
-  Line.Start = LineOrigin;
-  Column = 0;
-  while (Line.Start < cursor) {
-    const char c = Line.Text[static_cast<std::size_t>(Line.Start)];
+  line_.Start = lineOrigin_;
+  column_ = 0;
+  while (line_.Start < cursor) {
+    const char c = line_.Text[static_cast<std::size_t>(line_.Start)];
     if (c == '\t') {
-      Column = NextTabStop(Column);
+      column_ = NextTabStop(column_);
     } else if (!CharHelper::IsUtf8Continuation(c)) {
-      ++Column;
+      ++column_;
     }
-    ++Line.Start;
+    ++line_.Start;
   }
-  ColumnBeforeIndent = Column;
-  StartBeforeIndent = Line.Start;
+  columnBeforeIndent_ = column_;
+  startBeforeIndent_ = line_.Start;
 }
 
 StringSlice BlockProcessor::UseTrivia(int end) {
-  if (Line.Text.data() == nullptr) ThrowHelper::ArgumentNullException_text();
-  StringSlice trivia(Line.Text, TriviaStart, end);
-  TriviaStart = end + 1;
+  if (line_.Text.data() == nullptr) ThrowHelper::ArgumentNullException_text();
+  StringSlice trivia(line_.Text, triviaStart_, end);
+  triviaStart_ = end + 1;
   return trivia;
 }
 
 // --- Open-block stack --------------------------------------------------------------------------
 
 void BlockProcessor::ClearUnreached() const noexcept {
-  const int end = std::min(unreachedEnd_, static_cast<int>(OpenedBlocks.size()));
+  const int end = std::min(unreachedEnd_, static_cast<int>(openedBlocks_.size()));
   for (int i = unreachedFrom_; i < end; ++i) {
-    OpenedBlocks[static_cast<std::size_t>(i)].Block->IsOpen = false;
+    openedBlocks_[static_cast<std::size_t>(i)].Block->IsOpen = false;
   }
   unreachedFrom_ = unreachedEnd_ = 0;
 }
@@ -293,15 +294,15 @@ void BlockProcessor::Open(Block* block) {
   ClearUnreached();
   if (block == nullptr) ThrowHelper::ArgumentNullException("block");
   if (!block->IsOpen) ThrowHelper::ArgumentException("The block must be opened", "block");
-  OpenedBlocks.emplace_back(block);
+  openedBlocks_.emplace_back(block);
 }
 
 void BlockProcessor::Close(Block* block) {
   ClearUnreached();
-  for (int k = static_cast<int>(OpenedBlocks.size()) - 1; k >= 0; --k) {
-    if (OpenedBlocks[static_cast<std::size_t>(k)].Block != block) continue;
-    for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= k; --i) {
-      if (i < static_cast<int>(OpenedBlocks.size())) CloseAt(i);
+  for (int k = static_cast<int>(openedBlocks_.size()) - 1; k >= 0; --k) {
+    if (openedBlocks_[static_cast<std::size_t>(k)].Block != block) continue;
+    for (int i = static_cast<int>(openedBlocks_.size()) - 1; i >= k; --i) {
+      if (i < static_cast<int>(openedBlocks_.size())) CloseAt(i);
     }
     return;
   }
@@ -314,7 +315,7 @@ void BlockProcessor::CloseAt(int index) {
 }
 
 bool BlockProcessor::CloseOnly(int index) {
-  Block* block = OpenedBlocks[static_cast<std::size_t>(index)].Block;
+  Block* block = openedBlocks_[static_cast<std::size_t>(index)].Block;
   block->IsOpen = false;
   replacement_ = nullptr;
   if (BlockParser* parser = block->Parser) {
@@ -331,19 +332,19 @@ bool BlockProcessor::CloseOnly(int index) {
   }
   Block* const replacement = replacement_;
   replacement_ = nullptr;
-  if (replacement != nullptr && index < static_cast<int>(OpenedBlocks.size()) &&
-      OpenedBlocks[static_cast<std::size_t>(index)].Block == replacement) {
+  if (replacement != nullptr && index < static_cast<int>(openedBlocks_.size()) &&
+      openedBlocks_[static_cast<std::size_t>(index)].Block == replacement) {
     return true;
   }
   // A parser's Close may have changed the stack; remove this block's own entry.
-  if (index < static_cast<int>(OpenedBlocks.size()) &&
-      OpenedBlocks[static_cast<std::size_t>(index)].Block == block) {
-    OpenedBlocks.erase(OpenedBlocks.begin() + index);
+  if (index < static_cast<int>(openedBlocks_.size()) &&
+      openedBlocks_[static_cast<std::size_t>(index)].Block == block) {
+    openedBlocks_.erase(openedBlocks_.begin() + index);
     return false;
   }
-  for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 0; --i) {
-    if (OpenedBlocks[static_cast<std::size_t>(i)].Block == block) {
-      OpenedBlocks.erase(OpenedBlocks.begin() + i);
+  for (int i = static_cast<int>(openedBlocks_.size()) - 1; i >= 0; --i) {
+    if (openedBlocks_[static_cast<std::size_t>(i)].Block == block) {
+      openedBlocks_.erase(openedBlocks_.begin() + i);
       return false;
     }
   }
@@ -352,10 +353,10 @@ bool BlockProcessor::CloseOnly(int index) {
 
 void BlockProcessor::Discard(Block* block) {
   ClearUnreached();
-  for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 1; --i) {
-    if (OpenedBlocks[static_cast<std::size_t>(i)].Block != block) continue;
+  for (int i = static_cast<int>(openedBlocks_.size()) - 1; i >= 1; --i) {
+    if (openedBlocks_[static_cast<std::size_t>(i)].Block != block) continue;
     if (ContainerBlock* parent = block->Parent()) parent->Remove(block);
-    OpenedBlocks.erase(OpenedBlocks.begin() + i);
+    openedBlocks_.erase(openedBlocks_.begin() + i);
     return;
   }
 }
@@ -375,9 +376,9 @@ void BlockProcessor::Replace(Block* block, Block* replacement) {
   }
   replacement->IsOpen = block->IsOpen;
   block->IsOpen = false;
-  for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 1; --i) {
-    if (OpenedBlocks[static_cast<std::size_t>(i)].Block != block) continue;
-    OpenedBlocks[static_cast<std::size_t>(i)].Block = replacement;
+  for (int i = static_cast<int>(openedBlocks_.size()) - 1; i >= 1; --i) {
+    if (openedBlocks_[static_cast<std::size_t>(i)].Block != block) continue;
+    openedBlocks_[static_cast<std::size_t>(i)].Block = replacement;
     replacement_ = replacement;
     stackNoted_ = true;
     return;
@@ -389,14 +390,14 @@ void BlockProcessor::SettleUnreachedTop() {
   // this line anyway. Closed now, before a paragraph is opened over it, a paragraph that its
   // parser puts in its place meets the line as any paragraph left open would.
   ClearUnreached();
-  const int top = static_cast<int>(OpenedBlocks.size()) - 1;
-  if (top < 1 || OpenedBlocks[static_cast<std::size_t>(top)].Block->IsOpen) return;
+  const int top = static_cast<int>(openedBlocks_.size()) - 1;
+  if (top < 1 || openedBlocks_[static_cast<std::size_t>(top)].Block->IsOpen) return;
   CloseOnly(top);
   UpdateLastBlockAndContainer(-1);
 }
 
 bool BlockProcessor::IsOpen(const Block* block) const noexcept {
-  for (const auto& wrapper : OpenedBlocks) {
+  for (const auto& wrapper : openedBlocks_) {
     if (wrapper.Block == block) return true;
   }
   return false;
@@ -404,7 +405,7 @@ bool BlockProcessor::IsOpen(const Block* block) const noexcept {
 
 ContainerBlock* BlockProcessor::GetCurrentContainerOpened() const noexcept {
   ClearUnreached();
-  ContainerBlock* container = CurrentContainer;
+  ContainerBlock* container = currentContainer_;
   while (container != nullptr && !container->IsOpen) container = container->Parent();
   return container;
 }
@@ -412,53 +413,54 @@ ContainerBlock* BlockProcessor::GetCurrentContainerOpened() const noexcept {
 // --- Line algorithm ----------------------------------------------------------------------------
 
 void BlockProcessor::UpdateLastBlockAndContainerDeep() {
-  const Helpers::BlockWrapper* const bottom = OpenedBlocks.data();
-  const Helpers::BlockWrapper* entry = bottom + OpenedBlocks.size();
+  const Helpers::BlockWrapper* const bottom = openedBlocks_.data();
+  const Helpers::BlockWrapper* entry = bottom + openedBlocks_.size();
   if (entry == bottom) {
-    CurrentBlock = nullptr;
-    LastBlock = nullptr;
+    currentBlock_ = nullptr;
+    lastBlock_ = nullptr;
     return;
   }
-  CurrentBlock = (entry - 1)->Block;
+  currentBlock_ = (entry - 1)->Block;
   while (entry != bottom) {
     Block* block = (--entry)->Block;
     if (block->IsContainerBlock()) {
-      CurrentContainer = static_cast<ContainerBlock*>(block);
-      LastBlock = CurrentContainer->LastChild();
+      currentContainer_ = static_cast<ContainerBlock*>(block);
+      lastBlock_ = currentContainer_->LastChild();
       return;
     }
   }
-  LastBlock = nullptr;
+  lastBlock_ = nullptr;
 }
 
 // Inlined: it runs for nearly every line, and the common append is a few stores.
 [[gnu::always_inline]] inline void BlockProcessor::AppendLineTo(LeafBlock& leaf) {
-  leaf.AppendLine(*Document, Line, Column, LineIndex, CurrentLinePosition, TrackTrivia, LineOrigin);
+  leaf.AppendLine(*document_, line_, column_, lineIndex_, currentLinePosition_, trackTrivia_,
+                  lineOrigin_);
 }
 
 void BlockProcessor::AddLinesBeforeUpToCursor() {
   // Trivia only: the used-up rest of the line waits for the next block, and the cursor goes back
   // to where the indent began.
-  if (LinesBefore == nullptr) LinesBefore = std::make_unique<std::vector<StringSlice>>();
-  LinesBefore->emplace_back(Line.Text, TriviaStart, Line.Start - 1, Line.NewLine);
-  Line.Start = StartBeforeIndent;
+  if (linesBefore_ == nullptr) linesBefore_ = std::make_unique<std::vector<StringSlice>>();
+  linesBefore_->emplace_back(line_.Text, triviaStart_, line_.Start - 1, line_.NewLine);
+  line_.Start = startBeforeIndent_;
 }
 
 void BlockProcessor::GiveCarriedLines(std::size_t count) {
   // Trivia only: what the last line left pending after the markers of the innermost container
   // belongs to that container, which this line closes; the next block must not take it.
-  Block* owner = OpenedBlocks.back().Block;
-  if (LinesBefore == nullptr || OpenedBlocks.size() < 2 || !owner->IsContainerBlock()) return;
+  Block* owner = openedBlocks_.back().Block;
+  if (linesBefore_ == nullptr || openedBlocks_.size() < 2 || !owner->IsContainerBlock()) return;
   // A parser asked on this line may have taken the pending lines already.
-  count = std::min(count, LinesBefore->size());
+  count = std::min(count, linesBefore_->size());
   auto& trivia = owner->GetOrSetBlockTrivia();
   if (trivia.LinesAfter == nullptr) {
     trivia.LinesAfter = std::make_unique<std::vector<StringSlice>>();
   }
-  const auto end = LinesBefore->begin() + static_cast<std::ptrdiff_t>(count);
-  trivia.LinesAfter->insert(trivia.LinesAfter->end(), LinesBefore->begin(), end);
-  LinesBefore->erase(LinesBefore->begin(), end);
-  if (LinesBefore->empty()) LinesBefore.reset();
+  const auto end = linesBefore_->begin() + static_cast<std::ptrdiff_t>(count);
+  trivia.LinesAfter->insert(trivia.LinesAfter->end(), linesBefore_->begin(), end);
+  linesBefore_->erase(linesBefore_->begin(), end);
+  if (linesBefore_->empty()) linesBefore_.reset();
 }
 
 void BlockProcessor::KeepLineOutOfQuoteTrivia(const Block& leaf) {
@@ -470,8 +472,8 @@ void BlockProcessor::KeepLineOutOfQuoteTrivia(const Block& leaf) {
     auto& quoteLines = quote->QuoteLines();
     if (!quoteLines.empty()) {
       StringSlice& after = quoteLines.back().TriviaAfter;
-      if (after.Text.data() == Line.Text.data() && !after.IsEmpty() && after.End >= Line.Start) {
-        after.End = Line.Start - 1;
+      if (after.Text.data() == line_.Text.data() && !after.IsEmpty() && after.End >= line_.Start) {
+        after.End = line_.Start - 1;
       }
     }
     return;
@@ -487,21 +489,21 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
 }
 
 [[gnu::always_inline]] inline void BlockProcessor::TryContinueBlocksBody() {
-  IsLazy = false;
-  if (OpenedBlocks.size() <= 1) {
+  isLazy_ = false;
+  if (openedBlocks_.size() <= 1) {
     // Only the document is open: nothing to continue, and nothing left unreached.
-    unreachedFrom_ = unreachedEnd_ = static_cast<int>(OpenedBlocks.size());
+    unreachedFrom_ = unreachedEnd_ = static_cast<int>(openedBlocks_.size());
     return;
   }
-  const std::size_t carried = TrackTrivia && LinesBefore != nullptr ? LinesBefore->size() : 0;
+  const std::size_t carried = trackTrivia_ && linesBefore_ != nullptr ? linesBefore_->size() : 0;
   // Each block's flag is cleared when the loop reaches it; the ones above where it stops are
   // left to `ClearUnreached`.
   int reached = 1;
   int stackEnd = -1;
 
-  for (int i = 1; i < static_cast<int>(OpenedBlocks.size()); ++i) {
+  for (int i = 1; i < static_cast<int>(openedBlocks_.size()); ++i) {
     ParseIndent();
-    Block* block = OpenedBlocks[static_cast<std::size_t>(i)].Block;
+    Block* block = openedBlocks_[static_cast<std::size_t>(i)].Block;
     block->IsOpen = false;
     reached = i + 1;
     // Paragraphs are continued by the open step (lazy continuation).
@@ -524,8 +526,8 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
       continuedThrough = continuedThrough_;
       continuedThrough_ = -1;
       // The block gave its place to another: the line goes on with that one.
-      const bool replaced = replacement_ != nullptr && i < static_cast<int>(OpenedBlocks.size()) &&
-                            OpenedBlocks[static_cast<std::size_t>(i)].Block == replacement_;
+      const bool replaced = replacement_ != nullptr && i < static_cast<int>(openedBlocks_.size()) &&
+                            openedBlocks_[static_cast<std::size_t>(i)].Block == replacement_;
       replacement_ = nullptr;
       if (replaced) {
         --i;
@@ -542,29 +544,29 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
 
     RestartIndent();
-    const int size = static_cast<int>(OpenedBlocks.size());
+    const int size = static_cast<int>(openedBlocks_.size());
     if (i >= size) [[unlikely]]
       i = size - 1;
-    const bool noNewBlocks = NewBlocks.empty();
+    const bool noNewBlocks = newBlocks_.empty();
     if (!noNewBlocks && i < size - 1) [[unlikely]] {
       ThrowHelper::InvalidOperationException(
           "A pending parser cannot add a new block when it is not the last pending block");
     }
 
     if (block->IsLeafBlock() && noNewBlocks) {
-      ContinueProcessingLine = false;
+      continueProcessingLine_ = false;
       if (!IsDiscard(result)) {
-        if (TrackTrivia) [[unlikely]]
+        if (trackTrivia_) [[unlikely]]
           TrimContinuedLeafTrivia(*block);
         AppendLineTo(*static_cast<LeafBlock*>(block));
       }
       block->IsOpen = KeepsOpen(result);
       if (result == BlockState::BreakDiscard) {
         if (carried > 0) GiveCarriedLines(carried);
-        if (TrackTrivia && IsBlankLine()) AddLinesBeforeUpToCursor();
+        if (trackTrivia_ && IsBlankLine()) AddLinesBeforeUpToCursor();
       }
       // A leaf takes the rest of the line: the stack above it is left as it is.
-      if (stackEnd < 0) stackEnd = static_cast<int>(OpenedBlocks.size());
+      if (stackEnd < 0) stackEnd = static_cast<int>(openedBlocks_.size());
       unreachedFrom_ = std::min(reached, stackEnd);
       unreachedEnd_ = stackEnd;
       return;
@@ -574,28 +576,28 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
 
     if (result == BlockState::BreakDiscard) {
       if (carried > 0) GiveCarriedLines(carried);
-      if (TrackTrivia && IsBlankLine()) AddLinesBeforeUpToCursor();
-      ContinueProcessingLine = false;
+      if (trackTrivia_ && IsBlankLine()) AddLinesBeforeUpToCursor();
+      continueProcessingLine_ = false;
       break;
     }
 
-    const int sizeBefore = static_cast<int>(OpenedBlocks.size());
+    const int sizeBefore = static_cast<int>(openedBlocks_.size());
     if (continuedThrough > i) [[unlikely]] {
       // The blocks up to there keep the open flags they had: they were open after the last line
       // and nothing has asked them since.
-      if (result == BlockState::Continue && NewBlocks.empty()) {
+      if (result == BlockState::Continue && newBlocks_.empty()) {
         i = std::min(continuedThrough, sizeBefore - 1);
         reached = i + 1;
       }
     }
-    if (ContinueProcessingLine) {
+    if (continueProcessingLine_) {
       // Blocks pushed now are above every reached one and set their own flags.
-      if (!NewBlocks.empty()) stackEnd = sizeBefore;
+      if (!newBlocks_.empty()) stackEnd = sizeBefore;
       ProcessNewBlocks(result, false);
     }
-    if (i == sizeBefore - 1 || !ContinueProcessingLine) break;
+    if (i == sizeBefore - 1 || !continueProcessingLine_) break;
   }
-  if (stackEnd < 0) stackEnd = static_cast<int>(OpenedBlocks.size());
+  if (stackEnd < 0) stackEnd = static_cast<int>(openedBlocks_.size());
   unreachedFrom_ = std::min(reached, stackEnd);
   unreachedEnd_ = stackEnd;
 }
@@ -603,85 +605,85 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
 [[gnu::always_inline]] inline bool BlockProcessor::OfferLineTo(
     BlockParserList::ParserSpan parsers) {
   for (BlockParser* parser : parsers) {
-    IsLazy = false;
+    isLazy_ = false;
     if (IsBlankLine()) {
-      if (TrackTrivia) AddLinesBeforeUpToCursor();
-      ContinueProcessingLine = false;
+      if (trackTrivia_) AddLinesBeforeUpToCursor();
+      continueProcessingLine_ = false;
       return false;
     }
 
     UpdateLastBlockAndContainer(-1);
-    if (!CurrentBlock->IsParagraphBlock() && TopIsNotOpen() && parser->IsParagraphParser())
+    if (!currentBlock_->IsParagraphBlock() && TopIsNotOpen() && parser->IsParagraphParser())
         [[unlikely]] {
       SettleUnreachedTop();
     }
-    if (!parser->CanInterrupt(*this, *CurrentBlock)) continue;
+    if (!parser->CanInterrupt(*this, *currentBlock_)) continue;
 
-    IsLazy = CurrentBlock->IsParagraphBlock() && parser->IsParagraphParser();
+    isLazy_ = currentBlock_->IsParagraphBlock() && parser->IsParagraphParser();
     const BlockState result =
-        IsLazy ? parser->TryContinue(*this, *CurrentBlock) : parser->TryOpen(*this);
+        isLazy_ ? parser->TryContinue(*this, *currentBlock_) : parser->TryOpen(*this);
 
     if (result == BlockState::None) {
-      if (IsLazy && IsBlankLine()) {
-        ContinueProcessingLine = false;
-        IsLazy = false;
+      if (isLazy_ && IsBlankLine()) {
+        continueProcessingLine_ = false;
+        isLazy_ = false;
         return false;
       }
       continue;
     }
 
     UpdateLastBlockAndContainer(-1);
-    if (IsLazy && CurrentBlock->IsParagraphBlock()) {
+    if (isLazy_ && currentBlock_->IsParagraphBlock()) {
       // The paragraph took the line. Containers that did not match it stay open: this is the
       // lazy continuation.
       if (!IsDiscard(result)) {
-        if (TrackTrivia) {
+        if (trackTrivia_) {
           UnwindAllIndents();
-          if (Syntax::ContainerBlock* parent = CurrentBlock->Parent();
+          if (Syntax::ContainerBlock* parent = currentBlock_->Parent();
               parent != nullptr && parent->GetNodeType() == Syntax::NodeType::QuoteBlock) {
             auto* quote = static_cast<Syntax::QuoteBlock*>(parent);
             auto& quoteLines = quote->QuoteLines();
-            if (!quoteLines.empty()) quoteLines.back().TriviaAfter = UseTrivia(Line.Start - 1);
+            if (!quoteLines.empty()) quoteLines.back().TriviaAfter = UseTrivia(line_.Start - 1);
           }
         }
-        AppendLineTo(*static_cast<LeafBlock*>(CurrentBlock));
+        AppendLineTo(*static_cast<LeafBlock*>(currentBlock_));
       }
       OpenAll();
-      ContinueProcessingLine = false;
-      IsLazy = false;
+      continueProcessingLine_ = false;
+      isLazy_ = false;
       return false;
     }
 
-    if (!NewBlocks.empty() || result != BlockState::BreakDiscard) {
+    if (!newBlocks_.empty() || result != BlockState::BreakDiscard) {
       ProcessNewBlocks(result, true);
-      return ContinueProcessingLine;
+      return continueProcessingLine_;
     }
 
-    ContinueProcessingLine = false;
-    IsLazy = false;
+    continueProcessingLine_ = false;
+    isLazy_ = false;
     return false;
   }
-  IsLazy = false;
+  isLazy_ = false;
   return false;
 }
 
 [[gnu::always_inline]] inline void BlockProcessor::TryOpenBlocksBody() {
   int previousStart = -1;
-  while (ContinueProcessingLine) {
-    if (Line.Start == previousStart) {
+  while (continueProcessingLine_) {
+    if (line_.Start == previousStart) {
       ThrowHelper::InvalidOperationException(
           "The parser is in an invalid infinite loop while trying to parse blocks at line [" +
-          std::to_string(LineIndex) + "] with line [" + Line.ToString() + "]");
+          std::to_string(lineIndex_) + "] with line [" + line_.ToString() + "]");
     }
-    const int passStart = Line.Start;
+    const int passStart = line_.Start;
 
     ParseIndent();
     if (IsBlankLine()) {
       // What the first parser asked would do: the rest of the line is blank.
-      if (!Parsers->ParsersByChar()[U'\0'].empty() || !Parsers->GlobalParsers().empty()) {
-        IsLazy = false;
-        if (TrackTrivia) AddLinesBeforeUpToCursor();
-        ContinueProcessingLine = false;
+      if (!parsers_->ParsersByChar()[U'\0'].empty() || !parsers_->GlobalParsers().empty()) {
+        isLazy_ = false;
+        if (trackTrivia_) AddLinesBeforeUpToCursor();
+        continueProcessingLine_ = false;
       }
       break;
     }
@@ -689,14 +691,14 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     const char32_t codePoint =
         static_cast<unsigned char>(c) < 0x80
             ? static_cast<char32_t>(c)
-            : Helpers::CharHelper::DecodeUtf8(Line.Text, static_cast<std::size_t>(Line.Start))
+            : Helpers::CharHelper::DecodeUtf8(line_.Text, static_cast<std::size_t>(line_.Start))
                   .CodePoint;
-    const BlockParserList::ParserSpan parsers = Parsers->ParsersByChar()[codePoint];
+    const BlockParserList::ParserSpan parsers = parsers_->ParsersByChar()[codePoint];
 
     bool opened = !parsers.empty() && OfferLineTo(parsers);
     if (!opened) {
-      const BlockParserList::ParserSpan globals = Parsers->GlobalParsers();
-      if (globals.empty() || !ContinueProcessingLine) break;
+      const BlockParserList::ParserSpan globals = parsers_->GlobalParsers();
+      if (globals.empty() || !continueProcessingLine_) break;
       if (!OfferLineTo(globals)) break;
     }
 
@@ -710,16 +712,16 @@ void BlockProcessor::TryContinueBlocks() { TryContinueBlocksBody(); }
 void BlockProcessor::TryOpenBlocks() { TryOpenBlocksBody(); }
 
 [[gnu::always_inline]] inline void BlockProcessor::ProcessLineBody(const StringSlice& slice) {
-  CurrentLinePosition = slice.Start;
-  if (Document->LineStartIndexes) [[unlikely]] {
-    Document->LineStartIndexes->push_back(slice.Start);
+  currentLinePosition_ = slice.Start;
+  if (document_->LineStartIndexes) [[unlikely]] {
+    document_->LineStartIndexes->push_back(slice.Start);
   }
-  ContinueProcessingLine = true;
+  continueProcessingLine_ = true;
   ResetLine(slice, 0);
   TryContinueBlocksBody();
-  if (ContinueProcessingLine) TryOpenBlocksBody();
+  if (continueProcessingLine_) TryOpenBlocksBody();
   CloseUnkept();
-  ++LineIndex;
+  ++lineIndex_;
 }
 
 void BlockProcessor::ProcessLine(const StringSlice& slice) { ProcessLineBody(slice); }
@@ -731,7 +733,7 @@ void BlockProcessor::ProcessLines(Helpers::LineReader& reader, LineWatch watch,
     StringSlice line = reader.ReadLine();
     if (line.Text.data() == nullptr) break;
     if (static_cast<std::size_t>(line.End + 1) >= watchFrom) [[unlikely]] {
-      line = watch(reader, *Document, line, watchFrom);
+      line = watch(reader, *document_, line, watchFrom);
     }
     ProcessLineBody(line);
   }
@@ -739,24 +741,24 @@ void BlockProcessor::ProcessLines(Helpers::LineReader& reader, LineWatch watch,
 
 void BlockProcessor::ProcessNewBlocks(BlockState result, bool allowClosing) {
   ClearUnreached();
-  while (!NewBlocks.empty()) {
-    Block* block = NewBlocks.back();
-    NewBlocks.pop_back();
+  while (!newBlocks_.empty()) {
+    Block* block = newBlocks_.back();
+    newBlocks_.pop_back();
     if (block->Parser == nullptr) {
       ThrowHelper::InvalidOperationException("The new block [" + Syntax::GetTypeName(*block) +
                                              "] must have a valid Parser property");
     }
-    block->SetLine(LineIndex);
+    block->SetLine(lineIndex_);
 
     if (block->IsLeafBlock()) {
       if (!IsDiscard(result)) {
-        if (TrackTrivia &&
+        if (trackTrivia_ &&
             (block->IsParagraphBlock() || block->GetNodeType() == Syntax::NodeType::HtmlBlock)) {
           UnwindAllIndents();
         }
         AppendLineTo(*static_cast<LeafBlock*>(block));
       }
-      if (!NewBlocks.empty()) {
+      if (!newBlocks_.empty()) {
         ThrowHelper::InvalidOperationException(
             "The NewBlocks is not empty. This is happening if a LeafBlock is not the last to be "
             "pushed");
@@ -768,37 +770,31 @@ void BlockProcessor::ProcessNewBlocks(BlockState result, bool allowClosing) {
     // A parser may have placed the block itself; then it is not moved.
     if (block->Parent() == nullptr) {
       UpdateLastBlockAndContainer(-1);
-      CurrentContainer->Add(block);
+      currentContainer_->Add(block);
     }
 
     block->IsOpen = KeepsOpen(result);
-    OpenedBlocks.emplace_back(block);
+    openedBlocks_.emplace_back(block);
 
     if (block->IsLeafBlock()) {
-      ContinueProcessingLine = false;
+      continueProcessingLine_ = false;
       return;
     }
   }
-  ContinueProcessingLine = !IsDiscard(result);
+  continueProcessingLine_ = !IsDiscard(result);
 }
 
 void BlockProcessor::CloseAll(bool force) {
   ClearUnreached();
-  for (int i = static_cast<int>(OpenedBlocks.size()) - 1; i >= 1; --i) {
-    if (i >= static_cast<int>(OpenedBlocks.size())) continue;
-    Block* block = OpenedBlocks[static_cast<std::size_t>(i)].Block;
+  for (int i = static_cast<int>(openedBlocks_.size()) - 1; i >= 1; --i) {
+    if (i >= static_cast<int>(openedBlocks_.size())) continue;
+    Block* block = openedBlocks_[static_cast<std::size_t>(i)].Block;
     if (!force && block->IsOpen) break;
 
-    if (TrackTrivia && LinesBefore != nullptr && !LinesBefore->empty()) {
+    if (trackTrivia_ && linesBefore_ != nullptr && !linesBefore_->empty()) {
       // A single pending blank line belongs after this block; several go after its outermost
       // container below the document.
-      Block* owner = LinesBefore->size() == 1 ? block : block->FindRootMostContainerParent();
-      auto& trivia = owner->GetOrSetBlockTrivia();
-      if (trivia.LinesAfter == nullptr) {
-        trivia.LinesAfter = std::make_unique<std::vector<StringSlice>>();
-      }
-      trivia.LinesAfter->insert(trivia.LinesAfter->end(), LinesBefore->begin(), LinesBefore->end());
-      LinesBefore.reset();
+      GiveLinesBeforeTo(linesBefore_->size() == 1 ? *block : *block->FindRootMostContainerParent());
     }
     CloseAt(i);
   }
@@ -809,10 +805,38 @@ void BlockProcessor::OpenAll() noexcept {
   // The unreached entries were never cleared on this line: they stay as they are. Their flags
   // may be stale, but nothing reads a flag below the top of the stack before the next line's
   // continue step sets or clears it again, and the top is open.
-  const int reachedEnd = unreachedEnd_ > 0 ? unreachedFrom_ : static_cast<int>(OpenedBlocks.size());
+  const int reachedEnd =
+      unreachedEnd_ > 0 ? unreachedFrom_ : static_cast<int>(openedBlocks_.size());
   for (int i = 1; i < reachedEnd; ++i)
-    OpenedBlocks[static_cast<std::size_t>(i)].Block->IsOpen = true;
+    openedBlocks_[static_cast<std::size_t>(i)].Block->IsOpen = true;
   unreachedFrom_ = unreachedEnd_ = 0;
+}
+
+void BlockProcessor::GiveLinesBeforeTo(Block& owner) {
+  auto& trivia = owner.GetOrSetBlockTrivia();
+  if (trivia.LinesAfter == nullptr) {
+    trivia.LinesAfter = std::make_unique<std::vector<StringSlice>>();
+  }
+  trivia.LinesAfter->insert(trivia.LinesAfter->end(), linesBefore_->begin(), linesBefore_->end());
+  linesBefore_.reset();
+}
+
+void BlockProcessor::GiveTrailingTrivia() {
+  Syntax::MarkdownDocument& document = *document_;
+  Syntax::Block* lastBlock = lastBlock_;
+  if (lastBlock != nullptr) {
+    if (linesBefore_ != nullptr) {
+      GiveLinesBeforeTo(*lastBlock->FindRootMostContainerParent());
+    }
+  } else if (document.Count() == 0) {
+    // The blank lines of an empty text need a block to carry them.
+    auto* empty = document.New<Syntax::EmptyBlock>(nullptr);
+    auto& trivia = empty->GetOrSetBlockTrivia();
+    trivia.LinesAfter = linesBefore_ != nullptr ? std::move(linesBefore_)
+                                                : std::make_unique<std::vector<StringSlice>>();
+    linesBefore_.reset();
+    document.Add(empty);
+  }
 }
 
 }  // namespace Zarodor::Parsers

@@ -29,6 +29,9 @@ class LeafBlock;
 
 namespace Zarodor::Parsers {
 
+template <class TFencedBlock>
+class FencedBlockParserBase;
+
 /// The per-parse state of the block phase: the current line with its cursor and columns, the
 /// stack of open blocks, and the blocks parsers push while handling a line.
 ///
@@ -83,67 +86,114 @@ class BlockProcessor {
   /// Back to the initial state (the collections are kept, emptied, for the next parse).
   void Reset();
 
-  // --- State -----------------------------------------------------------------------------------
+  // --- State (read by parsers; changed only through the operations below) -------------------
 
+  BlockParserList* Parsers() const noexcept { return parsers_; }
+  MarkdownParserContext* Context() const noexcept { return context_; }
+  /// Innermost container on the open-block stack.
+  Syntax::ContainerBlock* CurrentContainer() const noexcept { return currentContainer_; }
+  /// Topmost block of the open-block stack.
+  Syntax::Block* CurrentBlock() const noexcept { return currentBlock_; }
+  /// Last child of `CurrentContainer`, or null.
+  Syntax::Block* LastBlock() const noexcept { return lastBlock_; }
+  Syntax::MarkdownDocument* Document() const noexcept { return document_; }
+  /// The open-block stack; index 0 is the document.
+  const std::vector<Helpers::BlockWrapper>& OpenedBlocks() const noexcept { return openedBlocks_; }
   /// Blocks pushed by parsers while handling the current line (a stack: the last pushed is
   /// `back()` and is attached first).
-  std::vector<Syntax::Block*> NewBlocks;
-  BlockParserList* Parsers = nullptr;
-  MarkdownParserContext* Context = nullptr;
-  /// Innermost container on the open-block stack.
-  Syntax::ContainerBlock* CurrentContainer = nullptr;
-  /// Topmost block of the open-block stack.
-  Syntax::Block* CurrentBlock = nullptr;
-  /// Last child of `CurrentContainer`, or null.
-  Syntax::Block* LastBlock = nullptr;
-  Syntax::MarkdownDocument* Document = nullptr;
-  /// The open-block stack; index 0 is the document.
-  std::vector<Helpers::BlockWrapper> OpenedBlocks;
+  const std::vector<Syntax::Block*>& NewBlocks() const noexcept { return newBlocks_; }
   /// Trivia only: blank or consumed line parts waiting for the next block; null when none.
-  std::unique_ptr<std::vector<Helpers::StringSlice>> LinesBefore;
+  const std::vector<Helpers::StringSlice>* LinesBefore() const noexcept {
+    return linesBefore_.get();
+  }
   /// The stack index given to the last `UpdateLastBlockAndContainer`.
-  int CurrentStackIndex = 0;
+  int CurrentStackIndex() const noexcept { return currentStackIndex_; }
   /// Text index that column 0 of the current line corresponds to.
-  int LineOrigin = 0;
+  int LineOrigin() const noexcept { return lineOrigin_; }
   /// Source offset of the start of the current line.
-  int CurrentLinePosition = 0;
+  int CurrentLinePosition() const noexcept { return currentLinePosition_; }
   /// Zero-based number of the current line.
-  int LineIndex = 0;
+  int LineIndex() const noexcept { return lineIndex_; }
   /// Column of the cursor.
-  int Column = 0;
+  int Column() const noexcept { return column_; }
   /// Column where the last parsed indent began.
-  int ColumnBeforeIndent = 0;
+  int ColumnBeforeIndent() const noexcept { return columnBeforeIndent_; }
   /// Text index where the last parsed indent began.
-  int StartBeforeIndent = 0;
+  int StartBeforeIndent() const noexcept { return startBeforeIndent_; }
   /// Trivia only: where the next trivia slice of the line begins.
-  int TriviaStart = 0;
+  int TriviaStart() const noexcept { return triviaStart_; }
   /// A block-quote marker was followed by a space (read only with trivia).
-  bool QuoteSpaceSkipped = false;
+  bool QuoteSpaceSkipped() const noexcept { return quoteSpaceSkipped_; }
   /// True while the paragraph parser continues the current paragraph from the open step.
-  bool IsLazy = false;
+  bool IsLazy() const noexcept { return isLazy_; }
   /// Whether the rest of the line may still open blocks.
-  bool ContinueProcessingLine = false;
-  bool TrackTrivia = false;
+  bool ContinueProcessingLine() const noexcept { return continueProcessingLine_; }
+  bool TrackTrivia() const noexcept { return trackTrivia_; }
   /// The current line: `Start` is the cursor, `End` the last character before the line ending.
-  Helpers::StringSlice Line;
+  const Helpers::StringSlice& Line() const noexcept { return line_; }
+
+  /// Pushes a block a parser made for the current line on `NewBlocks` (the processor attaches
+  /// it, last pushed first, once the parser answered).
+  void PushNewBlock(Syntax::Block* block) { newBlocks_.push_back(block); }
+
+  /// Puts the cursor at `start` with the column `column`, for a parser that stepped over text
+  /// itself and counted its columns (or goes back to where it began); the indent is unchanged.
+  void SetCursor(int start, int column) noexcept {
+    line_.Start = start;
+    column_ = column;
+  }
+
+  /// Ends the current line at `end`: a parser that read a trailing part of the line itself (an
+  /// attribute group) leaves only what comes before it.
+  void SetLineEnd(int end) noexcept { line_.End = end; }
+
+  /// The cursor and indent, to be put back when a parser that moved them declines.
+  struct Cursor {
+    int Start;
+    int Column;
+    int ColumnBeforeIndent;
+    int StartBeforeIndent;
+    int TriviaStart;
+  };
+  Cursor SaveCursor() const noexcept {
+    return {line_.Start, column_, columnBeforeIndent_, startBeforeIndent_, triviaStart_};
+  }
+  void RestoreCursor(const Cursor& cursor) noexcept {
+    line_.Start = cursor.Start;
+    column_ = cursor.Column;
+    columnBeforeIndent_ = cursor.ColumnBeforeIndent;
+    startBeforeIndent_ = cursor.StartBeforeIndent;
+    triviaStart_ = cursor.TriviaStart;
+  }
+
+  /// Starts a line as `ProcessLine` does, without processing it: the source line `lineIndex`
+  /// beginning at source offset `linePosition`, whose text `slice` begins at `column`. A parser
+  /// that drives a child processor through the line steps itself (grid table cells) calls it,
+  /// then `TryContinueBlocks`, `TryOpenBlocks` and `CloseAll(false)`.
+  void BeginLine(const Helpers::StringSlice& slice, int column, int lineIndex, int linePosition) {
+    lineIndex_ = lineIndex;
+    currentLinePosition_ = linePosition;
+    continueProcessingLine_ = true;
+    ResetLine(slice, column);
+  }
 
   // --- Derived values --------------------------------------------------------------------------
 
   /// The cursor (`Line.Start`).
-  int Start() const noexcept { return Line.Start; }
+  int Start() const noexcept { return line_.Start; }
   /// The character at the cursor; '\0' past the end of the line.
-  char CurrentChar() const { return Line.CurrentChar(); }
+  char CurrentChar() const { return line_.CurrentChar(); }
   /// `Column` - `ColumnBeforeIndent`.
-  int Indent() const noexcept { return Column - ColumnBeforeIndent; }
+  int Indent() const noexcept { return column_ - columnBeforeIndent_; }
   /// An indent of 4 or more columns.
   bool IsCodeIndent() const noexcept { return Indent() >= 4; }
   /// The cursor is past the end: only white space or nothing remained.
-  bool IsBlankLine() const noexcept { return Line.Start > Line.End; }
+  bool IsBlankLine() const noexcept { return line_.Start > line_.End; }
 
   /// Constructs a node owned by the document.
   template <class T, class... A>
   T* New(A&&... args) {
-    return Document->New<T>(std::forward<A>(args)...);
+    return document_->New<T>(std::forward<A>(args)...);
   }
 
   // --- Line and cursor -------------------------------------------------------------------------
@@ -151,14 +201,14 @@ class BlockProcessor {
   /// Starts a line at `column` (0 for a source line; a child processor gets the column of a
   /// table cell's text, which then counts as the start of the indent).
   void ResetLine(const Helpers::StringSlice& slice, int column = 0) {
-    Line = slice;
-    Column = column;
+    line_ = slice;
+    column_ = column;
     // The line (or the cell text of a child processor) begins its indent where it begins, so a
     // text that starts without white space has indent 0 whatever its column.
-    ColumnBeforeIndent = column;
-    StartBeforeIndent = slice.Start;
-    LineOrigin = slice.Start - column;
-    TriviaStart = slice.Start;
+    columnBeforeIndent_ = column;
+    startBeforeIndent_ = slice.Start;
+    lineOrigin_ = slice.Start - column;
+    triviaStart_ = slice.Start;
   }
 
   /// Moves the cursor one character; a tab moves `Column` to the next tab stop. Returns the new
@@ -170,7 +220,7 @@ class BlockProcessor {
 
   /// Skips spaces and tabs at the cursor, remembering where the indent began.
   void ParseIndent() {
-    const char c = Line.CurrentChar();
+    const char c = line_.CurrentChar();
     if (c == ' ' || c == '\t') ParseIndentRun();
   }
 
@@ -183,8 +233,8 @@ class BlockProcessor {
   /// Moves the cursor back to where the last parsed indent began: `GoToColumn(ColumnBeforeIndent)`
   /// without its scan.
   void GoToIndentStart() noexcept {
-    Line.Start = StartBeforeIndent;
-    Column = ColumnBeforeIndent;
+    line_.Start = startBeforeIndent_;
+    column_ = columnBeforeIndent_;
   }
 
   /// Moves the cursor back over the spaces and tabs before it and recomputes the columns.
@@ -257,6 +307,10 @@ class BlockProcessor {
   /// with `force`).
   void CloseAll(bool force);
 
+  /// Trivia only, once the last line is done: gives the lines still waiting for a block to the
+  /// root-most container of the last block, or to an empty block of a document that has none.
+  void GiveTrailingTrivia();
+
   /// Marks every stacked block above the document open.
   void OpenAll() noexcept;
 
@@ -265,16 +319,16 @@ class BlockProcessor {
   void UpdateLastBlockAndContainer(int stackIndex = -1) {
     // Runs for every parser tried on every line: the innermost container is nearly always the
     // top of the stack or just below it.
-    const std::size_t size = OpenedBlocks.size();
-    CurrentStackIndex = stackIndex < 0 ? static_cast<int>(size) - 1 : stackIndex;
+    const std::size_t size = openedBlocks_.size();
+    currentStackIndex_ = stackIndex < 0 ? static_cast<int>(size) - 1 : stackIndex;
     if (size != 0) [[likely]] {
-      Syntax::Block* top = OpenedBlocks[size - 1].Block;
-      CurrentBlock = top;
+      Syntax::Block* top = openedBlocks_[size - 1].Block;
+      currentBlock_ = top;
       Syntax::Block* container = top;
-      if (!container->IsContainerBlock() && size >= 2) container = OpenedBlocks[size - 2].Block;
+      if (!container->IsContainerBlock() && size >= 2) container = openedBlocks_[size - 2].Block;
       if (container->IsContainerBlock()) [[likely]] {
-        CurrentContainer = static_cast<Syntax::ContainerBlock*>(container);
-        LastBlock = CurrentContainer->LastChild();
+        currentContainer_ = static_cast<Syntax::ContainerBlock*>(container);
+        lastBlock_ = currentContainer_->LastChild();
         return;
       }
     }
@@ -295,6 +349,32 @@ class BlockProcessor {
   void ProcessNewBlocks(BlockState result, bool allowClosing);
 
  private:
+  friend class BlockProcessorInternals;
+
+  std::vector<Syntax::Block*> newBlocks_;
+  BlockParserList* parsers_ = nullptr;
+  MarkdownParserContext* context_ = nullptr;
+  Syntax::ContainerBlock* currentContainer_ = nullptr;
+  Syntax::Block* currentBlock_ = nullptr;
+  Syntax::Block* lastBlock_ = nullptr;
+  Syntax::MarkdownDocument* document_ = nullptr;
+  std::vector<Helpers::BlockWrapper> openedBlocks_;
+  // Trivia only: blank or consumed line parts waiting for the next block; null when none.
+  std::unique_ptr<std::vector<Helpers::StringSlice>> linesBefore_;
+  int currentStackIndex_ = 0;
+  int lineOrigin_ = 0;
+  int currentLinePosition_ = 0;
+  int lineIndex_ = 0;
+  int column_ = 0;
+  int columnBeforeIndent_ = 0;
+  int startBeforeIndent_ = 0;
+  int triviaStart_ = 0;
+  bool quoteSpaceSkipped_ = false;
+  bool isLazy_ = false;
+  bool continueProcessingLine_ = false;
+  bool trackTrivia_ = false;
+  Helpers::StringSlice line_;
+
   void CloseAt(int index);
   bool CloseOnly(int index);
   void SettleUnreachedTop();
@@ -307,8 +387,8 @@ class BlockProcessor {
   void CloseUnkept() {
     // Most lines keep every block open: with the top of the stack open and no unreached entries
     // to clear, the walk of CloseAll would stop at once.
-    const std::size_t size = OpenedBlocks.size();
-    if (unreachedFrom_ >= unreachedEnd_ && (size <= 1 || OpenedBlocks[size - 1].Block->IsOpen))
+    const std::size_t size = openedBlocks_.size();
+    if (unreachedFrom_ >= unreachedEnd_ && (size <= 1 || openedBlocks_[size - 1].Block->IsOpen))
         [[likely]] {
       unreachedFrom_ = unreachedEnd_ = 0;
       UpdateLastBlockAndContainer(-1);
@@ -323,6 +403,8 @@ class BlockProcessor {
   bool OfferLineTo(BlockParserList::ParserSpan parsers);
   void AppendLineTo(Syntax::LeafBlock& leaf);
   void AddLinesBeforeUpToCursor();
+  // Appends the lines waiting for a block to `owner`'s lines after it; none wait afterwards.
+  void GiveLinesBeforeTo(Syntax::Block& owner);
   void GiveCarriedLines(std::size_t count);
   void KeepLineOutOfQuoteTrivia(const Syntax::Block& leaf);
   void TrimContinuedLeafTrivia(const Syntax::Block& leaf);
@@ -347,10 +429,10 @@ class BlockProcessor {
 
   void ClearUnreached() const noexcept;
   bool TopIsNotOpen() const noexcept {
-    const int top = static_cast<int>(OpenedBlocks.size()) - 1;
+    const int top = static_cast<int>(openedBlocks_.size()) - 1;
     if (top < 1) return false;
     return (top >= unreachedFrom_ && top < unreachedEnd_) ||
-           !OpenedBlocks[static_cast<std::size_t>(top)].Block->IsOpen;
+           !openedBlocks_[static_cast<std::size_t>(top)].Block->IsOpen;
   }
 
   // The answers of `LastNonBreakPosition` for the current line, one per break character.
@@ -378,6 +460,41 @@ class BlockProcessor {
   bool stackNoted_ = false;
   // The paragraph this line's continue step reached, or null.
   const Syntax::Block* continuedParagraph_ = nullptr;
+};
+
+/// What the core's own block parsers change beyond the public operations: the trivia handed
+/// from block to block and the trivia cursor of the quote and list markers. Families keep
+/// trivia through the blocks they make and never reach these; the core parsers that do are
+/// its friends, so a family that tries fails to compile.
+class BlockProcessorInternals {
+  friend class FencedBlockParserBase<void>;
+  friend class FencedCodeBlockParser;
+  friend class HeadingBlockParser;
+  friend class HtmlBlockParser;
+  friend class IndentedCodeBlockParser;
+  friend class ListBlockParser;
+  friend class ParagraphBlockParser;
+  friend class QuoteBlockParser;
+  friend class ThematicBreakParser;
+
+  // The trivia lines waiting for the next block.
+  static std::unique_ptr<std::vector<Helpers::StringSlice>>& LinesBefore(
+      BlockProcessor& processor) noexcept {
+    return processor.linesBefore_;
+  }
+  static void SetTriviaStart(BlockProcessor& processor, int start) noexcept {
+    processor.triviaStart_ = start;
+  }
+  static void SetQuoteSpaceSkipped(BlockProcessor& processor) noexcept {
+    processor.quoteSpaceSkipped_ = true;
+  }
+  // The current line itself, for a parser that hands it to its attribute parser and strips
+  // its end in place (headings).
+  static Helpers::StringSlice& MutableLine(BlockProcessor& processor) noexcept {
+    return processor.line_;
+  }
+  // Takes back the block pushed last (a list item whose list is pushed after it again).
+  static void PopNewBlock(BlockProcessor& processor) noexcept { processor.newBlocks_.pop_back(); }
 };
 
 }  // namespace Zarodor::Parsers

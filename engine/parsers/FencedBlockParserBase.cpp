@@ -31,7 +31,7 @@ std::string_view UnescapeInDocument(BlockProcessor& processor, std::string_view 
   std::string storage;
   const std::string_view result = Helpers::HtmlHelper::Unescape(text, storage);
   if (result.data() == text.data() && result.size() == text.size()) return result;
-  return processor.Document->CopyString(result);
+  return processor.Document()->CopyString(result);
 }
 
 // Skips the run of `c` at the slice's start and gives its length. Fences are often long runs
@@ -140,7 +140,7 @@ bool CutDecodedWord(BlockProcessor& processor, StringSlice text, IFencedBlock& f
 [[gnu::noinline]] bool ParseInfo(BlockProcessor& processor, StringSlice& line, IFencedBlock& fenced,
                                  char openingCharacter) {
   StringSlice text = line;
-  const bool trackTrivia = processor.TrackTrivia;
+  const bool trackTrivia = processor.TrackTrivia();
   if (trackTrivia) {
     // With trivia the fence line is not trimmed before it reaches here.
     const int start = text.Start;
@@ -217,14 +217,14 @@ void FencedBlockParserBase<void>::SetInfoPrefix(std::optional<std::string> value
 BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
   if (processor.Indent() > 3) return BlockState::None;
 
-  StringSlice line = processor.Line;
+  StringSlice line = processor.Line();
   const char matchChar = line.CurrentChar();
   const int count = SkipRun(line, matchChar);
   if (count < MinimumMatchCount || count > MaximumMatchCount) return BlockState::None;
-  if (!processor.TrackTrivia) line.TrimStart();
+  if (!processor.TrackTrivia()) line.TrimStart();
 
   auto [block, fenced] = CreateBlock(processor);
-  block->SetColumn(processor.Column);
+  block->SetColumn(processor.Column());
   fenced->FencedChar = matchChar;
   fenced->OpeningFencedCharCount = count;
   block->Span = SourceSpan(processor.Start(), line.Start);
@@ -234,7 +234,7 @@ BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
     // The refused block gives back the pending lines it took.
     if (auto* trivia = block->TryGetBlockTrivia();
         trivia != nullptr && trivia->LinesBefore != nullptr) {
-      processor.LinesBefore = std::move(trivia->LinesBefore);
+      BlockProcessorInternals::LinesBefore(processor) = std::move(trivia->LinesBefore);
     }
     return BlockState::None;
   }
@@ -247,17 +247,17 @@ BlockState FencedBlockParserBase<void>::TryOpen(BlockProcessor& processor) {
     const std::string_view prefix = infoPrefix_ && !fenced->Info->starts_with(*infoPrefix_)
                                         ? std::string_view(*infoPrefix_)
                                         : std::string_view();
-    Renderers::Html::HtmlAttributesExtensions::AddClass(*block, *processor.Document, prefix,
+    Renderers::Html::HtmlAttributesExtensions::AddClass(*block, *processor.Document(), prefix,
                                                         *fenced->Info);
   }
 
-  processor.NewBlocks.push_back(block);
+  processor.PushNewBlock(block);
   return BlockState::ContinueDiscard;
 }
 
 bool FencedBlockParserBase<void>::DefaultInfoParser(BlockProcessor& processor, StringSlice& line,
                                                     IFencedBlock& fenced, char openingCharacter) {
-  if (!processor.TrackTrivia) {
+  if (!processor.TrackTrivia()) {
     // The usual info text: one word alone on the line that needs neither trimming nor
     // unescaping, taken as it is.
     const std::string_view rest = line.AsSpan();
@@ -279,7 +279,7 @@ BlockState FencedBlockParserBase<void>::TryContinue(BlockProcessor& processor, B
 int FencedBlockParserBase<void>::ClosingFenceLength(const BlockProcessor& processor,
                                                     char fenceChar) noexcept {
   if (processor.Indent() >= 4) return 0;
-  StringSlice line = processor.Line;
+  StringSlice line = processor.Line();
   const int count = SkipRun(line, fenceChar);
   // Only spaces and tabs may follow the run: "```" and a U+00A0 is a line of the code.
   line.TrimStartSpacesAndTabs();
@@ -290,13 +290,13 @@ bool FencedBlockParserBase<void>::TryCloseFence(BlockProcessor& processor, Block
                                                 IFencedBlock& fenced) {
   const int count = ClosingFenceLength(processor, fenced.FencedChar);
   if (count == 0 || count < fenced.OpeningFencedCharCount) return false;
-  const int runStart = processor.Line.Start;
-  StringSlice line = processor.Line;
+  const int runStart = processor.Line().Start;
+  StringSlice line = processor.Line();
   line.Start = runStart + count;
   block.Span.End = line.Start - 1;
   fenced.ClosingFencedCharCount = count;
-  if (processor.TrackTrivia) {
-    block.NewLine = processor.Line.NewLine;
+  if (processor.TrackTrivia()) {
+    block.NewLine = processor.Line().NewLine;
     fenced.GetOrSetFenceTrivia().TriviaBeforeClosingFence = processor.UseTrivia(runStart - 1);
     block.SetTriviaAfter(StringSlice(line.Text, line.Start, line.End));
   }

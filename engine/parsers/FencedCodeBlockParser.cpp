@@ -17,13 +17,13 @@ FencedCodeBlockParser::FencedCodeBlockParser() {
 FencedCodeBlock* FencedCodeBlockParser::CreateFencedBlock(BlockProcessor& processor) {
   auto* block = processor.New<FencedCodeBlock>(this);
   block->IndentCount = processor.Indent();
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     auto& trivia = block->GetOrSetBlockTrivia();
-    trivia.LinesBefore = std::move(processor.LinesBefore);
+    trivia.LinesBefore = std::move(BlockProcessorInternals::LinesBefore(processor));
     trivia.TriviaBefore = processor.UseTrivia(processor.Start() - 1);
-    block->NewLine = processor.Line.NewLine;
+    block->NewLine = processor.Line().NewLine;
     block->GetOrSetDerivedTrivia<FencedCodeBlock::TriviaProperties>().InfoNewLine =
-        processor.Line.NewLine;
+        processor.Line().NewLine;
   }
   return block;
 }
@@ -44,10 +44,10 @@ BlockState FencedCodeBlockParser::TryContinue(BlockProcessor& processor, Syntax:
                                                                  FencedCodeBlock& fenced) {
   const int indent = processor.Indent();
   const BlockState state = ContinueFenced(processor, fenced, fenced);
-  if (state == BlockState::Continue && !processor.TrackTrivia && indent > 0) {
+  if (state == BlockState::Continue && !processor.TrackTrivia() && indent > 0) {
     // Content lines lose up to as many columns of indentation as the opening fence had (a tab
     // is split).
-    processor.GoToColumn(processor.ColumnBeforeIndent + std::min(indent, fenced.IndentCount));
+    processor.GoToColumn(processor.ColumnBeforeIndent() + std::min(indent, fenced.IndentCount));
   }
   return state;
 }

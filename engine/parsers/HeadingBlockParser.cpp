@@ -18,7 +18,7 @@ HeadingBlockParser::HeadingBlockParser() { OpeningCharacters = {U'#'}; }
 BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
   if (processor.IsCodeIndent()) return BlockState::None;
 
-  const int column = processor.Column;
+  const int column = processor.Column();
   const int sourcePosition = processor.Start();
   const char matchingChar = processor.CurrentChar();
   int leadingCount = 0;
@@ -29,8 +29,7 @@ BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
   }
   if (leadingCount > MaxLeadingCount || leadingCount > HeadingBlock::MaxLevel ||
       (c != '\0' && !CharHelper::IsSpaceOrTab(c))) {
-    processor.Line.Start = sourcePosition;
-    processor.Column = column;
+    processor.SetCursor(sourcePosition, column);
     return BlockState::None;
   }
 
@@ -40,27 +39,27 @@ BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
   heading->SetColumn(column);
   heading->Span.Start = sourcePosition;
 
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     auto& trivia = heading->GetOrSetBlockTrivia();
     auto& headingTrivia = heading->GetOrSetDerivedTrivia<HeadingBlock::TriviaProperties>();
     if (CharHelper::IsSpaceOrTab(c)) {
       headingTrivia.TriviaAfterAtxHeaderChar =
-          StringSlice(processor.Line.Text, processor.Start(), processor.Start());
+          StringSlice(processor.Line().Text, processor.Start(), processor.Start());
       processor.NextChar();
     }
     trivia.TriviaBefore = processor.UseTrivia(sourcePosition - 1);
-    trivia.LinesBefore = std::move(processor.LinesBefore);
-    heading->NewLine = processor.Line.NewLine;
+    trivia.LinesBefore = std::move(BlockProcessorInternals::LinesBefore(processor));
+    heading->NewLine = processor.Line().NewLine;
   } else {
     // Exactly one column after the run is skipped: a tab there is split.
     processor.GoToColumn(column + leadingCount + 1);
   }
 
-  processor.NewBlocks.push_back(heading);
-  if (TryParseAttributes) TryParseAttributes(processor, processor.Line, *heading);
+  processor.PushNewBlock(heading);
+  StringSlice& line = BlockProcessorInternals::MutableLine(processor);
+  if (TryParseAttributes) TryParseAttributes(processor, line, *heading);
 
   // Strip a closing run of '#' preceded by a space or a tab (trailing spaces ignored).
-  StringSlice& line = processor.Line;
   const int endBeforeStrip = line.End;
   const int stop = line.Start - 1;
   int i = line.End;
@@ -73,7 +72,7 @@ BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
   }
 
   heading->Span.End = line.End;
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     const StringSlice triviaAfter(line.Text, line.End + 1, endBeforeStrip);
     heading->GetOrSetBlockTrivia().TriviaAfter = triviaAfter;
     auto& headingTrivia = heading->GetOrSetDerivedTrivia<HeadingBlock::TriviaProperties>();
@@ -86,7 +85,7 @@ BlockState HeadingBlockParser::TryOpen(BlockProcessor& processor) {
 
 bool HeadingBlockParser::Close(BlockProcessor& processor, Block& block) {
   // Only spaces and tabs part the text from the markers; other white space is the author's text.
-  if (!processor.TrackTrivia) {
+  if (!processor.TrackTrivia()) {
     for (Helpers::StringLine& line : static_cast<HeadingBlock&>(block).Lines) {
       line.Slice.TrimStartSpacesAndTabs();
       line.Slice.TrimEndSpacesAndTabs();

@@ -100,7 +100,7 @@ BlockState HtmlBlockParser::TryOpen(BlockProcessor& processor) {
   const BlockState state = MatchStart(processor);
   if (state != BlockState::Continue) return state;
   // A construct that ends on its first line is closed at once.
-  return MatchEnd(processor, *static_cast<HtmlBlock*>(processor.NewBlocks.back()));
+  return MatchEnd(processor, *static_cast<HtmlBlock*>(processor.NewBlocks().back()));
 }
 
 BlockState HtmlBlockParser::TryContinue(BlockProcessor& processor, Syntax::Block& block) {
@@ -110,16 +110,16 @@ BlockState HtmlBlockParser::TryContinue(BlockProcessor& processor, Syntax::Block
 BlockState HtmlBlockParser::MatchStart(BlockProcessor& processor) {
   if (processor.Indent() > 3) return BlockState::None;
 
-  StringSlice line = processor.Line;
+  StringSlice line = processor.Line();
   const int startPosition = line.Start;
-  const int startColumn = processor.ColumnBeforeIndent;
+  const int startColumn = processor.ColumnBeforeIndent();
   if (!line.IsEmpty()) line.NextChar();
 
   const BlockState state = TryParseTagType16(processor, line, startColumn, startPosition);
   if (state != BlockState::None) return state;
 
   // Kind 6 cannot interrupt a paragraph.
-  const Syntax::Block* current = processor.CurrentBlock;
+  const Syntax::Block* current = processor.CurrentBlock();
   if (current != nullptr && Syntax::IsExactly<Syntax::ParagraphBlock>(*current)) {
     return BlockState::None;
   }
@@ -212,8 +212,8 @@ BlockState HtmlBlockParser::MatchEnd(BlockProcessor& processor, HtmlBlock& block
   }
 
   // The line is appended with its indentation.
-  processor.GoToColumn(processor.ColumnBeforeIndent);
-  const StringSlice& line = processor.Line;
+  processor.GoToColumn(processor.ColumnBeforeIndent());
+  const StringSlice& line = processor.Line();
 
   int index = -1;
   int length = 0;
@@ -262,11 +262,12 @@ BlockState HtmlBlockParser::CreateHtmlBlock(BlockProcessor& processor, HtmlBlock
   block->Type = type;
   block->SetColumn(startColumn);
   block->Span.Start = startPosition;
-  if (processor.TrackTrivia) {
-    block->GetOrSetBlockTrivia().LinesBefore = std::move(processor.LinesBefore);
-    block->NewLine = processor.Line.NewLine;
+  if (processor.TrackTrivia()) {
+    block->GetOrSetBlockTrivia().LinesBefore =
+        std::move(BlockProcessorInternals::LinesBefore(processor));
+    block->NewLine = processor.Line().NewLine;
   }
-  processor.NewBlocks.push_back(block);
+  processor.PushNewBlock(block);
   return BlockState::Continue;
 }
 

@@ -49,20 +49,22 @@ BlockState IndentedCodeBlockParser::ContinueCode(BlockProcessor& processor, Code
   if (processor.Indent() < 4 || processor.IsBlankLine()) {
     if (block == nullptr) return BlockState::None;
     if (!processor.IsBlankLine()) {
-      RemoveTrailingEmptyLines(*block, processor.TrackTrivia ? &processor.LinesBefore : nullptr);
+      RemoveTrailingEmptyLines(*block, processor.TrackTrivia()
+                                           ? &BlockProcessorInternals::LinesBefore(processor)
+                                           : nullptr);
       return BlockState::None;
     }
   }
 
   // Only four columns of indentation belong to the block (a tab is split).
-  if (processor.Indent() > 4) processor.GoToColumn(processor.ColumnBeforeIndent + 4);
+  if (processor.Indent() > 4) processor.GoToColumn(processor.ColumnBeforeIndent() + 4);
   if (block == nullptr) return BlockState::Continue;
 
-  block->Span.End = processor.Line.End;
+  block->Span.End = processor.Line().End;
   CodeBlock::CodeBlockLine codeLine;
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     codeLine.TriviaBefore = processor.UseTrivia(processor.Start() - 1);
-    block->NewLine = processor.Line.NewLine;
+    block->NewLine = processor.Line().NewLine;
   }
   block->CodeBlockLines.push_back(codeLine);
   return BlockState::Continue;
@@ -84,21 +86,22 @@ BlockState IndentedCodeBlockParser::TryOpen(BlockProcessor& processor) {
   const BlockState state = ContinueCode(processor, nullptr);
   if (state != BlockState::Continue) return state;
 
-  const int column = processor.Column;
+  const int column = processor.Column();
   const int position = processor.Start();
   processor.UnwindAllIndents();
 
   auto* block = processor.New<CodeBlock>(this);
-  block->SetColumn(processor.Column);
-  block->Span = Syntax::SourceSpan(processor.Start(), processor.Line.End);
+  block->SetColumn(processor.Column());
+  block->Span = Syntax::SourceSpan(processor.Start(), processor.Line().End);
   CodeBlock::CodeBlockLine codeLine;
-  if (processor.TrackTrivia) {
-    block->GetOrSetBlockTrivia().LinesBefore = std::move(processor.LinesBefore);
-    block->NewLine = processor.Line.NewLine;
+  if (processor.TrackTrivia()) {
+    block->GetOrSetBlockTrivia().LinesBefore =
+        std::move(BlockProcessorInternals::LinesBefore(processor));
+    block->NewLine = processor.Line().NewLine;
     codeLine.TriviaBefore = processor.UseTrivia(position - 1);
   }
   block->CodeBlockLines.push_back(codeLine);
-  processor.NewBlocks.push_back(block);
+  processor.PushNewBlock(block);
 
   // The line is appended from four columns after the start of its indentation.
   processor.GoToColumn(column);
@@ -107,7 +110,7 @@ BlockState IndentedCodeBlockParser::TryOpen(BlockProcessor& processor) {
 
 bool IndentedCodeBlockParser::Close(BlockProcessor& processor, Syntax::Block& block) {
   auto& code = static_cast<CodeBlock&>(block);
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     RemoveTrailingEmptyLines(code, &code.GetOrSetBlockTrivia().LinesAfter);
   } else {
     RemoveTrailingEmptyLines(code, nullptr);

@@ -46,7 +46,7 @@ bool IsBlankLineMarker(const Block* block) noexcept {
 char32_t CurrentCodePoint(const BlockProcessor& processor) {
   const char c = processor.CurrentChar();
   if (static_cast<unsigned char>(c) < 0x80) return static_cast<char32_t>(c);
-  return CharHelper::DecodeUtf8(processor.Line.Text, static_cast<std::size_t>(processor.Start()))
+  return CharHelper::DecodeUtf8(processor.Line().Text, static_cast<std::size_t>(processor.Start()))
       .CodePoint;
 }
 
@@ -75,10 +75,11 @@ int ParseOrder(const std::optional<std::string_view>& orderedStart) noexcept {
 // Whether a blank line inside an item separates its content: not when it goes into a fenced
 // block that every container around the fence lets it reach (a quote ends at the blank line).
 bool BlankLineEndsContent(const BlockProcessor& processor) noexcept {
-  const Block* current = processor.CurrentBlock;
+  const Block* current = processor.CurrentBlock();
   if (current == nullptr || current->IsBreakable) return true;
-  const auto& stack = processor.OpenedBlocks;
-  for (auto i = static_cast<std::size_t>(processor.CurrentStackIndex) + 1; i < stack.size(); ++i) {
+  const auto& stack = processor.OpenedBlocks();
+  for (auto i = static_cast<std::size_t>(processor.CurrentStackIndex()) + 1; i < stack.size();
+       ++i) {
     if (stack[i].Block->GetNodeType() == NodeType::QuoteBlock) return true;
   }
   return false;
@@ -87,7 +88,7 @@ bool BlankLineEndsContent(const BlockProcessor& processor) noexcept {
 // The marker of the blank line being read, with the leaf that was open when it came.
 Syntax::BlankLineBlock* NewBlankLineMarker(BlockProcessor& processor) {
   auto* marker = processor.New<Syntax::BlankLineBlock>();
-  if (Block* current = processor.CurrentBlock; current != nullptr && current->IsLeafBlock()) {
+  if (Block* current = processor.CurrentBlock(); current != nullptr && current->IsLeafBlock()) {
     marker->OpenLeaf = static_cast<Syntax::LeafBlock*>(current);
     marker->OpenLeafLines = marker->OpenLeaf->Lines.Count();
   }
@@ -102,30 +103,6 @@ bool SeparatesBlocks(const Syntax::BlankLineBlock& marker, int index, int count,
   if (index == count - 1) return !lastItem || (index != 0 && marker.FollowedByRemovedBlock);
   return index != 0;
 }
-
-// The cursor state a refused marker puts back.
-struct CursorState {
-  int Start;
-  int Column;
-  int ColumnBeforeIndent;
-  int StartBeforeIndent;
-  int TriviaStart;
-
-  explicit CursorState(const BlockProcessor& processor) noexcept
-      : Start(processor.Start()),
-        Column(processor.Column),
-        ColumnBeforeIndent(processor.ColumnBeforeIndent),
-        StartBeforeIndent(processor.StartBeforeIndent),
-        TriviaStart(processor.TriviaStart) {}
-
-  void Restore(BlockProcessor& processor) const noexcept {
-    processor.Line.Start = Start;
-    processor.Column = Column;
-    processor.ColumnBeforeIndent = ColumnBeforeIndent;
-    processor.StartBeforeIndent = StartBeforeIndent;
-    processor.TriviaStart = TriviaStart;
-  }
-};
 
 }  // namespace
 
@@ -184,8 +161,9 @@ BlockState ListBlockParser::TryOpen(BlockProcessor& processor) {
 
 BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block) {
   if (IsList(&block)) {
-    const auto above = static_cast<std::size_t>(processor.CurrentStackIndex) + 1;
-    if (above < processor.OpenedBlocks.size() && IsListItem(processor.OpenedBlocks[above].Block)) {
+    const auto above = static_cast<std::size_t>(processor.CurrentStackIndex()) + 1;
+    if (above < processor.OpenedBlocks().size() &&
+        IsListItem(processor.OpenedBlocks()[above].Block)) {
       return BlockState::Skip;  // the item decides
     }
     // A list whose last item ended empty at a blank line waits over further blank lines for
@@ -207,11 +185,11 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
   // Otherwise a thematic break ends the list ("* * *" is no item).
   BlockState state = BlockState::None;
   if (OpensThematicBreak(processor, state)) {
-    Block* thematicBreak = processor.NewBlocks.back();
-    processor.NewBlocks.pop_back();
-    if (processor.TrackTrivia) {
+    Block* thematicBreak = processor.NewBlocks().back();
+    BlockProcessorInternals::PopNewBlock(processor);
+    if (processor.TrackTrivia()) {
       if (auto* trivia = thematicBreak->TryGetBlockTrivia()) {
-        processor.LinesBefore = std::move(trivia->LinesBefore);
+        BlockProcessorInternals::LinesBefore(processor) = std::move(trivia->LinesBefore);
       }
     }
     return BlockState::None;
@@ -229,22 +207,22 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
     if (item.Count() == 0) {
       // The blank line sets it apart from a next item that follows at once.
       ++list.CountAllBlankLines;
-      if (!processor.TrackTrivia) item.Add(processor.New<Syntax::BlankLineBlock>());
+      if (!processor.TrackTrivia()) item.Add(processor.New<Syntax::BlankLineBlock>());
       processor.Close(&item);
       list.IsOpen = true;
       return BlockState::Continue;
     }
     if (BlankLineEndsContent(processor)) {
-      const auto above = static_cast<std::size_t>(processor.CurrentStackIndex) + 1;
+      const auto above = static_cast<std::size_t>(processor.CurrentStackIndex()) + 1;
       const bool nestedListAbove =
-          above < processor.OpenedBlocks.size() && IsList(processor.OpenedBlocks[above].Block);
+          above < processor.OpenedBlocks().size() && IsList(processor.OpenedBlocks()[above].Block);
       // A nested list counts the blank line in its own item.
       if (!nestedListAbove) {
         ++list.CountAllBlankLines;
-        if (!processor.TrackTrivia) item.Add(NewBlankLineMarker(processor));
+        if (!processor.TrackTrivia()) item.Add(NewBlankLineMarker(processor));
       }
     }
-    item.Span.End = processor.Line.End;
+    item.Span.End = processor.Line().End;
     return BlockState::Continue;
   }
 
@@ -253,9 +231,9 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
   if (indent < columnWidth) return BlockState::None;
 
   // Indentation beyond the content column stays for the content.
-  if (indent > columnWidth) processor.GoToColumn(processor.ColumnBeforeIndent + columnWidth);
-  item.Span.End = processor.Line.End;
-  item.NewLine = processor.Line.NewLine;
+  if (indent > columnWidth) processor.GoToColumn(processor.ColumnBeforeIndent() + columnWidth);
+  item.Span.End = processor.Line().End;
+  item.NewLine = processor.Line().NewLine;
   return BlockState::Continue;
 }
 
@@ -274,21 +252,21 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
   ListItemParser* itemParser = (*ItemParsersByChar)[CurrentCodePoint(processor)];
   if (itemParser == nullptr) return BlockState::None;
 
-  const CursorState before(processor);
-  const int initColumnBeforeIndent = processor.ColumnBeforeIndent;
-  const int initColumn = processor.Column;
+  const BlockProcessor::Cursor before = processor.SaveCursor();
+  const int initColumnBeforeIndent = processor.ColumnBeforeIndent();
+  const int initColumn = processor.Column();
   const int sourcePosition = processor.Start();
 
   ListInfo info;
   if (!itemParser->TryParse(processor, list != nullptr ? list->BulletType : '\0', info)) {
-    before.Restore(processor);
+    processor.RestoreCursor(before);
     return BlockState::None;
   }
 
   // Without trivia only the new start of the trivia matters.
   const StringSlice triviaBefore =
-      processor.TrackTrivia ? processor.UseTrivia(sourcePosition - 1) : StringSlice();
-  processor.TriviaStart = processor.Start();
+      processor.TrackTrivia() ? processor.UseTrivia(sourcePosition - 1) : StringSlice();
+  BlockProcessorInternals::SetTriviaStart(processor, processor.Start());
   const bool isOrdered = itemParser->IsOrdered();
 
   // The content column.
@@ -296,31 +274,31 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
   bool contentFollows;
   const char c = processor.CurrentChar();
   if (processor.IsBlankLine()) {
-    columnWidth = -(processor.Column - initColumnBeforeIndent + 1);
+    columnWidth = -(processor.Column() - initColumnBeforeIndent + 1);
     contentFollows = false;
   } else if (c == ' ' || c == '\t') {
     processor.RestartIndent();
-    const int columnAfterMarker = processor.Column;
+    const int columnAfterMarker = processor.Column();
     processor.ParseIndent();
     contentFollows = !processor.IsBlankLine();
     // More than 4 columns: the content starts one column after the marker and the rest is
     // indentation of the content.
-    if (processor.Column - columnAfterMarker > 4) processor.GoToColumn(columnAfterMarker + 1);
+    if (processor.Column() - columnAfterMarker > 4) processor.GoToColumn(columnAfterMarker + 1);
     // Only white space after the marker: a blank start, content one column after the marker.
-    columnWidth = contentFollows ? processor.Column - initColumnBeforeIndent
+    columnWidth = contentFollows ? processor.Column() - initColumnBeforeIndent
                                  : -(columnAfterMarker - initColumnBeforeIndent + 1);
   } else {
-    before.Restore(processor);
+    processor.RestoreCursor(before);
     return BlockState::None;
   }
 
   // An empty item never interrupts a paragraph, and an ordered one only when it starts at 1. A
   // paragraph that would take the line only lazily is not interrupted: the item ends it.
-  if (block == nullptr && processor.IsParagraphContinued(processor.CurrentBlock)) {
+  if (block == nullptr && processor.IsParagraphContinued(processor.CurrentBlock())) {
     const bool accepted = contentFollows && (info.BulletType != '1' ||
                                              (info.OrderedStart && *info.OrderedStart == "1"));
     if (!accepted) {
-      before.Restore(processor);
+      processor.RestoreCursor(before);
       return BlockState::None;
     }
   }
@@ -329,16 +307,16 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
   newItem->SetColumn(initColumn);
   newItem->ColumnWidth = columnWidth;
   newItem->Order = ParseOrder(info.OrderedStart);
-  newItem->Span = Syntax::SourceSpan(sourcePosition, processor.Line.End);
-  if (processor.TrackTrivia) {
+  newItem->Span = Syntax::SourceSpan(sourcePosition, processor.Line().End);
+  if (processor.TrackTrivia()) {
     auto& trivia = newItem->GetOrSetBlockTrivia();
     trivia.TriviaBefore = triviaBefore;
-    trivia.LinesBefore = std::move(processor.LinesBefore);
-    newItem->NewLine = processor.Line.NewLine;
+    trivia.LinesBefore = std::move(BlockProcessorInternals::LinesBefore(processor));
+    newItem->NewLine = processor.Line().NewLine;
     newItem->GetOrSetDerivedTrivia<ListItemBlock::TriviaProperties>().SourceBullet =
         info.SourceBullet;
   }
-  processor.NewBlocks.push_back(newItem);
+  processor.PushNewBlock(newItem);
 
   if (list != nullptr) {
     if (previousItem != nullptr) processor.Close(previousItem);
@@ -352,23 +330,24 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
   // Pushed after the item, so it is attached first and the item goes into it.
   auto* newList = processor.New<ListBlock>(this);
   newList->SetColumn(initColumn);
-  newList->Span = Syntax::SourceSpan(sourcePosition, processor.Line.End);
+  newList->Span = Syntax::SourceSpan(sourcePosition, processor.Line().End);
   newList->IsOrdered = isOrdered;
   newList->BulletType = info.BulletType;
   newList->OrderedDelimiter = info.OrderedDelimiter;
   newList->DefaultOrderedStart = info.DefaultOrderedStart;
   newList->OrderedStart = info.OrderedStart;
-  if (processor.TrackTrivia) {
-    newList->GetOrSetBlockTrivia().LinesBefore = std::move(processor.LinesBefore);
+  if (processor.TrackTrivia()) {
+    newList->GetOrSetBlockTrivia().LinesBefore =
+        std::move(BlockProcessorInternals::LinesBefore(processor));
   }
-  processor.NewBlocks.push_back(newList);
+  processor.PushNewBlock(newList);
   return BlockState::Continue;
 }
 
 bool ListBlockParser::Close(BlockProcessor& processor, Block& block) {
   if (!IsList(&block)) return true;
   auto& list = static_cast<ListBlock&>(block);
-  if (list.CountAllBlankLines <= 0 || processor.TrackTrivia) return true;
+  if (list.CountAllBlankLines <= 0 || processor.TrackTrivia()) return true;
 
   // A blank line at the end of a nested list belongs to the enclosing item as well.
   if (IsListItem(list.Parent())) {

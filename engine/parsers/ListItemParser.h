@@ -39,8 +39,7 @@ class ListItemParser {
       state.NextChar();
       return;
     }
-    ++state.Column;
-    ++state.Line.Start;
+    state.SetCursor(state.Start() + 1, state.Column() + 1);
   }
 
  private:

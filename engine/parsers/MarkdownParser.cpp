@@ -89,31 +89,6 @@ void ProcessBlocks(BlockProcessor& processor, MarkdownDocument& document) {
   processor.CloseAll(true);
 }
 
-void ProcessBlocksTrivia(BlockProcessor& processor, MarkdownDocument& document) {
-  Block* lastBlock = processor.LastBlock;
-  if (lastBlock != nullptr) {
-    if (processor.LinesBefore != nullptr) {
-      Block* owner = lastBlock->FindRootMostContainerParent();
-      auto& trivia = owner->GetOrSetBlockTrivia();
-      if (trivia.LinesAfter == nullptr) {
-        trivia.LinesAfter = std::make_unique<std::vector<StringSlice>>();
-      }
-      trivia.LinesAfter->insert(trivia.LinesAfter->end(), processor.LinesBefore->begin(),
-                                processor.LinesBefore->end());
-      processor.LinesBefore.reset();
-    }
-  } else if (document.Count() == 0) {
-    // The blank lines of an empty text need a block to carry them.
-    auto* empty = document.New<Syntax::EmptyBlock>(nullptr);
-    auto& trivia = empty->GetOrSetBlockTrivia();
-    trivia.LinesAfter = processor.LinesBefore != nullptr
-                            ? std::move(processor.LinesBefore)
-                            : std::make_unique<std::vector<StringSlice>>();
-    processor.LinesBefore.reset();
-    document.Add(empty);
-  }
-}
-
 struct ContainerItem {
   ContainerBlock* Container;
   int Index;
@@ -527,8 +502,8 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
         BlockProcessor::Rent(document, &used.BlockParsers(), context, used.TrackTrivia);
     blocks->Open(document);
     ProcessBlocks(*blocks, *document);
-    if (used.TrackTrivia) ProcessBlocksTrivia(*blocks, *document);
-    document->LineCount = blocks->LineIndex;
+    if (used.TrackTrivia) blocks->GiveTrailingTrivia();
+    document->LineCount = blocks->LineIndex();
   }
 
   {

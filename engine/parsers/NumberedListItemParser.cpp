@@ -15,9 +15,9 @@ NumberedListItemParser::NumberedListItemParser() {
 bool NumberedListItemParser::TryParse(BlockProcessor& state, char /*pendingBulletType*/,
                                       ListInfo& result) {
   // The digits are read straight from the text: each takes one column.
-  const std::string_view text = state.Line.Text;
+  const std::string_view text = state.Line().Text;
   const int start = state.Start();
-  const int stop = state.Line.LastReadable();
+  const int stop = state.Line().LastReadable();
   int firstNonZero = -1;
   int end = start;
   while (end <= stop && CharHelper::IsAsciiDigit(text[static_cast<std::size_t>(end)])) {
@@ -26,8 +26,7 @@ bool NumberedListItemParser::TryParse(BlockProcessor& state, char /*pendingBulle
   }
   const int countDigits = end - start;
   if (countDigits == 0 || countDigits > 9) return false;
-  state.Line.Start = end;
-  state.Column += countDigits;
+  state.SetCursor(end, state.Column() + countDigits);
   const int lastDigit = end - 1;
 
   char orderedDelimiter;

@@ -150,14 +150,17 @@ bool LabelEndsWithoutColon(const StringSlice& slice) noexcept {
   return false;
 }
 
+// The trivia lines waiting for the next block (the processor's, with trivia on).
+using WaitingLines = std::unique_ptr<std::vector<StringSlice>>;
+
 // Takes definition after definition off the start of the lines. One cursor runs over the lines
 // for the whole loop and the consumed part is cut off once at the end, so a paragraph of many
 // definitions costs time in proportion to its length. Each scan runs on a copy of the cursor
 // and sees exactly what a fresh cursor over the remaining lines would see; its positions are
 // turned into text indexes of the line where the remaining part begins.
 template <bool WithTrivia>
-bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor,
-                      ParagraphBlock* paragraph) {
+bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor, ParagraphBlock* paragraph,
+                      WaitingLines* waitingLines) {
   if (lines.Count() <= 0) return false;
   if constexpr (!WithTrivia) {
     // The common case, a paragraph of text, is settled without walking its lines.
@@ -169,7 +172,7 @@ bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor,
   // Without trivia a definition begins with the '[' of its label.
   if (!WithTrivia && cursor.CurrentChar() != '[') return false;
 
-  Syntax::MarkdownDocument& document = *processor.Document;
+  Syntax::MarkdownDocument& document = *processor.Document();
   LinkReferenceDefinitionGroup* group = nullptr;
   bool taken = false;
   int firstLine = 0;    // the line where the remaining part begins
@@ -255,12 +258,12 @@ bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor,
     // What followed the paragraph now waits for the next block.
     if (auto* paragraphTrivia = paragraph->TryGetBlockTrivia();
         paragraphTrivia != nullptr && paragraphTrivia->LinesAfter != nullptr) {
-      if (processor.LinesBefore == nullptr) {
-        processor.LinesBefore = std::move(paragraphTrivia->LinesAfter);
+      if (*waitingLines == nullptr) {
+        *waitingLines = std::move(paragraphTrivia->LinesAfter);
       } else {
-        processor.LinesBefore->insert(processor.LinesBefore->end(),
-                                      paragraphTrivia->LinesAfter->begin(),
-                                      paragraphTrivia->LinesAfter->end());
+        (*waitingLines)
+            ->insert((*waitingLines)->end(), paragraphTrivia->LinesAfter->begin(),
+                     paragraphTrivia->LinesAfter->end());
         paragraphTrivia->LinesAfter.reset();
       }
     }
@@ -316,13 +319,14 @@ BlockState ParagraphBlockParser::TryOpen(BlockProcessor& processor) {
   if (processor.IsBlankLine()) return BlockState::None;
 
   auto* paragraph = processor.New<ParagraphBlock>(this);
-  paragraph->SetColumn(processor.Column);
-  paragraph->Span = SourceSpan(processor.Start(), processor.Line.End);
-  if (processor.TrackTrivia) {
-    paragraph->GetOrSetBlockTrivia().LinesBefore = std::move(processor.LinesBefore);
-    paragraph->NewLine = processor.Line.NewLine;
+  paragraph->SetColumn(processor.Column());
+  paragraph->Span = SourceSpan(processor.Start(), processor.Line().End);
+  if (processor.TrackTrivia()) {
+    paragraph->GetOrSetBlockTrivia().LinesBefore =
+        std::move(BlockProcessorInternals::LinesBefore(processor));
+    paragraph->NewLine = processor.Line().NewLine;
   }
-  processor.NewBlocks.push_back(paragraph);
+  processor.PushNewBlock(paragraph);
   return BlockState::Continue;
 }
 
@@ -334,14 +338,14 @@ BlockState ParagraphBlockParser::TryContinue(BlockProcessor& processor, Block& b
     // Most lines cannot be an underline: they do not even start with one of its characters.
     const char c = processor.CurrentChar();
     if (c != '=' && c != '-') {
-      paragraph.Span.End = processor.Line.End;
+      paragraph.Span.End = processor.Line().End;
       return BlockState::Continue;
     }
     return TryParseSetexHeading(processor, paragraph);
   }
   // A code-indented line never interrupts a paragraph: it is paragraph text.
-  paragraph.NewLine = processor.Line.NewLine;
-  paragraph.Span.End = processor.Line.End;
+  paragraph.NewLine = processor.Line().NewLine;
+  paragraph.Span.End = processor.Line().End;
   return BlockState::Continue;
 }
 
@@ -363,11 +367,11 @@ char ParagraphBlockParser::GetHeadingChar(StringSlice& line, int& count) {
 
 BlockState ParagraphBlockParser::TryParseSetexHeading(BlockProcessor& processor,
                                                       ParagraphBlock& paragraph) {
-  StringSlice line = processor.Line;
+  StringSlice line = processor.Line();
   int count = 0;
   const char headingChar = GetHeadingChar(line, count);
   if (headingChar == '\0') {
-    paragraph.Span.End = processor.Line.End;
+    paragraph.Span.End = processor.Line().End;
     return BlockState::Continue;
   }
 
@@ -376,47 +380,48 @@ BlockState ParagraphBlockParser::TryParseSetexHeading(BlockProcessor& processor,
   // continues the paragraph, whose definitions are taken when it closes, as for any other text
   // line.
   if (!processor.IsParagraphContinued(&paragraph)) {
-    paragraph.Span.End = processor.Line.End;
+    paragraph.Span.End = processor.Line().End;
     return BlockState::Continue;
   }
 
   const bool foundDefinitions =
-      processor.TrackTrivia
+      processor.TrackTrivia()
           ? TryMatchLinkReferenceDefinitionTrivia(paragraph.Lines, processor, paragraph)
           : TryMatchLinkReferenceDefinition(paragraph.Lines, processor);
   if (foundDefinitions && paragraph.Lines.Count() <= 0) {
     // Nothing is left to be a heading: the underline is text of its own.
-    paragraph.Span.End = processor.Line.End;
+    paragraph.Span.End = processor.Line().End;
     return BlockState::Continue;
   }
 
   processor.Discard(&paragraph);
 
   StringSlice triviaBefore;
-  if (processor.TrackTrivia) triviaBefore = processor.UseTrivia(processor.Start() - 1);
+  if (processor.TrackTrivia()) triviaBefore = processor.UseTrivia(processor.Start() - 1);
   while (processor.CurrentChar() == headingChar) processor.NextChar();
 
   auto* heading = processor.New<HeadingBlock>(this);
   heading->SetColumn(paragraph.Column());
-  heading->Span = SourceSpan(paragraph.Span.Start, processor.Line.End);
+  heading->Span = SourceSpan(paragraph.Span.Start, processor.Line().End);
   heading->Level = headingChar == '=' ? 1 : 2;
   heading->HeaderCharCount = count;
   heading->IsSetext = true;
   heading->Lines = std::move(paragraph.Lines);
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     auto& trivia = heading->GetOrSetBlockTrivia();
     if (auto* paragraphTrivia = paragraph.TryGetBlockTrivia()) {
       trivia.LinesBefore = std::move(paragraphTrivia->LinesBefore);
     }
     trivia.TriviaBefore = triviaBefore;
-    trivia.TriviaAfter = StringSlice(processor.Line.Text, processor.Start(), processor.Line.End);
-    heading->NewLine = processor.Line.NewLine;
+    trivia.TriviaAfter =
+        StringSlice(processor.Line().Text, processor.Start(), processor.Line().End);
+    heading->NewLine = processor.Line().NewLine;
     heading->GetOrSetDerivedTrivia<HeadingBlock::TriviaProperties>().SetextNewline =
         paragraph.NewLine;
   } else {
     TrimContentLines(heading->Lines);
   }
-  processor.NewBlocks.push_back(heading);
+  processor.PushNewBlock(heading);
   return BlockState::BreakDiscard;
 }
 
@@ -425,7 +430,7 @@ bool ParagraphBlockParser::Close(BlockProcessor& processor, Block& block) {
   if (!Syntax::IsExactly<ParagraphBlock>(block)) return true;
 
   auto& paragraph = static_cast<ParagraphBlock&>(block);
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     TryMatchLinkReferenceDefinitionTrivia(paragraph.Lines, processor, paragraph);
   } else if (MayStartWithDefinition(paragraph.Lines)) {
     TryMatchLinkReferenceDefinition(paragraph.Lines, processor);
@@ -436,19 +441,20 @@ bool ParagraphBlockParser::Close(BlockProcessor& processor, Block& block) {
     return false;
   }
 
-  if (!processor.TrackTrivia) TrimContentLines(paragraph.Lines);
+  if (!processor.TrackTrivia()) TrimContentLines(paragraph.Lines);
   return true;
 }
 
 bool ParagraphBlockParser::TryMatchLinkReferenceDefinition(StringLineGroup& lines,
                                                            BlockProcessor& processor) {
-  return MatchDefinitions<false>(lines, processor, nullptr);
+  return MatchDefinitions<false>(lines, processor, nullptr, nullptr);
 }
 
 bool ParagraphBlockParser::TryMatchLinkReferenceDefinitionTrivia(StringLineGroup& lines,
                                                                  BlockProcessor& processor,
                                                                  ParagraphBlock& paragraph) {
-  return MatchDefinitions<true>(lines, processor, &paragraph);
+  return MatchDefinitions<true>(lines, processor, &paragraph,
+                                &BlockProcessorInternals::LinesBefore(processor));
 }
 
 }  // namespace Zarodor::Parsers

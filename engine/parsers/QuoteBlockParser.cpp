@@ -19,21 +19,21 @@ void QuoteBlockParser::SkipMarker(BlockProcessor& processor, QuoteBlock& quote) 
   if (c == ' ') {
     processor.NextColumn();
     hasSpaceAfterQuoteChar = true;
-    processor.QuoteSpaceSkipped = true;
+    BlockProcessorInternals::SetQuoteSpaceSkipped(processor);
   } else if (c == '\t') {
     // Only one column of the tab belongs to the marker; the rest stays for the content.
     processor.NextColumn();
   }
 
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     QuoteBlockLine quoteLine;
     quoteLine.HasQuoteChar = true;
     quoteLine.HasSpaceAfterQuoteChar = hasSpaceAfterQuoteChar;
-    quoteLine.NewLine = processor.Line.NewLine;
+    quoteLine.NewLine = processor.Line().NewLine;
     quoteLine.TriviaBefore = processor.UseTrivia(markerPosition - 1);
-    processor.TriviaStart = processor.Start();
-    if (processor.Line.IsEmptyOrWhitespace()) {
-      quoteLine.TriviaAfter = processor.UseTrivia(processor.Line.End);
+    BlockProcessorInternals::SetTriviaStart(processor, processor.Start());
+    if (processor.Line().IsEmptyOrWhitespace()) {
+      quoteLine.TriviaAfter = processor.UseTrivia(processor.Line().End);
     }
     quote.QuoteLines().push_back(quoteLine);
   }
@@ -42,17 +42,18 @@ void QuoteBlockParser::SkipMarker(BlockProcessor& processor, QuoteBlock& quote) 
 BlockState QuoteBlockParser::TryOpen(BlockProcessor& processor) {
   if (processor.Indent() > 3) return BlockState::None;
 
-  const int column = processor.Column;
+  const int column = processor.Column();
   const int sourcePosition = processor.Start();
   auto* quote = processor.New<QuoteBlock>(this);
   quote->QuoteChar = processor.CurrentChar();
   quote->SetColumn(column);
-  quote->Span = Syntax::SourceSpan(sourcePosition, processor.Line.End);
-  if (processor.TrackTrivia) {
-    quote->GetOrSetBlockTrivia().LinesBefore = std::move(processor.LinesBefore);
+  quote->Span = Syntax::SourceSpan(sourcePosition, processor.Line().End);
+  if (processor.TrackTrivia()) {
+    quote->GetOrSetBlockTrivia().LinesBefore =
+        std::move(BlockProcessorInternals::LinesBefore(processor));
   }
   SkipMarker(processor, *quote);
-  processor.NewBlocks.push_back(quote);
+  processor.PushNewBlock(quote);
   return BlockState::Continue;
 }
 
@@ -62,16 +63,16 @@ BlockState QuoteBlockParser::TryContinue(BlockProcessor& processor, Syntax::Bloc
   auto& quote = static_cast<QuoteBlock&>(block);
   if (processor.CurrentChar() != quote.QuoteChar) {
     if (processor.IsBlankLine()) return BlockState::BreakDiscard;
-    if (processor.TrackTrivia) {
+    if (processor.TrackTrivia()) {
       QuoteBlockLine quoteLine;
-      quoteLine.NewLine = processor.Line.NewLine;
+      quoteLine.NewLine = processor.Line().NewLine;
       quote.QuoteLines().push_back(quoteLine);
     }
     return BlockState::None;
   }
 
   SkipMarker(processor, quote);
-  quote.Span.End = processor.Line.End;
+  quote.Span.End = processor.Line().End;
   return BlockState::Continue;
 }
 

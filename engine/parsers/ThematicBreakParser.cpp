@@ -22,7 +22,7 @@ ThematicBreakParser& ThematicBreakParser::Default() {
 BlockState ThematicBreakParser::TryOpen(BlockProcessor& processor) {
   if (processor.IsCodeIndent()) return BlockState::None;
 
-  const StringSlice& line = processor.Line;
+  const StringSlice& line = processor.Line();
   const char breakChar = line.CurrentChar();
   // Nested list items each try a break on the same rest of the line: the refusal is found once.
   if (processor.LastNonBreakPosition(breakChar) >= line.Start) return BlockState::None;
@@ -48,10 +48,10 @@ BlockState ThematicBreakParser::TryOpen(BlockProcessor& processor) {
 [[gnu::noinline]] BlockState ThematicBreakParser::OpenBreak(BlockProcessor& processor,
                                                             char breakChar, int breakCharCount,
                                                             bool hasInnerSpaces) {
-  const StringSlice& line = processor.Line;
+  const StringSlice& line = processor.Line();
   // A run of '-' right after a paragraph is its setext underline, unless the line would only
   // continue the paragraph lazily (a container around it did not take the line).
-  Syntax::Block* current = processor.CurrentBlock;
+  Syntax::Block* current = processor.CurrentBlock();
   if (breakChar == '-' && !hasInnerSpaces && current != nullptr &&
       Syntax::IsExactly<Syntax::ParagraphBlock>(*current) &&
       processor.IsParagraphContinued(current)) {
@@ -60,16 +60,17 @@ BlockState ThematicBreakParser::TryOpen(BlockProcessor& processor) {
   if (breakCharCount < 3) return BlockState::None;
 
   auto* thematicBreak = processor.New<Syntax::ThematicBreakBlock>(this);
-  thematicBreak->SetColumn(processor.Column);
+  thematicBreak->SetColumn(processor.Column());
   thematicBreak->Span = SourceSpan(processor.Start(), line.End);
   thematicBreak->ThematicChar = breakChar;
   thematicBreak->ThematicCharCount = breakCharCount;
-  thematicBreak->Content = StringSlice(line.Text, processor.TriviaStart, line.End, line.NewLine);
-  if (processor.TrackTrivia) {
-    thematicBreak->GetOrSetBlockTrivia().LinesBefore = std::move(processor.LinesBefore);
+  thematicBreak->Content = StringSlice(line.Text, processor.TriviaStart(), line.End, line.NewLine);
+  if (processor.TrackTrivia()) {
+    thematicBreak->GetOrSetBlockTrivia().LinesBefore =
+        std::move(BlockProcessorInternals::LinesBefore(processor));
     thematicBreak->NewLine = line.NewLine;
   }
-  processor.NewBlocks.push_back(thematicBreak);
+  processor.PushNewBlock(thematicBreak);
   return BlockState::BreakDiscard;
 }
 

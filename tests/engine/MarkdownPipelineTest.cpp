@@ -156,7 +156,7 @@ TEST(MarkdownPipelineTest, ClosedHandlersSeeTheWholeDocumentOnEveryPipeline) {
     Zarodor::Parsers::BlockParser& paragraphs = ParagraphParserOf(*pipeline);
     const auto token = paragraphs.Closed.Subscribe(
         [&](Zarodor::Parsers::BlockProcessor& processor, Zarodor::Syntax::Block&) {
-          MarkdownDocument* document = processor.Document;
+          MarkdownDocument* document = processor.Document();
           if (document == watched) return;
           watched = document;
           document->ProcessInlinesEnd.Subscribe(

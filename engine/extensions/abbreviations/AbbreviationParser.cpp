@@ -47,7 +47,7 @@ AbbreviationParser::AbbreviationParser() { OpeningCharacters = {U'*'}; }
 
 BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
   if (processor.IsCodeIndent()) return BlockState::None;
-  StringSlice line = processor.Line;
+  StringSlice line = processor.Line();
   const int start = line.Start;
   if (line.NextChar() != '[') return BlockState::None;
   std::string label;
@@ -58,14 +58,14 @@ BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
   line.NextChar();
   line.Trim();
 
-  Syntax::MarkdownDocument* document = processor.Document;
+  Syntax::MarkdownDocument* document = processor.Document();
   AbbreviationDictionary::Definition definition;
   definition.Label = StoredLabel(*document, line.Text, label, labelSpan);
   definition.Text = line;
   definition.LabelSpan = labelSpan;
   definition.Start = start;
-  definition.Line = processor.LineIndex;
-  definition.Column = processor.Column;
+  definition.Line = processor.LineIndex();
+  definition.Column = processor.Column();
 
   const bool first = AbbreviationHelper::GetAbbreviations(document) == nullptr;
   AbbreviationDictionary& abbreviations = AbbreviationHelper::GetOrCreateAbbreviations(*document);

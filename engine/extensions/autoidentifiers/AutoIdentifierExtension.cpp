@@ -222,7 +222,7 @@ void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
                                                   HeadingBlock& heading) {
   std::string text;
   if (heading.Lines.Count() > 0) text = heading.Lines[0].Slice.ToString();
-  MarkdownDocument& document = *processor.Document;
+  MarkdownDocument& document = *processor.Document();
   auto* references = document.GetData<HeadingReferences>(this);
   if (references == nullptr) {
     references = document.New<HeadingReferences>();

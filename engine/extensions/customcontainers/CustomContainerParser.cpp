@@ -28,9 +28,9 @@ int EnclosingRunOf(CustomContainer& container) {
 // the line asks them anyway.
 int RunEnd(const Parsers::BlockProcessor& processor, CustomContainer& container, int index) {
   const int run = EnclosingRunOf(container);
-  for (int j = static_cast<int>(processor.OpenedBlocks.size()) - 1; j > index; --j) {
+  for (int j = static_cast<int>(processor.OpenedBlocks().size()) - 1; j > index; --j) {
     auto* above =
-        Syntax::As<CustomContainer>(processor.OpenedBlocks[static_cast<std::size_t>(j)].Block);
+        Syntax::As<CustomContainer>(processor.OpenedBlocks()[static_cast<std::size_t>(j)].Block);
     // Only a container of the run is as many containers deep as it is stacked above this one.
     if (above != nullptr && EnclosingRunOf(*above) == run + (j - index)) return j;
   }
@@ -40,9 +40,9 @@ int RunEnd(const Parsers::BlockProcessor& processor, CustomContainer& container,
 // Whether an open custom container stacked above `index` could close at the closing fence of
 // `length` colons on this line: a fence closes the innermost container it can close.
 bool InnerContainerCouldClose(const Parsers::BlockProcessor& processor, int index, int length) {
-  for (int j = static_cast<int>(processor.OpenedBlocks.size()) - 1; j > index; --j) {
+  for (int j = static_cast<int>(processor.OpenedBlocks().size()) - 1; j > index; --j) {
     auto* above =
-        Syntax::As<CustomContainer>(processor.OpenedBlocks[static_cast<std::size_t>(j)].Block);
+        Syntax::As<CustomContainer>(processor.OpenedBlocks()[static_cast<std::size_t>(j)].Block);
     if (above != nullptr && above->OpeningFencedCharCount <= length) return true;
   }
   return false;
@@ -53,7 +53,7 @@ bool InnerContainerCouldClose(const Parsers::BlockProcessor& processor, int inde
 bool LeavesFenceInside(const Parsers::BlockProcessor& processor, const CustomContainer& container) {
   const int length = Parsers::FencedBlockParserBase<>::ClosingFenceLength(processor, ':');
   return length >= container.OpeningFencedCharCount &&
-         InnerContainerCouldClose(processor, processor.CurrentStackIndex, length);
+         InnerContainerCouldClose(processor, processor.CurrentStackIndex(), length);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ Parsers::BlockState CustomContainerParser::TryContinue(Parsers::BlockProcessor& 
   Parsers::BlockState state = Parsers::BlockState::Continue;
   // The top of the stack is the innermost open block, inside this container when it is not the
   // container itself.
-  const Syntax::Block* top = processor.CurrentBlock;
+  const Syntax::Block* top = processor.CurrentBlock();
   if (top != nullptr && top != &block && !top->IsBreakable) {
     processor.GoToIndentStart();
   } else if (mayClose && LeavesFenceInside(processor, container)) {
@@ -92,7 +92,7 @@ Parsers::BlockState CustomContainerParser::TryContinue(Parsers::BlockProcessor& 
     state = FencedBlockParserBase<CustomContainer>::TryContinue(processor, block);
   }
   if (state == Parsers::BlockState::Continue && (!mayClose || !top->IsBreakable)) {
-    const int index = processor.CurrentStackIndex;
+    const int index = processor.CurrentStackIndex();
     const int end = RunEnd(processor, container, index);
     if (end > index) processor.ContinueThrough(end);
   }
@@ -102,7 +102,7 @@ Parsers::BlockState CustomContainerParser::TryContinue(Parsers::BlockProcessor& 
 CustomContainer* CustomContainerParser::CreateFencedBlock(Parsers::BlockProcessor& processor) {
   // The new container's depth counts the document; the walk stops once past the limit.
   int depth = 1;
-  for (const Syntax::ContainerBlock* container = processor.CurrentContainer;
+  for (const Syntax::ContainerBlock* container = processor.CurrentContainer();
        container != nullptr && depth <= Helpers::ThrowHelper::DefaultDepthLimit;
        container = container->Parent()) {
     ++depth;

@@ -34,11 +34,11 @@ bool SkipMarker(BlockProcessor& processor, int column) {
   processor.NextChar();
   processor.ParseIndent();
   const int contentColumn = column + DefinitionIndent;
-  if (processor.Column < contentColumn || processor.IsBlankLine()) {
+  if (processor.Column() < contentColumn || processor.IsBlankLine()) {
     processor.GoToColumn(column);
     return false;
   }
-  if (processor.Column > contentColumn) processor.GoToColumn(contentColumn);
+  if (processor.Column() > contentColumn) processor.GoToColumn(contentColumn);
   return true;
 }
 
@@ -72,9 +72,9 @@ DefinitionList* DefinitionListParser::GetCurrentDefinitionList(Syntax::Paragraph
 DefinitionItem* DefinitionListParser::CreateItem(BlockProcessor& processor, int sourcePosition,
                                                  int column) {
   auto* item = processor.New<DefinitionItem>(this);
-  item->SetLine(processor.LineIndex);
+  item->SetLine(processor.LineIndex());
   item->SetColumn(column);
-  item->Span = Syntax::SourceSpan(sourcePosition, processor.Line.End);
+  item->Span = Syntax::SourceSpan(sourcePosition, processor.Line().End);
   return item;
 }
 
@@ -87,8 +87,8 @@ void DefinitionListParser::MoveLinesToTerms(BlockProcessor& processor,
     term->SetColumn(paragraph.Column());
     term->Span = paragraph.Span;
     term->IsOpen = false;
-    term->AppendLine(*processor.Document, line.Slice, line.Column, line.Line, line.Position,
-                     processor.TrackTrivia);
+    term->AppendLine(*processor.Document(), line.Slice, line.Column, line.Line, line.Position,
+                     processor.TrackTrivia());
     item.Add(term);
   }
   // The paragraph is gone for good: its line array goes back to the pool, as for every block
@@ -97,7 +97,7 @@ void DefinitionListParser::MoveLinesToTerms(BlockProcessor& processor,
 }
 
 BlockState DefinitionListParser::TryOpen(BlockProcessor& processor) {
-  Block* last = processor.LastBlock;
+  Block* last = processor.LastBlock();
   if (!IsExactly(last, NodeType::ParagraphBlock) || processor.IsCodeIndent()) {
     return BlockState::None;
   }
@@ -106,7 +106,7 @@ BlockState DefinitionListParser::TryOpen(BlockProcessor& processor) {
   if (parent == nullptr) return BlockState::None;
 
   const int sourcePosition = processor.Start();
-  const int column = processor.ColumnBeforeIndent;
+  const int column = processor.ColumnBeforeIndent();
   if (!SkipMarker(processor, column)) return BlockState::None;
 
   DefinitionList* list = GetCurrentDefinitionList(paragraph, *parent);
@@ -115,7 +115,7 @@ BlockState DefinitionListParser::TryOpen(BlockProcessor& processor) {
 
   if (list == nullptr) {
     list = processor.New<DefinitionList>(this);
-    list->Span = Syntax::SourceSpan(paragraph.Span.Start, processor.Line.End);
+    list->Span = Syntax::SourceSpan(paragraph.Span.Start, processor.Line().End);
     list->SetLine(paragraph.Line());
     list->SetColumn(paragraph.Column());
     // The list is never on the stack: it must not count as an open container, or a line after
@@ -128,7 +128,7 @@ BlockState DefinitionListParser::TryOpen(BlockProcessor& processor) {
   MoveLinesToTerms(processor, paragraph, *item);
   list->Add(item);
   processor.Open(item);
-  if (list->Span.End < processor.Line.End) list->Span.End = processor.Line.End;
+  if (list->Span.End < processor.Line().End) list->Span.End = processor.Line().End;
   return BlockState::Continue;
 }
 
@@ -142,13 +142,13 @@ BlockState DefinitionListParser::TryContinue(BlockProcessor& processor, Block& b
   if (processor.IsCodeIndent() && !blankLine) {
     // The definition goes on after the blank line: no blank is pending any more.
     if (pendingBlank) item.RemoveAt(item.Count() - 1);
-    processor.GoToColumn(processor.ColumnBeforeIndent + DefinitionIndent);
+    processor.GoToColumn(processor.ColumnBeforeIndent() + DefinitionIndent);
     return BlockState::Continue;
   }
 
   if (IsMarker(processor.CurrentChar())) {
     const int sourcePosition = processor.Start();
-    const int column = processor.ColumnBeforeIndent;
+    const int column = processor.ColumnBeforeIndent();
     if (!SkipMarker(processor, column)) {
       if (pendingBlank) item.RemoveAt(item.Count() - 1);
       EndSpanAtLastItem(item.Parent());
@@ -156,7 +156,7 @@ BlockState DefinitionListParser::TryContinue(BlockProcessor& processor, Block& b
     }
     Syntax::ContainerBlock* list = item.Parent();
     processor.Close(&item);
-    DefinitionItem* next = CreateItem(processor, sourcePosition, processor.Column);
+    DefinitionItem* next = CreateItem(processor, sourcePosition, processor.Column());
     list->Add(next);
     processor.Open(next);
     return BlockState::Continue;
@@ -172,7 +172,7 @@ BlockState DefinitionListParser::TryContinue(BlockProcessor& processor, Block& b
     }
     // An open fenced block takes the line with the white space beyond the definition's indent.
     if (processor.IsCodeIndent()) {
-      processor.GoToColumn(processor.ColumnBeforeIndent + DefinitionIndent);
+      processor.GoToColumn(processor.ColumnBeforeIndent() + DefinitionIndent);
     }
     return BlockState::Continue;
   }

@@ -28,26 +28,26 @@ FigureCaption* FigureBlockParser::CreateCaption(BlockProcessor& processor, const
   auto* caption = processor.New<FigureCaption>(this);
   caption->IsOpen = false;
   caption->Span = Syntax::SourceSpan(text.Start, text.End);
-  caption->SetLine(processor.LineIndex);
+  caption->SetLine(processor.LineIndex());
   caption->SetColumn(column);
-  caption->AppendLine(*processor.Document, text, column, processor.LineIndex,
-                      processor.CurrentLinePosition, processor.TrackTrivia);
+  caption->AppendLine(*processor.Document(), text, column, processor.LineIndex(),
+                      processor.CurrentLinePosition(), processor.TrackTrivia());
   return caption;
 }
 
 BlockState FigureBlockParser::TryOpen(BlockProcessor& processor) {
   if (processor.IsCodeIndent()) return BlockState::None;
 
-  StringSlice rest = processor.Line;
+  StringSlice rest = processor.Line();
   const char fenceChar = rest.CurrentChar();
   const int fenceStart = rest.Start;
   const int count = rest.CountAndSkipChar(fenceChar);
   if (count < MinimumFenceLength) return BlockState::None;
 
   auto* figure = processor.New<Figure>(this);
-  figure->Span = Syntax::SourceSpan(fenceStart, processor.Line.End);
-  figure->SetLine(processor.LineIndex);
-  figure->SetColumn(processor.Column);
+  figure->Span = Syntax::SourceSpan(fenceStart, processor.Line().End);
+  figure->SetLine(processor.LineIndex());
+  figure->SetColumn(processor.Column());
   figure->FencedChar = fenceChar;
   figure->OpeningFencedCharCount = count;
 
@@ -55,27 +55,27 @@ BlockState FigureBlockParser::TryOpen(BlockProcessor& processor) {
   if (!rest.IsEmpty()) {
     figure->Add(CreateCaption(processor, rest, figure->Column() + rest.Start - fenceStart));
   }
-  processor.NewBlocks.push_back(figure);
+  processor.PushNewBlock(figure);
   return BlockState::ContinueDiscard;
 }
 
 BlockState FigureBlockParser::TryContinue(BlockProcessor& processor, Syntax::Block& block) {
   auto& figure = static_cast<Figure&>(block);
-  StringSlice rest = processor.Line;
+  StringSlice rest = processor.Line();
   const int fenceStart = rest.Start;
   const int count = rest.CountAndSkipChar(figure.FencedChar);
   if (count < figure.OpeningFencedCharCount || processor.IsCodeIndent()) {
     // Content: the indentation stays for the blocks inside.
-    processor.GoToColumn(processor.ColumnBeforeIndent);
-    RaiseSpanEnd(figure, processor.Line.End);
+    processor.GoToColumn(processor.ColumnBeforeIndent());
+    RaiseSpanEnd(figure, processor.Line().End);
     return BlockState::Continue;
   }
 
   rest.TrimStart();
   if (!rest.IsEmpty()) {
-    figure.Add(CreateCaption(processor, rest, processor.Column + rest.Start - fenceStart));
+    figure.Add(CreateCaption(processor, rest, processor.Column() + rest.Start - fenceStart));
   }
-  RaiseSpanEnd(figure, processor.Line.End);
+  RaiseSpanEnd(figure, processor.Line().End);
   return BlockState::BreakDiscard;
 }
 

@@ -14,9 +14,9 @@ BlockState FooterBlockParser::TryOpen(BlockProcessor& processor) {
   if (processor.IsCodeIndent()) return BlockState::None;
 
   const char marker = processor.CurrentChar();
-  if (processor.Line.PeekChar() != marker) return BlockState::None;
+  if (processor.Line().PeekChar() != marker) return BlockState::None;
 
-  const int column = processor.Column;
+  const int column = processor.Column();
   const int sourcePosition = processor.Start();
   processor.NextChar();
   const char next = processor.NextChar();
@@ -25,10 +25,10 @@ BlockState FooterBlockParser::TryOpen(BlockProcessor& processor) {
 
   auto* footer = processor.New<FooterBlock>(this);
   footer->OpeningCharacter = marker;
-  footer->Span = Syntax::SourceSpan(sourcePosition, processor.Line.End);
+  footer->Span = Syntax::SourceSpan(sourcePosition, processor.Line().End);
   footer->SetColumn(column);
-  footer->SetLine(processor.LineIndex);
-  processor.NewBlocks.push_back(footer);
+  footer->SetLine(processor.LineIndex());
+  processor.PushNewBlock(footer);
   return BlockState::Continue;
 }
 
@@ -37,10 +37,10 @@ BlockState FooterBlockParser::TryContinue(BlockProcessor& processor, Syntax::Blo
 
   auto& footer = static_cast<FooterBlock&>(block);
   const char marker = footer.OpeningCharacter;
-  if (processor.CurrentChar() == marker && processor.Line.PeekChar() == marker) {
+  if (processor.CurrentChar() == marker && processor.Line().PeekChar() == marker) {
     processor.NextChar();
     if (processor.NextChar() == ' ') processor.NextChar();
-    if (footer.Span.End < processor.Line.End) footer.Span.End = processor.Line.End;
+    if (footer.Span.End < processor.Line().End) footer.Span.End = processor.Line().End;
     return BlockState::Continue;
   }
   return processor.IsBlankLine() ? BlockState::BreakDiscard : BlockState::None;

@@ -126,47 +126,49 @@ BlockState FootnoteParser::TryOpen(BlockProcessor& processor, bool continuing) {
                                   : container->GetNodeType() == Syntax::NodeType::MarkdownDocument;
   if (!placeOk) return BlockState::None;
 
-  const int labelColumn = processor.Column;
+  const int labelColumn = processor.Column();
   const int labelStart = processor.Start();
-  Helpers::StringSlice line = processor.Line;
+  Helpers::StringSlice line = processor.Line();
   std::string label;
   SourceSpan labelSpan;
   if (!Helpers::LinkHelper::TryParseLabel(line, label, labelSpan) || label[0] != '^' ||
       line.CurrentChar() != ':') {
     return BlockState::None;
   }
-  processor.Column += static_cast<int>(Helpers::CharHelper::CountCodePoints(
-      processor.Line.Text.substr(static_cast<std::size_t>(labelStart),
-                                 static_cast<std::size_t>(line.Start - labelStart))));
-  processor.Line.Start = line.Start;
+  processor.SetCursor(
+      line.Start,
+      processor.Column() +
+          static_cast<int>(Helpers::CharHelper::CountCodePoints(
+              processor.Line().Text.substr(static_cast<std::size_t>(labelStart),
+                                           static_cast<std::size_t>(line.Start - labelStart)))));
   processor.NextChar();
 
-  MarkdownDocument& document = *processor.Document;
+  MarkdownDocument& document = *processor.Document();
   auto* footnote = processor.New<Footnote>(this);
   footnote->Label = document.CopyString(label);
   footnote->LabelSpan = labelSpan;
-  footnote->SetColumn(processor.Column);
-  footnote->Span = SourceSpan(processor.Start(), processor.Line.End);
+  footnote->SetColumn(processor.Column());
+  footnote->Span = SourceSpan(processor.Start(), processor.Line().End);
   GetOrCreateGroup(processor).Add(footnote);
 
   auto* definition = processor.New<FootnoteLinkReferenceDefinition>(footnote);
   definition->IsOpen = false;
   definition->CreateLinkInline = SharedCreateLink();
-  definition->SetLine(processor.LineIndex);
+  definition->SetLine(processor.LineIndex());
   definition->SetColumn(labelColumn);
   definition->Span = SourceSpan(labelStart, processor.Start() - 2);
   definition->Label = footnote->Label;
   definition->LabelSpan = labelSpan;
   Syntax::LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(
-      document, /*addGroup=*/!processor.TrackTrivia)
+      document, /*addGroup=*/!processor.TrackTrivia())
       .Set(footnote->Label, definition);
 
-  processor.NewBlocks.push_back(footnote);
+  processor.PushNewBlock(footnote);
   return BlockState::Continue;
 }
 
 FootnoteGroup& FootnoteParser::GetOrCreateGroup(BlockProcessor& processor) {
-  MarkdownDocument& document = *processor.Document;
+  MarkdownDocument& document = *processor.Document();
   if (auto* group = document.GetData<FootnoteGroup>(DocumentKey())) return *group;
   auto* group = processor.New<FootnoteGroup>(this);
   document.Add(group);
@@ -178,14 +180,14 @@ FootnoteGroup& FootnoteParser::GetOrCreateGroup(BlockProcessor& processor) {
 
 BlockState FootnoteParser::TryContinue(BlockProcessor& processor, Block& block) {
   auto& footnote = static_cast<Footnote&>(block);
-  if (processor.CurrentBlock == nullptr || processor.CurrentBlock->IsBreakable) {
+  if (processor.CurrentBlock() == nullptr || processor.CurrentBlock()->IsBreakable) {
     if (processor.IsBlankLine()) {
       footnote.IsLastLineEmpty = true;
       // The blocks inside see the blank line, as inside a list item: a list stays one (and
       // loose), an indented code block keeps it.
       return BlockState::Continue;
     }
-    if (processor.Column == 0) {
+    if (processor.Column() == 0) {
       if (footnote.IsLastLineEmpty) {
         processor.Close(&footnote);
         return TryOpen(processor, /*continuing=*/false);
@@ -197,7 +199,7 @@ BlockState FootnoteParser::TryContinue(BlockProcessor& processor, Block& block) 
     }
   }
   footnote.IsLastLineEmpty = false;
-  if (processor.IsCodeIndent()) processor.GoToColumn(processor.ColumnBeforeIndent + 4);
+  if (processor.IsCodeIndent()) processor.GoToColumn(processor.ColumnBeforeIndent() + 4);
   return BlockState::Continue;
 }
 

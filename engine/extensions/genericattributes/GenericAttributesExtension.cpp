@@ -136,11 +136,11 @@ bool GenericAttributesExtension::TryProcessAttributesForHeading(Parsers::BlockPr
   GenericAttributesParser::FoldGroup(parsed, dropScripting);
 
   HtmlAttributes& attributes =
-      Renderers::Html::HtmlAttributesExtensions::GetAttributes(block, *processor.Document);
+      Renderers::Html::HtmlAttributesExtensions::GetAttributes(block, *processor.Document());
   parsed.CopyTo(attributes, /*mergeIdAndProperties=*/false);
   const int braceIndex = line.Start + static_cast<int>(brace);
-  attributes.SetLine(processor.LineIndex);
-  attributes.SetColumn(braceIndex - processor.CurrentLinePosition);
+  attributes.SetLine(processor.LineIndex());
+  attributes.SetColumn(braceIndex - processor.CurrentLinePosition());
   attributes.Span = Syntax::SourceSpan(braceIndex, group.Start - 1);
 
   // The text before the group keeps no white space that only parted it from the group.

@@ -39,7 +39,7 @@ void ListExtraExtension::ListBlock_Closed(Parsers::BlockProcessor& processor,
     if (child->GetNodeType() != Syntax::NodeType::ListItemBlock) continue;
     const int order = static_cast<Syntax::ListItemBlock*>(child)->Order;
     if (!first && order != previous + 1) {
-      Renderers::Html::HtmlAttributesExtensions::GetAttributes(*child, *processor.Document)
+      Renderers::Html::HtmlAttributesExtensions::GetAttributes(*child, *processor.Document())
           .AddPropertyIfNotExist("value", order);
     }
     previous = order;

@@ -36,7 +36,7 @@ std::string_view StartText(Parsers::BlockProcessor& state, std::int64_t value) {
   if (value < static_cast<std::int64_t>(CharHelper::SmallNumberStrings.size())) {
     return CharHelper::SmallNumberStrings[static_cast<std::size_t>(value)];
   }
-  return state.Document->CopyString(CharHelper::SmallNumberToString(static_cast<int>(value)));
+  return state.Document()->CopyString(CharHelper::SmallNumberToString(static_cast<int>(value)));
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ bool ListExtraItemParser::TryParse(Parsers::BlockProcessor& state, char pendingB
   const bool asRoman =
       roman && (pendingBulletType == '\0' || pendingBulletType == 'i' || pendingBulletType == 'I');
   // Most lines that begin with a letter are text: a letter marker is the letter and a delimiter.
-  if (!asRoman && !IsOrderedDelimiter(state.Line.PeekChar(1))) return false;
+  if (!asRoman && !IsOrderedDelimiter(state.Line().PeekChar(1))) return false;
   result = Parsers::ListInfo();
   const int markerStart = state.Start();
   if (asRoman) {
@@ -73,15 +73,15 @@ bool ListExtraItemParser::TryParse(Parsers::BlockProcessor& state, char pendingB
 
 bool ListExtraItemParser::IsInitial(const Parsers::BlockProcessor& state, int markerStart,
                                     char delimiter) noexcept {
-  const char letter = state.Line.Text[static_cast<std::size_t>(markerStart)];
+  const char letter = state.Line().Text[static_cast<std::size_t>(markerStart)];
   const bool upperCase = letter >= 'A' && letter <= 'Z';
   if (!upperCase || delimiter != '.' || state.Start() - markerStart != 2) return false;
-  const char next = state.Line.PeekChar(0);
-  return next != '\t' && !(next == ' ' && state.Line.PeekChar(1) == ' ');
+  const char next = state.Line().PeekChar(0);
+  return next != '\t' && !(next == ' ' && state.Line().PeekChar(1) == ' ');
 }
 
 bool ListExtraItemParser::InterruptsParagraph(const Parsers::BlockProcessor& state) noexcept {
-  const Syntax::Block* last = state.LastBlock;
+  const Syntax::Block* last = state.LastBlock();
   return last != nullptr && last->IsParagraphBlock() && state.IsOpen(last);
 }
 
@@ -94,7 +94,7 @@ bool ListExtraItemParser::TryParseRoman(Parsers::BlockProcessor& state, Parsers:
   // From the last digit back, a digit worth less than one after it is subtracted ("iix" is
   // 8). The sum is kept wide enough for any line, so a long numeral cannot overflow before it
   // is refused.
-  const std::string_view text = state.Line.Text;
+  const std::string_view text = state.Line().Text;
   std::int64_t value = 0;
   int largest = 0;
   for (int i = state.Start() - 1; i >= start; --i) {

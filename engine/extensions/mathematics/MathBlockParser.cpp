@@ -42,18 +42,18 @@ MathBlockParser::MathBlockParser() {
 MathBlock* MathBlockParser::CreateFencedBlock(BlockProcessor& processor) {
   auto* block = processor.New<MathBlock>(this);
   if (!DefaultClass.empty()) {
-    Renderers::Html::HtmlAttributesExtensions::AddClass(*block, *processor.Document, {},
+    Renderers::Html::HtmlAttributesExtensions::AddClass(*block, *processor.Document(), {},
                                                         DefaultClass);
   }
   return block;
 }
 
 BlockState MathBlockParser::TryOpen(BlockProcessor& processor) {
-  Syntax::Block* current = processor.CurrentBlock;
+  Syntax::Block* current = processor.CurrentBlock();
   if (current != nullptr && !processor.IsCodeIndent() &&
       Syntax::IsExactly<Syntax::ParagraphBlock>(*current) &&
       processor.IsParagraphContinued(current)) {
-    const StringSlice& line = processor.Line;
+    const StringSlice& line = processor.Line();
     const int count = DollarRun(line, line.Start);
     // Only a label or a group may follow the run here: the paragraph above is a formula only
     // on the strength of this line.
@@ -74,7 +74,7 @@ BlockState MathBlockParser::TryOpen(BlockProcessor& processor) {
 BlockState MathBlockParser::TryContinue(BlockProcessor& processor, Syntax::Block& block) {
   auto& math = static_cast<MathBlock&>(block);
   if (processor.CurrentChar() == '$' && !processor.IsCodeIndent()) {
-    const StringSlice& line = processor.Line;
+    const StringSlice& line = processor.Line();
     const int count = DollarRun(line, line.Start);
     if (count >= math.OpeningFencedCharCount &&
         FirstAfterSpaces(line, line.Start + count) != '\0') {
@@ -129,14 +129,14 @@ MathBlock& MathBlockParser::TakeFormula(BlockProcessor& processor,
   math.SetColumn(first.Column + (fence - first.Slice.Start));
   math.Span = Syntax::SourceSpan(fence, processor.Start() + closeCount - 1);
 
-  Syntax::MarkdownDocument& document = *processor.Document;
+  Syntax::MarkdownDocument& document = *processor.Document();
   // The text after "$$" starts with no space or tab, so its column needs no tab arithmetic.
   math.AppendLine(document, content, first.Column + (content.Start - first.Slice.Start), first.Line,
-                  first.Position, processor.TrackTrivia);
+                  first.Position, processor.TrackTrivia());
   for (int i = opening + 1; i < paragraph.Lines.Count(); ++i) {
     const Helpers::StringLine& line = paragraph.Lines[i];
     math.AppendLine(document, line.Slice, line.Column, line.Line, line.Position,
-                    processor.TrackTrivia);
+                    processor.TrackTrivia());
   }
 
   Syntax::ContainerBlock* parent = paragraph.Parent();
@@ -162,14 +162,14 @@ bool MathBlockParser::FinishClosingLine(BlockProcessor& processor, Syntax::Block
   while (IsSpaceOrTab(processor.CurrentChar())) processor.NextChar();
   if (processor.IsBlankLine()) return true;
   if (!TryParseAttributes) return false;
-  StringSlice rest = processor.Line;
+  StringSlice rest = processor.Line();
   if (!TryParseAttributes(processor, rest, block)) return false;
   while (rest.End >= rest.Start && IsSpaceOrTab(rest.Text[static_cast<std::size_t>(rest.End)])) {
     --rest.End;
   }
   if (rest.IsEmpty()) return true;
   // A label before the group stays text.
-  processor.Line.End = rest.End;
+  processor.SetLineEnd(rest.End);
   return false;
 }
 

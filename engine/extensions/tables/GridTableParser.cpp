@@ -79,7 +79,7 @@ GridTableParser::GridTableParser() { OpeningCharacters = {U'+'}; }
 BlockState GridTableParser::TryOpen(BlockProcessor& processor) {
   if (processor.IsCodeIndent()) return BlockState::None;
 
-  StringSlice line = processor.Line;
+  StringSlice line = processor.Line();
   const int lineStart = line.Start;
   struct Column {
     int Start;
@@ -108,12 +108,12 @@ BlockState GridTableParser::TryOpen(BlockProcessor& processor) {
   auto* state = processor.New<GridTableState>();
   state->ColumnSlices.reserve(columns.size());
   for (const Column& column : columns) state->AddColumn(column.Start, column.End, column.Alignment);
-  state->AddLine(processor.Line);
+  state->AddLine(processor.Line());
 
   auto* table = processor.New<Table>(this);
-  table->SetLine(processor.LineIndex);
-  table->SetColumn(processor.Column);
-  table->Span = Syntax::SourceSpan(lineStart, processor.Line.End);
+  table->SetLine(processor.LineIndex());
+  table->SetColumn(processor.Column());
+  table->Span = Syntax::SourceSpan(lineStart, processor.Line().End);
   table->SetData(Syntax::TypeKey<GridTableState>(), state);
 
   table->ColumnDefinitions.reserve(columns.size());
@@ -126,7 +126,7 @@ BlockState GridTableParser::TryOpen(BlockProcessor& processor) {
     table->ColumnDefinitions.push_back(definition);
   }
 
-  processor.NewBlocks.push_back(table);
+  processor.PushNewBlock(table);
   return BlockState::ContinueDiscard;
 }
 
@@ -136,10 +136,10 @@ BlockState GridTableParser::TryContinue(BlockProcessor& processor, Syntax::Block
   const char c = processor.CurrentChar();
   const int lineStart = processor.Start();
   if (c == '+' || c == '|') {
-    state.IndexLine(processor.Line, lineStart);
-    if (c == '|' || IsSeparatorOfColumns(processor.Line, state)) {
-      state.AddLine(processor.Line);
-      table.UpdateSpanEnd(processor.Line.End);
+    state.IndexLine(processor.Line(), lineStart);
+    if (c == '|' || IsSeparatorOfColumns(processor.Line(), state)) {
+      state.AddLine(processor.Line());
+      table.UpdateSpanEnd(processor.Line().End);
       return c == '+' ? HandleNewRow(processor, state, table, lineStart)
                       : HandleContents(processor, state, table, lineStart);
     }
@@ -168,8 +168,8 @@ BlockState GridTableParser::HandleNewRow(BlockProcessor& processor, GridTableSta
                                          Table& table, int lineStart) {
   bool isHeader = false;
   bool hasRowSpan = false;
-  SetRowSpanState(processor.Line, state, lineStart, isHeader, hasRowSpan);
-  SetColumnSpanState(processor.Line, state);
+  SetRowSpanState(processor.Line(), state, lineStart, isHeader, hasRowSpan);
+  SetColumnSpanState(processor.Line(), state);
   TerminateCurrentRow(processor, state, table, RowEnd::Continues);
   if (isHeader) {
     for (int i = 0; i < table.Count(); ++i) table.RowAt(i).IsHeader = true;
@@ -229,7 +229,7 @@ bool GridTableParser::CanContinueRow(const GridTableState& state) {
 
 BlockState GridTableParser::HandleContents(BlockProcessor& processor, GridTableState& state,
                                            Table& table, int lineStart) {
-  const StringSlice& line = processor.Line;
+  const StringSlice& line = processor.Line();
   const bool separatorLine = processor.CurrentChar() == '+';
   SetColumnSpanState(line, state);
   // A change of the column layout between two content lines starts a new row.
@@ -274,7 +274,7 @@ BlockState GridTableParser::HandleContents(BlockProcessor& processor, GridTableS
       cell->ColumnSpan = column.CurrentColumnSpan;
       cell->ColumnIndex = i;
       cell->SetColumn(column.Start);
-      cell->SetLine(processor.LineIndex);
+      cell->SetLine(processor.LineIndex());
       cell->Span = Syntax::SourceSpan(state.IndexAt(column.Start), state.IndexAt(column.End));
       column.CurrentCell = cell;
       if (!column.BlockProcessor) column.BlockProcessor.emplace(processor.CreateChild());
@@ -282,10 +282,7 @@ BlockState GridTableParser::HandleContents(BlockProcessor& processor, GridTableS
     }
 
     BlockProcessor& child = **column.BlockProcessor;
-    child.LineIndex = processor.LineIndex;
-    child.CurrentLinePosition = lineStart;
-    child.ContinueProcessingLine = true;
-    child.ResetLine(segment, column.Start + 1);
+    child.BeginLine(segment, column.Start + 1, processor.LineIndex(), lineStart);
     child.TryContinueBlocks();
     child.TryOpenBlocks();
     child.CloseAll(/*force=*/false);
@@ -328,8 +325,8 @@ void GridTableParser::TerminateCurrentRow(BlockProcessor& processor, GridTableSt
         // through the shared pool per cell.
         BlockProcessor& child = **column.BlockProcessor;
         child.Reset();
-        child.Setup(processor.Document, processor.Parsers, processor.Context,
-                    processor.TrackTrivia);
+        child.Setup(processor.Document(), processor.Parsers(), processor.Context(),
+                    processor.TrackTrivia());
       }
     }
     if (lastRow || column.CurrentColumnSpan == 0 || closes) column.CurrentCell = nullptr;
@@ -339,7 +336,7 @@ void GridTableParser::TerminateCurrentRow(BlockProcessor& processor, GridTableSt
 
 void GridTableParser::Undo(BlockProcessor& processor, GridTableState& state, Table& table) {
   Parsers::BlockParser* paragraphParser = nullptr;
-  for (const auto& parser : *processor.Parsers) {
+  for (const auto& parser : *processor.Parsers()) {
     if (parser->IsParagraphParser()) {
       paragraphParser = parser.get();
       break;

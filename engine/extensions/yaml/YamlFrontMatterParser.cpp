@@ -65,12 +65,12 @@ BlockState YamlFrontMatterParser::TryOpen(BlockProcessor& processor) {
   if (processor.IsCodeIndent()) return BlockState::None;
   // Front matter only at the very start of the text, outside any container: the cursor is still
   // at the text's first character.
-  if (processor.CurrentLinePosition != 0 || processor.Start() != 0 ||
-      processor.GetCurrentContainerOpened() != processor.Document) {
+  if (processor.CurrentLinePosition() != 0 || processor.Start() != 0 ||
+      processor.GetCurrentContainerOpened() != processor.Document()) {
     return BlockState::None;
   }
 
-  StringSlice line = processor.Line;
+  StringSlice line = processor.Line();
   int dashes = 0;
   while (dashes < 4 && line.CurrentChar() == '-') {
     ++dashes;
@@ -78,31 +78,31 @@ BlockState YamlFrontMatterParser::TryOpen(BlockProcessor& processor) {
   }
   if (dashes != 3) return BlockState::None;
   const int afterDashes = line.Start;
-  if (!EndsLine(processor.Line, afterDashes)) return BlockState::None;
+  if (!EndsLine(processor.Line(), afterDashes)) return BlockState::None;
 
-  const std::string_view text = processor.Line.Text;
+  const std::string_view text = processor.Line().Text;
   if (static_cast<std::size_t>(afterDashes) >= text.size()) return BlockState::None;
   if (!HasClosingLine(text, static_cast<std::size_t>(afterDashes))) return BlockState::None;
 
   YamlFrontMatterBlock* block = CreateFrontMatterBlock(processor);
-  block->SetColumn(processor.Column);
+  block->SetColumn(processor.Column());
   block->Span = Syntax::SourceSpan(0, afterDashes);
-  processor.NewBlocks.push_back(block);
+  processor.PushNewBlock(block);
   return BlockState::ContinueDiscard;
 }
 
 BlockState YamlFrontMatterParser::TryContinue(BlockProcessor& processor, Syntax::Block& block) {
   const char c = processor.CurrentChar();
-  if (processor.Column == 0 && (c == '-' || c == '.')) {
-    StringSlice line = processor.Line;
+  if (processor.Column() == 0 && (c == '-' || c == '.')) {
+    StringSlice line = processor.Line();
     const int count = line.CountAndSkipChar(c);
-    if (count == 3 && !processor.IsCodeIndent() && EndsLine(processor.Line, line.Start)) {
+    if (count == 3 && !processor.IsCodeIndent() && EndsLine(processor.Line(), line.Start)) {
       block.UpdateSpanEnd(line.Start - 1);
       return BlockState::BreakDiscard;
     }
   }
   // The whole line, with its indentation, is content.
-  processor.GoToColumn(processor.ColumnBeforeIndent);
+  processor.GoToColumn(processor.ColumnBeforeIndent());
   return BlockState::Continue;
 }
 

@@ -35,8 +35,8 @@ enum class LineSteps { Inline, Full };
 
 // The position of `block` on the stack, or -1.
 int StackIndexOf(const BlockProcessor& processor, const Block* block) {
-  for (std::size_t i = 0; i < processor.OpenedBlocks.size(); ++i) {
-    if (processor.OpenedBlocks[i].Block == block) return static_cast<int>(i);
+  for (std::size_t i = 0; i < processor.OpenedBlocks().size(); ++i) {
+    if (processor.OpenedBlocks()[i].Block == block) return static_cast<int>(i);
   }
   return -1;
 }
@@ -44,17 +44,17 @@ int StackIndexOf(const BlockProcessor& processor, const Block* block) {
 // The processor's view after a line, in terms that do not depend on the document's addresses.
 std::string StateAfterLine(const BlockProcessor& processor) {
   std::string state;
-  for (const auto& entry : processor.OpenedBlocks) {
+  for (const auto& entry : processor.OpenedBlocks()) {
     state += DumpBlock(*entry.Block).substr(0, 2);
     state += entry.Block->IsOpen ? "+ " : "- ";
   }
-  state += "| block " + std::to_string(StackIndexOf(processor, processor.CurrentBlock));
-  state += " container " + std::to_string(StackIndexOf(processor, processor.CurrentContainer));
-  const ContainerBlock* container = processor.CurrentContainer;
-  state += " last " + std::to_string(processor.LastBlock == nullptr || container == nullptr
+  state += "| block " + std::to_string(StackIndexOf(processor, processor.CurrentBlock()));
+  state += " container " + std::to_string(StackIndexOf(processor, processor.CurrentContainer()));
+  const ContainerBlock* container = processor.CurrentContainer();
+  state += " last " + std::to_string(processor.LastBlock() == nullptr || container == nullptr
                                          ? -1
-                                         : container->IndexOf(processor.LastBlock));
-  state += " index " + std::to_string(processor.CurrentStackIndex);
+                                         : container->IndexOf(processor.LastBlock()));
+  state += " index " + std::to_string(processor.CurrentStackIndex());
   return state;
 }
 
@@ -72,18 +72,16 @@ std::vector<std::string> ParseRecorded(std::string_view markdown, LineSteps step
   auto processor = BlockProcessor::Rent(&document, &parsers, nullptr, /*trackTrivia=*/false);
   processor->Open(&document);
   LineReader reader(text);
+  int lineIndex = 0;
   for (StringSlice line = reader.ReadLine(); line.Text.data() != nullptr;
        line = reader.ReadLine()) {
     if (steps == LineSteps::Inline) {
       processor->ProcessLine(line);
     } else {
-      processor->CurrentLinePosition = line.Start;
-      processor->ContinueProcessingLine = true;
-      processor->ResetLine(line, 0);
+      processor->BeginLine(line, 0, lineIndex++, line.Start);
       processor->TryContinueBlocks();
       processor->TryOpenBlocks();
       processor->CloseAll(/*force=*/false);
-      ++processor->LineIndex;
     }
     record.push_back(StateAfterLine(*processor));
   }

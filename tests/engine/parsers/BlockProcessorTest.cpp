@@ -144,19 +144,19 @@ class CursorTest : public ::testing::Test {
 TEST_F(CursorTest, ParseIndentOverTabsAndSpaces) {
   BlockProcessor& processor = Start("\tx");
   processor.ParseIndent();
-  EXPECT_EQ(processor.Column, 4);
-  EXPECT_EQ(processor.ColumnBeforeIndent, 0);
+  EXPECT_EQ(processor.Column(), 4);
+  EXPECT_EQ(processor.ColumnBeforeIndent(), 0);
   EXPECT_EQ(processor.Indent(), 4);
   EXPECT_TRUE(processor.IsCodeIndent());
   EXPECT_EQ(processor.CurrentChar(), 'x');
 
   Start(" \tx").ParseIndent();
-  EXPECT_EQ(processor.Column, 4);  // the space gives 1, the tab jumps to 4
+  EXPECT_EQ(processor.Column(), 4);  // the space gives 1, the tab jumps to 4
   EXPECT_EQ(processor.Start(), 2);
 
   Start("x").ParseIndent();  // nothing skipped: the indent start is kept
   EXPECT_EQ(processor.Indent(), 0);
-  EXPECT_EQ(processor.StartBeforeIndent, 0);
+  EXPECT_EQ(processor.StartBeforeIndent(), 0);
 
   Start("   ").ParseIndent();
   EXPECT_TRUE(processor.IsBlankLine());
@@ -166,29 +166,29 @@ TEST_F(CursorTest, ParseIndentOverTabsAndSpaces) {
 TEST_F(CursorTest, GoToColumnSplitsATab) {
   BlockProcessor& processor = Start(" \tx");
   processor.GoToColumn(2);
-  EXPECT_EQ(processor.Column, 2);
+  EXPECT_EQ(processor.Column(), 2);
   EXPECT_EQ(processor.CurrentChar(), '\t');  // the rest of the tab is still there
   processor.NextChar();
-  EXPECT_EQ(processor.Column, 4);
+  EXPECT_EQ(processor.Column(), 4);
   EXPECT_EQ(processor.CurrentChar(), 'x');
 
   // Left of the indent start: walk again from the line origin.
   Start("ab  c");
   processor.GoToColumn(3);
   EXPECT_EQ(processor.Start(), 3);
-  EXPECT_EQ(processor.ColumnBeforeIndent, 2);  // after the last non-space character
+  EXPECT_EQ(processor.ColumnBeforeIndent(), 2);  // after the last non-space character
   processor.GoToColumn(1);
   EXPECT_EQ(processor.Start(), 1);
-  EXPECT_EQ(processor.Column, 1);
+  EXPECT_EQ(processor.Column(), 1);
 
   // Columns count code points, and the cursor never stops inside one.
   Start("\xC3\xA9\xC3\xA9x");
   processor.GoToColumn(1);
   EXPECT_EQ(processor.Start(), 2);
-  EXPECT_EQ(processor.Column, 1);
+  EXPECT_EQ(processor.Column(), 1);
   processor.NextChar();
   processor.NextChar();
-  EXPECT_EQ(processor.Column, 2);
+  EXPECT_EQ(processor.Column(), 2);
   EXPECT_EQ(processor.CurrentChar(), 'x');
 }
 
@@ -199,7 +199,7 @@ TEST_F(CursorTest, NextColumnUsesUpATabColumnByColumn) {
   std::vector<std::pair<int, char>> steps;
   for (int i = 0; i < 4; ++i) {
     processor.NextColumn();
-    steps.emplace_back(processor.Column, processor.CurrentChar());
+    steps.emplace_back(processor.Column(), processor.CurrentChar());
   }
   EXPECT_EQ(steps, (std::vector<std::pair<int, char>>{{2, '\t'}, {3, '\t'}, {4, 'y'}, {5, '\0'}}));
 
@@ -207,10 +207,10 @@ TEST_F(CursorTest, NextColumnUsesUpATabColumnByColumn) {
   Start("abcd\ty");
   for (int i = 0; i < 4; ++i) processor.NextChar();
   processor.NextColumn();
-  EXPECT_EQ(processor.Column, 5);
+  EXPECT_EQ(processor.Column(), 5);
   EXPECT_EQ(processor.CurrentChar(), '\t');
   processor.ParseIndent();
-  EXPECT_EQ(processor.Column, 8);
+  EXPECT_EQ(processor.Column(), 8);
   EXPECT_EQ(processor.CurrentChar(), 'y');
 }
 
@@ -218,16 +218,16 @@ TEST_F(CursorTest, UnwindAllIndentsAndUseTrivia) {
   BlockProcessor& processor = Start("> \t x");
   processor.NextChar();
   processor.ParseIndent();
-  EXPECT_EQ(processor.Column, 5);
+  EXPECT_EQ(processor.Column(), 5);
   processor.UnwindAllIndents();
   EXPECT_EQ(processor.Start(), 1);
-  EXPECT_EQ(processor.Column, 1);
-  EXPECT_EQ(processor.ColumnBeforeIndent, 1);
-  EXPECT_EQ(processor.StartBeforeIndent, 1);
+  EXPECT_EQ(processor.Column(), 1);
+  EXPECT_EQ(processor.ColumnBeforeIndent(), 1);
+  EXPECT_EQ(processor.StartBeforeIndent(), 1);
 
   EXPECT_EQ(processor.UseTrivia(0).ToString(), ">");
-  EXPECT_EQ(processor.TriviaStart, 1);
-  processor.Line = StringSlice();
+  EXPECT_EQ(processor.TriviaStart(), 1);
+  processor.ResetLine(StringSlice());
   EXPECT_THROW(processor.UseTrivia(0), Helpers::ArgumentNullException);
 }
 
@@ -237,11 +237,11 @@ TEST_F(CursorTest, AChildLineStartsItsIndentAtItsColumn) {
   processor.ResetLine(StringSlice(text_, 6, 7), 6);
   processor.ParseIndent();
   EXPECT_EQ(processor.Indent(), 0);
-  EXPECT_EQ(processor.LineOrigin, 0);
+  EXPECT_EQ(processor.LineOrigin(), 0);
   processor.ResetLine(StringSlice(text_, 1, 4), 1);
   processor.ParseIndent();
   EXPECT_EQ(processor.Indent(), 1);
-  EXPECT_EQ(processor.Column, 2);
+  EXPECT_EQ(processor.Column(), 2);
 }
 
 // --- Line algorithm ----------------------------------------------------------------------------
@@ -264,7 +264,7 @@ TEST(BlockLineTest, LazyContinuationKeepsTheQuoteOpen) {
   phase.Lines("> a\nb");
   EXPECT_EQ(Children(phase.Document()), "quote(paragraph[a|b])");
   // Both are still open: a further quoted line joins the same paragraph.
-  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 3u);
+  EXPECT_EQ(phase.Processor().OpenedBlocks().size(), 3u);
   phase.Parse("> c");
   EXPECT_EQ(Children(phase.Document()), "quote(paragraph[a|b|c])");
 }
@@ -273,11 +273,11 @@ TEST(BlockLineTest, DeepLazyLinesKeepEveryLevelOpen) {
   const std::string quotes(40, '>');
   auto phase = BlockPhase::Default();
   phase.Lines(quotes + " a\nb\nc");
-  ASSERT_EQ(phase.Processor().OpenedBlocks.size(), 42u);
-  for (const auto& open : phase.Processor().OpenedBlocks) EXPECT_TRUE(open.Block->IsOpen);
+  ASSERT_EQ(phase.Processor().OpenedBlocks().size(), 42u);
+  for (const auto& open : phase.Processor().OpenedBlocks()) EXPECT_TRUE(open.Block->IsOpen);
   // A line matching every level joins the same paragraph; a blank line then closes them all.
   phase.Lines(quotes + " d\n\n");
-  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 1u);
+  EXPECT_EQ(phase.Processor().OpenedBlocks().size(), 1u);
   const Block* innermost = &phase.Document();
   for (int level = 0; level < 40; ++level) {
     innermost = static_cast<const ContainerBlock*>(innermost)->LastChild();
@@ -350,8 +350,8 @@ TEST(BlockLineTest, ListItemParagraphContinuesOnAnIndentedLine) {
   auto phase = BlockPhase::Default();
   phase.Lines("- a\n  b");
   EXPECT_EQ(Children(phase.Document()), "list(item(paragraph[a|b]))");
-  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 4u);  // nothing was closed
-  for (const auto& open : phase.Processor().OpenedBlocks) EXPECT_TRUE(open.Block->IsOpen);
+  EXPECT_EQ(phase.Processor().OpenedBlocks().size(), 4u);  // nothing was closed
+  for (const auto& open : phase.Processor().OpenedBlocks()) EXPECT_TRUE(open.Block->IsOpen);
 }
 
 TEST(BlockLineTest, IndentedLineAfterAParagraphIsParagraphText) {
@@ -374,8 +374,8 @@ TEST(BlockLineTest, BlocksAreClosedTopmostFirst) {
   EXPECT_TRUE(closed.empty());
   phase.Lines("\n");
   EXPECT_EQ(closed, (std::vector<std::string>{"paragraph", "quote", "quote"}));
-  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 1u);
-  EXPECT_EQ(phase.Processor().CurrentContainer, &phase.Document());
+  EXPECT_EQ(phase.Processor().OpenedBlocks().size(), 1u);
+  EXPECT_EQ(phase.Processor().CurrentContainer(), &phase.Document());
 }
 
 TEST(BlockLineTest, CloseInTheMiddleOfTheStackClosesTheBlocksAboveFirst) {
@@ -389,15 +389,15 @@ TEST(BlockLineTest, CloseInTheMiddleOfTheStackClosesTheBlocksAboveFirst) {
   BlockPhase phase(std::move(parsers));
   phase.Lines("> > > a");
   BlockProcessor& processor = phase.Processor();
-  ASSERT_EQ(processor.OpenedBlocks.size(), 5u);
-  Block* middle = processor.OpenedBlocks[2].Block;
+  ASSERT_EQ(processor.OpenedBlocks().size(), 5u);
+  Block* middle = processor.OpenedBlocks()[2].Block;
   processor.Close(middle);
   EXPECT_EQ(closed, (std::vector<std::string>{"quote@4", "quote@2"}));
-  EXPECT_EQ(processor.OpenedBlocks.size(), 2u);
+  EXPECT_EQ(processor.OpenedBlocks().size(), 2u);
   EXPECT_FALSE(middle->IsOpen);
   EXPECT_FALSE(processor.IsOpen(middle));
   processor.Close(middle);  // no longer on the stack: nothing
-  EXPECT_EQ(processor.OpenedBlocks.size(), 2u);
+  EXPECT_EQ(processor.OpenedBlocks().size(), 2u);
 }
 
 TEST(BlockLineTest, ABlockWhoseParserDeclinesToCloseIsDropped) {
@@ -438,7 +438,7 @@ TEST(BlockLineTest, DiscardRemovesWithoutClosing) {
   phase.Processor().Discard(&phase.Document());  // the document is never discarded
   EXPECT_EQ(closes, 0);
   EXPECT_EQ(phase.Document().Count(), 0);
-  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 1u);
+  EXPECT_EQ(phase.Processor().OpenedBlocks().size(), 1u);
 }
 
 TEST(BlockLineTest, AReplacementTakesTheBlocksPlaceAndClosesWithIt) {
@@ -464,7 +464,7 @@ TEST(BlockLineTest, AReplacementTakesTheBlocksPlaceAndClosesWithIt) {
   EXPECT_EQ(phase.Document()[0], before);
   EXPECT_NE(phase.Document()[1], block);
   EXPECT_EQ(block->Parent(), nullptr);
-  EXPECT_EQ(phase.Processor().OpenedBlocks.size(), 1u);
+  EXPECT_EQ(phase.Processor().OpenedBlocks().size(), 1u);
 }
 
 TEST(BlockLineTest, ReplaceChecksItsArguments) {
@@ -505,9 +505,9 @@ TEST(BlockContractTest, TwoLeavesForOneLine) {
   Helpers::OrderedList<BlockParser> parsers;
   parsers.Add(
       std::make_unique<LambdaParser>(std::vector<char32_t>{U'x'}, [](BlockProcessor& processor) {
-        BlockParser* self = (*processor.Parsers)[0];
-        processor.NewBlocks.push_back(processor.New<ParagraphBlock>(self));
-        processor.NewBlocks.push_back(processor.New<ParagraphBlock>(self));
+        BlockParser* self = (*processor.Parsers())[0];
+        processor.PushNewBlock(processor.New<ParagraphBlock>(self));
+        processor.PushNewBlock(processor.New<ParagraphBlock>(self));
         return BlockState::Continue;
       }));
   BlockPhase phase(std::move(parsers));
@@ -520,7 +520,7 @@ TEST(BlockContractTest, NewBlockWithoutParser) {
   Helpers::OrderedList<BlockParser> parsers;
   parsers.Add(
       std::make_unique<LambdaParser>(std::vector<char32_t>{U'x'}, [](BlockProcessor& processor) {
-        processor.NewBlocks.push_back(processor.New<ParagraphBlock>(nullptr));
+        processor.PushNewBlock(processor.New<ParagraphBlock>(nullptr));
         return BlockState::Continue;
       }));
   BlockPhase phase(std::move(parsers));
@@ -534,16 +534,16 @@ TEST(BlockContractTest, APendingParserBelowTheTopCannotAddBlocks) {
       std::vector<char32_t>{U'['},
       [](BlockProcessor& processor) {
         processor.NextChar();
-        processor.NewBlocks.push_back(processor.New<QuoteBlock>((*processor.Parsers)[0]));
+        processor.PushNewBlock(processor.New<QuoteBlock>((*processor.Parsers())[0]));
         return BlockState::Continue;
       },
       [](BlockProcessor& processor, Block&) {
-        processor.NewBlocks.push_back(processor.New<QuoteBlock>((*processor.Parsers)[0]));
+        processor.PushNewBlock(processor.New<QuoteBlock>((*processor.Parsers())[0]));
         return BlockState::Continue;
       }));
   BlockPhase phase(std::move(parsers));
   phase.Lines("[[");
-  ASSERT_EQ(phase.Processor().OpenedBlocks.size(), 3u);
+  ASSERT_EQ(phase.Processor().OpenedBlocks().size(), 3u);
   EXPECT_EQ(InvalidOperationMessage([&] { phase.Lines("x"); }),
             "A pending parser cannot add a new block when it is not the last pending block");
 }
@@ -618,14 +618,13 @@ TEST(BlockProcessorPoolTest, ReleasedProcessorsComeBackReset) {
     processor->Open(&document);
     const std::string text = "  a";
     processor->ProcessLine(StringSlice(text));
-    processor->LinesBefore = std::make_unique<std::vector<StringSlice>>();
-    processor->NewBlocks.push_back(&document);
+    processor->PushNewBlock(&document);
     {
       auto child = processor->CreateChild();
       EXPECT_NE(child.Get(), used);
-      EXPECT_EQ(child->Document, &document);
-      EXPECT_EQ(child->Parsers, &parsers);
-      EXPECT_TRUE(child->TrackTrivia);
+      EXPECT_EQ(child->Document(), &document);
+      EXPECT_EQ(child->Parsers(), &parsers);
+      EXPECT_TRUE(child->TrackTrivia());
     }
   }
 
@@ -636,18 +635,18 @@ TEST(BlockProcessorPoolTest, ReleasedProcessorsComeBackReset) {
     taken.push_back(BlockProcessor::Cache().Get());
     BlockProcessor& processor = *taken.back();
     found = &processor == used;
-    EXPECT_EQ(processor.Document, nullptr);
-    EXPECT_EQ(processor.Parsers, nullptr);
-    EXPECT_EQ(processor.CurrentContainer, nullptr);
-    EXPECT_EQ(processor.CurrentBlock, nullptr);
-    EXPECT_TRUE(processor.OpenedBlocks.empty());
-    EXPECT_TRUE(processor.NewBlocks.empty());
-    EXPECT_EQ(processor.LinesBefore, nullptr);
-    EXPECT_EQ(processor.LineIndex, 0);
-    EXPECT_EQ(processor.Column, 0);
-    EXPECT_FALSE(processor.TrackTrivia);
-    EXPECT_FALSE(processor.ContinueProcessingLine);
-    EXPECT_TRUE(processor.Line.IsEmpty());
+    EXPECT_EQ(processor.Document(), nullptr);
+    EXPECT_EQ(processor.Parsers(), nullptr);
+    EXPECT_EQ(processor.CurrentContainer(), nullptr);
+    EXPECT_EQ(processor.CurrentBlock(), nullptr);
+    EXPECT_TRUE(processor.OpenedBlocks().empty());
+    EXPECT_TRUE(processor.NewBlocks().empty());
+    EXPECT_EQ(processor.LinesBefore(), nullptr);
+    EXPECT_EQ(processor.LineIndex(), 0);
+    EXPECT_EQ(processor.Column(), 0);
+    EXPECT_FALSE(processor.TrackTrivia());
+    EXPECT_FALSE(processor.ContinueProcessingLine());
+    EXPECT_TRUE(processor.Line().IsEmpty());
   }
   EXPECT_TRUE(found);
   for (auto& processor : taken) BlockProcessor::Cache().Release(std::move(processor));

@@ -423,7 +423,7 @@ TEST(MarkdownParserTest, StagedParseHandsAKeptBlockOverLast) {
         [&](BlockProcessor& processor, Block& block) {
           if (!std::exchange(first, false)) return;
           keptBlock = &block;
-          MarkdownDocument& document = *processor.Document;
+          MarkdownDocument& document = *processor.Document();
           document.ProcessInlinesBegin.Subscribe([&, &block = block, &document = document](
                                                      InlineProcessor& inlines,
                                                      Zarodor::Syntax::Inlines::Inline*) {

@@ -43,15 +43,15 @@ class TestParagraphParser final : public BlockParser {
   BlockState TryOpen(BlockProcessor& processor) override {
     if (processor.IsBlankLine()) return BlockState::None;
     auto* paragraph = processor.New<Zarodor::Syntax::ParagraphBlock>(this);
-    paragraph->SetColumn(processor.Column);
-    paragraph->SetLine(processor.LineIndex);
-    paragraph->Span = Zarodor::Syntax::SourceSpan(processor.Start(), processor.Line.End);
-    processor.NewBlocks.push_back(paragraph);
+    paragraph->SetColumn(processor.Column());
+    paragraph->SetLine(processor.LineIndex());
+    paragraph->Span = Zarodor::Syntax::SourceSpan(processor.Start(), processor.Line().End);
+    processor.PushNewBlock(paragraph);
     return BlockState::Continue;
   }
   BlockState TryContinue(BlockProcessor& processor, Zarodor::Syntax::Block& block) override {
     if (processor.IsBlankLine()) return BlockState::BreakDiscard;
-    block.UpdateSpanEnd(processor.Line.End);
+    block.UpdateSpanEnd(processor.Line().End);
     return BlockState::Continue;
   }
 };
@@ -65,11 +65,11 @@ class TestQuoteParser final : public BlockParser {
     if (processor.Indent() > 3) return BlockState::None;
     auto* quote = processor.New<Zarodor::Syntax::QuoteBlock>(this);
     quote->QuoteChar = processor.CurrentChar();
-    quote->SetColumn(processor.Column);
-    quote->Span = Zarodor::Syntax::SourceSpan(processor.Start(), processor.Line.End);
+    quote->SetColumn(processor.Column());
+    quote->Span = Zarodor::Syntax::SourceSpan(processor.Start(), processor.Line().End);
     processor.NextChar();
     SkipOptionalSpace(processor);
-    processor.NewBlocks.push_back(quote);
+    processor.PushNewBlock(quote);
     return BlockState::Continue;
   }
   BlockState TryContinue(BlockProcessor& processor, Zarodor::Syntax::Block& block) override {
@@ -79,7 +79,7 @@ class TestQuoteParser final : public BlockParser {
     }
     processor.NextChar();
     SkipOptionalSpace(processor);
-    block.UpdateSpanEnd(processor.Line.End);
+    block.UpdateSpanEnd(processor.Line().End);
     return BlockState::Continue;
   }
 
@@ -98,16 +98,16 @@ class TestCodeParser final : public BlockParser {
   }
   BlockState TryOpen(BlockProcessor& processor) override {
     if (!processor.IsCodeIndent() || processor.IsBlankLine()) return BlockState::None;
-    const int column = processor.ColumnBeforeIndent + 4;
+    const int column = processor.ColumnBeforeIndent() + 4;
     processor.GoToColumn(column);
     auto* code = processor.New<Zarodor::Syntax::CodeBlock>(this);
     code->SetColumn(column);
-    processor.NewBlocks.push_back(code);
+    processor.PushNewBlock(code);
     return BlockState::Continue;
   }
   BlockState TryContinue(BlockProcessor& processor, Zarodor::Syntax::Block&) override {
     if (!processor.IsCodeIndent()) return BlockState::None;
-    processor.GoToColumn(processor.ColumnBeforeIndent + 4);
+    processor.GoToColumn(processor.ColumnBeforeIndent() + 4);
     return BlockState::Continue;
   }
 };
@@ -119,23 +119,23 @@ class TestListParser final : public BlockParser {
   TestListParser() { OpeningCharacters = {U'-'}; }
 
   BlockState TryOpen(BlockProcessor& processor) override {
-    if (processor.IsCodeIndent() || processor.Line.PeekChar(1) != ' ') return BlockState::None;
-    const int columnBefore = processor.ColumnBeforeIndent;
+    if (processor.IsCodeIndent() || processor.Line().PeekChar(1) != ' ') return BlockState::None;
+    const int columnBefore = processor.ColumnBeforeIndent();
     processor.NextChar();
     processor.NextChar();
     auto* item = processor.New<Zarodor::Syntax::ListItemBlock>(this);
-    item->ColumnWidth = processor.Column - columnBefore;
-    processor.NewBlocks.push_back(item);
-    if (dynamic_cast<Zarodor::Syntax::ListBlock*>(processor.CurrentContainer) == nullptr) {
-      processor.NewBlocks.push_back(processor.New<Zarodor::Syntax::ListBlock>(this));
+    item->ColumnWidth = processor.Column() - columnBefore;
+    processor.PushNewBlock(item);
+    if (dynamic_cast<Zarodor::Syntax::ListBlock*>(processor.CurrentContainer()) == nullptr) {
+      processor.PushNewBlock(processor.New<Zarodor::Syntax::ListBlock>(this));
     }
     return BlockState::Continue;
   }
   BlockState TryContinue(BlockProcessor& processor, Zarodor::Syntax::Block& block) override {
     if (dynamic_cast<Zarodor::Syntax::ListBlock*>(&block) != nullptr) {
-      const auto next = static_cast<std::size_t>(processor.CurrentStackIndex + 1);
-      if (next < processor.OpenedBlocks.size() &&
-          dynamic_cast<Zarodor::Syntax::ListItemBlock*>(processor.OpenedBlocks[next].Block) !=
+      const auto next = static_cast<std::size_t>(processor.CurrentStackIndex() + 1);
+      if (next < processor.OpenedBlocks().size() &&
+          dynamic_cast<Zarodor::Syntax::ListItemBlock*>(processor.OpenedBlocks()[next].Block) !=
               nullptr) {
         return BlockState::Skip;
       }

@@ -151,7 +151,7 @@ class DecliningDefinitionExtension final : public Zarodor::IMarkdownExtension {
   static void Register(Zarodor::Parsers::BlockProcessor& processor,
                        Zarodor::Syntax::Block& /*block*/) {
     using Zarodor::Syntax::LinkReferenceDefinition;
-    Zarodor::Syntax::MarkdownDocument& document = *processor.Document;
+    Zarodor::Syntax::MarkdownDocument& document = *processor.Document();
     auto* definition = document.New<LinkReferenceDefinition>("no", "/no", std::nullopt);
     definition->CreateLinkInline = [](Zarodor::Parsers::InlineProcessor&, LinkReferenceDefinition&,
                                       Zarodor::Syntax::Inlines::Inline*) {
