@@ -93,7 +93,7 @@ void UseGfmPipeTables(B& pipeline) {
   E::UsePipeTables(pipeline, &options);
 }
 
-// One row per keyword, in the order they are documented; a new keyword is one more row.
+// One row per keyword; a new keyword is one more row, after the last.
 constexpr KeywordAction KeywordActions[] = {
     {"common", [](B&) {}},
     {"advanced", [](B& p) { E::UseAdvancedExtensions(p); }},
