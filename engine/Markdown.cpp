@@ -31,10 +31,13 @@ std::shared_ptr<MarkdownPipeline> Markdown::GetPipeline(
 
 namespace {
 
-// The writer's first capacity for the HTML of `markdown`: most documents' HTML is a little
-// longer than their text, so one allocation usually holds it.
+// The writer's first capacity for the HTML of `markdown`: real text's HTML runs to about 1.6
+// times its length with the core and past twice it with many extensions, so three times it holds
+// nearly every page without the doubling that would copy the text written so far and hold both
+// buffers at once. A large reservation costs only address
+// space: the writer's size runs just ahead of its text, so no page past it is touched.
 std::size_t ExpectedHtmlSize(std::string_view markdown) noexcept {
-  return markdown.size() + markdown.size() / 4 + 256;
+  return markdown.size() * 3 + 256;
 }
 
 // The writer of `renderer` when it is the plain writer the pool gave it, presized for

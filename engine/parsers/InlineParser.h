@@ -30,6 +30,10 @@ class InlineParser : public ParserBase<InlineProcessor> {
   /// global parser), the literal scan runs on past that opening character instead of stopping
   /// there. Set in the constructor or in `Initialize`; empty (the default) promises nothing.
   std::bitset<128> RefusedAfter;
+  /// ASCII characters that, right after the opening character, make `Match` always decline,
+  /// whatever follows them; the literal scan treats them as it treats `RefusedAfter`. Empty (the
+  /// default) promises nothing.
+  std::bitset<128> RefusedBefore;
 
  protected:
   InlineParser() = default;

@@ -23,22 +23,30 @@ bool ClampToText(std::string_view text, int& start, int& end) noexcept {
 
 #if defined(ZARODOR_NIBBLE_SEARCH)
 // The index of the first opening character of text[start..end] (already clamped, start <= end)
-// not refused after the byte before it (with `Refusals`; else every one counts), or -1: 16 bytes at
-// a time, then byte by byte. A byte opens when the classes of its two nibbles meet (one class per
-// high nibble of an ASCII byte, so any set of ASCII characters is exact). Refused openings are
-// passed over within the chunk that holds them, so a run of them costs no new search each.
+// not refused by the byte before it or the one after it within the range (with `Refusals`; else
+// every one counts), or -1: 16 bytes at a time, then byte by byte. A byte opens when the classes
+// of its two nibbles meet (one class per high nibble of an ASCII byte, so any set of ASCII
+// characters is exact). Refused openings are passed over within the chunk that holds them, so a
+// run of them costs no new search each.
 template <bool Refusals>
 [[gnu::target("ssse3")]] int FindByNibbles(const char* base, int start, int end, __m128i low,
                                            __m128i high, const bool* openingBytes,
-                                           const std::bitset<128>* refused) noexcept {
-  const auto isRefused = [base, refused](const char* at) noexcept {
-    if (!Refusals || at == base) return false;
-    const auto c = static_cast<unsigned char>(at[0]);
-    const auto before = static_cast<unsigned char>(at[-1]);
-    return c < 0x80 && before < 0x80 && refused[c].test(before);
-  };
+                                           const std::bitset<128>* refusedAfter,
+                                           const std::bitset<128>* refusedBefore) noexcept {
   const char* p = base + start;
   const char* const stop = base + end + 1;
+  const auto isRefused = [base, stop, refusedAfter, refusedBefore](const char* at) noexcept {
+    if (!Refusals) return false;
+    const auto c = static_cast<unsigned char>(at[0]);
+    if (c >= 0x80) return false;
+    if (at != base) {
+      const auto before = static_cast<unsigned char>(at[-1]);
+      if (before < 0x80 && refusedAfter[c].test(before)) return true;
+    }
+    if (at + 1 >= stop) return false;
+    const auto after = static_cast<unsigned char>(at[1]);
+    return after < 0x80 && refusedBefore[c].test(after);
+  };
   const __m128i nibble = _mm_set1_epi8(0x0F);
   for (; stop - p >= 16; p += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -85,8 +93,12 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     std::bitset<128> refused;
     refused.set();
     for (const InlineParser* parser : ParsersByChar()[c]) refused &= parser->RefusedAfter;
+    std::bitset<128> refusedBefore;
+    refusedBefore.set();
+    for (const InlineParser* parser : ParsersByChar()[c]) refusedBefore &= parser->RefusedBefore;
     refusedAfter_[c] = refused;
-    anyRefused_ = anyRefused_ || refused.any();
+    refusedBefore_[c] = refusedBefore;
+    anyRefused_ = anyRefused_ || refused.any() || refusedBefore.any();
   }
 #if defined(ZARODOR_NIBBLE_SEARCH)
   __builtin_cpu_init();  // a list built by a static constructor may come before libgcc's
@@ -120,7 +132,8 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
                                                                          int end) const noexcept {
   if (!ClampToText(text, start, end)) return -1;
   return FindByNibbles</*Refusals=*/true>(text.data(), start, end, nibbleLow_, nibbleHigh_,
-                                          openingBytes_.data(), refusedAfter_.data());
+                                          openingBytes_.data(), refusedAfter_.data(),
+                                          refusedBefore_.data());
 }
 #endif
 
@@ -130,11 +143,13 @@ int InlineParserList::IndexOfUnrefusedOpening(std::string_view text, int start,
   if (nibbleSearch_ && asciiOpeningsOnly_) return IndexOfUnrefusedByNibbles(text, start, end);
 #endif
   const int found = IndexOfOpeningByte(text, start, end);
-  return found > 0 && IsRefusedAt(text, found) ? SkipRefused(text, found, end) : found;
+  return found >= 0 && IsRefusedAt(text, found, end) ? SkipRefused(text, found, end) : found;
 }
 
 int InlineParserList::SkipRefused(std::string_view text, int found, int end) const noexcept {
-  while (found > 0 && IsRefusedAt(text, found)) found = IndexOfOpeningByte(text, found + 1, end);
+  while (found >= 0 && IsRefusedAt(text, found, end)) {
+    found = IndexOfOpeningByte(text, found + 1, end);
+  }
   return found;
 }
 
@@ -144,7 +159,8 @@ int InlineParserList::IndexOfOpeningByte(std::string_view text, int start, int e
 #if defined(ZARODOR_NIBBLE_SEARCH)
   if (nibbleSearch_) {
     return FindByNibbles</*Refusals=*/false>(text.data(), start, end, nibbleLow_, nibbleHigh_,
-                                             openingBytes_.data(), /*refused=*/nullptr);
+                                             openingBytes_.data(), /*refusedAfter=*/nullptr,
+                                             /*refusedBefore=*/nullptr);
   }
 #endif
 

@@ -31,7 +31,8 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   /// The absolute index of the first character of text[start..end] (end inclusive, clamped to
   /// the text) at which some parser of the list may start, or -1: an opening character of
   /// `ParsersByChar()` (found many bytes at a time when every opening character is ASCII),
-  /// except one whose parsers all refuse the character before it (`RefusedAfter`).
+  /// except one whose parsers all refuse the character before it (`RefusedAfter`) or the one
+  /// after it within the range (`RefusedBefore`).
   int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept {
     return anyRefused_ ? IndexOfUnrefusedOpening(text, start, end)
                        : IndexOfOpeningByte(text, start, end);
@@ -50,10 +51,18 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
 #endif
   // From the opening character at `found` (or -1) on, the first one not refused.
   int SkipRefused(std::string_view text, int found, int end) const noexcept;
-  bool IsRefusedAt(std::string_view text, int index) const noexcept {
+  // Whether every parser of the opening character at `index` declines there, by the character
+  // before it or by the one after it (only within text[..end]).
+  bool IsRefusedAt(std::string_view text, int index, int end) const noexcept {
     const auto at = static_cast<unsigned char>(text[static_cast<std::size_t>(index)]);
-    const auto before = static_cast<unsigned char>(text[static_cast<std::size_t>(index - 1)]);
-    return at < 0x80 && before < 0x80 && refusedAfter_[at].test(before);
+    if (at >= 0x80) return false;
+    if (index > 0) {
+      const auto before = static_cast<unsigned char>(text[static_cast<std::size_t>(index - 1)]);
+      if (before < 0x80 && refusedAfter_[at].test(before)) return true;
+    }
+    if (index >= end || static_cast<std::size_t>(index) + 1 >= text.size()) return false;
+    const auto after = static_cast<unsigned char>(text[static_cast<std::size_t>(index) + 1]);
+    return after < 0x80 && refusedBefore_[at].test(after);
   }
 
   std::vector<IPostInlineProcessor*> postInlineProcessors_;
@@ -61,8 +70,9 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   bool asciiOpeningsOnly_ = true;
   std::array<bool, 256> openingBytes_{};
   // For each ASCII opening character, the characters before it after which all its parsers
-  // decline; `anyRefused_` tells whether any is set.
+  // decline, and those after it before which they do; `anyRefused_` tells whether any is set.
   std::array<std::bitset<128>, 128> refusedAfter_{};
+  std::array<std::bitset<128>, 128> refusedBefore_{};
   bool anyRefused_ = false;
   std::size_t wideSearchCount_ = 0;  // opening characters of the wide search; 0: none
 #if defined(__SSE2__)

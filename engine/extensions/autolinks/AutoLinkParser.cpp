@@ -294,6 +294,9 @@ AutoLinkParser::AutoLinkParser(const AutoLinkOptions* options) {
   for (char32_t c = 0; c < 128; ++c) {
     if (!CharHelper::IsWhitespace(c) && !validPreviousAscii_[c]) RefusedAfter.set(c);
   }
+  // Only "ht", "ft", "ma", "te" and "ww" begin a known scheme (see `Match`).
+  RefusedBefore.set();
+  for (const char c : {'t', 'a', 'e', 'w'}) RefusedBefore.reset(static_cast<unsigned char>(c));
 }
 
 bool AutoLinkParser::IsValidPreviousCharacter(char32_t c) const noexcept {

@@ -110,6 +110,36 @@ TEST(InlineParserListTest, OpeningCharactersRefusedAfterTheirNeighbourAreSkipped
   EXPECT_EQ(list.IndexOfOpeningCharacter("hh", 0, 1), 0);  // nothing stands before the text
 }
 
+// An opening character whose parsers all refuse the byte after it is passed over too, but only
+// by a byte inside the searched range: at the range's end the stop stays.
+TEST(InlineParserListTest, OpeningCharactersRefusedBeforeTheirNextByteAreSkipped) {
+  const auto declining = [](InlineProcessor&, StringSlice&) { return false; };
+  OrderedList<InlineParser> parsers;
+  auto h = std::make_unique<ActionParser>(U'h', declining);
+  h->RefusedBefore.set();
+  h->RefusedBefore.reset('t');
+  parsers.Add(std::move(h));
+  parsers.Add(std::make_unique<ActionParser>(U'*', declining));
+  const InlineParserList list(std::move(parsers));
+  struct Case {
+    const char* text;
+    int start;
+    int end;
+    int expected;
+  };
+  const Case cases[] = {
+      {"ha ht", 0, 4, 3},      // "ha" refused, "ht" kept
+      {"he*", 0, 2, 2},        // the '*' after a refused 'h'
+      {"ah", 0, 1, 1},         // nothing after the 'h' within the range
+      {"hx", 0, 0, 0},         // the byte after lies past the range's end
+      {"h\xC3\xA9", 0, 2, 0},  // a non-ASCII byte after refuses nothing
+      {"hhhhhhhhhhhhhhhhhhhht", 0, 20, 19},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(list.IndexOfOpeningCharacter(c.text, c.start, c.end), c.expected) << c.text;
+  }
+}
+
 // Long texts where refused openings crowd one 16-byte chunk: the answer is the first opening
 // character, byte by byte, that does not follow a letter (the 'h' parser) or a digit (the 'w'
 // parser), found from any start.
