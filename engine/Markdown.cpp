@@ -34,8 +34,8 @@ namespace {
 // The writer's first capacity for the HTML of `markdown`: real text's HTML runs to about 1.6
 // times its length with the core and past twice it with many extensions, so three times it holds
 // nearly every page without the doubling that would copy the text written so far and hold both
-// buffers at once. A large reservation costs only address
-// space: the writer's size runs just ahead of its text, so no page past it is touched.
+// buffers at once. A large reservation costs only address space: the writer's size runs just
+// ahead of its text, so no page past it is touched.
 std::size_t ExpectedHtmlSize(std::string_view markdown) noexcept {
   return markdown.size() * 3 + 256;
 }
