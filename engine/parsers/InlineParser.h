@@ -21,7 +21,7 @@ class InlineParser : public ParserBase<InlineProcessor> {
 
   /// Tries to recognise a construct at the slice's start; the slice runs from the current
   /// character to the end of the leaf's joined text. On success the parser advances the slice
-  /// past what it consumed, normally sets `processor.Inline` to the node it made, and returns
+  /// past what it consumed, normally hands the node it made to `processor.Emit`, and returns
   /// true. A parser that returns false may leave the slice changed: the processor restores it.
   virtual bool Match(InlineProcessor& processor, Helpers::StringSlice& slice) = 0;
 

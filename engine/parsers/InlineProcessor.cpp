@@ -40,43 +40,43 @@ void InlineProcessor::Setup(Syntax::MarkdownDocument* document, InlineParserList
                             bool trackTrivia) {
   if (document == nullptr) ThrowHelper::ArgumentNullException("document");
   if (parsers == nullptr) ThrowHelper::ArgumentNullException("parsers");
-  if (document != Document) ForgetRecycledDelimiters();
-  Document = document;
+  if (document != document_) ForgetRecycledDelimiters();
+  document_ = document;
   nodeArena_ = &document->GetArena();
   keepsTreeToEnd_ = false;
   defersOutput_ = false;
   keptBlocks_.clear();
-  Parsers = parsers;
-  PreciseSourceLocation = preciseSourceLocation;
-  Context = context;
-  TrackTrivia = trackTrivia;
-  if (ParserStates.size() < parsers->size()) ParserStates.resize(parsers->size());
+  parsers_ = parsers;
+  preciseSourceLocation_ = preciseSourceLocation;
+  context_ = context;
+  trackTrivia_ = trackTrivia;
+  if (parserStates_.size() < parsers->size()) parserStates_.resize(parsers->size());
 }
 
 void InlineProcessor::Reset() {
-  Block = nullptr;
-  BlockNew = nullptr;
-  BlockAfter = nullptr;
-  Inline = nullptr;
-  Root = nullptr;
-  Parsers = nullptr;
-  Context = nullptr;
-  Document = nullptr;
-  DebugLog = nullptr;
-  PreciseSourceLocation = false;
-  TrackTrivia = false;
-  LineIndex = 0;
+  block_ = nullptr;
+  leafReplacement_ = nullptr;
+  blockAfterLeaf_ = nullptr;
+  inline_ = nullptr;
+  root_ = nullptr;
+  parsers_ = nullptr;
+  context_ = nullptr;
+  document_ = nullptr;
+  debugLog_ = nullptr;
+  preciseSourceLocation_ = false;
+  trackTrivia_ = false;
+  lineIndex_ = 0;
   previousSliceOffset_ = 0;
   previousLineIndexForSliceOffset_ = 0;
   leafTextStart_ = 0;
-  LiteralInlineParser.PostMatch = nullptr;
-  ContainerToReplace = nullptr;
-  ReplacementContainer = nullptr;
+  literalParser_.PostMatch = nullptr;
+  containerToReplace_ = nullptr;
+  replacementContainer_ = nullptr;
   lineOffsets_.clear();
   openContainers_.clear();
   openContainerDepth_ = 0;
   mayHoldDelimiters_ = false;
-  for (std::any& state : ParserStates) state.reset();
+  for (std::any& state : parserStates_) state.reset();
   ForgetRecycledDelimiters();
   nodeArena_ = nullptr;
   keepsTreeToEnd_ = false;
@@ -141,11 +141,24 @@ bool InlineProcessor::MayKeepDelimiters() const noexcept {
 
 void InlineProcessor::ReplaceParentContainer(Syntax::ContainerBlock* container,
                                              Syntax::ContainerBlock* newContainer) {
-  if (ContainerToReplace != nullptr) {
+  if (containerToReplace_ != nullptr) {
     ThrowHelper::InvalidOperationException("A block is already being replaced");
   }
-  ContainerToReplace = container;
-  ReplacementContainer = newContainer;
+  containerToReplace_ = container;
+  replacementContainer_ = newContainer;
+}
+
+void InlineProcessor::AddLiteralPostMatch(Inlines::LiteralInlineParser::PostMatchDelegate hook) {
+  auto& postMatch = literalParser_.PostMatch;
+  if (!postMatch) {
+    postMatch = std::move(hook);
+    return;
+  }
+  postMatch = [earlier = std::move(postMatch), hook = std::move(hook)](InlineProcessor& processor,
+                                                                       StringSlice& slice) {
+    earlier(processor, slice);
+    hook(processor, slice);
+  };
 }
 
 // The scan of the line offsets from the cached line on; `lineIndex` comes in as the line to
@@ -163,7 +176,7 @@ int InlineProcessor::FindSourcePosition(int sliceOffset, int& lineIndex, int& co
 int InlineProcessor::GetSourcePositionAt(int sliceOffset, int& lineIndex, int& column) const {
   column = 0;
   lineIndex = 0;
-  if (!PreciseSourceLocation) return 0;
+  if (!preciseSourceLocation_) return 0;
   // The first line that ends at or after the offset, as the scan from the first line finds it.
   const auto line = std::partition_point(
       lineOffsets_.begin(), lineOffsets_.end(),
@@ -171,7 +184,7 @@ int InlineProcessor::GetSourcePositionAt(int sliceOffset, int& lineIndex, int& c
   lineIndex = static_cast<int>(line - lineOffsets_.begin());
   if (line == lineOffsets_.end()) return 0;
   column = sliceOffset - line->Start + line->Column;
-  lineIndex += LineIndex;
+  lineIndex += lineIndex_;
   return sliceOffset - line->Start + line->LinePosition + line->Offset;
 }
 
@@ -184,7 +197,7 @@ Syntax::SourceSpan InlineProcessor::GetSourcePositionFromLocalSpan(Syntax::Sourc
 // Inlined into every attach: the common case must not cost a call.
 [[gnu::always_inline]] inline ContainerInline* InlineProcessor::UnchangedLastContainer()
     const noexcept {
-  if (openContainers_.empty() || openContainers_.front() != Root) return nullptr;
+  if (openContainers_.empty() || openContainers_.front() != root_) return nullptr;
   ContainerInline* deepest = openContainers_.back();
   if (openContainers_.size() > 1) {
     const ContainerInline* above = openContainers_[openContainers_.size() - 2];
@@ -210,7 +223,7 @@ Syntax::SourceSpan InlineProcessor::GetSourcePositionFromLocalSpan(Syntax::Sourc
 ContainerInline* InlineProcessor::FindLastContainer() { return FindLastContainerBody(); }
 
 ContainerInline* InlineProcessor::FindChangedLastContainer() {
-  if (openContainers_.empty() || openContainers_.front() != Root) {
+  if (openContainers_.empty() || openContainers_.front() != root_) {
     RebuildOpenContainers();
     return DescendOpenContainers();
   }
@@ -229,7 +242,7 @@ ContainerInline* InlineProcessor::FindChangedLastContainer() {
 
 void InlineProcessor::RebuildOpenContainers() {
   openContainers_.clear();
-  openContainers_.push_back(Root);
+  openContainers_.push_back(root_);
   openContainerDepth_ = 0;
 }
 
@@ -270,15 +283,15 @@ void InlineProcessor::SyncOpenContainers(Syntax::Inlines::Inline* placed) {
 void InlineProcessor::ThrowNoProgress() const {
   std::string message =
       "The parser is in an invalid infinite loop while trying to parse inlines for block [";
-  message += Syntax::GetTypeName(*Block);
+  message += Syntax::GetTypeName(*block_);
   message += "] at position (";
-  message += Block->ToPositionText();
+  message += block_->ToPositionText();
   ThrowHelper::InvalidOperationException(message);
 }
 
 // Inlined into the match loop: a call would save and restore most registers at every inline.
 [[gnu::always_inline]] inline void InlineProcessor::AttachInline() {
-  Syntax::Inlines::Inline* const inl = Inline;
+  Syntax::Inlines::Inline* const inl = inline_;
   if (inl == nullptr) {
     AttachAfterTreeChange();
     return;
@@ -291,9 +304,9 @@ void InlineProcessor::ThrowNoProgress() const {
   ContainerInline* container = FindLastContainerBody();
   if (container == inl) return;
   container->AppendChildInPlace(inl);
-  if (container == Root) {
-    if (Root->Span.IsEmpty()) Root->Span.Start = inl->Span.Start;
-    Root->Span.End = inl->Span.End;
+  if (container == root_) {
+    if (root_->Span.IsEmpty()) root_->Span.Start = inl->Span.Start;
+    root_->Span.End = inl->Span.End;
   }
   // An open container just appended extends the path, as the next search would find it (the
   // depth limit is checked there).
@@ -312,52 +325,52 @@ void InlineProcessor::AttachAfterTreeChange() {
   ContainerInline* container = FindLastContainer();
   Syntax::Inlines::Inline* last = container->LastChild();
   if (last != nullptr && !last->IsContainerInline()) {
-    Inline = last;
+    inline_ = last;
   } else {
-    Inline = container;
+    inline_ = container;
   }
-  if (Inline == Root) Inline = nullptr;
+  if (inline_ == root_) inline_ = nullptr;
 }
 
 void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {
   // Round-trip output needs the paragraph's own line ending back; a heading writes its own.
-  if (!TrackTrivia || Syntax::IsExactly<Syntax::HeadingBlock>(*Block) ||
-      Block->NewLine == Helpers::NewLine::None) {
+  if (!trackTrivia_ || Syntax::IsExactly<Syntax::HeadingBlock>(*block_) ||
+      block_->NewLine == Helpers::NewLine::None) {
     return;
   }
   auto* lineBreak = New<Syntax::Inlines::LineBreakInline>();
   lineBreak->IsHard = false;
-  lineBreak->NewLine = Block->NewLine;
+  lineBreak->NewLine = block_->NewLine;
   int line = 0;
   int column = 0;
   const int position = GetSourcePosition(joinedEnd + 1, line, column);
   lineBreak->SetLine(line);
   lineBreak->SetColumn(column);
   lineBreak->Span = Syntax::SourceSpan(
-      position, position + (Block->NewLine == Helpers::NewLine::CarriageReturnLineFeed ? 1 : 0));
-  Root->AppendChild(lineBreak);
+      position, position + (block_->NewLine == Helpers::NewLine::CarriageReturnLineFeed ? 1 : 0));
+  root_->AppendChild(lineBreak);
 }
 
 // The steps of a leaf, each inlined into ProcessInlineLeaf: they run once per leaf, and a leaf
 // may be a single word.
 
 [[gnu::always_inline]] inline StringSlice InlineProcessor::BeginLeaf(Syntax::LeafBlock* leafBlock) {
-  ContainerToReplace = nullptr;
-  ReplacementContainer = nullptr;
-  for (std::any& state : ParserStates) state.reset();
+  containerToReplace_ = nullptr;
+  replacementContainer_ = nullptr;
+  for (std::any& state : parserStates_) state.reset();
   leafDelimiters_.clear();  // those of a leaf whose processing failed are left alone
   delimitersConstructedBefore_ = Syntax::Inlines::DelimiterInline::ConstructedOnThisThread();
 
-  Root = New<ContainerInline>();
-  leafBlock->SetInline(Root);
+  root_ = New<ContainerInline>();
+  leafBlock->SetInline(root_);
 
-  Inline = nullptr;
-  Block = leafBlock;
-  BlockNew = nullptr;
-  BlockAfter = nullptr;
+  inline_ = nullptr;
+  block_ = leafBlock;
+  leafReplacement_ = nullptr;
+  blockAfterLeaf_ = nullptr;
   RebuildOpenContainers();
   mayHoldDelimiters_ = false;
-  LineIndex = leafBlock->Line();
+  lineIndex_ = leafBlock->Line();
   previousSliceOffset_ = 0;
   previousLineIndexForSliceOffset_ = 0;
   lineOffsets_.clear();
@@ -393,12 +406,12 @@ void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {
     if (parser->Match(*this, slice)) return;
   }
   slice = saved;
-  LiteralInlineParser.Match(*this, slice);
+  literalParser_.Match(*this, slice);
 }
 
 [[gnu::always_inline]] inline void InlineProcessor::MatchInlines(StringSlice slice) {
-  const auto& parsersByChar = Parsers->ParsersByChar();
-  const auto globalParsers = Parsers->GlobalParsers();
+  const auto& parsersByChar = parsers_->ParsersByChar();
+  const auto globalParsers = parsers_->GlobalParsers();
   int previousStart = -1;
   while (!slice.IsEmpty()) {
     if (slice.Start == previousStart) ThrowNoProgress();
@@ -409,10 +422,10 @@ void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {
 }
 
 [[gnu::always_inline]] inline void InlineProcessor::RunPostInlineProcessors() {
-  Inline = nullptr;
-  const auto postProcessors = Parsers->PostInlineProcessors();
+  inline_ = nullptr;
+  const auto postProcessors = parsers_->PostInlineProcessors();
   for (std::size_t i = 0; i < postProcessors.size(); ++i) {
-    if (!postProcessors[i]->PostProcess(*this, Root, nullptr, static_cast<int>(i), true)) break;
+    if (!postProcessors[i]->PostProcess(*this, root_, nullptr, static_cast<int>(i), true)) break;
   }
 }
 
@@ -420,15 +433,15 @@ void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {
   // What no post-inline processor resolved is text: flattening it keeps unmatched brackets
   // and runs from nesting the tree (and from tripping the renderer's depth limit).
   if (mayHoldDelimiters_ && MayKeepDelimiters()) {
-    Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*Document, *Root);
+    Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*document_, *root_);
   }
 }
 
 [[gnu::always_inline]] inline void InlineProcessor::EndLeaf(Syntax::LeafBlock* leafBlock) {
   openContainers_.clear();
   RecycleLeafDelimiters();
-  if (Syntax::Inlines::Inline* last = Root->LastChild()) {
-    Root->Span.End = last->Span.End;
+  if (Syntax::Inlines::Inline* last = root_->LastChild()) {
+    root_->Span.End = last->Span.End;
     leafBlock->UpdateSpanEnd(last->Span.End);
   }
 }

@@ -36,6 +36,17 @@ class Inline;
 
 namespace Zarodor::Parsers {
 
+class InlineParser;
+class InlineProcessor;
+
+namespace Inlines {
+template <class TState>
+TState& GetLeafState(InlineProcessor& processor, const InlineParser& parser);
+template <class TState>
+TState* FindLeafState(InlineProcessor& processor, const InlineParser& parser) noexcept;
+inline void ForgetLeafState(InlineProcessor& processor, const InlineParser& parser) noexcept;
+}  // namespace Inlines
+
 /// The per-parse state of the inline phase. For each leaf block it joins the lines into one
 /// slice, asks the parsers to match at the current character (those registered for that
 /// character, then the global ones, then the literal parser), attaches what they make to the
@@ -69,11 +80,13 @@ class InlineProcessor {
                      bool preciseSourceLocation, MarkdownParserContext* context, bool trackTrivia);
 
   /// Binds the processor to a parse. Null `document` or `parsers` raise ArgumentNullException
-  /// ("document", "parsers"). `ParserStates` grows to one slot per parser when it is shorter.
+  /// ("document", "parsers"). The per-leaf state slots grow to one slot per parser when it is
+  /// shorter.
   void Setup(Syntax::MarkdownDocument* document, InlineParserList* parsers,
              bool preciseSourceLocation, MarkdownParserContext* context, bool trackTrivia);
 
-  /// Back to the initial state (the line-offset list and `ParserStates` are kept, emptied).
+  /// Back to the initial state (the line-offset list and the per-leaf state slots are kept,
+  /// emptied).
   void Reset();
 
   /// Parses the lines of `leafBlock` into its inline tree and releases its lines. Null raises
@@ -86,7 +99,7 @@ class InlineProcessor {
     column = 0;
     lineIndex = sliceOffset >= previousSliceOffset_ ? previousLineIndexForSliceOffset_ : 0;
     // Off unless a pipeline asks for positions: that road stays the straight one.
-    if (!PreciseSourceLocation) [[likely]]
+    if (!preciseSourceLocation_) [[likely]]
       return 0;
     // Most asks fall on the cached line (a one-line leaf has no other): they cost no call.
     const auto cached = static_cast<std::size_t>(lineIndex);
@@ -97,7 +110,7 @@ class InlineProcessor {
   }
   /// The source offset only.
   int GetSourcePosition(int sliceOffset) {
-    if (!PreciseSourceLocation) return 0;
+    if (!preciseSourceLocation_) return 0;
     int lineIndex = 0;
     int column = 0;
     return GetSourcePosition(sliceOffset, lineIndex, column);
@@ -169,7 +182,7 @@ class InlineProcessor {
   /// keep and whatever else outlives a leaf still come from the document.
   /// Switching forgets the memory that delimiters lend, which belongs to the arena left.
   void UseNodeArena(Helpers::Arena* arena) noexcept {
-    Helpers::Arena* next = arena != nullptr ? arena : &Document->GetArena();
+    Helpers::Arena* next = arena != nullptr ? arena : &document_->GetArena();
     if (next != nodeArena_) NodeArenaCleared();
     nodeArena_ = next;
   }
@@ -221,22 +234,27 @@ class InlineProcessor {
   void CacheLeafState(std::size_t index, const InlineParser* parser, Syntax::DataKey type,
                       void* state);
 
-  // --- State shared with the parsers -----------------------------------------------------------
+  // --- What the parsers read ----------------------------------------------------------------
 
   /// The leaf block being processed.
-  Syntax::LeafBlock* Block = nullptr;
+  Syntax::LeafBlock* Block() const noexcept { return block_; }
   /// The inline of the last successful match; after the attach step the last inline appended
-  /// (or null). Parsers read it for their left neighbour and set it to hand over their result.
-  Syntax::Inlines::Inline* Inline = nullptr;
+  /// (or null). Parsers read it for their left neighbour.
+  Syntax::Inlines::Inline* Inline() const noexcept { return inline_; }
   /// The root container inline of the current leaf.
-  Syntax::Inlines::ContainerInline* Root = nullptr;
-  InlineParserList* Parsers = nullptr;
-  Syntax::MarkdownDocument* Document = nullptr;
-  MarkdownParserContext* Context = nullptr;
-  /// One slot per parser of the list (by `Index`), cleared when each leaf begins.
-  std::vector<std::any> ParserStates;
+  Syntax::Inlines::ContainerInline* Root() const noexcept { return root_; }
+  InlineParserList* Parsers() const noexcept { return parsers_; }
+  Syntax::MarkdownDocument* Document() const noexcept { return document_; }
+  MarkdownParserContext* Context() const noexcept { return context_; }
   /// Line number of the first line of the current leaf.
-  int LineIndex = 0;
+  int LineIndex() const noexcept { return lineIndex_; }
+  /// When false, every position the processor computes is 0.
+  bool PreciseSourceLocation() const noexcept { return preciseSourceLocation_; }
+  /// The pipeline's trivia switch.
+  bool TrackTrivia() const noexcept { return trackTrivia_; }
+  /// Set from the pipeline; the inline phase writes nothing to it.
+  Helpers::TextWriter* DebugLog() const noexcept { return debugLog_; }
+  void SetDebugLog(Helpers::TextWriter* log) noexcept { debugLog_ = log; }
 
   /// The current leaf's text before the start of `slice`, a slice of it. A one-line leaf's text
   /// is a view of its source line, whose container markers ("> ") stand before it in `Text`:
@@ -246,26 +264,75 @@ class InlineProcessor {
     return slice.Text.substr(static_cast<std::size_t>(leafTextStart_),
                              static_cast<std::size_t>(slice.Start - leafTextStart_));
   }
-  /// When false, every position the processor computes is 0.
-  bool PreciseSourceLocation = false;
-  /// The pipeline's trivia switch.
-  bool TrackTrivia = false;
-  /// A block to stand in for the current leaf once it is done (read by the parser driver).
-  Syntax::Block* BlockNew = nullptr;
-  /// A block to stand right after the current leaf (or its stand-in) once it is done, the leaf
-  /// staying (read by the parser driver, which inserts such blocks a container's worth at once).
-  Syntax::Block* BlockAfter = nullptr;
-  /// Set from the pipeline; the inline phase writes nothing to it.
-  Helpers::TextWriter* DebugLog = nullptr;
-  /// The processor's own fallback parser.
-  Inlines::LiteralInlineParser LiteralInlineParser;
 
-  /// The container block an inline parser replaced, and its replacement (see
-  /// `ReplaceParentContainer`); the parser driver takes and clears them.
-  Syntax::ContainerBlock* ContainerToReplace = nullptr;
-  Syntax::ContainerBlock* ReplacementContainer = nullptr;
+  // --- What the parsers change -----------------------------------------------------------------
+
+  /// Hands a match's result to the attach step (the node it appends to the open container), or
+  /// null when the match made nothing to attach; it is then what `Inline()` reads.
+  void Emit(Syntax::Inlines::Inline* node) noexcept { inline_ = node; }
+  /// Makes `block` stand in for the current leaf once it is done (the parser driver puts it in
+  /// the leaf's place).
+  void ReplaceLeafWith(Syntax::Block* block) noexcept { leafReplacement_ = block; }
+  /// Makes `block` stand right after the current leaf (or its stand-in) once it is done, the
+  /// leaf staying (the parser driver inserts such blocks a container's worth at once).
+  void InsertAfterLeaf(Syntax::Block* block) noexcept { blockAfterLeaf_ = block; }
+  /// Adds `hook` to what the processor's own literal parser runs after each literal it makes,
+  /// after the hooks added before.
+  void AddLiteralPostMatch(Inlines::LiteralInlineParser::PostMatchDelegate hook);
+  /// The processor's own fallback parser.
+  const Inlines::LiteralInlineParser& LiteralParser() const noexcept { return literalParser_; }
+
+  // --- What the parser driver takes ------------------------------------------------------------
+
+  /// The block `ReplaceLeafWith` named for the current leaf, or null.
+  Syntax::Block* LeafReplacement() const noexcept { return leafReplacement_; }
+  /// The block `InsertAfterLeaf` named for the current leaf, or null.
+  Syntax::Block* BlockAfterLeaf() const noexcept { return blockAfterLeaf_; }
+  /// The container block an inline parser replaced and its replacement (see
+  /// `ReplaceParentContainer`); both null when none is waiting.
+  struct ContainerReplacement {
+    Syntax::ContainerBlock* Replaced = nullptr;
+    Syntax::ContainerBlock* Replacement = nullptr;
+  };
+  /// Whether `ReplaceParentContainer` registered a replacement the driver has not taken.
+  bool HasContainerReplacement() const noexcept { return containerToReplace_ != nullptr; }
+  /// Takes the registered replacement, clearing it.
+  ContainerReplacement TakeContainerReplacement() noexcept {
+    ContainerReplacement taken{containerToReplace_, replacementContainer_};
+    containerToReplace_ = nullptr;
+    replacementContainer_ = nullptr;
+    return taken;
+  }
 
  private:
+  // The per-leaf slots of the parsers' states: `GetLeafState` and its siblings are their only
+  // way in.
+  template <class TState>
+  friend TState& Inlines::GetLeafState(InlineProcessor& processor, const InlineParser& parser);
+  template <class TState>
+  friend TState* Inlines::FindLeafState(InlineProcessor& processor,
+                                        const InlineParser& parser) noexcept;
+  friend void Inlines::ForgetLeafState(InlineProcessor& processor,
+                                       const InlineParser& parser) noexcept;
+
+  Syntax::LeafBlock* block_ = nullptr;
+  Syntax::Inlines::Inline* inline_ = nullptr;
+  Syntax::Inlines::ContainerInline* root_ = nullptr;
+  InlineParserList* parsers_ = nullptr;
+  Syntax::MarkdownDocument* document_ = nullptr;
+  MarkdownParserContext* context_ = nullptr;
+  // One slot per parser of the list (by `Index`), cleared when each leaf begins.
+  std::vector<std::any> parserStates_;
+  int lineIndex_ = 0;
+  bool preciseSourceLocation_ = false;
+  bool trackTrivia_ = false;
+  Syntax::Block* leafReplacement_ = nullptr;
+  Syntax::Block* blockAfterLeaf_ = nullptr;
+  Helpers::TextWriter* debugLog_ = nullptr;
+  Inlines::LiteralInlineParser literalParser_;
+  Syntax::ContainerBlock* containerToReplace_ = nullptr;
+  Syntax::ContainerBlock* replacementContainer_ = nullptr;
+
   int FindSourcePosition(int sliceOffset, int& lineIndex, int& column);
   // The position of `sliceOffset` on line `lineIndex` of the leaf (one that ends at or after
   // it), which becomes the cached line; `lineIndex` leaves as the absolute line.
@@ -275,7 +342,7 @@ class InlineProcessor {
     previousSliceOffset_ = line.Start;
     previousLineIndexForSliceOffset_ = lineIndex;
     column = sliceOffset - line.Start + line.Column;
-    lineIndex += LineIndex;
+    lineIndex += lineIndex_;
     return sliceOffset - line.Start + line.LinePosition + line.Offset;
   }
   void AttachInline();

@@ -98,8 +98,8 @@ struct ContainerItem {
   std::size_t FirstInsertion;
 };
 
-// A block a leaf's parser put after the leaf (`InlineProcessor::BlockAfter`), and the index the
-// leaf had in its container.
+// A block a leaf's parser put after the leaf (`InlineProcessor::InsertAfterLeaf`), and the index
+// the leaf had in its container.
 struct Insertion {
   int Index;
   Block* Inserted;
@@ -345,13 +345,12 @@ ContainerItem* FindOnStack(std::vector<ContainerItem>& stack, const ContainerBlo
 // An inline parser replaced a container block around its leaf (`ReplaceParentContainer`): the
 // walk goes on in the replacement, and the request is taken.
 void TakeContainerReplacement(InlineProcessor& processor, std::vector<ContainerItem>& stack) {
-  ContainerItem* replaced = FindOnStack(stack, processor.ContainerToReplace);
+  const InlineProcessor::ContainerReplacement taken = processor.TakeContainerReplacement();
+  ContainerItem* replaced = FindOnStack(stack, taken.Replaced);
   if (replaced == nullptr) {
     ThrowHelper::InvalidOperationException("Cannot find the parent block to replace");
   }
-  replaced->Container = processor.ReplacementContainer;
-  processor.ContainerToReplace = nullptr;
-  processor.ReplacementContainer = nullptr;
+  replaced->Container = taken.Replacement;
 }
 
 // The inline phase's walk over the block tree, in document order, with an explicit stack instead
@@ -434,14 +433,14 @@ class InlineWalk {
     if (leaf.ProcessInlines) {
       processor_.ProcessInlineLeaf(&leaf);
       if (stages_ != nullptr) stages_->LeafDone(leaf);
-      if (processor_.ContainerToReplace != nullptr) TakeContainerReplacement(processor_, stack_);
+      if (processor_.HasContainerReplacement()) TakeContainerReplacement(processor_, stack_);
       if (leaf.RemoveAfterProcessInlines) {
         removals_.push_back(&leaf);
-      } else if (processor_.BlockNew != nullptr) {
-        item.Container->Set(item.Index, processor_.BlockNew);
+      } else if (Syntax::Block* replacement = processor_.LeafReplacement()) {
+        item.Container->Set(item.Index, replacement);
       }
-      if (processor_.BlockAfter != nullptr) {
-        insertions_.push_back(Insertion{item.Index, processor_.BlockAfter});
+      if (Syntax::Block* after = processor_.BlockAfterLeaf()) {
+        insertions_.push_back(Insertion{item.Index, after});
       }
     }
     RaiseLeafEnd(leaf, processor_);
@@ -509,7 +508,7 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
   {
     InlineProcessor::Rental inlines = InlineProcessor::Rent(
         document, &used.InlineParsers(), used.PreciseSourceLocation, context, used.TrackTrivia);
-    inlines->DebugLog = used.DebugLog;
+    inlines->SetDebugLog(used.DebugLog);
     if (done != nullptr) {
       inlines->SetDefersOutput(laterText == MarkdownParser::LaterText::Allowed);
       Stages stages(*done, *inlines, *document, handlers);

@@ -201,22 +201,22 @@ bool AbbreviationMatcher::FindNext(const StringSlice& content, int leafStart, in
 
 void AbbreviationMatcher::LiteralPostMatch(Parsers::InlineProcessor& processor,
                                            StringSlice& /*slice*/) {
-  LiteralInline* literal = AsLiteral(processor.Inline);
+  LiteralInline* literal = AsLiteral(processor.Inline());
   if (literal == nullptr) return;
   if (version_ != abbreviations_.Version()) [[unlikely]] {
     Build();
   }
   const StringSlice& content = literal->Content;
-  const int from = ScanStart(processor.Block, *literal);
+  const int from = ScanStart(processor.Block(), *literal);
   // Most literals hold no byte that begins a label: no further look.
   if (NextCandidate(content.Text, from, content.End) < 0) {
-    RememberUnmatched(processor.Block, *literal, content.End + 1);
+    RememberUnmatched(processor.Block(), *literal, content.End + 1);
     return;
   }
   Match match;
   int resume;
   if (!FindNext(content, LeafTextStart(processor, content), from, match, resume)) {
-    RememberUnmatched(processor.Block, *literal, resume);
+    RememberUnmatched(processor.Block(), *literal, resume);
     return;
   }
   unmatched_ = nullptr;
@@ -269,7 +269,7 @@ void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInli
   } while (FindNext(content, leafStart, currentStart, match, resume));
 
   if (current != nullptr && current->Parent() == nullptr) container->AppendChild(current);
-  processor.Inline = container;
+  processor.Emit(container);
 }
 
 }  // namespace Zarodor::Extensions::Abbreviations

@@ -79,25 +79,16 @@ BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
 
 void AbbreviationParser::DocumentOnProcessInlinesBegin(Parsers::InlineProcessor& processor,
                                                        Syntax::Inlines::Inline* /*inl*/) {
-  Syntax::MarkdownDocument* document = processor.Document;
+  Syntax::MarkdownDocument* document = processor.Document();
   AbbreviationDictionary* abbreviations = AbbreviationHelper::GetAbbreviations(document);
   if (abbreviations == nullptr) return;
   document->ProcessInlinesBegin.Unsubscribe(abbreviations->InlinesBeginSubscription);
 
   // The document's arena keeps it for the whole phase; a lone pointer fits in the hook itself.
   AbbreviationMatcher* matcher = document->New<AbbreviationMatcher>(*abbreviations);
-  auto& postMatch = processor.LiteralInlineParser.PostMatch;
-  if (!postMatch) {
-    postMatch = [matcher](Parsers::InlineProcessor& p, StringSlice& slice) {
-      matcher->LiteralPostMatch(p, slice);
-    };
-    return;
-  }
-  postMatch = [earlier = std::move(postMatch), matcher](Parsers::InlineProcessor& p,
-                                                        StringSlice& slice) {
-    earlier(p, slice);
+  processor.AddLiteralPostMatch([matcher](Parsers::InlineProcessor& p, StringSlice& slice) {
     matcher->LiteralPostMatch(p, slice);
-  };
+  });
 }
 
 bool AbbreviationParser::IsValidAbbreviationEnding(std::string_view match,

@@ -96,7 +96,7 @@ std::string AlertInlineParser::AlertClassName(std::string_view kind) {
 }
 
 Syntax::QuoteBlock* AlertInlineParser::AlertPlaceOf(const Parsers::InlineProcessor& processor) {
-  const Syntax::LeafBlock* leaf = processor.Block;
+  const Syntax::LeafBlock* leaf = processor.Block();
   if (leaf == nullptr) return nullptr;
   Syntax::ContainerBlock* quote = leaf->Parent();
   if (leaf->GetNodeType() != NodeType::ParagraphBlock) {
@@ -115,7 +115,7 @@ Syntax::QuoteBlock* AlertInlineParser::AlertPlaceOf(const Parsers::InlineProcess
   if (quote->Parent() == nullptr || quote->Parent()->GetNodeType() != NodeType::MarkdownDocument) {
     return nullptr;
   }
-  if (processor.Root != nullptr && processor.Root->FirstChild() != nullptr) return nullptr;
+  if (processor.Root() != nullptr && processor.Root()->FirstChild() != nullptr) return nullptr;
   return static_cast<Syntax::QuoteBlock*>(quote);
 }
 
@@ -134,8 +134,8 @@ bool AlertInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& 
   Syntax::QuoteBlock& quote = *place;
   // A marker line is never a term: the term it was goes, and the entry keeps the others. A
   // paragraph that held nothing but the marker goes too, instead of writing an empty one.
-  if (processor.Block->GetNodeType() != NodeType::ParagraphBlock || slice.IsEmpty()) {
-    processor.Block->RemoveAfterProcessInlines = true;
+  if (processor.Block()->GetNodeType() != NodeType::ParagraphBlock || slice.IsEmpty()) {
+    processor.Block()->RemoveAfterProcessInlines = true;
   }
   auto* alert = processor.New<AlertBlock>(kind);
   alert->TriviaSpaceAfterKind = afterKind;
@@ -144,7 +144,7 @@ bool AlertInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& 
   alert->SetColumn(quote.Column());
   alert->QuoteChar = quote.QuoteChar;
   auto& attributes =
-      Renderers::Html::HtmlAttributesExtensions::GetAttributes(*alert, *processor.Document);
+      Renderers::Html::HtmlAttributesExtensions::GetAttributes(*alert, *processor.Document());
   attributes.AddClass("markdown-alert");
   std::string storage;
   attributes.AddClass(ClassNames().Get(kind.AsSpan(), storage));

@@ -244,14 +244,14 @@ void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
 
 void AutoIdentifierExtension::DocumentOnProcessInlinesBegin(InlineProcessor& processor,
                                                             Inline* /*inl*/) {
-  MarkdownDocument& document = *processor.Document;
+  MarkdownDocument& document = *processor.Document();
   auto* references = document.GetData<HeadingReferences>(this);
   if (references == nullptr) return;
   document.ProcessInlinesBegin.Unsubscribe(references->BeginSubscription);
   // A text that an earlier definition (or heading) holds already is not entered; one lookup
   // decides, and the dictionary keeps its own copy of the label.
   auto& group = Syntax::LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(
-      document, /*addGroup=*/!processor.TrackTrivia);
+      document, /*addGroup=*/!processor.TrackTrivia());
   for (auto& [text, definition] : references->Entries) group.TrySet(text, definition);
   document.RemoveData(this);
 }
@@ -259,7 +259,7 @@ void AutoIdentifierExtension::DocumentOnProcessInlinesBegin(InlineProcessor& pro
 void AutoIdentifierExtension::HeadingInlinesProcessed(InlineProcessor& processor,
                                                       Syntax::LeafBlock& leaf) {
   if (leaf.GetNodeType() != Syntax::NodeType::HeadingBlock) return;
-  MarkdownDocument& document = *processor.Document;
+  MarkdownDocument& document = *processor.Document();
   UsedIdentifiers& used = GetUsedIdentifiers(document);
   auto& heading = static_cast<HeadingBlock&>(leaf);
   if (heading.Inline() == nullptr) return;
@@ -286,8 +286,8 @@ Inline* AutoIdentifierExtension::CreateLinkInlineForHeading(
     InlineProcessor& processor, Syntax::LinkReferenceDefinition& definition, Inline* linkText) {
   // A heading's own text and the text of a link are written as they are: "[options]" in a
   // signature names no section there, and a link inside a link would break the outer one.
-  if (processor.Block != nullptr &&
-      processor.Block->GetNodeType() == Syntax::NodeType::HeadingBlock) {
+  if (processor.Block() != nullptr &&
+      processor.Block()->GetNodeType() == Syntax::NodeType::HeadingBlock) {
     return nullptr;
   }
   if (linkText != nullptr && (IsInsideLinkText(*linkText) ||
@@ -303,11 +303,12 @@ Inline* AutoIdentifierExtension::CreateLinkInlineForHeading(
     processor.KeepTreeToEnd();
   }
   auto* link = processor.New<Syntax::Inlines::LinkInline>();
-  link->SetDynamicUrl(processor.Document->GetArena(), [heading]() -> std::optional<std::string> {
+  link->SetDynamicUrl(processor.Document()->GetArena(), [heading]() -> std::optional<std::string> {
     return HeadingDynamicUrl(*heading);
   });
   if (definition.Title.has_value()) {
-    link->Title = processor.Document->CopyString(Helpers::HtmlHelper::Unescape(*definition.Title));
+    link->Title =
+        processor.Document()->CopyString(Helpers::HtmlHelper::Unescape(*definition.Title));
   }
   return link;
 }

@@ -380,9 +380,9 @@ bool AutoLinkParser::MatchCore(Parsers::InlineProcessor& processor, StringSlice&
       slice.Text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
   if (first == 'w') {
     link.insert(0, options_.UseHttpsForWWWLinks ? "https://" : "http://");
-    autoLink->Url = processor.Document->CopyString(link);
+    autoLink->Url = processor.Document()->CopyString(link);
   } else {
-    autoLink->Url = written == link ? written : processor.Document->CopyString(link);
+    autoLink->Url = written == link ? written : processor.Document()->CopyString(link);
   }
   autoLink->IsAutoLink = true;
   autoLink->UrlSpan = autoLink->Span;
@@ -397,9 +397,9 @@ bool AutoLinkParser::MatchCore(Parsers::InlineProcessor& processor, StringSlice&
   text->MarkClosed();
   autoLink->AppendChild(text);
 
-  processor.Inline = autoLink;
+  processor.Emit(autoLink);
   if (options_.OpenInNewWindow) {
-    Renderers::Html::HtmlAttributesExtensions::GetAttributes(*autoLink, *processor.Document)
+    Renderers::Html::HtmlAttributesExtensions::GetAttributes(*autoLink, *processor.Document())
         .AddPropertyIfNotExist("target", std::optional<std::string_view>("_blank"));
   }
   return true;
@@ -408,7 +408,7 @@ bool AutoLinkParser::MatchCore(Parsers::InlineProcessor& processor, StringSlice&
 bool AutoLinkParser::IsAutoLinkValidInCurrentContext(Parsers::InlineProcessor& processor,
                                                      const StringSlice& slice,
                                                      PendingEmphasis& pending) {
-  const Inline* current = processor.Inline;
+  const Inline* current = processor.Inline();
   if (current == nullptr) return true;
   auto& state = Parsers::Inlines::GetLeafState<AutoLinkLeafState>(processor, *this);
   if (MayFollowAnchor(state, processor.TextBefore(slice)) && IsInsideAnchor(state, current)) {

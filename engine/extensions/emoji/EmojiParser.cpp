@@ -52,7 +52,7 @@ bool EmojiParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlic
   // The mapping may go before the document does, so the node keeps its own copy of the emoji.
   const int start = slice.Start;
   const auto length = static_cast<int>(match->first.size());
-  auto* emoji = processor.New<EmojiInline>(processor.Document->CopyString(match->second));
+  auto* emoji = processor.New<EmojiInline>(processor.Document()->CopyString(match->second));
   emoji->Match = slice.Text.substr(static_cast<std::size_t>(start), match->first.size());
   int line = 0;
   int column = 0;
@@ -60,7 +60,7 @@ bool EmojiParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlic
   emoji->Span.End = emoji->Span.Start + length - 1;
   emoji->SetLine(line);
   emoji->SetColumn(column);
-  processor.Inline = emoji;
+  processor.Emit(emoji);
   slice.Start = start + length;
   return true;
 }

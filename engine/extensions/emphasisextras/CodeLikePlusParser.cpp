@@ -59,7 +59,7 @@ bool CodeLikePlusParser::Match(Parsers::InlineProcessor& processor, Helpers::Str
   auto* text = processor.New<Syntax::Inlines::LiteralInline>(
       Helpers::StringSlice(slice.Text, start, start + 1));
   Parsers::Inlines::SetSourceSpan(processor, *text, start, start + 1);
-  processor.Inline = text;
+  processor.Emit(text);
   slice.Start = start + 2;
   return true;
 }

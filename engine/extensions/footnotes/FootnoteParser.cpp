@@ -56,7 +56,7 @@ bool NamesDefinition(InlineProcessor& processor, const Inline* opener,
   Syntax::LinkReferenceDefinition* named = nullptr;
   return label.has_value() &&
          Syntax::LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(
-             *processor.Document, *label, named) &&
+             *processor.Document(), *label, named) &&
          named == &definition;
 }
 
@@ -213,19 +213,19 @@ Inline* FootnoteParser::CreateLinkToFootnote(InlineProcessor& processor,
   }
   Footnote* footnote = static_cast<FootnoteLinkReferenceDefinition&>(definition).Footnote;
   if (footnote->Order < 0) {
-    auto* group = processor.Document->GetData<FootnoteGroup>(DocumentKey());
+    auto* group = processor.Document()->GetData<FootnoteGroup>(DocumentKey());
     footnote->Order = ++group->CurrentOrder;
   }
   // Made in the document's arena: the group's end and the deferred number read it after the
   // inlines around it may be gone.
-  auto* link = processor.Document->New<FootnoteLink>(footnote);
-  link->Holder = EnclosingFootnote(processor.Block);
+  auto* link = processor.Document()->New<FootnoteLink>(footnote);
+  link->Holder = EnclosingFootnote(processor.Block());
   footnote->Links.push_back(link);
   return link;
 }
 
 void FootnoteParser::Document_ProcessInlinesBegin(InlineProcessor& processor, Inline* /*inl*/) {
-  MarkdownDocument& document = *processor.Document;
+  MarkdownDocument& document = *processor.Document();
   auto* group = document.GetData<FootnoteGroup>(DocumentKey());
   if (group == nullptr) return;
   document.ProcessInlinesBegin.Unsubscribe(group->InlinesBeginSubscription);
@@ -236,7 +236,7 @@ void FootnoteParser::Document_ProcessInlinesBegin(InlineProcessor& processor, In
 }
 
 void FootnoteParser::Document_ProcessInlinesEnd(InlineProcessor& processor, Inline* /*inl*/) {
-  MarkdownDocument& document = *processor.Document;
+  MarkdownDocument& document = *processor.Document();
   auto* group = document.GetData<FootnoteGroup>(DocumentKey());
   if (group == nullptr) return;
   document.Remove(group);

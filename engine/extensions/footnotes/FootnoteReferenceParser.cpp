@@ -45,12 +45,12 @@ bool MatchMarkBeforeReference(Parsers::InlineProcessor& processor, Helpers::Stri
   probe.NextChar();
   std::string label;
   if (!ReadReferenceLabel(probe, label)) return false;
-  if (FindFootnoteDefinition(*processor.Document, label) == nullptr) return false;
+  if (FindFootnoteDefinition(*processor.Document(), label) == nullptr) return false;
 
   auto* mark =
       processor.New<Syntax::Inlines::LiteralInline>(Helpers::StringSlice(slice.Text, start, start));
   Parsers::Inlines::SetSourceSpan(processor, *mark, start, start);
-  processor.Inline = mark;
+  processor.Emit(mark);
   slice.Start = start + 1;
   return true;
 }
@@ -67,14 +67,15 @@ bool FootnoteReferenceParser::Match(Parsers::InlineProcessor& processor,
   std::string label;
   if (!ReadReferenceLabel(probe, label)) return false;
   if (probe.CurrentChar() != '[' || probe.PeekChar() == ']') return false;
-  FootnoteLinkReferenceDefinition* definition = FindFootnoteDefinition(*processor.Document, label);
+  FootnoteLinkReferenceDefinition* definition =
+      FindFootnoteDefinition(*processor.Document(), label);
   if (definition == nullptr) return false;
 
   Inline* reference = FootnoteParser::CreateLinkToFootnote(processor, *definition, nullptr);
   Parsers::Inlines::SetSourceSpan(processor, *reference, start, probe.Start - 1);
   // A reference is a link: the brackets of the links around it become text.
   Parsers::Inlines::LinkInlineParser::MarkOpenersInactive(processor);
-  processor.Inline = reference;
+  processor.Emit(reference);
   slice.Start = probe.Start;
   return true;
 }

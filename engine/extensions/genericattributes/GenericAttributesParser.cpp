@@ -264,7 +264,7 @@ bool WritesNothing(const Syntax::Block& block) noexcept {
 // "a\" on the line before a group that ends the paragraph: the backslash no longer stands before
 // a line of the paragraph, and a backslash at a paragraph's end is text, not a line break.
 void KeepTrailingBackslash(Parsers::InlineProcessor& processor, const StringSlice& rest) {
-  auto* lineBreak = Syntax::As<Syntax::Inlines::LineBreakInline>(processor.Inline);
+  auto* lineBreak = Syntax::As<Syntax::Inlines::LineBreakInline>(processor.Inline());
   if (lineBreak == nullptr || !lineBreak->IsHard || !lineBreak->IsBackslash ||
       !rest.IsEmptyOrWhitespace()) {
     return;
@@ -275,18 +275,18 @@ void KeepTrailingBackslash(Parsers::InlineProcessor& processor, const StringSlic
   backslash->SetLine(lineBreak->Line());
   backslash->SetColumn(lineBreak->Column());
   lineBreak->ReplaceBy(backslash);
-  processor.Inline = backslash;
+  processor.Emit(backslash);
 }
 
 }  // namespace
 
 MarkdownObject* GenericAttributesParser::FindTarget(Parsers::InlineProcessor& processor,
                                                     DelimiterPath& path) {
-  MarkdownObject* target = processor.Inline;
-  if (processor.Inline != nullptr && IsTextLike(*processor.Inline)) {
-    target = path.NearestNonDelimiter(processor.Inline->Parent());
+  MarkdownObject* target = processor.Inline();
+  if (processor.Inline() != nullptr && IsTextLike(*processor.Inline())) {
+    target = path.NearestNonDelimiter(processor.Inline()->Parent());
   }
-  if (target == nullptr || target == processor.Root) target = processor.Block;
+  if (target == nullptr || target == processor.Root()) target = processor.Block();
   return target;
 }
 
@@ -295,13 +295,13 @@ Syntax::Block* GenericAttributesParser::FindLoneGroupTarget(Parsers::InlineProce
                                                             const MarkdownObject& target) {
   // Only a plain paragraph (a block class of its own reports another kind) holding nothing
   // but the group hands it on.
-  if (&target != processor.Block ||
-      processor.Block->GetNodeType() != Syntax::NodeType::ParagraphBlock ||
-      processor.Inline != nullptr || processor.Root->FirstChild() != nullptr ||
+  if (&target != processor.Block() ||
+      processor.Block()->GetNodeType() != Syntax::NodeType::ParagraphBlock ||
+      processor.Inline() != nullptr || processor.Root()->FirstChild() != nullptr ||
       !rest.IsEmptyOrWhitespace()) {
     return nullptr;
   }
-  return FindNextSibling(*processor.Document, *processor.Block);
+  return FindNextSibling(*processor.Document(), *processor.Block());
 }
 
 GenericAttributesParser::GenericAttributesParser() { OpeningCharacters = {U'{'}; }
@@ -357,8 +357,8 @@ bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringS
   // A group for the whole block is set off from the text and ends its line; one on an inline
   // element may stand anywhere and may be bare names. An ATX heading's group was read off its
   // opening line, which a group left in its text did not end.
-  const bool forBlock = target == processor.Block;
-  if (forBlock && (!IsSetOff(processor, slice) || IsAtxHeading(*processor.Block))) return false;
+  const bool forBlock = target == processor.Block();
+  if (forBlock && (!IsSetOff(processor, slice) || IsAtxHeading(*processor.Block()))) return false;
   HtmlAttributes parsed;
   if (!TryParse(slice, parsed, &state.Scan, forBlock ? GroupPlace::EndOfLine : GroupPlace::Anywhere,
                 forBlock ? GroupContent::Attributes : GroupContent::BareNamesToo)) {
@@ -373,19 +373,20 @@ bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringS
 
   if (forBlock) KeepTrailingBackslash(processor, slice);
   if (next != nullptr) {
-    processor.Block->RemoveAfterProcessInlines = true;
+    processor.Block()->RemoveAfterProcessInlines = true;
     target = next;
   }
 
   HtmlAttributes& attributes =
-      Renderers::Html::HtmlAttributesExtensions::GetAttributes(*target, *processor.Document);
+      Renderers::Html::HtmlAttributesExtensions::GetAttributes(*target, *processor.Document());
   parsed.CopyTo(attributes, /*mergeIdAndProperties=*/true);
   Parsers::Inlines::SetSourceSpan(processor, attributes, start, slice.Start - 1);
-  if (target == processor.Inline &&
-      processor.Inline->GetNodeType() == Syntax::NodeType::EmphasisDelimiterInline) {
-    state.Runs.Add(processor, attributes,
-                   static_cast<const Syntax::Inlines::EmphasisDelimiterInline&>(*processor.Inline),
-                   StringSlice(slice.Text, start, slice.Start - 1), attributes.Span);
+  if (target == processor.Inline() &&
+      processor.Inline()->GetNodeType() == Syntax::NodeType::EmphasisDelimiterInline) {
+    state.Runs.Add(
+        processor, attributes,
+        static_cast<const Syntax::Inlines::EmphasisDelimiterInline&>(*processor.Inline()),
+        StringSlice(slice.Text, start, slice.Start - 1), attributes.Span);
   }
   return true;
 }

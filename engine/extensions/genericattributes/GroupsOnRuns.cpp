@@ -30,8 +30,8 @@ void GroupsOnRuns::Add(Parsers::InlineProcessor& processor, const HtmlAttributes
                        const StringSlice& group, Syntax::SourceSpan source) {
   if (entries_.empty()) {
     // One subscription per leaf that has such a group; the handler removes it.
-    leaf_ = processor.Block;
-    subscription_ = processor.Block->ProcessInlinesEnd.Subscribe(
+    leaf_ = processor.Block();
+    subscription_ = processor.Block()->ProcessInlinesEnd.Subscribe(
         [this](Parsers::InlineProcessor& p, Inline*) { RestoreUnused(p); });
   } else if (Entry& last = entries_.back();
              last.Attributes == &attributes && last.Group.End + 1 == group.Start) {
@@ -139,7 +139,7 @@ void GroupsOnRuns::RestoreUnused(Parsers::InlineProcessor& processor) {
   if (leaf_ != nullptr) leaf_->ProcessInlinesEnd.Unsubscribe(subscription_);
   leaf_ = nullptr;
   stack_.clear();
-  if (processor.Root != nullptr) stack_.push_back(processor.Root);
+  if (processor.Root() != nullptr) stack_.push_back(processor.Root());
   while (!stack_.empty()) {
     Inline* node = stack_.back();
     stack_.pop_back();

@@ -161,8 +161,8 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   math->DelimiterCount = static_cast<std::uint8_t>(openCount);
   math->Content = StringSlice(slice.Text, contentStart, contentEnd);
   Parsers::Inlines::SetSourceSpan(processor, *math, openStart, closeEnd);
-  if (!DefaultClass.empty()) math->DefaultClass = DefaultClassOf(*processor.Document, *this);
-  processor.Inline = math;
+  if (!DefaultClass.empty()) math->DefaultClass = DefaultClassOf(*processor.Document(), *this);
+  processor.Emit(math);
   slice.Start = closeEnd + 1;
   return true;
 }

@@ -175,7 +175,7 @@ bool SmartyPantsInlineParser::Match(InlineProcessor& processor, StringSlice& sli
   Parsers::Inlines::SetSourceSpan(processor, *token, start, start + length - 1);
   slice.Start = start + length;
   if (type != SmartyPantType::Ellipsis) AddQuote(processor, *token);
-  processor.Inline = token;
+  processor.Emit(token);
   return true;
 }
 
@@ -183,8 +183,8 @@ void SmartyPantsInlineParser::AddQuote(InlineProcessor& processor, SmartyPant& q
   ListSmartyPants& state = GetOrCreateState(processor);
   if (state.Quotes.empty()) {
     // One subscription per leaf, from its first quote; the handler removes it.
-    state.leaf_ = processor.Block;
-    state.subscription_ = processor.Block->ProcessInlinesEnd.Subscribe(
+    state.leaf_ = processor.Block();
+    state.subscription_ = processor.Block()->ProcessInlinesEnd.Subscribe(
         [this, statePointer = &state](InlineProcessor& p, Inline*) {
           BlockOnProcessInlinesEnd(p, *statePointer);
         });
@@ -285,7 +285,7 @@ LiteralInline* SmartyPantsInlineParser::SplitDashes(InlineProcessor& processor,
       piece->SetLine(current->Line());
       piece->SetColumn(current->Column());
     }
-    if (processor.PreciseSourceLocation) {
+    if (processor.PreciseSourceLocation()) {
       // The pieces continue the literal's source span.
       current->Span.End = oldSpanEnd - (oldEnd - content.End);
       dash->Span.Start = current->Span.End + 1;

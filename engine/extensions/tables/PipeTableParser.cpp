@@ -205,7 +205,7 @@ void TakePosition(Syntax::MarkdownObject& target, const Syntax::MarkdownObject& 
 }
 
 void RunFollowingProcessors(InlineProcessor& processor, ContainerInline& root, int index) {
-  const auto postProcessors = processor.Parsers->PostInlineProcessors();
+  const auto postProcessors = processor.Parsers()->PostInlineProcessors();
   for (std::size_t i = static_cast<std::size_t>(index) + 1; i < postProcessors.size(); ++i) {
     if (!postProcessors[i]->PostProcess(processor, &root, nullptr, static_cast<int>(i), true)) {
       break;
@@ -269,7 +269,7 @@ PipeTableParser::TableState* PipeTableParser::State(InlineProcessor& processor) 
 }
 
 bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& slice) {
-  if (processor.Block == nullptr || !processor.Block->IsParagraphBlock()) return false;
+  if (processor.Block() == nullptr || !processor.Block()->IsParagraphBlock()) return false;
 
   const char c = slice.CurrentChar();
   const bool lineEnd = c == '\n' || c == '\r';
@@ -278,7 +278,8 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
   const bool newLineThenPipe = lineEnd && slice.PeekChar(lineEndLength) == '|';
   TableState* state = State(processor);
   // The common line end of a paragraph that holds no table: nothing to compute.
-  if (state == nullptr && lineEnd && processor.Inline != nullptr && !newLineThenPipe) return false;
+  if (state == nullptr && lineEnd && processor.Inline() != nullptr && !newLineThenPipe)
+    return false;
   // A line end of a paragraph already being read needs no position.
   if (state != nullptr && lineEnd) {
     return MatchLineEnd(processor, slice, *state, /*firstLineFree=*/false,
@@ -288,20 +289,20 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
   int line = 0;
   int column = 0;
   const int position = processor.GetSourcePosition(slice.Start, line, column);
-  const int localLine = line - processor.LineIndex;
+  const int localLine = line - processor.LineIndex();
 
   bool firstLineFree = false;
   if (state == nullptr) {
     // A table's first delimiter lies on the paragraph's first line, or that line is followed
     // by one that starts with '|'.
-    if (processor.Inline != nullptr && (localLine > 0 || lineEnd) && !newLineThenPipe) {
+    if (processor.Inline() != nullptr && (localLine > 0 || lineEnd) && !newLineThenPipe) {
       return false;
     }
-    firstLineFree = processor.Inline == nullptr || newLineThenPipe;
+    firstLineFree = processor.Inline() == nullptr || newLineThenPipe;
     state = &Parsers::Inlines::GetLeafState<TableState>(processor, *this);
     // Nothing precedes: lines that a parser before took whole (an alert's marker line) are not
     // the table's, which starts on this one.
-    if (processor.Inline == nullptr) state->LineIndex = localLine;
+    if (processor.Inline() == nullptr) state->LineIndex = localLine;
     if (Options.HeaderSeparatorRequired && !PipeAfterLineEnd(slice.Text, slice.Start, slice.End)) {
       state->IsInvalid = true;
     }
@@ -323,7 +324,7 @@ bool PipeTableParser::Match(InlineProcessor& processor, Helpers::StringSlice& sl
   delimiter->SetLine(line);
   delimiter->SetColumn(column);
   delimiter->LocalLineIndex = localLine;
-  processor.Inline = delimiter;
+  processor.Emit(delimiter);
   // Another parser consumed a line end (a code span across lines): no table.
   if (localLine > state->LineIndex) state->IsInvalid = true;
   state->LineHasPipe = true;
@@ -341,8 +342,8 @@ bool PipeTableParser::MatchLineEnd(InlineProcessor& processor, Helpers::StringSl
   state.LineIndex++;
   // A line without '|' after a line end of the table's makes it no table, whatever follows.
   if (!LineHoldsPipe(slice.Text, nextLine, slice.End)) state.IsInvalid = true;
-  if (firstLineFree || state.IsInvalid || !IsLineBreak(processor.Inline)) return true;
-  state.Add(processor.Inline);
+  if (firstLineFree || state.IsInvalid || !IsLineBreak(processor.Inline())) return true;
+  state.Add(processor.Inline());
   return true;
 }
 
@@ -501,8 +502,8 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
   }
 
   auto* table = processor.New<Table>();
-  if (auto* attributes = HtmlAttributesExtensions::TryGetAttributes(*processor.Block)) {
-    attributes->CopyTo(HtmlAttributesExtensions::GetAttributes(*table, *processor.Document));
+  if (auto* attributes = HtmlAttributesExtensions::TryGetAttributes(*processor.Block())) {
+    attributes->CopyTo(HtmlAttributesExtensions::GetAttributes(*table, *processor.Document()));
   }
 
   // The last row ends with a line break like the others.
@@ -531,9 +532,9 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
 
   FinishCells(processor, *table, index);
   if (Options.ColumnCountFromHeader) {
-    table->NormalizeUsingHeaderRow(*processor.Document, TablePadding::WhenWritten);
+    table->NormalizeUsingHeaderRow(*processor.Document(), TablePadding::WhenWritten);
   } else {
-    table->NormalizeUsingMaxWidth(*processor.Document, TablePadding::WhenWritten);
+    table->NormalizeUsingMaxWidth(*processor.Document(), TablePadding::WhenWritten);
   }
   PlaceTable(processor, root, *table, index);
   return false;  // the later processors ran on each cell, not on the old root
@@ -651,10 +652,10 @@ void PipeTableParser::FinishCells(InlineProcessor& processor, const Table& table
 void PipeTableParser::FinishCell(InlineProcessor& processor, TableCell& cell, int index) {
   auto* paragraph = static_cast<Syntax::ParagraphBlock*>(cell[0]);
   ContainerInline* content = paragraph->Inline();
-  UnescapePipesInCode(*processor.Document, *content);
+  UnescapePipesInCode(*processor.Document(), *content);
   RunFollowingProcessors(processor, *content, index);
   // What stayed unresolved in the cell is text; flat, it cannot nest the cell too deep.
-  Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*processor.Document, *content);
+  Parsers::Inlines::UnresolvedDelimiters::ReplaceByLiterals(*processor.Document(), *content);
   if (Inline* lastChild = content->LastChild()) {
     content->Span.End = lastChild->Span.End;
     paragraph->UpdateSpanEnd(lastChild->Span.End);
@@ -669,20 +670,20 @@ void PipeTableParser::PlaceTable(InlineProcessor& processor, ContainerInline& ro
   for (Inline* child = root.FirstChild(); child != nullptr; child = child->NextSibling()) {
     if (!IsLineBreak(child)) ownText = true;
   }
-  Syntax::ContainerBlock* parent = processor.Block->Parent();
+  Syntax::ContainerBlock* parent = processor.Block()->Parent();
   if (!ownText || parent == nullptr) {
-    processor.BlockNew = &table;
+    processor.ReplaceLeafWith(&table);
     return;
   }
 
   Inline* trailing = DeepestLast(&root);
   if (IsLineBreak(trailing)) trailing->Remove();
   RunFollowingProcessors(processor, root, index);
-  processor.Block->RemoveData(HtmlAttributesExtensions::Key());  // the table took them
+  processor.Block()->RemoveData(HtmlAttributesExtensions::Key());  // the table took them
 
   // Put after the paragraph with the container's other such tables in one pass, which keeps
   // many of them linear, and soon enough that the road in stages need not wait for the end.
-  processor.BlockAfter = &table;
+  processor.InsertAfterLeaf(&table);
 }
 
 }  // namespace Zarodor::Extensions::Tables

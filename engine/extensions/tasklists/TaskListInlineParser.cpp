@@ -47,7 +47,8 @@ bool IsMentioned(std::string_view before, char after) {
 TaskListInlineParser::TaskListInlineParser() { OpeningCharacters = {U'['}; }
 
 bool TaskListInlineParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) {
-  Syntax::ContainerBlock* item = processor.Block != nullptr ? processor.Block->Parent() : nullptr;
+  Syntax::ContainerBlock* item =
+      processor.Block() != nullptr ? processor.Block()->Parent() : nullptr;
   if (item == nullptr || item->GetNodeType() != Syntax::NodeType::ListItemBlock) return false;
 
   const char mark = slice.PeekChar();
@@ -65,12 +66,12 @@ bool TaskListInlineParser::Match(Parsers::InlineProcessor& processor, Helpers::S
   taskList->SetLine(line);
   taskList->SetColumn(column);
   slice.Start = start + 3;
-  processor.Inline = taskList;
+  processor.Emit(taskList);
 
-  AddClass(*item, *processor.Document, ListItemClass);
+  AddClass(*item, *processor.Document(), ListItemClass);
   if (Syntax::ContainerBlock* list = item->Parent();
       list != nullptr && list->GetNodeType() == Syntax::NodeType::ListBlock) {
-    AddClass(*list, *processor.Document, ListClass);
+    AddClass(*list, *processor.Document(), ListClass);
   }
   return true;
 }

@@ -82,7 +82,7 @@ bool AutolinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
     auto* autolink = processor.New<Syntax::Inlines::AutolinkInline>(link);
     autolink->IsEmail = isEmail;
     SetSourceSpan(processor, *autolink, start, slice.Start - 1);
-    processor.Inline = autolink;
+    processor.Emit(autolink);
     return true;
   }
 
@@ -96,7 +96,7 @@ bool AutolinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
   if (!Helpers::HtmlHelper::TryParseHtmlTag(slice, tag)) return false;
   auto* html = processor.New<Syntax::Inlines::HtmlInline>(tag);
   SetSourceSpan(processor, *html, start, slice.Start - 1);
-  processor.Inline = html;
+  processor.Emit(html);
   return true;
 }
 

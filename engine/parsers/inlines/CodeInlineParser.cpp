@@ -122,7 +122,7 @@ bool CodeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
                                                static_cast<std::size_t>(closeStart - contentStart));
   const bool hasLineEnding =
       written.find('\n') != std::string_view::npos || written.find('\r') != std::string_view::npos;
-  std::string_view content = hasLineEnding ? JoinLines(*processor.Document, written) : written;
+  std::string_view content = hasLineEnding ? JoinLines(*processor.Document(), written) : written;
   // One space is stripped from each side when both sides have one and the content is not only
   // spaces. Line endings count as spaces here, whatever their kind.
   if (content.size() > 2 && content.front() == ' ' && content.back() == ' ' &&
@@ -135,12 +135,12 @@ bool CodeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   code->DelimiterCount = openCount;
   code->ContentSpan = content;
   SetSourceSpan(processor, *code, openStart, closeStart + openCount - 1);
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     code->GetOrSetTrivia<CodeInline::TriviaProperties>().ContentWithTrivia =
         StringSlice(text, contentStart, closeStart - 1);
   }
   slice.Start = closeStart + openCount;
-  processor.Inline = code;
+  processor.Emit(code);
   return true;
 }
 

@@ -275,7 +275,7 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
                     (canClose ? DelimiterType::Close : DelimiterType::None);
   delimiter->Content = StringSlice(text, start, start + count - 1);
   SetSourceSpan(processor, *delimiter, start, start + count - 1);
-  processor.Inline = delimiter;
+  processor.Emit(delimiter);
   return true;
 }
 
@@ -327,7 +327,7 @@ class EmphasisInlineParser::EmphasisPass {
   EmphasisPass(EmphasisInlineParser& parser, InlineProcessor& processor, DelimiterList& delimiters)
       : parser_(parser),
         processor_(processor),
-        document_(*processor.Document),
+        document_(*processor.Document()),
         delimiters_(delimiters),
         bounded_(parser.boundOpenerSearch_),
         list_(static_cast<int>(delimiters.size())),

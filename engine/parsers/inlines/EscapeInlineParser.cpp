@@ -24,7 +24,7 @@ bool EscapeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
     SetSourceSpan(processor, *literal, start, start);
     literal->Span.End = literal->Span.Start + 1;
     slice.Start = start + 2;
-    processor.Inline = literal;
+    processor.Emit(literal);
     return true;
   }
 
@@ -42,11 +42,11 @@ bool EscapeInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
     auto* lineBreak = processor.New<Syntax::Inlines::LineBreakInline>();
     lineBreak->IsHard = true;
     lineBreak->IsBackslash = true;
-    if (processor.TrackTrivia) lineBreak->NewLine = kind;
+    if (processor.TrackTrivia()) lineBreak->NewLine = kind;
     SetSourceSpan(processor, *lineBreak, start, start);
     lineBreak->Span.End = lineBreak->Span.Start + 1;
     slice.Start = start + consumed;
-    processor.Inline = lineBreak;
+    processor.Emit(lineBreak);
     return true;
   }
 

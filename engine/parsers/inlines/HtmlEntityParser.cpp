@@ -57,11 +57,11 @@ bool HtmlEntityParser::Match(InlineProcessor& processor, StringSlice& slice) {
   entity->Raw = StringSlice(slice.Text, start, last, slice.NewLine);
   // Named references view the static table; decoded code points are copied into the document.
   const std::string_view transcoded =
-      storage.empty() ? decoded : processor.Document->CopyString(decoded);
+      storage.empty() ? decoded : processor.Document()->CopyString(decoded);
   entity->Transcoded = StringSlice(transcoded);
   SetSourceSpan(processor, *entity, start, last);
   slice.Start = last + 1;
-  processor.Inline = entity;
+  processor.Emit(entity);
   return true;
 }
 

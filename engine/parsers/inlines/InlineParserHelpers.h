@@ -33,13 +33,13 @@ inline void SetSourceSpan(InlineProcessor& processor, Syntax::MarkdownObject& no
 /// Parsers are shared by every parse of a pipeline, so the state cannot live in the parser. One
 /// object per document and parser is made in the document's arena (found again through the
 /// document's data, keyed by the parser) and reused for every leaf, so a leaf costs no
-/// allocation; the processor's `ParserStates` slot, cleared when a leaf begins, tells when to
+/// allocation; the processor's slot for the parser, cleared when a leaf begins, tells when to
 /// reset it, and the processor remembers the object for the rest of the document.
 template <class TState>
 TState& GetLeafState(InlineProcessor& processor, const InlineParser& parser) {
   const auto index = static_cast<std::size_t>(parser.Index);
-  if (index >= processor.ParserStates.size()) processor.ParserStates.resize(index + 1);
-  std::any& slot = processor.ParserStates[index];
+  if (index >= processor.parserStates_.size()) processor.parserStates_.resize(index + 1);
+  std::any& slot = processor.parserStates_[index];
   // An empty slot (the first ask in a leaf) skips the cast, whose miss compares type names.
   if (slot.has_value()) {
     if (TState** current = std::any_cast<TState*>(&slot)) return **current;
@@ -47,7 +47,7 @@ TState& GetLeafState(InlineProcessor& processor, const InlineParser& parser) {
   const Syntax::DataKey type = Syntax::TypeKey<TState>();
   auto* state = static_cast<TState*>(processor.CachedLeafState(index, &parser, type));
   if (state == nullptr) {
-    Syntax::MarkdownDocument& document = *processor.Document;
+    Syntax::MarkdownDocument& document = *processor.Document();
     state = document.GetData<TState>(&parser);
     if (state == nullptr) {
       state = document.New<TState>();
@@ -65,8 +65,8 @@ TState& GetLeafState(InlineProcessor& processor, const InlineParser& parser) {
 template <class TState>
 TState* FindLeafState(InlineProcessor& processor, const InlineParser& parser) noexcept {
   const auto index = static_cast<std::size_t>(parser.Index);
-  if (index >= processor.ParserStates.size()) return nullptr;
-  const std::any& slot = processor.ParserStates[index];
+  if (index >= processor.parserStates_.size()) return nullptr;
+  const std::any& slot = processor.parserStates_[index];
   // As in `GetLeafState`: an empty slot skips the cast, whose miss compares type names.
   if (!slot.has_value()) return nullptr;
   TState* const* current = std::any_cast<TState*>(&slot);
@@ -77,7 +77,7 @@ TState* FindLeafState(InlineProcessor& processor, const InlineParser& parser) no
 /// next `GetLeafState` in the leaf resets the state first.
 inline void ForgetLeafState(InlineProcessor& processor, const InlineParser& parser) noexcept {
   const auto index = static_cast<std::size_t>(parser.Index);
-  if (index < processor.ParserStates.size()) processor.ParserStates[index].reset();
+  if (index < processor.parserStates_.size()) processor.parserStates_[index].reset();
 }
 
 /// A forward search in a leaf's text whose answer is remembered across the matches of the leaf,

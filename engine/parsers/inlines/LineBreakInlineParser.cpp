@@ -14,9 +14,9 @@ LineBreakInlineParser::LineBreakInlineParser() { OpeningCharacters = {U'\n', U'\
 
 bool LineBreakInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   // Only paragraphs and setext headings span lines.
-  if (processor.Block == nullptr ||
-      (!processor.Block->IsParagraphBlock() &&
-       processor.Block->GetNodeType() != Syntax::NodeType::HeadingBlock)) {
+  if (processor.Block() == nullptr ||
+      (!processor.Block()->IsParagraphBlock() &&
+       processor.Block()->GetNodeType() != Syntax::NodeType::HeadingBlock)) {
     return false;
   }
 
@@ -28,8 +28,8 @@ bool LineBreakInlineParser::Match(InlineProcessor& processor, StringSlice& slice
   if (slice.CurrentChar() == '\r') {
     if (slice.PeekChar(1) == '\n') {
       slice.NextChar();
-      if (processor.TrackTrivia) kind = NewLine::CarriageReturnLineFeed;
-    } else if (processor.TrackTrivia) {
+      if (processor.TrackTrivia()) kind = NewLine::CarriageReturnLineFeed;
+    } else if (processor.TrackTrivia()) {
       kind = NewLine::CarriageReturn;
     }
   }
@@ -41,7 +41,7 @@ bool LineBreakInlineParser::Match(InlineProcessor& processor, StringSlice& slice
   lineBreak->NewLine = kind;
   SetSourceSpan(processor, *lineBreak, start, start);
   if (kind == NewLine::CarriageReturnLineFeed) lineBreak->Span.End = lineBreak->Span.Start + 1;
-  processor.Inline = lineBreak;
+  processor.Emit(lineBreak);
   return true;
 }
 

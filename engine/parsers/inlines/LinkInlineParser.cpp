@@ -213,7 +213,7 @@ void RemoveDescendants(ContainerInline& container) {
 }
 
 void RunPostProcessors(InlineProcessor& processor, Inline* root) {
-  const auto postProcessors = processor.Parsers->PostInlineProcessors();
+  const auto postProcessors = processor.Parsers()->PostInlineProcessors();
   for (std::size_t i = 0; i < postProcessors.size(); ++i) {
     if (!postProcessors[i]->PostProcess(processor, root, nullptr, static_cast<int>(i), false)) {
       break;
@@ -258,7 +258,7 @@ void JoinAdjacentLiterals(InlineProcessor& processor, LiteralInline* literal) {
       before != nullptr && Continues(*before, *literal)) {
     before->Content.End = literal->Content.End;
     before->Span.End = literal->Span.End;
-    if (processor.Inline == literal) processor.Inline = before;
+    if (processor.Inline() == literal) processor.Emit(before);
     literal->Remove();
     literal = before;
   }
@@ -266,7 +266,7 @@ void JoinAdjacentLiterals(InlineProcessor& processor, LiteralInline* literal) {
       after != nullptr && Continues(*literal, *after)) {
     literal->Content.End = after->Content.End;
     literal->Span.End = after->Span.End;
-    if (processor.Inline == after) processor.Inline = literal;
+    if (processor.Inline() == after) processor.Emit(literal);
     after->Remove();
   }
 }
@@ -281,8 +281,8 @@ LiteralInline* BracketLiteral(InlineProcessor& processor, std::string_view text,
 
 bool ParseLabel(InlineProcessor& processor, StringSlice& slice, bool allowEmpty, std::string& label,
                 SourceSpan& span) {
-  return processor.TrackTrivia ? LinkHelper::TryParseLabelTrivia(slice, allowEmpty, label, span)
-                               : LinkHelper::TryParseLabel(slice, allowEmpty, label, span);
+  return processor.TrackTrivia() ? LinkHelper::TryParseLabelTrivia(slice, allowEmpty, label, span)
+                                 : LinkHelper::TryParseLabel(slice, allowEmpty, label, span);
 }
 
 OpenerLabel LabelOf(const LinkDelimiterInline& opener) {
@@ -309,10 +309,10 @@ OpenerLabel ReadOpenerLabel(InlineProcessor& processor, LinkState& state, int br
   if (!ParseLabel(processor, probe, false, state.Label, localSpan)) return read;
   read.End = probe.Start;
   read.Span = SourceSpanAt(processor, localSpan);
-  if (processor.TrackTrivia)
+  if (processor.TrackTrivia())
     read.WithTrivia = LabelAsWritten(state.PendingText, bracket, probe.Start);
   if (withDefinition) {
-    Syntax::MarkdownDocument& document = *processor.Document;
+    Syntax::MarkdownDocument& document = *processor.Document();
     if (LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, state.Label,
                                                                          read.Definition)) {
       read.Label = document.CopyString(state.Label);
@@ -363,7 +363,7 @@ bool IsOver(const LiteralInline& literal, std::string_view text) noexcept {
 // An opener's text text[start..end] as plain text: the literal before it grows over it, as the
 // literal parser extends its own, or a new literal holds it.
 void AppendBracketText(InlineProcessor& processor, std::string_view text, int start, int end) {
-  LiteralInline* previous = AsLiteral(processor.Inline);
+  LiteralInline* previous = AsLiteral(processor.Inline());
   if (previous != nullptr && IsOver(*previous, text) && previous->Content.End + 1 == start) {
     previous->Content.End = end;
     previous->Span.End = processor.GetSourcePosition(end);
@@ -371,7 +371,7 @@ void AppendBracketText(InlineProcessor& processor, std::string_view text, int st
   }
   auto* literal = processor.New<LiteralInline>(StringSlice(text, start, end));
   SetSourceSpan(processor, *literal, start, end);
-  processor.Inline = literal;
+  processor.Emit(literal);
 }
 
 // The literal that holds an opener's text text[start..bracket]. Everything parsed after the
@@ -384,7 +384,7 @@ LiteralInline* FindOpenerText(InlineProcessor& processor, std::string_view text,
   Inline* node = parent->LastChild();
   for (;;) {
     while (node == nullptr) {
-      if (parent == processor.Root || parent->Parent() == nullptr) return nullptr;
+      if (parent == processor.Root() || parent->Parent() == nullptr) return nullptr;
       node = parent->PreviousSibling();
       parent = parent->Parent();
     }
@@ -455,7 +455,7 @@ bool LinkInlineParser::Match(InlineProcessor& processor, StringSlice& slice) {
   if (c == ']') {
     slice.NextChar();
     if (trackOpeners_) return TryCloseBracket(processor, slice);
-    return processor.Inline != nullptr && TryCloseOpenerNode(processor, slice);
+    return processor.Inline() != nullptr && TryCloseOpenerNode(processor, slice);
   }
   if (c != '[') return false;
   if (!trackOpeners_) return OpenOpenerNode(processor, slice, startOffset, isImage);
@@ -476,7 +476,7 @@ bool LinkInlineParser::OpenOpenerNode(InlineProcessor& processor, StringSlice& s
   const int startPosition = processor.GetSourcePosition(startOffset, line, column);
   // The label is kept only when the document defines it (a later collapsed or shortcut
   // reference uses it).
-  Syntax::MarkdownDocument& document = *processor.Document;
+  Syntax::MarkdownDocument& document = *processor.Document();
   LinkState& state = GetLeafState<LinkState>(processor, *this);
   const std::string_view text = slice.Text;
   const int bracket = slice.Start;
@@ -506,12 +506,12 @@ bool LinkInlineParser::OpenOpenerNode(InlineProcessor& processor, StringSlice& s
   opener->LabelSpan = processor.GetSourcePositionFromLocalSpan(localLabelSpan);
   opener->SetLine(line);
   opener->SetColumn(column);
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
         labelWithTrivia;
   }
   state.Openers.push_back({opener, startOffset, labelEnd});
-  processor.Inline = opener;
+  processor.Emit(opener);
   return true;
 }
 
@@ -653,7 +653,7 @@ LinkDelimiterInline* LinkInlineParser::NewOpenerNode(InlineProcessor& processor,
                        : facts.Start);
   opener->SetLine(facts.Line);
   opener->SetColumn(facts.Column);
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>().LabelWithTrivia =
         label.WithTrivia;
   }
@@ -662,7 +662,7 @@ LinkDelimiterInline* LinkInlineParser::NewOpenerNode(InlineProcessor& processor,
 
 bool LinkInlineParser::TryCloseOpenerNode(InlineProcessor& processor, StringSlice& slice) {
   LinkState& state = GetLeafState<LinkState>(processor, *this);
-  LinkDelimiterInline* opener = processor.Inline->FirstParentOfType<LinkDelimiterInline>();
+  LinkDelimiterInline* opener = processor.Inline()->FirstParentOfType<LinkDelimiterInline>();
   if (opener == nullptr) return false;
   const OpenOpener* entry = state.EntryOf(opener);
   const BracketClose close{
@@ -706,14 +706,14 @@ void LinkInlineParser::InactiveBracketAsText(const BracketClose& close, std::str
   // literal to move out and rebuild that path from the root at every bracket: quadratic.
   Inline* last = opener->ReplaceBy(literal, true);
   close.DropOpener();
-  close.Processor.Inline = last;
+  close.Processor.Emit(last);
   JoinAdjacentLiterals(close.Processor, literal);
 }
 
 bool LinkInlineParser::ParseInlineLinkTail(InlineProcessor& processor, LinkState& state,
                                            const StringSlice& slice, InlineLinkTail& tail) {
   tail.Rest = slice;
-  return processor.TrackTrivia
+  return processor.TrackTrivia()
              ? LinkHelper::TryParseInlineLinkTrivia(tail.Rest, state.Url, tail.Title, tail.UrlSpan,
                                                     tail.TitleSpan, tail.Trivia)
              : LinkHelper::TryParseInlineLink(tail.Rest, state.Url, tail.Title, tail.UrlSpan,
@@ -723,7 +723,7 @@ bool LinkInlineParser::ParseInlineLinkTail(InlineProcessor& processor, LinkState
 LinkInline* LinkInlineParser::NewInlineLink(InlineProcessor& processor, LinkState& state,
                                             const OpenerFacts& opener, const InlineLinkTail& tail,
                                             std::string_view text) {
-  Syntax::MarkdownDocument& document = *processor.Document;
+  Syntax::MarkdownDocument& document = *processor.Document();
   auto* link = processor.New<LinkInline>();
   link->Url = DecodeReferences(document, state.Url);
   if (tail.Title) link->Title = DecodeReferences(document, *tail.Title);
@@ -734,7 +734,7 @@ LinkInline* LinkInlineParser::NewInlineLink(InlineProcessor& processor, LinkStat
   link->Span = SourceSpan(opener.Start, processor.GetSourcePosition(tail.Rest.Start - 1));
   link->SetLine(opener.Line);
   link->SetColumn(opener.Column);
-  if (processor.TrackTrivia) {
+  if (processor.TrackTrivia()) {
     auto toSlice = [text](SourceSpan span) {
       return span.IsEmpty() ? StringSlice(text, 0, -1) : StringSlice(text, span.Start, span.End);
     };
@@ -757,7 +757,7 @@ void LinkInlineParser::FinishInlineLink(const BracketClose& close, LinkInline& l
   InlineProcessor& processor = close.Processor;
   close.DropOpener();
   slice = tail.Rest;
-  processor.Inline = &link;
+  processor.Emit(&link);
   RunPostProcessors(processor, &link);
   if (!isImage) close.DeactivateOpeners();
   link.MarkClosed();
@@ -773,7 +773,7 @@ bool LinkInlineParser::FindReference(InlineProcessor& processor, const OpenerLab
     definition = opener.Definition;
     return true;
   }
-  return LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(*processor.Document,
+  return LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(*processor.Document(),
                                                                           label, definition) &&
          definition != nullptr;
 }
@@ -834,26 +834,26 @@ void LinkInlineParser::GiveBracketsBack(const BracketClose& close, std::string_v
   literal->Span = opener->Span;
   Inline* last = opener->ReplaceBy(literal, true);
   close.DropOpener();
-  close.Processor.Inline = last;
+  close.Processor.Emit(last);
   JoinAdjacentLiterals(close.Processor, literal);
 }
 
 void LinkInlineParser::MarkOpenersInactive(InlineProcessor& processor) {
-  MarkParentAsInactive(processor.Inline);
-  const LinkInlineParser* parser = processor.Parsers->Find<LinkInlineParser>();
+  MarkParentAsInactive(processor.Inline());
+  const LinkInlineParser* parser = processor.Parsers()->Find<LinkInlineParser>();
   if (parser == nullptr) return;
   if (LinkState* state = FindLeafState<LinkState>(processor, *parser)) state->DeactivateBrackets();
 }
 
 bool LinkInlineParser::HasActiveOpener(InlineProcessor& processor) {
-  const LinkInlineParser* parser = processor.Parsers->Find<LinkInlineParser>();
+  const LinkInlineParser* parser = processor.Parsers()->Find<LinkInlineParser>();
   if (parser == nullptr) return false;
   const LinkState* state = FindLeafState<LinkState>(processor, *parser);
   return state != nullptr && state->HasActiveBracket();
 }
 
 bool LinkInlineParser::IsClosingInLinkText(InlineProcessor& processor) {
-  const LinkInlineParser* parser = processor.Parsers->Find<LinkInlineParser>();
+  const LinkInlineParser* parser = processor.Parsers()->Find<LinkInlineParser>();
   if (parser == nullptr) return false;
   const LinkState* state = FindLeafState<LinkState>(processor, *parser);
   return state != nullptr && state->InnermostIsInLinkText();
@@ -864,8 +864,8 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor, std::str
                                             LinkDelimiterInline* opener, int endPosition,
                                             LinkReferenceKind kind, StringSlice labelWithTrivia) {
   LinkReferenceDefinition* definition = nullptr;
-  if (!LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(*processor.Document, label,
-                                                                        definition)) {
+  if (!LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(*processor.Document(),
+                                                                        label, definition)) {
     return false;
   }
   return ProcessLinkReference(processor, *definition, label, labelSpan, isShortcut, opener,
@@ -877,7 +877,7 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor,
                                             SourceSpan labelSpan, bool isShortcut,
                                             LinkDelimiterInline* opener, int endPosition,
                                             LinkReferenceKind kind, StringSlice labelWithTrivia) {
-  Syntax::MarkdownDocument& document = *processor.Document;
+  Syntax::MarkdownDocument& document = *processor.Document();
   LinkReferenceDefinition* definition = &found;
   Inline* result = nullptr;
   if (definition->CreateLinkInline) {
@@ -893,7 +893,7 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor,
     link->IsImage = opener->IsImage;
     link->IsShortcut = isShortcut;
     link->Reference = definition;
-    if (processor.TrackTrivia) {
+    if (processor.TrackTrivia()) {
       auto& record = link->GetOrSetTrivia<LinkInline::TriviaProperties>();
       record.LabelWithTrivia = labelWithTrivia;
       record.LinkRefDefLabel = definition->Label;
@@ -926,7 +926,7 @@ bool LinkInlineParser::ProcessLinkReference(InlineProcessor& processor,
 
   result->MarkClosed();
   RunPostProcessors(processor, result);
-  processor.Inline = result;
+  processor.Emit(result);
   return true;
 }
 

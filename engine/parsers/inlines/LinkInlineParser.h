@@ -46,12 +46,12 @@ class LinkInlineParser : public InlineParser {
   bool Match(InlineProcessor& processor, Helpers::StringSlice& slice) override;
 
   /// The closing-bracket step, the slice just after the ']': true when a link was made (it is
-  /// then the processor's `Inline`).
+  /// then the processor's `Inline()`).
   bool TryProcessLinkOrImage(InlineProcessor& processor, Helpers::StringSlice& slice);
 
   /// Builds the link of a reference form when the document defines `label`: the inline made by
   /// the definition's `CreateLinkInline` or a `LinkInline`, holding the opener's children,
-  /// closed, with emphasis inside resolved; it becomes the processor's `Inline` (without a
+  /// closed, with emphasis inside resolved; it becomes the processor's `Inline()` (without a
   /// parent). `endPosition` is the source position of the reference's last character;
   /// `labelWithTrivia` the label as written at the reference (kept with trivia tracking).
   bool ProcessLinkReference(InlineProcessor& processor, std::string_view label,
@@ -73,7 +73,7 @@ class LinkInlineParser : public InlineParser {
 
   /// For a parser that made a link of its own (a footnote reference): deactivates the link
   /// openers around the processor's position, on the stack and (`MarkParentAsInactive`) among
-  /// the ancestors of its `Inline`.
+  /// the ancestors of its `Inline()`.
   static void MarkOpenersInactive(InlineProcessor& processor);
   /// Whether an opener of the processor's current leaf is open and active, so that what is
   /// parsed now would be the text of a link or image if its bracket closed. False when the

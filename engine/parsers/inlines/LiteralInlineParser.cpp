@@ -25,7 +25,7 @@ bool LiteralInlineParser::Match(InlineProcessor& processor, StringSlice& slice) 
   const int start = slice.Start;
 
   // Jump to the next character at which some parser may start.
-  int next = processor.Parsers->IndexOfOpeningCharacter(text, start + 1, slice.End);
+  int next = processor.Parsers()->IndexOfOpeningCharacter(text, start + 1, slice.End);
   int length;
   if (next < 0) {
     next = slice.End + 1;
@@ -35,12 +35,12 @@ bool LiteralInlineParser::Match(InlineProcessor& processor, StringSlice& slice) 
     // Spaces before a line end belong to the line break (it decides from them whether the
     // break is hard); they stay consumed but are not part of the literal.
     const char atNext = text[static_cast<std::size_t>(next)];
-    if (!processor.TrackTrivia && (atNext == '\n' || atNext == '\r')) {
+    if (!processor.TrackTrivia() && (atNext == '\n' || atNext == '\r')) {
       while (length > 0 && text[static_cast<std::size_t>(start + length - 1)] == ' ') --length;
     }
   }
 
-  LiteralInline* previous = AsLiteral(processor.Inline);
+  LiteralInline* previous = AsLiteral(processor.Inline());
   if (previous != nullptr && previous->Content.Text.data() == text.data() &&
       previous->Content.Text.size() == text.size() && previous->Content.End + 1 == start) {
     // Text split only by a parser that declined: one node, not one per pass.
@@ -49,12 +49,12 @@ bool LiteralInlineParser::Match(InlineProcessor& processor, StringSlice& slice) 
   } else if (length > 0) {
     auto* literal = processor.New<LiteralInline>(StringSlice(text, start, start + length - 1));
     SetSourceSpan(processor, *literal, start, start + length - 1);
-    processor.Inline = literal;
+    processor.Emit(literal);
   }
 
   slice.Start = next;
 
-  if (PostMatch && AsLiteral(processor.Inline) != nullptr) PostMatch(processor, slice);
+  if (PostMatch && AsLiteral(processor.Inline()) != nullptr) PostMatch(processor, slice);
   return true;
 }
 

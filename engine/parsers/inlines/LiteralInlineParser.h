@@ -12,7 +12,7 @@ namespace Zarodor::Parsers::Inlines {
 /// instance, outside the pipeline's list.
 class LiteralInlineParser final : public InlineParser {
  public:
-  /// Called after each match that left a literal as the processor's `Inline`, with the
+  /// Called after each match that left a literal as the processor's `Inline()`, with the
   /// processor and the slice (already past the literal).
   using PostMatchDelegate = std::function<void(InlineProcessor&, Helpers::StringSlice&)>;
 

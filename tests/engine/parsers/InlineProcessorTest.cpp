@@ -9,6 +9,7 @@
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/InlineParserList.h"
 #include "engine/parsers/InlineProcessor.h"
+#include "engine/parsers/inlines/InlineParserHelpers.h"
 #include "engine/parsers/inlines/UnresolvedDelimiters.h"
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/MarkdownDocument.h"
@@ -25,6 +26,8 @@ namespace {
 using Zarodor::Helpers::NewLine;
 using Zarodor::Helpers::OrderedList;
 using Zarodor::Parsers::InlineParserList;
+using Zarodor::Parsers::Inlines::FindLeafState;
+using Zarodor::Parsers::Inlines::GetLeafState;
 using Zarodor::Syntax::MarkdownDocument;
 using Zarodor::Syntax::ParagraphBlock;
 using Zarodor::Syntax::Inlines::Inline;
@@ -223,19 +226,23 @@ TEST_F(InlineProcessorTest, ReplacingTwoContainersForOneLeafFails) {
   }
 }
 
-TEST_F(InlineProcessorTest, ParserStatesAreClearedForEachLeafAndSizedToTheList) {
+// A parser's per-leaf scratch state in these tests.
+struct ScratchState {
+  void ResetForLeaf() noexcept {}
+};
+
+TEST_F(InlineProcessorTest, LeafStatesAreClearedForEachLeaf) {
   std::vector<bool> sawState;
   UseParsers(
       std::make_unique<DecliningStarParser>(),
       std::make_unique<ActionParser>(U'!', [&](InlineProcessor& processor, StringSlice& slice) {
-        std::any& state = processor.ParserStates[1];
-        sawState.push_back(state.has_value());
-        state = 42;
+        const Zarodor::Parsers::InlineParser& self = *(*processor.Parsers())[1];
+        sawState.push_back(FindLeafState<ScratchState>(processor, self) != nullptr);
+        GetLeafState<ScratchState>(processor, self);
         slice.NextChar();
         return false;
       }));
   auto processor = Processor();
-  EXPECT_GE(processor->ParserStates.size(), 2u);
   processor->ProcessInlineLeaf(Leaf({{"a!b!"}}));
   processor->ProcessInlineLeaf(Leaf({{"!"}}));
   EXPECT_EQ(sawState, (std::vector<bool>{false, true, false}));
@@ -253,22 +260,22 @@ TEST_F(InlineProcessorTest, OpenContainersNestedBeyondTheLargeLimitFail) {
 TEST_F(InlineProcessorTest, ResetForgetsTheParseButKeepsTheStateSlots) {
   UseParsers(std::make_unique<DecliningStarParser>());
   auto processor = Processor(true, true);
-  processor->LiteralInlineParser.PostMatch = [](InlineProcessor&, StringSlice&) {};
+  processor->AddLiteralPostMatch([](InlineProcessor&, StringSlice&) {});
   processor->ProcessInlineLeaf(Leaf({{"x"}}));
-  processor->ParserStates[0] = 1;
+  const Zarodor::Parsers::InlineParser& first = *(*parsers_)[0];
+  GetLeafState<ScratchState>(*processor, first);
 
   processor->Reset();
-  EXPECT_EQ(processor->Document, nullptr);
-  EXPECT_EQ(processor->Parsers, nullptr);
-  EXPECT_EQ(processor->Block, nullptr);
-  EXPECT_EQ(processor->Root, nullptr);
-  EXPECT_EQ(processor->Inline, nullptr);
-  EXPECT_FALSE(processor->PreciseSourceLocation);
-  EXPECT_FALSE(processor->TrackTrivia);
-  EXPECT_FALSE(static_cast<bool>(processor->LiteralInlineParser.PostMatch));
-  // A pooled processor may keep a longer array from an earlier parse; every slot is empty.
-  ASSERT_GE(processor->ParserStates.size(), 1u);
-  for (const std::any& state : processor->ParserStates) EXPECT_FALSE(state.has_value());
+  EXPECT_EQ(processor->Document(), nullptr);
+  EXPECT_EQ(processor->Parsers(), nullptr);
+  EXPECT_EQ(processor->Block(), nullptr);
+  EXPECT_EQ(processor->Root(), nullptr);
+  EXPECT_EQ(processor->Inline(), nullptr);
+  EXPECT_FALSE(processor->PreciseSourceLocation());
+  EXPECT_FALSE(processor->TrackTrivia());
+  EXPECT_FALSE(static_cast<bool>(processor->LiteralParser().PostMatch));
+  // The slots stay, emptied.
+  EXPECT_EQ(FindLeafState<ScratchState>(*processor, first), nullptr);
 
   EXPECT_THROW(processor->Setup(nullptr, parsers_.get(), false, nullptr, false),
                Zarodor::Helpers::ArgumentNullException);
@@ -281,9 +288,9 @@ TEST_F(InlineProcessorTest, PostMatchSeesEachLiteral) {
   UseParsers(std::make_unique<MarkerParser>());
   std::vector<std::string> seen;
   auto processor = Processor();
-  processor->LiteralInlineParser.PostMatch = [&seen](InlineProcessor& p, StringSlice& slice) {
-    seen.push_back(static_cast<LiteralInline*>(p.Inline)->ToString() + "|" + slice.ToString());
-  };
+  processor->AddLiteralPostMatch([&seen](InlineProcessor& p, StringSlice& slice) {
+    seen.push_back(static_cast<LiteralInline*>(p.Inline())->ToString() + "|" + slice.ToString());
+  });
   processor->ProcessInlineLeaf(Leaf({{"ab@cd"}}));
   EXPECT_EQ(seen, (std::vector<std::string>{"ab|@cd", "cd|"}));
 }
@@ -307,7 +314,7 @@ TEST_P(InlineProcessorDelimiterTest, OnlyADelimiterOutOfEveryTreeIsReused) {
   bool secondIsFresh = false;
   UseParsers(std::make_unique<ActionParser>(U'[', [&](InlineProcessor& processor,
                                                       StringSlice& slice) {
-    auto* opener = processor.NewDelimiter<LinkDelimiterInline>((*processor.Parsers)[0]);
+    auto* opener = processor.NewDelimiter<LinkDelimiterInline>((*processor.Parsers())[0]);
     made.push_back(opener);
     // Checked now: once its leaf is done, the second delimiter is recycled in turn.
     if (made.size() == 2) {
@@ -318,13 +325,13 @@ TEST_P(InlineProcessorDelimiterTest, OnlyADelimiterOutOfEveryTreeIsReused) {
     if (made.size() == 1) opener->GetOrSetTrivia<LinkDelimiterInline::TriviaProperties>();
     if (made.size() == 1 && fate == DelimiterFate::KeptInAnotherTree) {
       elsewhere->AppendChild(opener);
-      processor.Inline = nullptr;  // placed by the parser itself
+      processor.Emit(nullptr);  // placed by the parser itself
     } else if (made.size() == 1 && fate == DelimiterFate::DroppedHoldingAChild) {
       opener->AppendChild(processor.New<LiteralInline>(std::string_view("x")));
-      processor.Inline = nullptr;  // never placed
+      processor.Emit(nullptr);  // never placed
     } else {
       opener->IsImage = true;
-      processor.Inline = opener;
+      processor.Emit(opener);
     }
     return true;
   }));
@@ -373,9 +380,9 @@ TEST_F(InlineProcessorTest, UnresolvedDelimitersBecomeTextHoweverTheyWereMade) {
         std::make_unique<ActionParser>(U'[', [&](InlineProcessor& processor, StringSlice& slice) {
           const bool plain = (viaNew & (1 << count)) != 0;
           ++count;
-          Zarodor::Parsers::InlineParser* parser = (*processor.Parsers)[0];
-          processor.Inline = plain ? processor.New<LinkDelimiterInline>(parser)
-                                   : processor.NewDelimiter<LinkDelimiterInline>(parser);
+          Zarodor::Parsers::InlineParser* parser = (*processor.Parsers())[0];
+          processor.Emit(plain ? processor.New<LinkDelimiterInline>(parser)
+                               : processor.NewDelimiter<LinkDelimiterInline>(parser));
           slice.NextChar();
           return true;
         }));
@@ -395,8 +402,8 @@ TEST_F(InlineProcessorTest, DelimitersOfAnotherDocumentAreNotReused) {
   std::vector<LinkDelimiterInline*> made;
   UseParsers(
       std::make_unique<ActionParser>(U'[', [&](InlineProcessor& processor, StringSlice& slice) {
-        made.push_back(processor.NewDelimiter<LinkDelimiterInline>((*processor.Parsers)[0]));
-        processor.Inline = made.back();
+        made.push_back(processor.NewDelimiter<LinkDelimiterInline>((*processor.Parsers())[0]));
+        processor.Emit(made.back());
         slice.NextChar();
         return true;
       }));

@@ -154,7 +154,7 @@ TEST(MarkdownParserTest, ParserHandlersOfALeafComeBeforeItsOwnEndHandlers) {
   });
   paragraphs.InlinesProcessed.Subscribe(
       [&events](InlineProcessor& processor, Zarodor::Syntax::LeafBlock& leaf) {
-        const bool current = processor.Block == &leaf && leaf.Inline() != nullptr;
+        const bool current = processor.Block() == &leaf && leaf.Inline() != nullptr;
         events.push_back(current ? "parser" : "parser?");
       });
   plain.Builder.BlockParsers.Find<TestQuoteParser>()->InlinesProcessed.Subscribe(
@@ -207,14 +207,14 @@ class MarkingParser final : public Zarodor::Parsers::InlineParser {
   explicit MarkingParser(Mode mode) : mode_(mode) { OpeningCharacters = {U'!'}; }
 
   bool Match(InlineProcessor& processor, StringSlice& slice) override {
-    auto* leaf = processor.Block;
+    auto* leaf = processor.Block();
     auto* quote = dynamic_cast<QuoteBlock*>(leaf->Parent());
     switch (mode_) {
       case Mode::RemoveLeaf:
         leaf->RemoveAfterProcessInlines = true;
         break;
       case Mode::ReplaceLeaf:
-        processor.BlockNew = processor.New<ParagraphBlock>(nullptr);
+        processor.ReplaceLeafWith(processor.New<ParagraphBlock>(nullptr));
         break;
       case Mode::ReplaceQuote:
         if (quote != nullptr) {
@@ -232,7 +232,7 @@ class MarkingParser final : public Zarodor::Parsers::InlineParser {
         }
         break;
       case Mode::AddAfter:
-        processor.BlockAfter = processor.New<QuoteBlock>(nullptr);
+        processor.InsertAfterLeaf(processor.New<QuoteBlock>(nullptr));
         break;
       case Mode::ReplaceStranger:
         processor.ReplaceParentContainer(processor.New<QuoteBlock>(nullptr),

@@ -195,7 +195,7 @@ class TestLineBreakParser final : public InlineParser {
     lineBreak->SetLine(line);
     lineBreak->SetColumn(column);
     slice.NextChar();
-    processor.Inline = lineBreak;
+    processor.Emit(lineBreak);
     return true;
   }
 };
@@ -213,7 +213,7 @@ class MarkerParser final : public InlineParser {
     marker->SetLine(line);
     marker->SetColumn(column);
     slice.NextChar();
-    processor.Inline = marker;
+    processor.Emit(marker);
     return true;
   }
 };
@@ -223,7 +223,7 @@ class OpenBracketParser final : public InlineParser {
  public:
   OpenBracketParser() { OpeningCharacters = {U'['}; }
   bool Match(InlineProcessor& processor, StringSlice& slice) override {
-    processor.Inline = processor.New<Zarodor::Syntax::Inlines::ContainerInline>();
+    processor.Emit(processor.New<Zarodor::Syntax::Inlines::ContainerInline>());
     slice.NextChar();
     return true;
   }

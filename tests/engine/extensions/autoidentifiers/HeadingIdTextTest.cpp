@@ -37,9 +37,9 @@ class MarkParser final : public Zarodor::Parsers::InlineParser {
              Zarodor::Helpers::StringSlice& slice) override {
     const char c = slice.CurrentChar();
     if (c == '%') {
-      processor.Inline = processor.New<SigmaInline>();
+      processor.Emit(processor.New<SigmaInline>());
     } else {
-      processor.Inline = processor.New<SilentInline>();
+      processor.Emit(processor.New<SilentInline>());
     }
     slice.NextChar();
     return true;
