@@ -303,6 +303,46 @@ class LinkHelper {
     builder.Append(c);
   }
 
+  // The results of a reference definition, filled as its steps go.
+  struct DefinitionResults {
+    std::string& Label;
+    std::string& Url;
+    std::optional<std::string>& Title;
+    Syntax::SourceSpan& LabelSpan;
+    Syntax::SourceSpan& UrlSpan;
+    Syntax::SourceSpan& TitleSpan;
+    LinkReferenceDefinitionTrivia* Trivia;
+
+    // Clears every result; false.
+    bool Fail() {
+      Label.clear();
+      Url.clear();
+      Title.reset();
+      LabelSpan = UrlSpan = TitleSpan = Syntax::SourceSpan::Empty();
+      if (Trivia != nullptr) *Trivia = LinkReferenceDefinitionTrivia{};
+      return false;
+    }
+  };
+
+  // The steps of ParseLinkReferenceDefinition, in order.
+  // The label and its ":"; the cursor is left after the ":".
+  template <ICharIterator T>
+  static bool ParseDefinitionLabel(T& text, DefinitionResults& out);
+  // The destination; `urlEnd` receives where it ends (exclusive).
+  template <ICharIterator T>
+  static bool ParseDefinitionUrl(T& text, DefinitionResults& out, int& urlEnd);
+  // The title at the cursor; false, nothing set, when none closes.
+  template <ICharIterator T>
+  static bool ParseDefinitionTitle(T& text, DefinitionResults& out, int urlEnd);
+  // Succeeds without the title, the cursor back at `afterUrl`.
+  template <ICharIterator T>
+  static bool DropDefinitionTitle(T& text, const T& afterUrl, DefinitionResults& out);
+  // The end of the title's line, which may hold only spaces and tabs; otherwise the title is
+  // dropped when it began on a line of its own, and the definition fails when not.
+  template <ICharIterator T>
+  static bool EndDefinitionLine(T& text, const T& afterUrl, DefinitionResults& out,
+                                int newLineCount);
+
   template <ICharIterator T>
   static bool ParseLinkReferenceDefinition(T& text, std::string& label, std::string& url,
                                            std::optional<std::string>& title,
@@ -688,90 +728,75 @@ bool LinkHelper::ParseInlineLink(T& text, std::string& link, std::optional<std::
 }
 
 template <ICharIterator T>
-bool LinkHelper::ParseLinkReferenceDefinition(T& text, std::string& label, std::string& url,
-                                              std::optional<std::string>& title,
-                                              Syntax::SourceSpan& labelSpan,
-                                              Syntax::SourceSpan& urlSpan,
-                                              Syntax::SourceSpan& titleSpan,
-                                              LinkReferenceDefinitionTrivia* trivia) {
-  url.clear();
-  title.reset();
-  urlSpan = Syntax::SourceSpan::Empty();
-  titleSpan = Syntax::SourceSpan::Empty();
-  auto fail = [&]() {
-    label.clear();
-    url.clear();
-    title.reset();
-    labelSpan = urlSpan = titleSpan = Syntax::SourceSpan::Empty();
-    if (trivia != nullptr) *trivia = LinkReferenceDefinitionTrivia{};
-    return false;
-  };
-
+[[gnu::always_inline]] inline bool LinkHelper::ParseDefinitionLabel(T& text,
+                                                                    DefinitionResults& out) {
   const int labelStart = text.Start;
-  if (!TryParseLabel(text, false, label, labelSpan) || text.CurrentChar() != ':') return fail();
-  if (trivia != nullptr) trivia->LabelWithTrivia = MakeSpan(labelStart + 1, text.Start - 1);
-
+  if (!TryParseLabel(text, false, out.Label, out.LabelSpan) || text.CurrentChar() != ':') {
+    return false;
+  }
+  if (out.Trivia != nullptr) out.Trivia->LabelWithTrivia = MakeSpan(labelStart + 1, text.Start - 1);
   text.NextChar();
+  return true;
+}
+
+template <ICharIterator T>
+[[gnu::always_inline]] inline bool LinkHelper::ParseDefinitionUrl(T& text, DefinitionResults& out,
+                                                                  int& urlEnd) {
   const int afterColon = text.Start;
   CharIteratorHelper::SkipLinkSpaces(text);
   const bool isAngleBracketUrl = text.CurrentChar() == '<';
   const int urlStart = text.Start;
   bool hasPointyBrackets;
-  if (!TryParseUrl(text, url, hasPointyBrackets) || (!isAngleBracketUrl && url.empty())) {
-    return fail();
+  if (!TryParseUrl(text, out.Url, hasPointyBrackets) || (!isAngleBracketUrl && out.Url.empty())) {
+    return false;
   }
-  const int urlEnd = text.Start;  // exclusive
-  urlSpan = MakeSpan(urlStart, urlEnd);
-  if (trivia != nullptr) {
-    trivia->TriviaBeforeUrl = MakeSpan(afterColon, urlStart);
-    trivia->UrlHasPointyBrackets = hasPointyBrackets;
-    trivia->RawUrl = hasPointyBrackets ? MakeSpan(urlStart + 1, urlEnd - 1) : urlSpan;
+  urlEnd = text.Start;  // exclusive
+  out.UrlSpan = MakeSpan(urlStart, urlEnd);
+  if (out.Trivia != nullptr) {
+    out.Trivia->TriviaBeforeUrl = MakeSpan(afterColon, urlStart);
+    out.Trivia->UrlHasPointyBrackets = hasPointyBrackets;
+    out.Trivia->RawUrl = hasPointyBrackets ? MakeSpan(urlStart + 1, urlEnd - 1) : out.UrlSpan;
   }
+  return true;
+}
 
-  // Succeeds without a title, the cursor back right after the destination.
-  const T afterUrl = text;
-  auto dropTitle = [&]() {
-    text = afterUrl;
-    title.reset();
-    titleSpan = Syntax::SourceSpan::Empty();
-    if (trivia != nullptr) {
-      trivia->TriviaBeforeTitle = trivia->RawTitle = trivia->TriviaAfterTitle =
-          Syntax::SourceSpan::Empty();
-      trivia->TitleEnclosingCharacter = '\0';
-      trivia->NewLine = NewLine::None;
-    }
-    return true;
-  };
-
-  int newLineCount;
-  NewLine lastNewLine;
-  const bool hasWhitespace =
-      CharIteratorHelper::SkipLinkSpacesAndCountNewLines(text, newLineCount, lastNewLine);
-  if (IsTitleStart(text.CurrentChar())) {
-    const int titleStart = text.Start;
-    std::string parsedTitle;
-    char enclosingCharacter;
-    if (!TryParseTitle(text, parsedTitle, enclosingCharacter)) {
-      return newLineCount > 0 ? dropTitle() : fail();
-    }
-    if (!hasWhitespace) return fail();
-    const int titleEnd = text.Start;  // exclusive
-    title = std::move(parsedTitle);
-    titleSpan = MakeSpan(titleStart, titleEnd);
-    if (trivia != nullptr) {
-      trivia->TriviaBeforeTitle = MakeSpan(urlEnd, titleStart);
-      trivia->RawTitle = MakeSpan(titleStart + 1, titleEnd - 1);
-      trivia->TitleEnclosingCharacter = enclosingCharacter;
-    }
-  } else if (text.CurrentChar() == '\0' || newLineCount > 0) {
-    if (trivia != nullptr) {
-      trivia->TriviaBeforeTitle =
-          MakeSpan(urlEnd, text.Start - NewLineExtensions::Length(lastNewLine));
-      trivia->NewLine = lastNewLine;
-    }
-    return true;
+template <ICharIterator T>
+[[gnu::always_inline]] inline bool LinkHelper::ParseDefinitionTitle(T& text, DefinitionResults& out,
+                                                                    int urlEnd) {
+  const int titleStart = text.Start;
+  std::string parsedTitle;
+  char enclosingCharacter;
+  if (!TryParseTitle(text, parsedTitle, enclosingCharacter)) return false;
+  const int titleEnd = text.Start;  // exclusive
+  out.Title = std::move(parsedTitle);
+  out.TitleSpan = MakeSpan(titleStart, titleEnd);
+  if (out.Trivia != nullptr) {
+    out.Trivia->TriviaBeforeTitle = MakeSpan(urlEnd, titleStart);
+    out.Trivia->RawTitle = MakeSpan(titleStart + 1, titleEnd - 1);
+    out.Trivia->TitleEnclosingCharacter = enclosingCharacter;
   }
+  return true;
+}
 
+template <ICharIterator T>
+[[gnu::always_inline]] inline bool LinkHelper::DropDefinitionTitle(T& text, const T& afterUrl,
+                                                                   DefinitionResults& out) {
+  text = afterUrl;
+  out.Title.reset();
+  out.TitleSpan = Syntax::SourceSpan::Empty();
+  if (out.Trivia != nullptr) {
+    out.Trivia->TriviaBeforeTitle = out.Trivia->RawTitle = out.Trivia->TriviaAfterTitle =
+        Syntax::SourceSpan::Empty();
+    out.Trivia->TitleEnclosingCharacter = '\0';
+    out.Trivia->NewLine = NewLine::None;
+  }
+  return true;
+}
+
+template <ICharIterator T>
+[[gnu::always_inline]] inline bool LinkHelper::EndDefinitionLine(T& text, const T& afterUrl,
+                                                                 DefinitionResults& out,
+                                                                 int newLineCount) {
   // The rest of the title's line may hold only spaces and tabs.
   const int afterTitle = text.Start;
   char c = text.CurrentChar();
@@ -789,14 +814,53 @@ bool LinkHelper::ParseLinkReferenceDefinition(T& text, std::string& label, std::
       endOfLine = NewLine::CarriageReturn;
     }
   } else {
-    return title && newLineCount > 0 ? dropTitle() : fail();
+    return out.Title && newLineCount > 0 ? DropDefinitionTitle(text, afterUrl, out) : out.Fail();
   }
-  if (trivia != nullptr) {
-    trivia->TriviaAfterTitle = MakeSpan(
+  if (out.Trivia != nullptr) {
+    out.Trivia->TriviaAfterTitle = MakeSpan(
         afterTitle, endOfLine == NewLine::CarriageReturnLineFeed ? text.Start - 1 : text.Start);
-    trivia->NewLine = endOfLine;
+    out.Trivia->NewLine = endOfLine;
   }
   return true;
+}
+
+template <ICharIterator T>
+bool LinkHelper::ParseLinkReferenceDefinition(T& text, std::string& label, std::string& url,
+                                              std::optional<std::string>& title,
+                                              Syntax::SourceSpan& labelSpan,
+                                              Syntax::SourceSpan& urlSpan,
+                                              Syntax::SourceSpan& titleSpan,
+                                              LinkReferenceDefinitionTrivia* trivia) {
+  url.clear();
+  title.reset();
+  urlSpan = Syntax::SourceSpan::Empty();
+  titleSpan = Syntax::SourceSpan::Empty();
+  DefinitionResults out{label, url, title, labelSpan, urlSpan, titleSpan, trivia};
+  int urlEnd;
+  if (!ParseDefinitionLabel(text, out) || !ParseDefinitionUrl(text, out, urlEnd)) {
+    return out.Fail();
+  }
+
+  // Succeeds without a title, the cursor back right after the destination.
+  const T afterUrl = text;
+  int newLineCount;
+  NewLine lastNewLine;
+  const bool hasWhitespace =
+      CharIteratorHelper::SkipLinkSpacesAndCountNewLines(text, newLineCount, lastNewLine);
+  if (IsTitleStart(text.CurrentChar())) {
+    if (!ParseDefinitionTitle(text, out, urlEnd)) {
+      return newLineCount > 0 ? DropDefinitionTitle(text, afterUrl, out) : out.Fail();
+    }
+    if (!hasWhitespace) return out.Fail();
+  } else if (text.CurrentChar() == '\0' || newLineCount > 0) {
+    if (trivia != nullptr) {
+      trivia->TriviaBeforeTitle =
+          MakeSpan(urlEnd, text.Start - NewLineExtensions::Length(lastNewLine));
+      trivia->NewLine = lastNewLine;
+    }
+    return true;
+  }
+  return EndDefinitionLine(text, afterUrl, out, newLineCount);
 }
 
 }  // namespace Zarodor::Helpers

@@ -237,77 +237,93 @@ BlockState ListBlockParser::TryContinue(BlockProcessor& processor, Block& block)
   return BlockState::Continue;
 }
 
-BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* block) {
-  ListItemBlock* previousItem = IsListItem(block) ? static_cast<ListItemBlock*>(block) : nullptr;
-  ListBlock* list = nullptr;
-  if (IsList(block)) {
-    list = static_cast<ListBlock*>(block);
-  } else if (previousItem != nullptr && IsList(previousItem->Parent())) {
-    list = static_cast<ListBlock*>(previousItem->Parent());
+// What an item's first line says about it, read before anything is built. Each step sets the
+// fields it reads later, so none is initialised here.
+struct ListBlockParser::ItemStart {
+  bool IsOrdered;
+  // The marker's column, and the column where its indent began.
+  int Column;
+  int ColumnBeforeIndent;
+  int SourcePosition;
+  // The content column, negative for an item that starts blank.
+  int ColumnWidth;
+  bool ContentFollows;
+};
+
+// The list an item on this line would join: the block itself, or the list of the item it
+// continues.
+namespace {
+
+ListBlock* ListToJoin(Block* block, ListItemBlock* previousItem) {
+  if (IsList(block)) return static_cast<ListBlock*>(block);
+  if (previousItem != nullptr && IsList(previousItem->Parent())) {
+    return static_cast<ListBlock*>(previousItem->Parent());
   }
+  return nullptr;
+}
 
-  if (processor.IsCodeIndent()) return BlockState::None;
+}  // namespace
 
-  if (!ItemParsersByChar) return BlockState::None;
-  ListItemParser* itemParser = (*ItemParsersByChar)[CurrentCodePoint(processor)];
-  if (itemParser == nullptr) return BlockState::None;
+// The steps of an item's first line, each inlined into TryParseListItem.
 
-  const BlockProcessor::Cursor before = processor.SaveCursor();
-  const int initColumnBeforeIndent = processor.ColumnBeforeIndent();
-  const int initColumn = processor.Column();
-  const int sourcePosition = processor.Start();
+[[gnu::always_inline]] inline ListItemParser* ListBlockParser::ItemParserAtCursor(
+    BlockProcessor& processor) const {
+  if (!ItemParsersByChar) return nullptr;
+  return (*ItemParsersByChar)[CurrentCodePoint(processor)];
+}
 
-  ListInfo info;
-  if (!itemParser->TryParse(processor, list != nullptr ? list->BulletType : '\0', info)) {
-    processor.RestoreCursor(before);
-    return BlockState::None;
-  }
+[[gnu::always_inline]] inline bool ListBlockParser::ReadMarker(BlockProcessor& processor,
+                                                               ListItemParser& itemParser,
+                                                               const ListBlock* list,
+                                                               ListInfo& info, ItemStart& start) {
+  start.ColumnBeforeIndent = processor.ColumnBeforeIndent();
+  start.Column = processor.Column();
+  start.SourcePosition = processor.Start();
+  return itemParser.TryParse(processor, list != nullptr ? list->BulletType : '\0', info);
+}
 
-  // Without trivia only the new start of the trivia matters.
-  const StringSlice triviaBefore =
-      processor.TrackTrivia() ? processor.UseTrivia(sourcePosition - 1) : StringSlice();
-  BlockProcessorInternals::SetTriviaStart(processor, processor.Start());
-  const bool isOrdered = itemParser->IsOrdered();
-
-  // The content column.
-  int columnWidth;
-  bool contentFollows;
+[[gnu::always_inline]] inline bool ListBlockParser::MeasureContentColumn(BlockProcessor& processor,
+                                                                         ItemStart& start) {
   const char c = processor.CurrentChar();
   if (processor.IsBlankLine()) {
-    columnWidth = -(processor.Column() - initColumnBeforeIndent + 1);
-    contentFollows = false;
-  } else if (c == ' ' || c == '\t') {
-    processor.RestartIndent();
-    const int columnAfterMarker = processor.Column();
-    processor.ParseIndent();
-    contentFollows = !processor.IsBlankLine();
-    // More than 4 columns: the content starts one column after the marker and the rest is
-    // indentation of the content.
-    if (processor.Column() - columnAfterMarker > 4) processor.GoToColumn(columnAfterMarker + 1);
-    // Only white space after the marker: a blank start, content one column after the marker.
-    columnWidth = contentFollows ? processor.Column() - initColumnBeforeIndent
-                                 : -(columnAfterMarker - initColumnBeforeIndent + 1);
-  } else {
-    processor.RestoreCursor(before);
-    return BlockState::None;
+    start.ColumnWidth = -(processor.Column() - start.ColumnBeforeIndent + 1);
+    start.ContentFollows = false;
+    return true;
   }
+  if (c != ' ' && c != '\t') return false;
+  processor.RestartIndent();
+  const int columnAfterMarker = processor.Column();
+  processor.ParseIndent();
+  start.ContentFollows = !processor.IsBlankLine();
+  // More than 4 columns: the content starts one column after the marker and the rest is
+  // indentation of the content.
+  if (processor.Column() - columnAfterMarker > 4) processor.GoToColumn(columnAfterMarker + 1);
+  // Only white space after the marker: a blank start, content one column after the marker.
+  start.ColumnWidth = start.ContentFollows ? processor.Column() - start.ColumnBeforeIndent
+                                           : -(columnAfterMarker - start.ColumnBeforeIndent + 1);
+  return true;
+}
 
+[[gnu::always_inline]] inline bool ListBlockParser::MayInterrupt(BlockProcessor& processor,
+                                                                 const Block* block,
+                                                                 const ListInfo& info,
+                                                                 const ItemStart& start) {
   // An empty item never interrupts a paragraph, and an ordered one only when it starts at 1. A
   // paragraph that would take the line only lazily is not interrupted: the item ends it.
-  if (block == nullptr && processor.IsParagraphContinued(processor.CurrentBlock())) {
-    const bool accepted = contentFollows && (info.BulletType != '1' ||
-                                             (info.OrderedStart && *info.OrderedStart == "1"));
-    if (!accepted) {
-      processor.RestoreCursor(before);
-      return BlockState::None;
-    }
-  }
+  if (block != nullptr || !processor.IsParagraphContinued(processor.CurrentBlock())) return true;
+  return start.ContentFollows &&
+         (info.BulletType != '1' || (info.OrderedStart && *info.OrderedStart == "1"));
+}
 
+[[gnu::always_inline]] inline void ListBlockParser::PushItem(BlockProcessor& processor,
+                                                             const ListInfo& info,
+                                                             const ItemStart& start,
+                                                             const StringSlice& triviaBefore) {
   auto* newItem = processor.New<ListItemBlock>(this);
-  newItem->SetColumn(initColumn);
-  newItem->ColumnWidth = columnWidth;
+  newItem->SetColumn(start.Column);
+  newItem->ColumnWidth = start.ColumnWidth;
   newItem->Order = ParseOrder(info.OrderedStart);
-  newItem->Span = Syntax::SourceSpan(sourcePosition, processor.Line().End);
+  newItem->Span = Syntax::SourceSpan(start.SourcePosition, processor.Line().End);
   if (processor.TrackTrivia()) {
     auto& trivia = newItem->GetOrSetBlockTrivia();
     trivia.TriviaBefore = triviaBefore;
@@ -317,21 +333,27 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
         info.SourceBullet;
   }
   processor.PushNewBlock(newItem);
+}
 
+[[gnu::always_inline]] inline void ListBlockParser::JoinOrOpenList(BlockProcessor& processor,
+                                                                   ListBlock* list,
+                                                                   ListItemBlock* previousItem,
+                                                                   const ListInfo& info,
+                                                                   const ItemStart& start) {
   if (list != nullptr) {
     if (previousItem != nullptr) processor.Close(previousItem);
-    if (list->IsOrdered == isOrdered && list->OrderedDelimiter == info.OrderedDelimiter &&
+    if (list->IsOrdered == start.IsOrdered && list->OrderedDelimiter == info.OrderedDelimiter &&
         list->BulletType == info.BulletType) {
-      return BlockState::Continue;  // the item joins the list
+      return;  // the item joins the list
     }
     processor.Close(list);
   }
 
   // Pushed after the item, so it is attached first and the item goes into it.
   auto* newList = processor.New<ListBlock>(this);
-  newList->SetColumn(initColumn);
-  newList->Span = Syntax::SourceSpan(sourcePosition, processor.Line().End);
-  newList->IsOrdered = isOrdered;
+  newList->SetColumn(start.Column);
+  newList->Span = Syntax::SourceSpan(start.SourcePosition, processor.Line().End);
+  newList->IsOrdered = start.IsOrdered;
   newList->BulletType = info.BulletType;
   newList->OrderedDelimiter = info.OrderedDelimiter;
   newList->DefaultOrderedStart = info.DefaultOrderedStart;
@@ -341,6 +363,35 @@ BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* b
         std::move(BlockProcessorInternals::LinesBefore(processor));
   }
   processor.PushNewBlock(newList);
+}
+
+BlockState ListBlockParser::TryParseListItem(BlockProcessor& processor, Block* block) {
+  ListItemBlock* previousItem = IsListItem(block) ? static_cast<ListItemBlock*>(block) : nullptr;
+  ListBlock* list = ListToJoin(block, previousItem);
+  if (processor.IsCodeIndent()) return BlockState::None;
+
+  ListItemParser* itemParser = ItemParserAtCursor(processor);
+  if (itemParser == nullptr) return BlockState::None;
+
+  const BlockProcessor::Cursor before = processor.SaveCursor();
+  ListInfo info;
+  ItemStart start;
+  if (!ReadMarker(processor, *itemParser, list, info, start)) {
+    processor.RestoreCursor(before);
+    return BlockState::None;
+  }
+  // Without trivia only the new start of the trivia matters.
+  const StringSlice triviaBefore =
+      processor.TrackTrivia() ? processor.UseTrivia(start.SourcePosition - 1) : StringSlice();
+  BlockProcessorInternals::SetTriviaStart(processor, processor.Start());
+  start.IsOrdered = itemParser->IsOrdered();
+  if (!MeasureContentColumn(processor, start) || !MayInterrupt(processor, block, info, start)) {
+    processor.RestoreCursor(before);
+    return BlockState::None;
+  }
+
+  PushItem(processor, info, start, triviaBefore);
+  JoinOrOpenList(processor, list, previousItem, info, start);
   return BlockState::Continue;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/parsers/ListItemParser.h"
 
 namespace Zarodor::Syntax {
+class ListBlock;
 class ListItemBlock;
 }  // namespace Zarodor::Syntax
 
@@ -44,6 +45,28 @@ class ListBlockParser : public BlockParser {
   BlockState ContinueItem(BlockProcessor& processor, Syntax::Block& block);
   BlockState TryContinueListItem(BlockProcessor& processor, Syntax::ListItemBlock& item);
   BlockState TryParseListItem(BlockProcessor& processor, Syntax::Block* block);
+
+  // The steps of TryParseListItem, in order.
+  struct ItemStart;
+  // The item parser of the character at the cursor, if any.
+  ListItemParser* ItemParserAtCursor(BlockProcessor& processor) const;
+  // Reads the marker and where it stands; the cursor is left after it.
+  static bool ReadMarker(BlockProcessor& processor, ListItemParser& itemParser,
+                         const Syntax::ListBlock* list, ListInfo& info, ItemStart& start);
+  // The content column after the marker; false when the marker is followed by neither white
+  // space nor the end of the line.
+  static bool MeasureContentColumn(BlockProcessor& processor, ItemStart& start);
+  // Whether the item may end the paragraph the line would otherwise continue; `block` is the
+  // item or list the line continues, if any.
+  static bool MayInterrupt(BlockProcessor& processor, const Syntax::Block* block,
+                           const ListInfo& info, const ItemStart& start);
+  void PushItem(BlockProcessor& processor, const ListInfo& info, const ItemStart& start,
+                const Helpers::StringSlice& triviaBefore);
+  // Closes the previous item; the new one joins its list when the markers agree, otherwise
+  // goes into a new list.
+  void JoinOrOpenList(BlockProcessor& processor, Syntax::ListBlock* list,
+                      Syntax::ListItemBlock* previousItem, const ListInfo& info,
+                      const ItemStart& start);
 };
 
 }  // namespace Zarodor::Parsers

@@ -153,6 +153,61 @@ bool LabelEndsWithoutColon(const StringSlice& slice) noexcept {
 // The trivia lines waiting for the next block (the processor's, with trivia on).
 using WaitingLines = std::unique_ptr<std::vector<StringSlice>>;
 
+// The steps of MatchDefinitions, each inlined into it.
+
+// Moves a parsed definition's spans from the scan's positions to text indexes.
+[[gnu::always_inline]] inline void ShiftDefinitionSpans(LinkReferenceDefinition& definition,
+                                                        const StringLine& first, int delta) {
+  definition.SetLine(first.Line);
+  definition.Span = Shift(definition.Span, delta);
+  definition.LabelSpan = Shift(definition.LabelSpan, delta);
+  definition.UrlSpan = Shift(definition.UrlSpan, delta);
+  definition.TitleSpan = Shift(definition.TitleSpan, delta);
+}
+
+// A definition whose title was dropped ends right after its destination; the rest of that
+// line is white space and belongs to the definition, line ending included (a "\r\n"
+// ending as much as a "\n"), so the paragraph text does not begin with an empty line.
+// (Round-trip output keeps that white space with the paragraph.)
+[[gnu::always_inline]] inline void SkipRestOfDefinitionLine(StringLineGroup::Iterator& scan) {
+  for (char c = scan.CurrentChar(); (c == ' ' || c == '\t') && scan.Offset >= 0;) {
+    c = scan.NextChar();
+  }
+  if (scan.CurrentChar() == '\r' && scan.Offset >= 0) scan.NextChar();
+}
+
+// Cuts the consumed part off the lines: whole lines before `firstLine`, then `firstOffset`
+// bytes of that line.
+[[gnu::always_inline]] inline void CutConsumedLines(StringLineGroup& lines, int firstLine,
+                                                    int firstOffset) {
+  if (firstLine >= lines.Count()) {
+    lines.RemoveStartRange(lines.Count());
+    return;
+  }
+  lines.RemoveStartRange(firstLine);
+  if (firstOffset > 0) {
+    StringLine& first = lines[0];
+    const std::string_view consumed = first.Slice.Text.substr(
+        static_cast<std::size_t>(first.Slice.Start), static_cast<std::size_t>(firstOffset));
+    first.Slice.Start += firstOffset;
+    // Columns count code points.
+    first.Column += static_cast<int>(Helpers::CharHelper::CountCodePoints(consumed));
+  }
+}
+
+// Trivia only: what followed the paragraph now waits for the next block.
+void PassOnLinesAfter(ParagraphBlock& paragraph, WaitingLines& waitingLines) {
+  auto* paragraphTrivia = paragraph.TryGetBlockTrivia();
+  if (paragraphTrivia == nullptr || paragraphTrivia->LinesAfter == nullptr) return;
+  if (waitingLines == nullptr) {
+    waitingLines = std::move(paragraphTrivia->LinesAfter);
+    return;
+  }
+  waitingLines->insert(waitingLines->end(), paragraphTrivia->LinesAfter->begin(),
+                       paragraphTrivia->LinesAfter->end());
+  paragraphTrivia->LinesAfter.reset();
+}
+
 // Takes definition after definition off the start of the lines. One cursor runs over the lines
 // for the whole loop and the consumed part is cut off once at the end, so a paragraph of many
 // definitions costs time in proportion to its length. Each scan runs on a copy of the cursor
@@ -199,27 +254,14 @@ bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor, Paragra
 
     const StringLine& first = lines[firstLine];
     const int delta = first.Slice.Start + firstOffset - base;
-    definition->SetLine(first.Line);
-    definition->Span = Shift(definition->Span, delta);
-    definition->LabelSpan = Shift(definition->LabelSpan, delta);
-    definition->UrlSpan = Shift(definition->UrlSpan, delta);
-    definition->TitleSpan = Shift(definition->TitleSpan, delta);
+    ShiftDefinitionSpans(*definition, first, delta);
     if constexpr (WithTrivia) {
       const StreamSlicer slicer{lines, firstLine, firstOffset, base, document.GetArena()};
       PlaceDefinitionTrivia(*definition, trivia, slicer, *group, *paragraph);
     }
     taken = true;
 
-    // A definition whose title was dropped ends right after its destination; the rest of that
-    // line is white space and belongs to the definition, line ending included (a "\r\n"
-    // ending as much as a "\n"), so the paragraph text does not begin with an empty line.
-    // (Round-trip output keeps that white space with the paragraph.)
-    if constexpr (!WithTrivia) {
-      for (char c = scan.CurrentChar(); (c == ' ' || c == '\t') && scan.Offset >= 0;) {
-        c = scan.NextChar();
-      }
-      if (scan.CurrentChar() == '\r' && scan.Offset >= 0) scan.NextChar();
-    }
+    if constexpr (!WithTrivia) SkipRestOfDefinitionLine(scan);
 
     if (scan.IsEmpty()) {
       firstLine = lines.Count();
@@ -240,34 +282,8 @@ bool MatchDefinitions(StringLineGroup& lines, BlockProcessor& processor, Paragra
   }
   if (!taken) return false;
 
-  if (firstLine >= lines.Count()) {
-    lines.RemoveStartRange(lines.Count());
-  } else {
-    lines.RemoveStartRange(firstLine);
-    if (firstOffset > 0) {
-      StringLine& first = lines[0];
-      const std::string_view consumed = first.Slice.Text.substr(
-          static_cast<std::size_t>(first.Slice.Start), static_cast<std::size_t>(firstOffset));
-      first.Slice.Start += firstOffset;
-      // Columns count code points.
-      first.Column += static_cast<int>(Helpers::CharHelper::CountCodePoints(consumed));
-    }
-  }
-
-  if constexpr (WithTrivia) {
-    // What followed the paragraph now waits for the next block.
-    if (auto* paragraphTrivia = paragraph->TryGetBlockTrivia();
-        paragraphTrivia != nullptr && paragraphTrivia->LinesAfter != nullptr) {
-      if (*waitingLines == nullptr) {
-        *waitingLines = std::move(paragraphTrivia->LinesAfter);
-      } else {
-        (*waitingLines)
-            ->insert((*waitingLines)->end(), paragraphTrivia->LinesAfter->begin(),
-                     paragraphTrivia->LinesAfter->end());
-        paragraphTrivia->LinesAfter.reset();
-      }
-    }
-  }
+  CutConsumedLines(lines, firstLine, firstOffset);
+  if constexpr (WithTrivia) PassOnLinesAfter(*paragraph, *waitingLines);
   return true;
 }
 
