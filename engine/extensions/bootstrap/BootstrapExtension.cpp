@@ -68,21 +68,18 @@ void MarkAlert(AlertBlock& alert, Syntax::MarkdownDocument& document) {
   }
 }
 
-/// The class of a node other than an alert, or empty.
-std::string_view ClassOf(const MarkdownObject& node) {
-  if (node.IsInline()) {
-    if (static_cast<const Syntax::Inlines::Inline&>(node).GetNodeType() == NodeType::LinkInline &&
-        static_cast<const Syntax::Inlines::LinkInline&>(node).IsImage) {
-      return "img-fluid";
-    }
-    return {};
-  }
-  const BlockRole role = Roles::Of(node);
-  if (node.IsContainerBlock()) {
+/// Whether `node` is an image, the one inline given a class.
+bool IsImage(const Syntax::Inlines::Inline& node) {
+  return node.GetNodeType() == NodeType::LinkInline &&
+         static_cast<const Syntax::Inlines::LinkInline&>(node).IsImage;
+}
+
+/// The class of a block other than an alert, or empty.
+std::string_view ClassOf(const Syntax::Block& block) {
+  const BlockRole role = Roles::Of(block);
+  if (block.IsContainerBlock()) {
     if (role == BlockRole::Table) return "table";
-    if (static_cast<const Syntax::Block&>(node).GetNodeType() == NodeType::QuoteBlock) {
-      return "blockquote";
-    }
+    if (block.GetNodeType() == NodeType::QuoteBlock) return "blockquote";
     if (role == BlockRole::Figure) return "figure";
     return {};
   }
@@ -106,24 +103,26 @@ void ForEachInline(Syntax::Inlines::ContainerInline& root, Visit& visit) {
   }
 }
 
-/// Calls `visit` on `top` and every node below it in document order, a leaf block before its
-/// inlines. Only the path of open container blocks is held: inlines are reached through their
-/// links, so a wide paragraph or block costs the walk nothing.
-template <class Visit>
-void ForEachNode(Syntax::Block& top, Visit&& visit) {
+/// Calls `visitBlock` on `top` and every block below it, and `visitInline` on every inline, in
+/// document order, a leaf block before its inlines. Only the path of open container blocks is
+/// held, in a vector kept from block to block: inlines are reached through their links, so a wide
+/// paragraph or block costs the walk nothing.
+template <class VisitBlock, class VisitInline>
+void ForEachNode(Syntax::Block& top, VisitBlock&& visitBlock, VisitInline&& visitInline) {
   struct OpenContainer {
     Syntax::ContainerBlock* Container;
     int Next;
   };
-  std::vector<OpenContainer> path;
+  thread_local std::vector<OpenContainer> path;
+  path.clear();
   Syntax::Block* block = &top;
   for (;;) {
-    visit(*block);
+    visitBlock(*block);
     if (block->IsContainerBlock()) {
       path.push_back({static_cast<Syntax::ContainerBlock*>(block), 0});
     } else if (block->IsLeafBlock()) {
       if (auto* inlines = static_cast<Syntax::LeafBlock*>(block)->Inline()) {
-        ForEachInline(*inlines, visit);
+        ForEachInline(*inlines, visitInline);
       }
     }
     while (!path.empty() && path.back().Next >= path.back().Container->Count()) path.pop_back();
@@ -164,14 +163,20 @@ void BootstrapExtension::PipelineOnDocumentProcessed(Syntax::MarkdownDocument& d
 
 void BootstrapExtension::MarkTopLevelBlock(Syntax::Block& block,
                                            Syntax::MarkdownDocument& document) {
-  ForEachNode(block, [&document](MarkdownObject& node) {
-    if (auto* alert = Syntax::As<AlertBlock>(&node)) {
-      MarkAlert(*alert, document);
-      return;
-    }
-    const std::string_view name = ClassOf(node);
-    if (!name.empty()) HtmlAttributesExtensions::GetAttributes(node, document).AddClass(name);
-  });
+  ForEachNode(
+      block,
+      [&document](Syntax::Block& node) {
+        if (auto* alert = Syntax::As<AlertBlock>(&node)) {
+          MarkAlert(*alert, document);
+          return;
+        }
+        const std::string_view name = ClassOf(node);
+        if (!name.empty()) HtmlAttributesExtensions::GetAttributes(node, document).AddClass(name);
+      },
+      [&document](Syntax::Inlines::Inline& node) {
+        if (IsImage(node))
+          HtmlAttributesExtensions::GetAttributes(node, document).AddClass("img-fluid");
+      });
 }
 
 }  // namespace Zarodor::Extensions::Bootstrap

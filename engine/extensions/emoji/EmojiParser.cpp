@@ -36,6 +36,12 @@ EmojiParser::EmojiParser(std::shared_ptr<const EmojiMapping> emojiMapping)
     : mapping_(std::move(emojiMapping)) {
   if (mapping_ == nullptr) Helpers::ThrowHelper::ArgumentNullException("emojiMapping");
   OpeningCharacters = mapping_->OpeningCharacters;
+  // `Match` declines after any character but white space (and the start of the text), so the
+  // literal scan need not stop at a key's first character inside a word.
+  for (int c = 1; c < 128; ++c) {
+    if (!CharHelper::IsWhitespace(static_cast<char>(c)))
+      RefusedAfter.set(static_cast<std::size_t>(c));
+  }
 }
 
 bool EmojiParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) {

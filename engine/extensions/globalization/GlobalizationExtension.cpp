@@ -116,6 +116,53 @@ void Mark(MarkdownObject& node, Syntax::MarkdownDocument& document) {
   }
 }
 
+/// Whether some literal below `root` starts right to left.
+bool HoldsRtlLiteral(const Syntax::Inlines::ContainerInline& root) {
+  for (const Syntax::Inlines::Inline* node = root.FirstChild(); node != nullptr;) {
+    if (node->GetNodeType() == NodeType::LiteralInline &&
+        GlobalizationExtension::StartsWithRtlCharacter(
+            static_cast<const Syntax::Inlines::LiteralInline*>(node)->Content)) {
+      return true;
+    }
+    if (node->IsContainerInline()) {
+      if (const auto* child =
+              static_cast<const Syntax::Inlines::ContainerInline*>(node)->FirstChild()) {
+        node = child;
+        continue;
+      }
+    }
+    while (node != &root && node->NextSibling() == nullptr) node = node->Parent();
+    node = node == &root ? nullptr : node->NextSibling();
+  }
+  return false;
+}
+
+/// Whether some literal below `top` starts right to left. A direction is always a literal's,
+/// found through the children the marking walk enters (a container block's, a leaf's inline root,
+/// a container inline's), so a block without such a literal has nothing to mark. `open` is the
+/// caller's, kept so that no block allocates.
+bool HoldsRtlLiteral(Syntax::Block& top, std::vector<PathEntry>& open) {
+  open.clear();
+  Syntax::Block* block = &top;
+  for (;;) {
+    if (block->IsContainerBlock()) {
+      open.push_back({block});
+    } else if (block->IsLeafBlock()) {
+      const auto* inlines = static_cast<const Syntax::LeafBlock*>(block)->Inline();
+      if (inlines != nullptr && HoldsRtlLiteral(*inlines)) return true;
+    }
+    while (!open.empty() &&
+           open.back().NextIndex >=
+               static_cast<const Syntax::ContainerBlock*>(open.back().Node)->Count()) {
+      open.pop_back();
+    }
+    if (open.empty()) return false;
+    PathEntry& entry = open.back();
+    block = static_cast<Syntax::ContainerBlock*>(entry.Node)
+                ->Children()[static_cast<std::size_t>(entry.NextIndex++)];
+  }
+}
+
 }  // namespace
 
 void GlobalizationExtension::Setup(MarkdownPipelineBuilder& pipeline) {
@@ -138,7 +185,9 @@ void GlobalizationExtension::MarkTopLevelBlock(Syntax::Block& block,
                                                Syntax::MarkdownDocument& document) const {
   // Children are left before their parent, so a node's direction is its deciding child's, known
   // by then: each node is looked at once, and only the path from the block is held.
-  std::vector<PathEntry> path;
+  thread_local std::vector<PathEntry> path;
+  if (!HoldsRtlLiteral(block, path)) return;
+  path.clear();
   path.push_back(Enter(block, /*reported=*/true));
   while (!path.empty()) {
     if (MarkdownObject* child = TakeNextChild(path.back())) {
