@@ -488,6 +488,42 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
   KeepLineOutOfQuoteTrivia(leaf);
 }
 
+[[gnu::always_inline]] inline bool BlockProcessor::TakeStackNote(int index, int& continuedThrough) {
+  stackNoted_ = false;
+  continuedThrough = continuedThrough_;
+  continuedThrough_ = -1;
+  const bool replaced = replacement_ != nullptr && index < static_cast<int>(openedBlocks_.size()) &&
+                        openedBlocks_[static_cast<std::size_t>(index)].Block == replacement_;
+  replacement_ = nullptr;
+  return replaced;
+}
+
+[[gnu::always_inline]] inline void BlockProcessor::EndLineAtDiscard(std::size_t carried) {
+  if (carried > 0) GiveCarriedLines(carried);
+  if (trackTrivia_ && IsBlankLine()) AddLinesBeforeUpToCursor();
+}
+
+[[gnu::always_inline]] inline void BlockProcessor::ContinueLeaf(Block& leaf, BlockState result,
+                                                                std::size_t carried) {
+  continueProcessingLine_ = false;
+  if (!IsDiscard(result)) {
+    if (trackTrivia_) [[unlikely]]
+      TrimContinuedLeafTrivia(leaf);
+    AppendLineTo(static_cast<LeafBlock&>(leaf));
+  }
+  leaf.IsOpen = KeepsOpen(result);
+  if (result == BlockState::BreakDiscard) EndLineAtDiscard(carried);
+}
+
+[[gnu::always_inline]] inline void BlockProcessor::NoteUnreached(int reached, int stackEnd) {
+  if (stackEnd < 0) stackEnd = static_cast<int>(openedBlocks_.size());
+  unreachedFrom_ = std::min(reached, stackEnd);
+  unreachedEnd_ = stackEnd;
+}
+
+// Asks each open block above the document, outermost first, whether it takes the line: a
+// paragraph stops the walk (the open step continues it lazily), a leaf that takes the line takes
+// all of it, a block that declines leaves the ones above it unreached.
 [[gnu::always_inline]] inline void BlockProcessor::TryContinueBlocksBody() {
   isLazy_ = false;
   if (openedBlocks_.size() <= 1) {
@@ -521,18 +557,10 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
     const BlockState result = parser->TryContinue(*this, *block);
     int continuedThrough = -1;
-    if (stackNoted_) [[unlikely]] {
-      stackNoted_ = false;
-      continuedThrough = continuedThrough_;
-      continuedThrough_ = -1;
-      // The block gave its place to another: the line goes on with that one.
-      const bool replaced = replacement_ != nullptr && i < static_cast<int>(openedBlocks_.size()) &&
-                            openedBlocks_[static_cast<std::size_t>(i)].Block == replacement_;
-      replacement_ = nullptr;
-      if (replaced) {
-        --i;
-        continue;
-      }
+    // The block gave its place to another: the line goes on with that one.
+    if (stackNoted_ && TakeStackNote(i, continuedThrough)) [[unlikely]] {
+      --i;
+      continue;
     }
     if (result == BlockState::Skip) continue;
     if (result == BlockState::None) {
@@ -554,41 +582,25 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
 
     if (block->IsLeafBlock() && noNewBlocks) {
-      continueProcessingLine_ = false;
-      if (!IsDiscard(result)) {
-        if (trackTrivia_) [[unlikely]]
-          TrimContinuedLeafTrivia(*block);
-        AppendLineTo(*static_cast<LeafBlock*>(block));
-      }
-      block->IsOpen = KeepsOpen(result);
-      if (result == BlockState::BreakDiscard) {
-        if (carried > 0) GiveCarriedLines(carried);
-        if (trackTrivia_ && IsBlankLine()) AddLinesBeforeUpToCursor();
-      }
+      ContinueLeaf(*block, result, carried);
       // A leaf takes the rest of the line: the stack above it is left as it is.
-      if (stackEnd < 0) stackEnd = static_cast<int>(openedBlocks_.size());
-      unreachedFrom_ = std::min(reached, stackEnd);
-      unreachedEnd_ = stackEnd;
+      NoteUnreached(reached, stackEnd);
       return;
     }
 
     block->IsOpen = KeepsOpen(result);
-
     if (result == BlockState::BreakDiscard) {
-      if (carried > 0) GiveCarriedLines(carried);
-      if (trackTrivia_ && IsBlankLine()) AddLinesBeforeUpToCursor();
+      EndLineAtDiscard(carried);
       continueProcessingLine_ = false;
       break;
     }
 
     const int sizeBefore = static_cast<int>(openedBlocks_.size());
-    if (continuedThrough > i) [[unlikely]] {
-      // The blocks up to there keep the open flags they had: they were open after the last line
-      // and nothing has asked them since.
-      if (result == BlockState::Continue && newBlocks_.empty()) {
-        i = std::min(continuedThrough, sizeBefore - 1);
-        reached = i + 1;
-      }
+    // The blocks up to there keep the open flags they had: they were open after the last line
+    // and nothing has asked them since.
+    if (continuedThrough > i && result == BlockState::Continue && newBlocks_.empty()) [[unlikely]] {
+      i = std::min(continuedThrough, sizeBefore - 1);
+      reached = i + 1;
     }
     if (continueProcessingLine_) {
       // Blocks pushed now are above every reached one and set their own flags.
@@ -597,9 +609,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
     if (i == sizeBefore - 1 || !continueProcessingLine_) break;
   }
-  if (stackEnd < 0) stackEnd = static_cast<int>(openedBlocks_.size());
-  unreachedFrom_ = std::min(reached, stackEnd);
-  unreachedEnd_ = stackEnd;
+  NoteUnreached(reached, stackEnd);
 }
 
 [[gnu::always_inline]] inline bool BlockProcessor::OfferLineTo(

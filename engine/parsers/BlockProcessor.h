@@ -382,6 +382,17 @@ class BlockProcessor {
   // `ProcessLines`: a public step `X` is an out-of-line call of its body `XBody`, which the
   // processor's own loops call directly so that a line costs no calls of its own.
   void TryContinueBlocksBody();
+  // The steps of `TryContinueBlocksBody`. After a continue step that changed the stack: whether
+  // the block at `index` gave its place to another, and how far it continued nested blocks of
+  // its kind.
+  bool TakeStackNote(int index, int& continuedThrough);
+  // A leaf at the top of the reached stack takes the rest of the line.
+  void ContinueLeaf(Syntax::Block& leaf, BlockState result, std::size_t carried);
+  // A block ended the line and discarded it: the carried trivia lines go, a blank line's too.
+  void EndLineAtDiscard(std::size_t carried);
+  // The stack from `reached` on was not reached by the line; from `stackEnd` (-1: the top) on,
+  // it was pushed by the line.
+  void NoteUnreached(int reached, int stackEnd);
   void TryOpenBlocksBody();
   void ProcessLineBody(const Helpers::StringSlice& slice);
   void CloseUnkept() {
