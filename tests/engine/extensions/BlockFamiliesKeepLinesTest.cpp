@@ -26,12 +26,9 @@ namespace {
 constexpr int DocumentsPerFamily = 300;
 
 /// Builds one document: pieces of Markdown whose content lines take fresh tokens.
-class DocumentWriter {
+class DocumentWriter : public SeededChoices {
  public:
-  explicit DocumentWriter(unsigned seed) : random_(seed) {}
-
-  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
-  bool Chance(int percent) { return Pick(100) < percent; }
+  explicit DocumentWriter(unsigned seed) : SeededChoices(seed) {}
 
   /// A fresh token for the main text ("w1", "w2", ...).
   std::string Word() {
@@ -116,7 +113,6 @@ class DocumentWriter {
   const std::vector<std::string>& Notes() const { return notes_; }
 
  private:
-  std::mt19937 random_;
   std::string text_;
   std::vector<std::string> expected_;
   std::vector<std::string> notes_;

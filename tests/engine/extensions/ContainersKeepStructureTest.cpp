@@ -43,12 +43,9 @@ struct Placed {
 
 /// Writes the content of one container: lines relative to the container's content column,
 /// each content line with a fresh token.
-class ContentWriter {
+class ContentWriter : public SeededChoices {
  public:
-  explicit ContentWriter(unsigned seed) : random_(seed) {}
-
-  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
-  bool Chance(int percent) { return Pick(100) < percent; }
+  explicit ContentWriter(unsigned seed) : SeededChoices(seed) {}
 
   /// A fresh token outside the container ("w1", "w2", ...).
   std::string Outside() {
@@ -164,7 +161,6 @@ class ContentWriter {
     holders_.pop_back();
   }
 
-  std::mt19937 random_;
   std::vector<Placed> inside_;
   std::vector<std::string> outside_;
   std::vector<std::string> codeTexts_;

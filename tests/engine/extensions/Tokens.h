@@ -4,6 +4,7 @@
 // the output.
 
 #include <cctype>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,19 @@ inline std::vector<std::string> TokensOf(std::string_view text, std::string_view
   }
   return tokens;
 }
+
+/// Repeatable choices for the random-document tests: the same seed writes the same document.
+class SeededChoices {
+ public:
+  explicit SeededChoices(unsigned seed) : random_(seed) {}
+
+  /// One of 0 to `count` - 1.
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+  /// True `percent` times in a hundred.
+  bool Chance(int percent) { return Pick(100) < percent; }
+
+ private:
+  std::mt19937 random_;
+};
 
 }  // namespace ZarodorTests
