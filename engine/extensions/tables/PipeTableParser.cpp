@@ -519,7 +519,7 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
   }
 
   BuildRows(processor, *table, delimiters, /*separatorRow=*/hasHeader ? 1 : -1);
-  for (Inline* entry : delimiters) {
+  for (Inline* entry : delimiters) {  // a pipe that lent its memory left a null entry
     if (IsLineBreak(entry)) entry->Remove();
   }
 
@@ -541,12 +541,16 @@ bool PipeTableParser::BuildTable(InlineProcessor& processor, ContainerInline& ro
 }
 
 void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
-                                const std::vector<Inline*>& delimiters, int separatorRow) {
+                                std::vector<Inline*>& delimiters, int separatorRow) {
   TableRow* row = nullptr;
   int tableEnd = 0;
   int rowIndex = 0;
   bool dropCells = false;
-  for (Inline* entry : delimiters) {
+  std::vector<void*> spent;
+  for (std::size_t at = 0; at < delimiters.size(); ++at) {
+    // The cell the previous entry closed took the inlines of the entry before it.
+    if (at > 1) CollectSpent(delimiters, at - 2, spent);
+    Inline* entry = delimiters[at];
     if (row == nullptr) {
       row = processor.New<TableRow>();
       // Only while the table has its position already can the dropped row's cells give it none.
@@ -591,7 +595,7 @@ void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
       if (dropCells) {
         DropCell(first);
       } else {
-        TableCell* cell = MakeCell(processor, first, last);
+        TableCell* cell = MakeCell(processor, first, last, spent);
         if (row->Span.IsEmpty()) TakePosition(*row, *cell);
         row->Add(cell);
       }
@@ -607,7 +611,8 @@ void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
   if (tableEnd > table.Span.End) table.UpdateSpanEnd(tableEnd);
 }
 
-TableCell* PipeTableParser::MakeCell(InlineProcessor& processor, Inline* first, Inline* last) {
+TableCell* PipeTableParser::MakeCell(InlineProcessor& processor, Inline* first, Inline* last,
+                                     std::vector<void*>& spent) {
   TrimStart(first);
   if (LiteralInline* literal = AsLiteral(last)) TableHelper::TrimEnd(literal->Content);
 
@@ -625,13 +630,55 @@ TableCell* PipeTableParser::MakeCell(InlineProcessor& processor, Inline* first, 
     node = next;
   }
 
-  auto* paragraph = processor.New<Syntax::ParagraphBlock>();
+  auto* paragraph = NewInSpent<Syntax::ParagraphBlock>(processor, spent);
   TakePosition(*paragraph, *content);
   paragraph->SetInline(content);
-  auto* cell = processor.New<TableCell>();
+  auto* cell = NewInSpent<TableCell>(processor, spent);
   TakePosition(*cell, *content);
   cell->Add(paragraph);
   return cell;
+}
+
+void PipeTableParser::CollectSpentPipe(Inline*& entry, std::vector<void*>& spent) {
+  PipeTableDelimiterInline* pipe = AsPipe(entry);
+  // Only a pipe made plainly is free to lend: those of the first entries are the processor's to
+  // recycle after the leaf. One still linked anywhere is walked or emptied later.
+  if (pipe == nullptr || pipe->DelimiterIndex < static_cast<int>(kRecycledEntries) ||
+      pipe->Parent() != nullptr || pipe->FirstChild() != nullptr ||
+      pipe->PreviousSibling() != nullptr || pipe->NextSibling() != nullptr) {
+    return;
+  }
+  // The pipe owns nothing the arena does not (see PipeTableDelimiterInline): its memory is free
+  // once nothing points to it.
+  entry = nullptr;
+  spent.push_back(pipe);
+}
+
+void PipeTableParser::CollectSpent(std::vector<Inline*>& delimiters, std::size_t at,
+                                   std::vector<void*>& spent) {
+  // A line break ends its row's cells and stops the walk of the next row's first one: both are
+  // done now, and the pipe that held it may be spent as well.
+  if (IsLineBreak(delimiters[at])) {
+    delimiters[at]->Remove();
+    delimiters[at] = nullptr;
+    if (at > 0) CollectSpentPipe(delimiters[at - 1], spent);
+    return;
+  }
+  CollectSpentPipe(delimiters[at], spent);
+}
+
+template <class T>
+T* PipeTableParser::NewInSpent(InlineProcessor& processor, std::vector<void*>& spent) {
+  static_assert(sizeof(T) <= sizeof(PipeTableDelimiterInline) &&
+                alignof(T) <= alignof(PipeTableDelimiterInline));
+  // The arena never runs the node's destructor, so one placed in a pipe's memory needs none.
+  static_assert(Helpers::ArenaSkipsDestructor<T>);
+  if (spent.empty()) return processor.New<T>();
+  void* memory = spent.back();
+  spent.pop_back();
+  auto* node = ::new (memory) T();
+  node->PlacedInArena(processor.NodeArena());
+  return node;
 }
 
 void PipeTableParser::DropCell(Inline* first) {

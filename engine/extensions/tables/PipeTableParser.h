@@ -99,10 +99,22 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
                   TableState& state, int index);
   /// Makes a row per line and a cell per column. The row at `separatorRow` (-1: none) is
   /// dropped later, so its cells' inlines leave the tree without being made into cells.
+  /// A large table's pipes lend their memory to its cells once spent: their entries in
+  /// `delimiters` are then null.
   void BuildRows(Parsers::InlineProcessor& processor, Table& table,
-                 const std::vector<Syntax::Inlines::Inline*>& delimiters, int separatorRow);
+                 std::vector<Syntax::Inlines::Inline*>& delimiters, int separatorRow);
   TableCell* MakeCell(Parsers::InlineProcessor& processor, Syntax::Inlines::Inline* first,
-                      Syntax::Inlines::Inline* last);
+                      Syntax::Inlines::Inline* last, std::vector<void*>& spent);
+  /// Adds the memory of `entry` to `spent` (and nulls the entry) when it is a pipe that left
+  /// the tree and holds nothing, made outside the processor's recycling.
+  static void CollectSpentPipe(Syntax::Inlines::Inline*& entry, std::vector<void*>& spent);
+  /// Takes the line break at `at` out of the tree once its row is built, and adds the memory
+  /// of the pipe at `at` (or of the one that held the line break) to `spent` when free.
+  static void CollectSpent(std::vector<Syntax::Inlines::Inline*>& delimiters, std::size_t at,
+                           std::vector<void*>& spent);
+  /// A T (a cell's node) in the memory of a spent pipe, or a new one.
+  template <class T>
+  static T* NewInSpent(Parsers::InlineProcessor& processor, std::vector<void*>& spent);
   /// Takes the inlines from `first` up to the next line break or '|' out of the tree.
   static void DropCell(Syntax::Inlines::Inline* first);
   /// Runs the post-inline processors after this one on each cell (emphasis never crosses cells).

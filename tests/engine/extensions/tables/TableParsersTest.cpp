@@ -165,6 +165,28 @@ TEST(PipeTableParser, ManyPipesNeverFail) {
   EXPECT_NO_THROW(Zarodor::Markdown::ToHtml(linked, pipeline));
 }
 
+TEST(PipeTableParser, TallTablesGiveEveryRowItsCells) {
+  // Past the first entries of a paragraph, spent pipes lend their memory to the cells: each
+  // row of a tall table renders as the row of a one-row table does.
+  const auto pipeline = Pipeline("pipetables");
+  const std::string header = "| a | b | c |\n|---|:-:|--:|\n";
+  for (const std::string row : {"| one | *two* | `3` |\n", "x|y\n", "| |\n", "a | b | c | d\n"}) {
+    SCOPED_TRACE(row);
+    const std::string single = Zarodor::Markdown::ToHtml(header + row, pipeline);
+    const std::size_t bodyStart = single.find("<tbody>\n") + 8;
+    const std::size_t bodyEnd = single.find("</tbody>");
+    ASSERT_LT(bodyStart, bodyEnd);
+    std::string tall = header;
+    std::string expected = single.substr(0, bodyStart);
+    for (int i = 0; i < 300; ++i) {
+      tall += row;
+      expected += single.substr(bodyStart, bodyEnd - bodyStart);
+    }
+    expected += single.substr(bodyEnd);
+    EXPECT_EQ(Zarodor::Markdown::ToHtml(tall, pipeline), expected);
+  }
+}
+
 TEST(GridTableParser, SpansAndHeader) {
   auto document = MarkdownParser::Parse(
       "+---+---+\n| a | b |\n+===+===+\n| wide  |\n+---+---+\n| x | y |\n+   +---+\n|   | z |\n"
