@@ -19,17 +19,15 @@
 #include "tests/app/AppStateGuard.h"
 #include "tests/app/PelvarProcess.h"
 
-namespace pelvar::MarkdownConverter {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::AppStateGuard;
-using Testing::Lines;
-using Testing::ProcessResult;
-using Testing::ReadFile;
-using Testing::RunOptions;
-using Testing::RunPelvar;
-using Testing::TempHome;
-using Testing::WriteFile;
+using MarkdownConverter::BuildPipeline;
+using MarkdownConverter::DefaultCss;
+using MarkdownConverter::GenerateCompleteHtml;
+using MarkdownConverter::GetFinalCssContent;
+using MarkdownConverter::GetUniqueHtmlFileName;
+using MarkdownConverter::LoadMarkdownAndConvert;
 
 const std::string kBom = "\xEF\xBB\xBF";
 
@@ -479,4 +477,4 @@ TEST_F(PageConversion, EveryExtensionReachesThePage) {
 }
 
 }  // namespace
-}  // namespace pelvar::MarkdownConverter
+}  // namespace pelvar::Testing

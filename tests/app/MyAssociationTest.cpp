@@ -9,14 +9,13 @@
 #include "tests/app/AppStateGuard.h"
 #include "tests/app/WindowsShellStandIns.h"
 
-namespace pelvar::MyAssociation {
+namespace pelvar::Testing {
 namespace {
 
+using MyAssociation::AssociateToFiles;
+using MyAssociation::RefreshShell;
 using Platform::RegistryValue;
 using Platform::RegistryValueKind;
-using Testing::AppStateGuard;
-using Testing::MemoryRegistry;
-using Testing::ScopedWindowsShell;
 
 constexpr const char* kExe = "C:\\Tools\\pelvar.exe";
 
@@ -164,4 +163,4 @@ TEST(MyAssociationOtherSystems, OnlySaysItIsForWindows) {
 }
 
 }  // namespace
-}  // namespace pelvar::MyAssociation
+}  // namespace pelvar::Testing

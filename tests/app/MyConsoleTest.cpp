@@ -7,14 +7,13 @@
 #include "app/MyOptions.h"
 #include "tests/app/AppStateGuard.h"
 
-namespace pelvar::MyConsole {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::AppStateGuard;
-using Testing::Lines;
-using Testing::ReadFile;
-using Testing::ScopedVariable;
-using Testing::WriteFile;
+using MyConsole::ShowHelp;
+using MyConsole::ShowTitle;
+using MyConsole::WriteError;
+using MyConsole::WriteLine;
 
 std::string LogText(const AppStateGuard& state) { return ReadFile(state.Home().LogFile()); }
 
@@ -110,4 +109,4 @@ TEST(MyConsoleHelp, SavedSilentModeKeepsTheHelpInTheLog) {
 }
 
 }  // namespace
-}  // namespace pelvar::MyConsole
+}  // namespace pelvar::Testing

@@ -11,13 +11,12 @@
 #include "tests/app/AppStateGuard.h"
 #include "tests/app/WindowsShellStandIns.h"
 
-namespace pelvar::MyDesktopLink {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::AppStateGuard;
-using Testing::ScopedVariable;
-using Testing::ScopedWindowsShell;
-using Testing::WriteFile;
+using MyDesktopLink::AppShortcutToDesktop;
+using MyDesktopLink::NewGuid;
+using MyDesktopLink::ShortcutScript;
 
 const std::regex kScriptName(
     "create_shortcut_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.vbs");
@@ -116,4 +115,4 @@ TEST(MyDesktopLinkOtherSystems, OnlySaysItIsForWindows) {
 }
 
 }  // namespace
-}  // namespace pelvar::MyDesktopLink
+}  // namespace pelvar::Testing

@@ -11,13 +11,17 @@
 #include "app/platform/EmbeddedFiles.h"
 #include "tests/app/AppStateGuard.h"
 
-namespace pelvar::MyInit {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::AppStateGuard;
-using Testing::ReadFile;
-using Testing::ScopedVariable;
-using Testing::WriteFile;
+using MyInit::CopyResourceStreamToFileIfNeeded;
+using MyInit::DarkCssResource;
+using MyInit::GetEmbeddedCss;
+using MyInit::InitEmbeddedFiles;
+using MyInit::LeggimiPath;
+using MyInit::LicensePath;
+using MyInit::LicenzaPath;
+using MyInit::ReadmePath;
 
 const std::filesystem::path kResources = PELVAR_TEST_DATA_DIR "/../../app/resources";
 
@@ -232,4 +236,4 @@ TEST(MyInitDocuments, CopyAnswers) {
 }
 
 }  // namespace
-}  // namespace pelvar::MyInit
+}  // namespace pelvar::Testing

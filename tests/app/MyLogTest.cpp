@@ -8,12 +8,14 @@
 #include "app/MyLog.h"
 #include "tests/app/AppStateGuard.h"
 
-namespace pelvar::MyLog {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::AppStateGuard;
-using Testing::Lines;
-using Testing::ReadFile;
+using MyLog::AppLogger;
+using MyLog::Error;
+using MyLog::Info;
+using MyLog::InitLog;
+using MyLog::LogFile;
 
 TEST(MyLogFile, IsNamedAfterTheProgramInItsFolder) {
   AppStateGuard state;
@@ -60,4 +62,4 @@ TEST(MyLogFile, NoProgramFolderMeansNoLogFile) {
 }
 
 }  // namespace
-}  // namespace pelvar::MyLog
+}  // namespace pelvar::Testing

@@ -10,13 +10,19 @@
 #include "app/MyOptions.h"
 #include "tests/app/AppStateGuard.h"
 
-namespace pelvar::MyOptions {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::AppStateGuard;
-using Testing::ReadFile;
-using Testing::ScopedVariable;
-using Testing::WriteFile;
+using MyOptions::AddOrUpdateAppSettings;
+using MyOptions::CreateDefaultConfig;
+using MyOptions::CssTheme;
+using MyOptions::CustomCssPath;
+using MyOptions::GetAutoSilentState;
+using MyOptions::GetCssContent;
+using MyOptions::GetCssThemeState;
+using MyOptions::InitConfig;
+using MyOptions::SettingsPath;
+using MyOptions::SilentMode;
 
 const std::string kDefault =
     "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"default\",\r\n  \"CustomCssPath\": \"\"\r\n}\r\n";
@@ -349,4 +355,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CssCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace pelvar::MyOptions
+}  // namespace pelvar::Testing

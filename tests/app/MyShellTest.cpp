@@ -9,12 +9,12 @@
 #include "tests/app/AppStateGuard.h"
 #include "tests/app/PelvarProcess.h"
 
-namespace pelvar::MyShell {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::ScopedVariable;
-using Testing::TempHome;
-using Testing::WriteFile;
+using MyShell::ExpandEnvironmentVariables;
+using MyShell::ExpandFilePaths;
+using MyShell::GetExePath;
 
 TEST(MyShellVariables, PercentNamesAreReplacedWhereTheVariableIsSet) {
   ScopedVariable a("PELVAR_TEST_A", "x"), b("PELVAR_TEST_B", "y"), empty("PELVAR_TEST_E", ""),
@@ -114,4 +114,4 @@ TEST(MyShellExe, IsTheRunningProgram) {
 }
 
 }  // namespace
-}  // namespace pelvar::MyShell
+}  // namespace pelvar::Testing

@@ -10,14 +10,15 @@
 #include "tests/app/LoopbackHttpServer.h"
 #include "tests/app/PelvarProcess.h"
 
-namespace pelvar::MyUpdate {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::HttpAnswer;
-using Testing::LoopbackHttpServer;
-using Testing::ProcessResult;
-using Testing::RunOptions;
-using Testing::TempHome;
+using MyUpdate::Chance_10_Percent;
+using MyUpdate::FoundNewVersion;
+using MyUpdate::ParseVersion;
+using MyUpdate::SiteUrl;
+using MyUpdate::Version;
+using MyUpdate::VersionUrl;
 
 struct VersionCase {
   const char* text;
@@ -259,4 +260,4 @@ TEST(MyUpdate, SiteIsTheBuildsDefaultUnlessTheEnvironmentNamesOne) {
 }
 
 }  // namespace
-}  // namespace pelvar::MyUpdate
+}  // namespace pelvar::Testing

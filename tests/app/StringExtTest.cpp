@@ -4,8 +4,11 @@
 
 #include "app/StringExt.h"
 
-namespace pelvar::StringExt {
+namespace pelvar::Testing {
 namespace {
+
+using StringExt::HeadAndTail;
+using StringExt::Trim;
 
 // A text of n characters whose head and tail are told apart: 'h' then 't'.
 std::string Marked(std::size_t n, const std::string& head = "h", const std::string& tail = "t") {
@@ -62,4 +65,4 @@ TEST(StringExtHeadAndTail, TinyOrNegativeMaxLeavesOnlyTheDots) {
 }
 
 }  // namespace
-}  // namespace pelvar::StringExt
+}  // namespace pelvar::Testing

@@ -9,8 +9,10 @@
 #include "app/platform/FileLock.h"
 #include "tests/app/PelvarProcess.h"
 
-namespace pelvar::Platform {
+namespace pelvar::Testing {
 namespace {
+
+using Platform::FileLock;
 
 // Whether another holder (another open file, as another process has) could take the lock now.
 bool FreeFor(const std::filesystem::path& lockFile) {
@@ -33,4 +35,4 @@ TEST(FileLock, KeepsEveryOtherHolderOutUntilItGoes) {
 }
 
 }  // namespace
-}  // namespace pelvar::Platform
+}  // namespace pelvar::Testing

@@ -2,8 +2,10 @@
 
 #include "app/platform/FolderListing.h"
 
-namespace pelvar::Platform {
+namespace pelvar::Testing {
 namespace {
+
+using Platform::MatchesWildcard;
 
 TEST(FolderListingWildcard, WindowsRules) {
   const struct {
@@ -39,4 +41,4 @@ TEST(FolderListingWildcard, WindowsRules) {
 }
 
 }  // namespace
-}  // namespace pelvar::Platform
+}  // namespace pelvar::Testing

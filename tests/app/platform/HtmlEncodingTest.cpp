@@ -5,8 +5,10 @@
 
 #include "app/platform/HtmlEncoding.h"
 
-namespace pelvar::Platform {
+namespace pelvar::Testing {
 namespace {
+
+using Platform::HtmlEncode;
 
 TEST(HtmlEncode, SpecialAndLatin1AndAstralCharacters) {
   const std::pair<std::string, std::string> cases[] = {
@@ -27,4 +29,4 @@ TEST(HtmlEncode, SpecialAndLatin1AndAstralCharacters) {
 }
 
 }  // namespace
-}  // namespace pelvar::Platform
+}  // namespace pelvar::Testing

@@ -6,12 +6,12 @@
 #include "app/platform/HttpClient.h"
 #include "tests/app/LoopbackHttpServer.h"
 
-namespace pelvar::Platform {
+namespace pelvar::Testing {
 namespace {
 
+using Platform::HttpGet;
+using Platform::HttpRequestError;
 using std::chrono::milliseconds;
-using Testing::HttpAnswer;
-using Testing::LoopbackHttpServer;
 
 TEST(HttpClientGet, ReturnsTheBodyAsItCame) {
   LoopbackHttpServer server(HttpAnswer{200,
@@ -42,4 +42,4 @@ TEST(HttpClientGet, FailuresAreThrown) {
 }
 
 }  // namespace
-}  // namespace pelvar::Platform
+}  // namespace pelvar::Testing

@@ -5,11 +5,11 @@
 #include "app/platform/JsonConfiguration.h"
 #include "tests/app/PelvarProcess.h"
 
-namespace pelvar::Platform {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::TempHome;
-using Testing::WriteFile;
+using Platform::ConfigurationFormatError;
+using Platform::JsonConfiguration;
 
 TEST(JsonConfigurationView, ValuesAsText) {
   JsonConfiguration view = JsonConfiguration::Parse(R"({
@@ -86,4 +86,4 @@ TEST(JsonConfigurationLoad, ReadsTheFileFromTheBaseFolder) {
 }
 
 }  // namespace
-}  // namespace pelvar::Platform
+}  // namespace pelvar::Testing

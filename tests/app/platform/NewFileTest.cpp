@@ -9,12 +9,13 @@
 #include "app/platform/NewFile.h"
 #include "tests/app/PelvarProcess.h"
 
-namespace pelvar::Platform {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::ReadFile;
-using Testing::TempHome;
-using Testing::WriteFile;
+using Platform::IsTemporaryName;
+using Platform::MoveByLink;
+using Platform::MoveWithoutReplacing;
+using Platform::NewFile;
 
 std::vector<std::string> Names(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -142,4 +143,4 @@ TEST(NewFile, MoveWithoutReplacingKeepsWhatIsThere) {
 }
 
 }  // namespace
-}  // namespace pelvar::Platform
+}  // namespace pelvar::Testing

@@ -9,13 +9,10 @@
 #include "app/platform/RollingFileSink.h"
 #include "tests/app/PelvarProcess.h"
 
-namespace pelvar::Platform {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::Lines;
-using Testing::ReadFile;
-using Testing::TempHome;
-using Testing::WriteFile;
+using Platform::RollingFileSink;
 using Clock = spdlog::log_clock;
 
 spdlog::details::log_msg Message(Clock::time_point time, std::string_view text,
@@ -164,4 +161,4 @@ TEST(RollingFileSinkFile, AnUnwritablePathLosesTheLineQuietly) {
 }
 
 }  // namespace
-}  // namespace pelvar::Platform
+}  // namespace pelvar::Testing

@@ -5,10 +5,11 @@
 #include "app/platform/SystemLocale.h"
 #include "tests/app/AppStateGuard.h"
 
-namespace pelvar::Platform {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::ScopedVariable;
+using Platform::CurrentCultureName;
+using Platform::InstalledUiLanguage;
 
 struct LocaleCase {
   const char* name;
@@ -50,4 +51,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace pelvar::Platform
+}  // namespace pelvar::Testing

@@ -3,12 +3,12 @@
 #include "app/platform/TextFile.h"
 #include "tests/app/PelvarProcess.h"
 
-namespace pelvar::Platform {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::ReadFile;
-using Testing::TempHome;
-using Testing::WriteFile;
+using Platform::DecodeText;
+using Platform::ReadAllText;
+using Platform::WriteAllText;
 
 TEST(TextFileRead, ByteOrderMarksChooseTheEncoding) {
   using namespace std::string_literals;
@@ -109,4 +109,4 @@ TEST(TextFileWrite, FollowsALink) {
 }
 
 }  // namespace
-}  // namespace pelvar::Platform
+}  // namespace pelvar::Testing

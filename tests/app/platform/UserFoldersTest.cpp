@@ -5,12 +5,11 @@
 #include "app/platform/UserFolders.h"
 #include "tests/app/AppStateGuard.h"
 
-namespace pelvar::Platform {
+namespace pelvar::Testing {
 namespace {
 
-using Testing::ScopedVariable;
-using Testing::TempHome;
-using Testing::WriteFile;
+using Platform::DesktopFolder;
+using Platform::DocumentsFolder;
 
 TEST(UserFoldersDocuments, VariableWins) {
   TempHome home;
@@ -56,4 +55,4 @@ TEST(UserFoldersDocuments, FallsBackToTheHomeFolder) {
 }
 
 }  // namespace
-}  // namespace pelvar::Platform
+}  // namespace pelvar::Testing
