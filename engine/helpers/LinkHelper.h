@@ -89,12 +89,16 @@ class LinkHelper {
   /// bidi check; false, `ascii` unspecified, when the mapping rejects the name or it is empty.
   static bool TryHostToAscii(std::string_view host, std::string& ascii);
 
+  /// Whether `text` is a URI scheme: an ASCII letter, then ASCII letters, digits, "+", "." and
+  /// "-" (an autolink further asks for 2 to 32 characters).
+  static bool IsScheme(std::string_view text) noexcept;
+
   // --- Destinations ----------------------------------------------------------------------------
 
   // A link destination: "<...>" (possibly empty, no line ending inside) or a bare run with
   // balanced parentheses (possibly empty). Backslash escapes of ASCII punctuation are removed;
   // character references are left for the caller to decode, an escaped "&" written as "&amp;"
-  // (titles alike).
+  // and an escaped "#" or ";" that would go on a reference as "&#35;" or "&#59;" (titles alike).
   // In autolink mode (bare URLs) backslashes are ordinary characters and the scan also stops
   // before "<", before a character reference and before trailing punctuation.
   template <ICharIterator T>
@@ -293,14 +297,41 @@ class LinkHelper {
   // The character after a backslash in a destination or title: ASCII punctuation stands for
   // itself, anything else keeps the backslash. An escaped "&" is written as the reference
   // "&amp;": the link parser decodes character references in these results afterwards, and the
-  // escape must keep the "&" from starting one ("\&copy;" is those six characters).
+  // escape must keep the "&" from starting one ("\&copy;" is those six characters). For the
+  // same reason an escaped "#" right after a "&", or ";" after what may have begun a reference,
+  // is written as "&#35;" or "&#59;": the escape ends the reference ("&amp\;" and "&\#3;" stay
+  // as written).
   static void AppendEscaped(ValueStringBuilder& builder, char c) {
     if (c == '&') {
       builder.Append(std::string_view("&amp;"));
       return;
     }
+    const std::string_view collected = builder.AsView();
+    if (c == '#' && collected.ends_with('&')) {
+      builder.Append(std::string_view("&#35;"));
+      return;
+    }
+    if (c == ';' && EndsInUnfinishedReference(collected)) {
+      builder.Append(std::string_view("&#59;"));
+      return;
+    }
     if (!CharHelper::IsAsciiPunctuation(c)) builder.Append('\\');
     builder.Append(c);
+  }
+
+  // Whether `text` ends in a "&" followed only by the letters, digits and "#" that a character
+  // reference holds before its ";". Looks back no further than the longest reference can reach.
+  static constexpr bool EndsInUnfinishedReference(std::string_view text) noexcept {
+    // The "&" and the longest name, 32 characters.
+    constexpr std::size_t LongestUnfinishedReference = 33;
+    const std::size_t stop =
+        text.size() > LongestUnfinishedReference ? text.size() - LongestUnfinishedReference : 0;
+    for (std::size_t i = text.size(); i > stop; --i) {
+      const char c = text[i - 1];
+      if (c == '&') return true;
+      if (!CharHelper::IsAsciiLetterOrDigit(c) && c != '#') return false;
+    }
+    return false;
   }
 
   // The results of a reference definition, filled as its steps go.

@@ -400,16 +400,23 @@ bool ListBlockParser::Close(BlockProcessor& processor, Block& block) {
   auto& list = static_cast<ListBlock&>(block);
   if (list.CountAllBlankLines <= 0 || processor.TrackTrivia()) return true;
 
-  // A blank line at the end of a nested list belongs to the enclosing item as well.
+  // A blank line at the end of a nested list belongs to the enclosing item as well, and lies
+  // inside the same leaf there (a code block that went on after it separates nothing).
   if (IsListItem(list.Parent())) {
     Block* last = list.LastChild();
-    if (last != nullptr && last->IsContainerBlock() &&
-        IsBlankLineMarker(static_cast<Syntax::ContainerBlock*>(last)->LastChild())) {
+    Block* lastMarker = last != nullptr && last->IsContainerBlock()
+                            ? static_cast<Syntax::ContainerBlock*>(last)->LastChild()
+                            : nullptr;
+    if (IsBlankLineMarker(lastMarker)) {
+      const auto& innerMarker = static_cast<const Syntax::BlankLineBlock&>(*lastMarker);
       auto* parentItem = static_cast<ListItemBlock*>(list.Parent());
       if (IsList(parentItem->Parent())) {
         ++static_cast<ListBlock*>(parentItem->Parent())->CountAllBlankLines;
       }
-      parentItem->Add(processor.New<Syntax::BlankLineBlock>());
+      auto* marker = processor.New<Syntax::BlankLineBlock>();
+      marker->OpenLeaf = innerMarker.OpenLeaf;
+      marker->OpenLeafLines = innerMarker.OpenLeafLines;
+      parentItem->Add(marker);
     }
   }
 

@@ -216,14 +216,17 @@ HtmlRenderer& HtmlRenderer::WriteEscapeUrl(std::string_view content) {
     content = rewritten;
   }
 
+  // Only the host after a scheme's "://" is a host name, and one written in ASCII stays as it is
+  // (the mapping would lower its case).
   const std::size_t schemeEnd = HasNonAscii(content) ? content.find("://") : std::string_view::npos;
-  if (schemeEnd != std::string_view::npos && schemeEnd > 0) {
+  if (schemeEnd != std::string_view::npos &&
+      Helpers::LinkHelper::IsScheme(content.substr(0, schemeEnd))) {
     const std::size_t hostStart = schemeEnd + 3;
     std::size_t hostEnd = content.find_first_of("/?#:", hostStart);
     if (hostEnd == std::string_view::npos) hostEnd = content.size();
+    const std::string_view host = content.substr(hostStart, hostEnd - hostStart);
     std::string asciiHost;
-    if (Helpers::LinkHelper::TryHostToAscii(content.substr(hostStart, hostEnd - hostStart),
-                                            asciiHost)) {
+    if (HasNonAscii(host) && Helpers::LinkHelper::TryHostToAscii(host, asciiHost)) {
       WriteEscapeUrlCore(content.substr(0, hostStart));
       WriteEscapeUrlCore(asciiHost);
       WriteEscapeUrlCore(content.substr(hostEnd));

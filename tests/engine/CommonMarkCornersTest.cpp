@@ -1,8 +1,8 @@
 // Inputs beyond the CommonMark examples where the reference implementations' output is known
-// (tests/data/commonmark-corners.txt and its second set, commonmark-corners-2.txt, each kept whole
-// as it was given), and the further edges the rules settle (tests/data/commonmark-edges.txt),
-// through Markdown::ToHtml with the default pipeline and compared as the examples are, after
-// NormaliseBlockWhitespace.
+// (tests/data/commonmark-corners.txt and its second and third sets, commonmark-corners-2.txt and
+// commonmark-corners-3.txt, each kept whole as it was given), and the further edges the rules
+// settle (tests/data/commonmark-edges.txt), through Markdown::ToHtml with the default pipeline and
+// compared as the examples are, after NormaliseBlockWhitespace.
 //
 // tests/data/commonmark-corners-known-failures.txt lists the sections (by their code, "A1") that
 // do not pass yet. It only shrinks: a listed section whose examples all pass fails the test until
@@ -40,6 +40,12 @@ const std::vector<FileExample>& Examples() {
 const std::vector<FileExample>& SecondExamples() {
   static const std::vector<FileExample> examples =
       ReadExampleFile(PELVAR_TEST_DATA_DIR "/commonmark-corners-2.txt");
+  return examples;
+}
+
+const std::vector<FileExample>& ThirdExamples() {
+  static const std::vector<FileExample> examples =
+      ReadExampleFile(PELVAR_TEST_DATA_DIR "/commonmark-corners-3.txt");
   return examples;
 }
 
@@ -95,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Corners, CommonMarkCornersTest, ::testing::ValuesIn(Exa
                          ExampleName);
 INSTANTIATE_TEST_SUITE_P(SecondCorners, CommonMarkCornersTest,
                          ::testing::ValuesIn(SecondExamples()), ExampleName);
+INSTANTIATE_TEST_SUITE_P(ThirdCorners, CommonMarkCornersTest, ::testing::ValuesIn(ThirdExamples()),
+                         ExampleName);
 INSTANTIATE_TEST_SUITE_P(Edges, CommonMarkCornersTest, ::testing::ValuesIn(EdgeExamples()),
                          ExampleName);
 
@@ -102,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, CommonMarkCornersTest, ::testing::ValuesIn(EdgeE
 TEST(CommonMarkCornersSummary, KnownFailuresStillFail) {
   ASSERT_EQ(Examples().size(), 62u) << "the corners file is missing or incomplete";
   ASSERT_FALSE(SecondExamples().empty()) << "the second corners file is missing";
+  ASSERT_FALSE(ThirdExamples().empty()) << "the third corners file is missing";
   ASSERT_FALSE(EdgeExamples().empty()) << "the edges file is missing";
   std::map<std::string, std::vector<int>> failing;
   for (const FileExample& example : Examples()) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/helpers/LinkHelper.h"
 #include "engine/helpers/StringSlice.h"
@@ -169,6 +170,16 @@ TEST(LinkHelperAutolinkTest, IsValidDomain) {
   for (const DomainCase& c : cases) {
     SCOPED_TRACE("domain of \"" + std::string(c.Link) + "\" from " + std::to_string(c.DomainStart));
     EXPECT_EQ(LinkHelper::IsValidDomain(c.Link, c.DomainStart, c.AllowWithoutPeriod), c.Valid);
+  }
+}
+
+TEST(LinkHelperAutolinkTest, IsScheme) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"http", true}, {"x", true},   {"a+b.c-d9", true}, {"", false},
+      {"1a", false},  {"a/", false}, {"/a/http", false}, {"\xc3\xa4x", false},
+  };
+  for (const auto& [text, isScheme] : cases) {
+    EXPECT_EQ(LinkHelper::IsScheme(text), isScheme) << text;
   }
 }
 

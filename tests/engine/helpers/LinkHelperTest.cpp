@@ -180,6 +180,22 @@ const UrlCase kUrlCases[] = {
       "b"}},  // but ends a bare URL
     {"\\&copy;)", false, {true, "&amp;copy;", false, ")"}},
     {"<\\&amp;>", false, {true, "&amp;amp;", true, ""}},
+    // An escaped "#" or ";" that would go on a reference is written as one, so the escape ends
+    // it; elsewhere it is the character itself.
+    {"&amp\\;)", false, {true, "&amp&#59;", false, ")"}},
+    {"<&#3\\;>", false, {true, "&#3&#59;", true, ""}},
+    {"&\\#3;)", false, {true, "&&#35;3;", false, ")"}},
+    {"&a\\#1;)", false, {true, "&a#1;", false, ")"}},
+    {"a\\;b\\#c)", false, {true, "a;b#c", false, ")"}},
+    {"&amp;\\;)", false, {true, "&amp;;", false, ")"}},
+    {"&a-b\\;)", false, {true, "&a-b;", false, ")"}},
+    // A name runs to 32 characters at most.
+    {"&aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\;)",
+     false,
+     {true, "&aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa&#59;", false, ")"}},
+    {"&aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\;)",
+     false,
+     {true, "&aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa;", false, ")"}},
     {"a\xc2\xa0"
      "b c",
      false,
@@ -298,6 +314,8 @@ const TitleCase kTitleCases[] = {
     {"'title \"and\" title'", {true, "title \"and\" title", '\'', ""}},
     {"\"title \\\"&quot;\"", {true, "title \"&quot;", '"', ""}},
     {"\"\\&copy;\"", {true, "&amp;copy;", '"', ""}},
+    {"\"&amp\\;\"", {true, "&amp&#59;", '"', ""}},
+    {"'&\\#x41;'", {true, "&&#35;x41;", '\'', ""}},
     {"\"foo\\\"bar\\baz\"", {true, "foo\"bar\\baz", '"', ""}},
     {"'a\nb'", {true, "a\nb", '\'', ""}},
     {"'a\r\nb'", {true, "a\r\nb", '\'', ""}},

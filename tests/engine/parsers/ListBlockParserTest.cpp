@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"-     x\n\n\n- z", "ul-loose[li[code:x] li[p:z]]"},
                     BlockCase{"- a\n\n      b\n\n      c", "ul-loose[li[p:a code:b\\n\\nc]]"},
                     BlockCase{"- <!--\n\n  -->\n  a", "ul-[li[html2:<!--\\n\\n--> p:a]]"},
+                    // Also when it reaches the outer items as a nested list closes.
+                    BlockCase{"- - -     a\n\n          b\n  c",
+                              "ul-[li[ul-[li[ul-[li[code:a\\n\\nb]]]] p:c]]"},
+                    BlockCase{"- - -     a\n\n\n  c", "ul-loose[li[ul-[li[ul-[li[code:a]]]] p:c]]"},
                     // A paragraph of definitions only leaves the tree, still set apart.
                     BlockCase{"- a\n\n  [x]: /u\n---", "ul-loose[li[p:a]] defs{x} hr"}));
 

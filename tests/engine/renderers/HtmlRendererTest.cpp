@@ -192,6 +192,14 @@ TEST_F(HtmlRendererTest, WriteEscapeUrl) {
       {"http://\xC3\xA9\xE3\x80\x82"
        "com/",
        "http://xn--9ca.com/"},
+      // Only a host after a scheme is mapped, and a host written in ASCII keeps its case.
+      {"http://Example.COM/\xC3\xA4", "http://Example.COM/%C3%A4"},
+      {"HTTP://B\xC3\xBC"
+       "cher.DE/",
+       "HTTP://xn--bcher-kva.de/"},
+      {"/\xC3\xA4/http://A", "/%C3%A4/http://A"},
+      {"\xC2\x85://A", "%C2%85://A"},
+      {"1a://\xC3\xA4", "1a://%C3%A4"},
   };
   for (const UrlCase& c : cases) {
     FastStringWriter writer;
