@@ -242,6 +242,27 @@ bool HasLogLayout(const std::string& line, const std::string& level) {
   return line.compare(stamp.size(), fields.size(), fields) == 0;
 }
 
+// An error whose description runs over several lines (a settings file that is not JSON) keeps
+// the layout on each of them.
+TEST(ProgramLog, EveryLineOfAnErrorHasTheLayout) {
+  TempHome home;
+  WriteFile(home.SettingsFile(), "{\r\n  \"Silent\": 1,,\r\n}\r\n");
+  RunPelvar(home, {});
+  const std::vector<std::string> lines = Lines(ReadFile(home.LogFile()));
+  const auto description = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("ConfigurationFormatError") != std::string::npos;
+  });
+  ASSERT_TRUE(description != lines.end() && description != lines.begin());
+  EXPECT_TRUE(HasLogLayout(*description, "ERROR")) << *description;
+  // The message's first line, which names the file.
+  const std::string& first = *(description - 1);
+  EXPECT_TRUE(HasLogLayout(first, "ERROR")) << first;
+  EXPECT_TRUE(first.ends_with(home.SettingsFile().string())) << first;
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(HasLogLayout(line, "INFO") || HasLogLayout(line, "ERROR")) << line;
+  }
+}
+
 // The first run copies the four documents (logged at Error level, though nothing failed).
 TEST(ProgramLog, LinesHaveTheLayout) {
   TempHome home;
