@@ -97,11 +97,13 @@ std::string WritePage(const std::filesystem::path& folder, std::string_view base
   return name->second;
 }
 
-// The name without folder and without the text from its last '.' on.
+// The name without folder and without the text from its last '.' on. A name whose only '.' is
+// its first character (".notes") is a hidden file's whole name, with no extension.
 std::string BaseNameOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  return std::string(name.substr(0, name.rfind('.')));
+  const std::size_t dot = name.rfind('.');
+  return std::string(dot == 0 ? name : name.substr(0, dot));
 }
 
 // The style sheet GetFinalCssContent chooses, without copying it for every page.

@@ -92,24 +92,30 @@ std::string RewriteMemberLine(const std::string& line, const SettingChange& chan
   return MemberLine(change, /*comma=*/false) + std::string(rest);
 }
 
-// Rewrites every line that starts with the member; false when none does.
+// Rewrites every line that starts with the member of the top-level object; false when none does.
+// A member of the same name in a nested object is the user's own data.
 bool ReplaceMember(std::vector<std::string>& lines, const SettingChange& change) {
   const std::string quotedKey = StringExt::Quoted(change.key);
+  const std::vector<Platform::JsonLinePlace> places = Platform::JsonLinePlaces(lines);
   bool found = false;
-  for (std::string& line : lines) {
-    if (!Trim(line).starts_with(quotedKey)) continue;
-    line = RewriteMemberLine(line, change);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (places[i] != Platform::JsonLinePlace::kMemberDue) continue;
+    if (!Trim(lines[i]).starts_with(quotedKey)) continue;
+    lines[i] = RewriteMemberLine(lines[i], change);
     found = true;
   }
   return found;
 }
 
-// Inserts the member before the last line that is only a closing brace, giving the last member
-// before it a comma (before its comment, if one follows) when it has none. False, with nothing
-// inserted, when the text has no such line.
+// Inserts the member before the last line that is only the top-level object's closing brace,
+// giving the last member before it a comma (before its comment, if one follows) when it has none.
+// False, with nothing inserted, when the text has no such line.
 bool InsertMember(std::vector<std::string>& lines, const SettingChange& change) {
+  const std::vector<Platform::JsonLinePlace> places = Platform::JsonLinePlaces(lines);
   for (std::size_t brace = lines.size(); brace-- > 0;) {
-    if (Trim(lines[brace]) != "}") continue;
+    if (places[brace] == Platform::JsonLinePlace::kElsewhere || Trim(lines[brace]) != "}") {
+      continue;
+    }
     // Lines of comments alone are passed over: a comma there would be part of the comment.
     for (std::size_t i = brace; i-- > 0;) {
       std::string& previous = lines[i];

@@ -34,15 +34,16 @@ struct SettingChange {
   std::string_view value;
 };
 
-// A change the line edit finds no place for: no line starts with its key and no line is only a
-// closing brace (the whole object on one line, say).
+// A change the line edit finds no place for: no line of the top-level object starts with its key
+// and no line is only that object's closing brace (the whole object on one line, say).
 class SettingNotSavedError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Rewrites each member of the settings file in turn, keeping every other line and, on the
-// member's own line, what follows its value (a comma, a comment, other members), then loads the
+// Rewrites each member of the settings file's top-level object in turn (a nested member of the
+// same name is left alone), keeping every other line and, on the member's own line, what
+// follows its value (a comma, a comment, other members), then loads the
 // file again. The file is locked against a second run from reading it to writing it back, once
 // for all the changes, and replaced in one step, and only by text the reader accepts with every
 // member the old text had, and only when a line changed; otherwise it stays as it was, byte for

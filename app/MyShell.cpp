@@ -52,6 +52,15 @@ bool IsRegularFile(const std::string& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
+bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string::npos; }
+
+// A name without wildcards is the file of that name when there is one, even one whose name
+// reads like a variable ("%HOME%.md"); only otherwise are its variables replaced.
+std::string FileOrExpanded(const std::string& argument) {
+  if (!HasWildcards(argument) && IsRegularFile(argument)) return argument;
+  return ExpandEnvironmentVariables(argument);
+}
+
 // Each folder is listed at most once per expansion, however many names it is given.
 using Listings = std::map<std::string, Platform::FolderListing>;
 
@@ -59,8 +68,7 @@ using Listings = std::map<std::string, Platform::FolderListing>;
 // that file; only otherwise is the folder listed, to match it without regard to case.
 std::vector<std::string> MatchingNames(const FilePattern& split, Listings& listings) {
   if (split.pattern.empty()) return {};
-  if (split.pattern.find_first_of("*?") == std::string::npos &&
-      IsRegularFile(Join(split.folder, split.pattern))) {
+  if (!HasWildcards(split.pattern) && IsRegularFile(Join(split.folder, split.pattern))) {
     return {split.pattern};
   }
   return listings.try_emplace(split.folder, split.folder).first->second.Matching(split.pattern);
@@ -97,7 +105,7 @@ std::vector<std::string> ExpandFilePaths(const std::vector<std::string>& argumen
   std::vector<std::string> files;
   Listings listings;
   for (const std::string& argument : arguments) {
-    const FilePattern split = Split(ExpandEnvironmentVariables(argument));
+    const FilePattern split = Split(FileOrExpanded(argument));
     if (!split.valid || split.folder.empty()) continue;
     for (const std::string& name : MatchingNames(split, listings)) {
       // Another run's page being written, or one a killed run left: no one's document.

@@ -7,7 +7,8 @@
 // The converter's way to the system's shell: file patterns, opening files, its own executable.
 namespace pelvar::MyShell {
 
-// The files the arguments name, argument by argument: environment variables written %NAME% are
+// The files the arguments name, argument by argument: an argument without wildcards that is a
+// file names that file as written; otherwise environment variables written %NAME% are
 // replaced, then the file-name part is matched as a wildcard pattern (Windows rules, without
 // regard to case) against the files directly inside the folder part (the current folder when
 // there is none), in name order. Nothing is removed: a file named twice comes twice. A folder

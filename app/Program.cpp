@@ -57,7 +57,8 @@ std::optional<std::string> ChooseCss() {
 }
 
 // Every file in turn, each line begun by its place in the run; a failed file is reported by the
-// converter and the run goes on. The totals follow unless silent.
+// converter and the run goes on. The totals follow unless silent; when silent, a line end closes
+// the line of progress prefixes, so that the shell's prompt starts a line of its own.
 void ConvertAll(const std::vector<std::string>& files, const std::optional<std::string>& css) {
   const std::string count = std::to_string(files.size());
   std::size_t converted = 0;
@@ -66,7 +67,10 @@ void ConvertAll(const std::vector<std::string>& files, const std::optional<std::
     Platform::WriteStandardOutput(std::to_string(i + 1) + "/" + count + " - ");
     converted += static_cast<std::size_t>(MarkdownConverter::LoadMarkdownAndConvert(files[i], css));
   }
-  if (MyOptions::SilentMode) return;
+  if (MyOptions::SilentMode) {
+    Platform::WriteStandardOutput("\n");
+    return;
+  }
   MyConsole::WriteLine(STRINGHE::ProcessedFilesCount + count);
   MyConsole::WriteLine(STRINGHE::ExtractedFilesCount + std::to_string(converted));
 }

@@ -15,16 +15,22 @@ using Json = nlohmann::json;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The end of the string literal that opens at `at` (its closing quote included).
-std::size_t StringEnd(std::string_view text, std::size_t at) {
-  for (++at; at < text.size(); ++at) {
+// The end of the string whose content starts at `at` (its closing quote included), or npos
+// when the text ends first.
+std::size_t ClosingQuoteEnd(std::string_view text, std::size_t at) {
+  for (; at < text.size(); ++at) {
     if (text[at] == '\\') {
       ++at;
     } else if (text[at] == '"') {
       return at + 1;
     }
   }
-  return text.size();
+  return std::string_view::npos;
+}
+
+// The end of the string literal that opens at `at` (its closing quote included).
+std::size_t StringEnd(std::string_view text, std::size_t at) {
+  return std::min(ClosingQuoteEnd(text, at + 1), text.size());
 }
 
 // The end of the comment that opens at `at`, or `at` when none opens there.
@@ -192,6 +198,75 @@ class Flattener : public nlohmann::json_sax<Json> {
   std::string error_;
 };
 
+// What the text before a line's start leaves open, as JsonLinePlaces scans it.
+class LineScan {
+ public:
+  JsonLinePlace Place() const {
+    if (inString_ || inComment_ || open_.size() != 1 || open_.front() != '{') {
+      return JsonLinePlace::kElsewhere;
+    }
+    return keyDue_ ? JsonLinePlace::kMemberDue : JsonLinePlace::kInTopObject;
+  }
+
+  // Takes in one line; the line end after it closes a line comment and nothing else.
+  void Scan(std::string_view line) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+      if (inString_) {
+        at = ClosingQuoteEnd(line, at);
+        if (at == std::string_view::npos) return;
+        inString_ = false;
+      } else if (inComment_) {
+        at = line.find("*/", at);
+        if (at == std::string_view::npos) return;
+        at += 2;
+        inComment_ = false;
+      } else if (line.substr(at, 2) == "//") {
+        return;
+      } else if (line.substr(at, 2) == "/*") {
+        at += 2;
+        inComment_ = true;
+      } else {
+        Token(line[at++]);
+      }
+    }
+  }
+
+ private:
+  void Token(char c) {
+    switch (c) {
+      case ' ':
+      case '\t':
+      case '\r':
+        return;
+      case '"':
+        inString_ = true;
+        keyDue_ = false;
+        return;
+      case '{':
+      case '[':
+        open_.push_back(c);
+        keyDue_ = c == '{';
+        return;
+      case '}':
+      case ']':
+        if (!open_.empty()) open_.pop_back();
+        keyDue_ = false;
+        return;
+      case ',':
+        keyDue_ = !open_.empty() && open_.back() == '{';
+        return;
+      default:  // a colon, or a character of a number or a word
+        keyDue_ = false;
+    }
+  }
+
+  std::vector<char> open_;  // the opening brackets of the containers not yet closed
+  bool inString_ = false;
+  bool inComment_ = false;
+  bool keyDue_ = false;
+};
+
 }  // namespace
 
 JsonConfiguration JsonConfiguration::Load(const std::filesystem::path& baseFolder,
@@ -274,6 +349,17 @@ std::size_t JsonCodeEnd(std::string_view line) {
   }
   while (at > 0 && (line[at - 1] == ' ' || line[at - 1] == '\t' || line[at - 1] == '\r')) --at;
   return at;
+}
+
+std::vector<JsonLinePlace> JsonLinePlaces(const std::vector<std::string>& lines) {
+  std::vector<JsonLinePlace> places;
+  places.reserve(lines.size());
+  LineScan scan;
+  for (const std::string& line : lines) {
+    places.push_back(scan.Place());
+    scan.Scan(line);
+  }
+  return places;
 }
 
 }  // namespace pelvar::Platform

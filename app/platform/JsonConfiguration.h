@@ -52,4 +52,14 @@ std::size_t JsonValueEnd(std::string_view line, std::size_t at);
 // excluded; line.size() less its trailing white space when no comment follows.
 std::size_t JsonCodeEnd(std::string_view line);
 
+// Where a line of settings text starts, as the reader sees the text before it.
+enum class JsonLinePlace {
+  kMemberDue,    // directly inside the top-level object, where a member's key is due
+  kInTopObject,  // directly inside the top-level object, after a key or a value
+  kElsewhere,    // outside it, inside a nested object or array, or inside a comment or a string
+};
+
+// The place of each line's start, the lines taken as one text with a line end between each two.
+std::vector<JsonLinePlace> JsonLinePlaces(const std::vector<std::string>& lines);
+
 }  // namespace pelvar::Platform

@@ -112,13 +112,22 @@ std::string RollingFileSink::FormatLine(const spdlog::details::log_msg& message)
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%04d", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                 static_cast<int>(fraction / 100));
-  std::string line;
-  const std::string_view level = LevelName(message.level);
-  line.reserve(64 + message.logger_name.size() + message.payload.size());
-  line.append(stamp).append("|").append(level).append("|");
-  line.append(message.logger_name.data(), message.logger_name.size()).append("|");
-  line.append(message.payload.data(), message.payload.size()).append("\n");
-  return line;
+  std::string prefix(stamp);
+  prefix.append("|").append(LevelName(message.level)).append("|");
+  prefix.append(message.logger_name.data(), message.logger_name.size()).append("|");
+  // Each line of a message of several (an error's description) gets the prefix, so that the log
+  // reads line by line.
+  const std::string_view payload(message.payload.data(), message.payload.size());
+  std::string lines;
+  lines.reserve(payload.size() + prefix.size() + 1);
+  std::size_t start = 0;
+  for (std::size_t end = payload.find('\n'); end != std::string_view::npos;
+       end = payload.find('\n', start)) {
+    lines.append(prefix).append(payload.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  lines.append(prefix).append(payload.substr(start)).append("\n");
+  return lines;
 }
 
 void RollingFileSink::sink_it_(const spdlog::details::log_msg& message) {

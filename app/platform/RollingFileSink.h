@@ -13,14 +13,15 @@ namespace pelvar::Platform {
 
 // The log's file target. Each line reads
 //   yyyy-MM-dd HH:mm:ss.ffff|LEVEL|logger|message
-// in local time, with the level in capitals (TRACE, DEBUG, INFO, WARN, ERROR, FATAL). The file
-// stays open and every line is written straight to it. Before a line that would take the file
-// above archiveAboveSize bytes, or the first line of a day later than the file's last write, the
+// in local time, with the level in capitals (TRACE, DEBUG, INFO, WARN, ERROR, FATAL); a message
+// of several lines gives each of them the prefix, and its lines are written together. The file
+// stays open and every message is written straight to it. Before a message that would take the
+// file above archiveAboveSize bytes, or the first of a day later than the file's last write, the
 // file is archived: "name.1.ext" is the newest archive, at most maxArchiveFiles are kept and none
 // last written more than maxArchiveDays ago. Runs that log to the same file at once decide on its
-// real size and write each line under one advisory lock on it; a run whose file another run
+// real size and write each message under one advisory lock on it; a run whose file another run
 // archived opens the new one. Missing folders are created. Failures never reach the caller: the
-// line is lost.
+// message is lost.
 class RollingFileSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
   RollingFileSink(std::filesystem::path path, std::uintmax_t archiveAboveSize, int maxArchiveFiles,
@@ -33,7 +34,7 @@ class RollingFileSink final : public spdlog::sinks::base_sink<std::mutex> {
   // The archive with the given number (1 is the newest): "dir/name.<number>.ext".
   static std::filesystem::path ArchivePath(const std::filesystem::path& path, int number);
 
-  // One log line with its line end.
+  // The message's log lines, each with its line end.
   static std::string FormatLine(const spdlog::details::log_msg& message);
 
  protected:

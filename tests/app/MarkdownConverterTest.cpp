@@ -255,20 +255,30 @@ TEST_F(PageConversion, NamesFollowTheInputAndSkipTakenOnes) {
   Input("notes_1.html", "mine too");
   Input("a.b.md", "x\n");
   Input("README", "x\n");
+  // A name whose only '.' comes first has no extension: the whole name is the page's.
   Input(".md", "x\n");
-  ProcessResult run = Run({"notes.md", "a.b.md", "README", ".md"});
+  Input(".notes", "x\n");
+  Input(".todo", "x\n");
+  Input(".b.md", "x\n");
+  ProcessResult run = Run({"notes.md", "a.b.md", "README", ".md", ".notes", ".todo", ".b.md"});
   const std::vector<std::string> lines = LoopLines(run);
-  ASSERT_EQ(lines.size(), 10u) << run.out;
+  ASSERT_EQ(lines.size(), 16u) << run.out;
   EXPECT_EQ(lines[1], " - HTML generated: notes_2.html");
   EXPECT_EQ(lines[3], " - HTML generated: a.b.html");
   EXPECT_EQ(lines[5], " - HTML generated: README.html");
-  EXPECT_EQ(lines[7], " - HTML generated: .html");
+  EXPECT_EQ(lines[7], " - HTML generated: .md.html");
+  EXPECT_EQ(lines[9], " - HTML generated: .notes.html");
+  EXPECT_EQ(lines[11], " - HTML generated: .todo.html");
+  EXPECT_EQ(lines[13], " - HTML generated: .b.html");
   EXPECT_EQ(Output("notes.html"), "mine");
   EXPECT_EQ(Output("notes_1.html"), "mine too");
   EXPECT_NE(Output("notes_2.html").find("<title>notes</title>"), std::string::npos);
   EXPECT_NE(Output("a.b.html").find("<title>a.b</title>"), std::string::npos);
   EXPECT_NE(Output("README.html").find("<title>README</title>"), std::string::npos);
-  EXPECT_NE(Output(".html").find("\r\n    <title></title>\r\n"), std::string::npos);
+  EXPECT_NE(Output(".md.html").find("\r\n    <title>.md</title>\r\n"), std::string::npos);
+  EXPECT_NE(Output(".notes.html").find("\r\n    <title>.notes</title>\r\n"), std::string::npos);
+  EXPECT_NE(Output(".todo.html").find("\r\n    <title>.todo</title>\r\n"), std::string::npos);
+  EXPECT_NE(Output(".b.html").find("\r\n    <title>.b</title>\r\n"), std::string::npos);
 }
 
 TEST_F(PageConversion, TitleIsHtmlEncoded) {

@@ -168,8 +168,8 @@ TEST(MyArgsSwitches, SilentWithAFileSavesAndShowsNothing) {
   Folder folder;
   WriteFile(folder.Work() / "file.md", "text\n");
   ProcessResult run = folder.Run({"-s", "file.md"});
-  // Only the file's progress prefix, which silence does not hide.
-  EXPECT_EQ(AfterGreeting(run.out), "1/1 - ");
+  // Only the file's progress prefix, which silence does not hide, and the line end after it.
+  EXPECT_EQ(AfterGreeting(run.out), "1/1 - \n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(Setting(folder.home, "Silent"), "1");

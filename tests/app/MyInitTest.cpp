@@ -229,9 +229,14 @@ TEST(MyInitDocuments, CopyAnswers) {
   const std::string inaccessible =
       "|ERROR|pelvar.MyLog|The file is corrupted, not accessible or of wrong format: ";
   EXPECT_NE(log.find(inaccessible + target + "\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(inaccessible + unwritable +
-                     "\nstd::filesystem::filesystem_error: filesystem error: cannot create"),
-            std::string::npos)
+  // The error's description follows on a log line of its own, after the date.
+  const std::size_t unwritableAt = log.find(inaccessible + unwritable + "\n");
+  ASSERT_NE(unwritableAt, std::string::npos) << log;
+  const std::vector<std::string> after = Testing::Lines(log.substr(unwritableAt));
+  ASSERT_GE(after.size(), 2u) << log;
+  EXPECT_EQ(after[1].find("|ERROR|pelvar.MyLog|std::filesystem::filesystem_error: filesystem "
+                          "error: cannot create"),
+            std::string("yyyy-MM-dd HH:mm:ss.ffff").size())
       << log;
 }
 

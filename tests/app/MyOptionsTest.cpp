@@ -103,6 +103,32 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\r\n  \"Silent\": 0,\r\n  \"CssTheme\": \"dark\"\r\n}\r\n"},
         EditCase{"OnlyTheLastClosingBraceCounts", "{\r\n  \"a\": {\r\n  }\r\n}", "Silent", "0",
                  "{\r\n  \"a\": {\r\n  },\r\n  \"Silent\": 0\r\n}"},
+        // Only a member of the outer object is the setting: nested members, commented-out
+        // lines and a string value that reads like the key stay as they are.
+        EditCase{"NestedMemberOfTheSameNameIsLeftAlone",
+                 "{\n  \"Silent\": 0,\n  \"Other\": {\n    \"CssTheme\": \"x\"\n  },\n"
+                 "  \"CssTheme\": \"light\",\n  \"CustomCssPath\": \"\"\n}\n",
+                 "CssTheme", "\"dark\"",
+                 "{\r\n  \"Silent\": 0,\r\n  \"Other\": {\r\n    \"CssTheme\": \"x\"\r\n  },\r\n"
+                 "  \"CssTheme\": \"dark\",\r\n  \"CustomCssPath\": \"\"\r\n}\r\n"},
+        EditCase{
+            "KeyInArraysCommentsAndValuesIsLeftAlone",
+            "{\r\n  \"List\": [\r\n    \"CssTheme\", {\r\n    \"CssTheme\": \"y\" }\r\n  ],\r\n"
+            "  /* was:\r\n  \"CssTheme\": \"z\",\r\n  */\r\n  \"Note\":\r\n    \"CssTheme\",\r\n"
+            "  \"CssTheme\": \"light\"\r\n}",
+            "CssTheme", "\"dark\"",
+            "{\r\n  \"List\": [\r\n    \"CssTheme\", {\r\n    \"CssTheme\": \"y\" }\r\n  ],\r\n"
+            "  /* was:\r\n  \"CssTheme\": \"z\",\r\n  */\r\n  \"Note\":\r\n    \"CssTheme\",\r\n"
+            "  \"CssTheme\": \"dark\"\r\n}"},
+        EditCase{"OnlyANestedMemberMeansTheKeyIsAdded",
+                 "{\r\n  \"Other\": {\r\n    \"CssTheme\": \"x\"\r\n  }\r\n}", "CssTheme",
+                 "\"dark\"",
+                 "{\r\n  \"Other\": {\r\n    \"CssTheme\": \"x\"\r\n  },\r\n"
+                 "  \"CssTheme\": \"dark\"\r\n}"},
+        EditCase{"NestedClosingBraceTakesNoMember",
+                 "{ \"Other\": {\r\n    \"a\": 1\r\n  }\r\n, \"Silent\": 0 }", "CssTheme",
+                 "\"dark\"", "{ \"Other\": {\r\n    \"a\": 1\r\n  }\r\n, \"Silent\": 0 }",
+                 Report::kNotSaved},
         // Nothing the reader would accept comes of these: the file stays as it was.
         EditCase{"BlankFileIsLeftAsItIs", " \r\n\t", "Silent", "1", " \r\n\t", Report::kNotSaved},
         EditCase{"MissingFileIsNotCreated", std::nullopt, "Silent", "1", "", Report::kNotSaved},

@@ -95,6 +95,22 @@ TEST_F(MyShellExpand, EnvironmentVariablesNameTheFolder) {
   EXPECT_EQ(ExpandFilePaths({"%PELVAR_TEST_NOTES%/*.txt"}), In(Dir().string(), {"notes.txt"}));
 }
 
+// A file whose name holds %NAME% is named as written; the variable counts only where no such
+// file is, and in patterns.
+TEST_F(MyShellExpand, FileNamedLikeAVariableIsTakenAsWritten) {
+  ScopedVariable b("PELVAR_TEST_B", "b");
+  WriteFile(Dir() / "%PELVAR_TEST_B%.md", "x");
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"dir/%PELVAR_TEST_B%.md", In("dir", {"%PELVAR_TEST_B%.md"})},
+      {(Dir() / "%PELVAR_TEST_B%.md").string(), In(Dir().string(), {"%PELVAR_TEST_B%.md"})},
+      {"dir/%PELVAR_TEST_B%.MD", In("dir", {"b.md"})},
+      {"dir/%PELVAR_TEST_B%?md", In("dir", {"b.md"})},
+  };
+  for (const auto& [argument, files] : cases) {
+    EXPECT_EQ(ExpandFilePaths({argument}), files) << argument;
+  }
+}
+
 TEST_F(MyShellExpand, NothingMatchesForFoldersSwitchesMissingFoldersAndBareRoots) {
   for (const char* argument : {"dir/sub.md", "dir/nothing*", "-s", "--css", "missing/*.md",
                                "dir/notes.txt/x", "dir/", "/", "//", ""}) {

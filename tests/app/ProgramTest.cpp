@@ -138,7 +138,7 @@ TEST(ProgramSettings, SilenceHidesHelpAndErrorsUntilVerbose) {
   ProcessResult help = RunPelvar(home, {"-h"}, options);
   EXPECT_EQ(help.out + help.err, "");
   ProcessResult unreadable = RunPelvar(home, {"b.md"}, options);
-  EXPECT_EQ(unreadable.out, "1/1 - ");
+  EXPECT_EQ(unreadable.out, "1/1 - \n");
   EXPECT_EQ(unreadable.err, "");
   EXPECT_NE(ReadFile(home.LogFile()).find("|ERROR|pelvar.MyLog|The file has wrong format: "),
             std::string::npos);
@@ -240,6 +240,27 @@ bool HasLogLayout(const std::string& line, const std::string& level) {
   }
   const std::string fields = "|" + level + "|pelvar.MyLog|";
   return line.compare(stamp.size(), fields.size(), fields) == 0;
+}
+
+// An error whose description runs over several lines (a settings file that is not JSON) keeps
+// the layout on each of them.
+TEST(ProgramLog, EveryLineOfAnErrorHasTheLayout) {
+  TempHome home;
+  WriteFile(home.SettingsFile(), "{\r\n  \"Silent\": 1,,\r\n}\r\n");
+  RunPelvar(home, {});
+  const std::vector<std::string> lines = Lines(ReadFile(home.LogFile()));
+  const auto description = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("ConfigurationFormatError") != std::string::npos;
+  });
+  ASSERT_TRUE(description != lines.end() && description != lines.begin());
+  EXPECT_TRUE(HasLogLayout(*description, "ERROR")) << *description;
+  // The message's first line, which names the file.
+  const std::string& first = *(description - 1);
+  EXPECT_TRUE(HasLogLayout(first, "ERROR")) << first;
+  EXPECT_TRUE(first.ends_with(home.SettingsFile().string())) << first;
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(HasLogLayout(line, "INFO") || HasLogLayout(line, "ERROR")) << line;
+  }
 }
 
 // The first run copies the four documents (logged at Error level, though nothing failed).
@@ -425,7 +446,8 @@ TEST(ProgramConversion, SilentRunShowsOnlyTheProgress) {
   RunOptions options;
   options.workingDirectory = home.Root();
   ProcessResult run = RunPelvar(home, {"a.md", "b.md"}, options);
-  EXPECT_EQ(run.out, "1/2 - 2/2 - ");
+  // The progress prefixes share one line, which the run ends.
+  EXPECT_EQ(run.out, "1/2 - 2/2 - \n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(std::filesystem::exists(home.Root() / "a.html"));
@@ -434,6 +456,10 @@ TEST(ProgramConversion, SilentRunShowsOnlyTheProgress) {
   EXPECT_NE(log.find("|INFO|pelvar.MyLog| - HTML generated: b.html\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("Processing file "), std::string::npos) << "not even logged when silent";
   EXPECT_EQ(log.find("Processed files are n. "), std::string::npos);
+  // Silence that a switch turns on in the run itself ends the line too.
+  WriteFile(home.SettingsFile(), "{ \"Silent\": 0 }");
+  run = RunPelvar(home, {"-s", "a.md", "a.md"}, options);
+  EXPECT_TRUE(run.out.ends_with("\n1/2 - 2/2 - \n")) << run.out;
 }
 
 // A name with an escape sequence must not drive the terminal it is shown on: there its control

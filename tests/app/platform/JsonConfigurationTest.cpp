@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/platform/JsonConfiguration.h"
 #include "tests/app/PelvarProcess.h"
@@ -63,6 +66,33 @@ TEST(JsonConfigurationView, ForgivesTrailingCommasAndKeepsEveryNumbersText) {
     EXPECT_EQ(*view.Get(key), value) << key;
   }
   EXPECT_FALSE(view.Get("list:2").has_value());
+}
+
+// Strings, comments and brackets carry over from line to line.
+TEST(JsonConfigurationLines, PlaceOfEachLineStart) {
+  using enum Platform::JsonLinePlace;
+  const std::pair<std::string, Platform::JsonLinePlace> lines[] = {
+      {"// head", kElsewhere},
+      {"{ \"a\": 1,", kElsewhere},
+      {"  \"b\": \"x\\\" { // [\",", kMemberDue},
+      {"  \"c\": { \"d\": [", kMemberDue},
+      {"    1, {", kElsewhere},
+      {"  }]},", kElsewhere},
+      {"  /* \"e\": 1, {", kMemberDue},
+      {"  \"f\": 2 */ \"g\":", kElsewhere},
+      {"    3", kInTopObject},
+      {"  , \"h\": \"cut", kInTopObject},
+      {"  \"i\": 4\"", kElsewhere},
+      {"}", kInTopObject},
+      {"", kElsewhere},
+  };
+  std::vector<std::string> text;
+  for (const auto& [line, place] : lines) text.push_back(line);
+  const std::vector<Platform::JsonLinePlace> places = Platform::JsonLinePlaces(text);
+  ASSERT_EQ(places.size(), text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    EXPECT_EQ(places[i], lines[i].second) << i << ": " << text[i];
+  }
 }
 
 TEST(JsonConfigurationLoad, ReadsTheFileFromTheBaseFolder) {

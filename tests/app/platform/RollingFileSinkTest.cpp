@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "app/platform/RollingFileSink.h"
 #include "tests/app/PelvarProcess.h"
@@ -57,6 +58,23 @@ TEST(RollingFileSinkLayout, LongDateLevelLoggerMessage) {
   for (const auto& [level, name] : levels) {
     EXPECT_EQ(RollingFileSink::FormatLine(Message(time, "m", level)),
               std::string("2024-03-05 07:08:09.1234|") + name + "|pelvar.MyLog|m\n");
+  }
+}
+
+// A message of several lines (an error's description) reads line by line.
+TEST(RollingFileSinkLayout, EveryLineOfAMessageHasThePrefix) {
+  const auto time = Clock::now();
+  const std::string prefix =
+      RollingFileSink::FormatLine(Message(time, "", spdlog::level::err)).substr(0, 24) +
+      "|ERROR|pelvar.MyLog|";
+  const std::pair<const char*, std::string> cases[] = {
+      {"one\ntwo", prefix + "one\n" + prefix + "two\n"},
+      {"a\r\nb\n\nc", prefix + "a\r\n" + prefix + "b\n" + prefix + "\n" + prefix + "c\n"},
+      {"end\n", prefix + "end\n" + prefix + "\n"},
+      {"\n", prefix + "\n" + prefix + "\n"},
+  };
+  for (const auto& [text, lines] : cases) {
+    EXPECT_EQ(RollingFileSink::FormatLine(Message(time, text, spdlog::level::err)), lines) << text;
   }
 }
 
