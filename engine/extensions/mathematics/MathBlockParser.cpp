@@ -161,6 +161,8 @@ bool MathBlockParser::FinishClosingLine(BlockProcessor& processor, Syntax::Block
   for (int i = 0; i < count; ++i) processor.NextChar();
   while (IsSpaceOrTab(processor.CurrentChar())) processor.NextChar();
   if (processor.IsBlankLine()) return true;
+  // What follows the run starts a line of its own: "$$    (1)" is a label, not code.
+  processor.RestartIndent();
   if (!TryParseAttributes) return false;
   StringSlice rest = processor.Line();
   if (!TryParseAttributes(processor, rest, block)) return false;
