@@ -30,6 +30,37 @@ char FirstAfterSpaces(const StringSlice& slice, int index) noexcept {
   return index <= slice.End ? slice.Text[static_cast<std::size_t>(index)] : '\0';
 }
 
+// A closing run at the end of a content line ("\end{aligned}$$"): where the text before it ends
+// and where the run starts and ends.
+struct ClosingAtEnd {
+  int TextEnd = -1;  // -1: the line does not end so
+  int RunStart = -1;
+  int RunEnd = -1;
+};
+
+// The run of at least two '$' that ends the line from the cursor after some text, only spaces
+// and tabs following it. A '$' right after a backslash is the text's.
+ClosingAtEnd FindClosingAtEnd(const StringSlice& line) noexcept {
+  const std::string_view text = line.Text;
+  auto at = [&](int index) { return text[static_cast<std::size_t>(index)]; };
+  ClosingAtEnd found;
+  int end = line.End;
+  while (end >= line.Start && IsSpaceOrTab(at(end))) --end;
+  int start = end;
+  while (start >= line.Start && at(start) == '$') --start;
+  // `start` is now on the character before the run.
+  if (start >= line.Start && at(start) == '\\') ++start;
+  ++start;
+  if (end - start + 1 < 2) return found;
+  int textEnd = start - 1;
+  while (textEnd >= line.Start && IsSpaceOrTab(at(textEnd))) --textEnd;
+  if (textEnd < line.Start) return found;
+  found.TextEnd = textEnd;
+  found.RunStart = start;
+  found.RunEnd = end;
+  return found;
+}
+
 }  // namespace
 
 MathBlockParser::MathBlockParser() {
@@ -85,7 +116,15 @@ BlockState MathBlockParser::TryContinue(BlockProcessor& processor, Syntax::Block
                                                        : BlockState::None;
     }
   }
-  return FencedBlockParserBase<MathBlock>::TryContinue(processor, block);
+  const BlockState state = FencedBlockParserBase<MathBlock>::TryContinue(processor, block);
+  if (state != BlockState::Continue) return state;
+  // A formula may end on its last line: "\end{aligned}$$".
+  const ClosingAtEnd closing = FindClosingAtEnd(processor.Line());
+  if (closing.TextEnd < 0) return state;
+  math.ClosingFencedCharCount = closing.RunEnd - closing.RunStart + 1;
+  math.Span.End = closing.RunEnd;
+  processor.SetLineEnd(closing.TextEnd);
+  return BlockState::Break;
 }
 
 bool MathBlockParser::NoInfoParser(BlockProcessor&, StringSlice& line, Syntax::IFencedBlock&,
@@ -161,6 +200,8 @@ bool MathBlockParser::FinishClosingLine(BlockProcessor& processor, Syntax::Block
   for (int i = 0; i < count; ++i) processor.NextChar();
   while (IsSpaceOrTab(processor.CurrentChar())) processor.NextChar();
   if (processor.IsBlankLine()) return true;
+  // What follows the run starts a line of its own: "$$    (1)" is a label, not code.
+  processor.RestartIndent();
   if (!TryParseAttributes) return false;
   StringSlice rest = processor.Line();
   if (!TryParseAttributes(processor, rest, block)) return false;

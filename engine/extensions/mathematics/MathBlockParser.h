@@ -14,11 +14,13 @@ namespace Zarodor::Extensions::Mathematics {
 /// Math blocks: an opening fence of exactly two '$' with nothing but spaces or tabs after it,
 /// content lines kept with all their indentation, and a closing run of at least two '$'.
 ///
-/// Two more forms are closed formulas too. A closing run followed by a label or an attribute
+/// Three more forms are closed formulas too. A closing run followed by a label or an attribute
 /// group ("$$ (1)", "$$ {#eq}") ends the block: the group goes to the block where a hook reads
-/// groups, anything else stays text after it. And a paragraph whose line opens with "$$" and
-/// text ("$$\begin{aligned}") becomes a formula from that line on when a closing line follows
-/// it directly: its first line's text is the formula's first line.
+/// groups, anything else stays text after it. A content line that ends with a closing run
+/// ("\end{aligned}$$") ends it too, its text before the run being the formula's last line. And
+/// a paragraph whose line opens with "$$" and text ("$$\begin{aligned}") becomes a formula from
+/// that line on when a closing line follows it directly: its first line's text is the formula's
+/// first line.
 class MathBlockParser : public Parsers::FencedBlockParserBase<MathBlock> {
  public:
   MathBlockParser();
@@ -32,7 +34,8 @@ class MathBlockParser : public Parsers::FencedBlockParserBase<MathBlock> {
   /// is asked of the fence machinery.
   Parsers::BlockState TryOpen(Parsers::BlockProcessor& processor) override;
 
-  /// A closing run followed by a label or group ends the block; the rest as for any fence.
+  /// A closing run followed by a label or group, or at the end of a content line, ends the
+  /// block; the rest as for any fence.
   Parsers::BlockState TryContinue(Parsers::BlockProcessor& processor,
                                   Syntax::Block& block) override;
 

@@ -29,6 +29,20 @@ const std::string_view* DefaultClassOf(Syntax::MarkdownDocument& document,
   return &copy->Class;
 }
 
+/// The closing '$' of a command substitution refused in the current leaf: it was a shell's
+/// dollar too, so it opens no formula of its own.
+struct RefusedCloserLeafState {
+  int Position = -1;
+
+  void ResetForLeaf() { Position = -1; }
+};
+
+bool IsRefusedCloser(Parsers::InlineProcessor& processor, const MathInlineParser& parser,
+                     int position) {
+  const auto* state = Parsers::Inlines::FindLeafState<RefusedCloserLeafState>(processor, parser);
+  return state != nullptr && state->Position == position;
+}
+
 struct Category {
   bool Space = false;
   bool Punctuation = false;
@@ -115,13 +129,12 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   const int openStart = slice.Start;
   const char delimiter = slice.CurrentChar();
 
+  if (IsRefusedCloser(processor, *this, openStart)) return false;
   const char32_t before = CodePointBefore(text, openStart);
   // "_$name$" is an identifier (a shell or template variable), not a formula.
   if (before == static_cast<unsigned char>(delimiter) || before == U'_') return false;
   const int openCount = slice.PeekChar(1) == delimiter ? 2 : 1;
   const int afterOpen = openStart + openCount;
-  // "$(...)" is a shell's command substitution, not a formula.
-  if (openCount == 1 && slice.PeekChar(1) == '(') return false;
 
   const Category beforeCategory = Classify(before);
   if (!beforeCategory.Space && !beforeCategory.Punctuation) return false;
@@ -143,13 +156,24 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   const bool closedBySpace = Classify(beforeClose).Space;
   const char32_t afterCloseChar = CodePointAt(text, closeEnd + 1);
   const Category afterClose = Classify(afterCloseChar);
-  if (!afterClose.Space && !afterClose.Punctuation) return false;
-  // A '$' that opens a command substitution after text with a stray ')' ("$(dirname $0)/$(...)")
-  // closes no formula; after a formula ("$f$(x)") it does.
-  if (afterCloseChar == U'(' && HasUnmatchedClose(text, contentStart, closing.Start)) return false;
   if (closedBySpace != openedBySpace) return false;
   // "${a} ... ${b}" is two template substitutions, not a formula between their dollars.
   if (CodePointAt(text, afterOpen) == U'{' && afterCloseChar == U'{') return false;
+  // A '$' that opens a command substitution after text with a stray ')' ("$(dirname $0)/$(...)")
+  // closes no formula; after a formula ("$f$(x)") it does.
+  if (afterCloseChar == U'(' && HasUnmatchedClose(text, contentStart, closing.Start)) return false;
+  // "$(pwd)/$(ls)": a pair opened by "$(" whose closing '$' runs on into a path, a word or
+  // another substitution is two shell dollars. A formula such as "$(i, j)$" ends before white
+  // space or other punctuation.
+  const bool opensSubstitution = openCount == 1 && CodePointAt(text, afterOpen) == U'(';
+  const bool endsFormula = (afterClose.Space || afterClose.Punctuation) && afterCloseChar != U'(' &&
+                           afterCloseChar != U'/';
+  if (opensSubstitution && !endsFormula) {
+    Parsers::Inlines::GetLeafState<RefusedCloserLeafState>(processor, *this).Position =
+        closing.Start;
+    return false;
+  }
+  if (!afterClose.Space && !afterClose.Punctuation) return false;
 
   // Spaces before the closing run are dropped; a closing run longer than the opening one gives
   // its first characters to the content.

@@ -78,6 +78,30 @@ TEST(MathBlockParser, TheBlockIsAnUnbreakableFencedLeafOfClassMath) {
   EXPECT_EQ(block->Lines[0].Slice.ToString(), " a");
 }
 
+TEST(MathBlockParser, AClosingRunAtTheLastLinesEndIsRecordedAndKeepsTheTextBeforeIt) {
+  const struct {
+    std::string_view Markdown;
+    int ClosingCount;
+    int SpanEnd;
+    std::string_view LastLine;
+  } cases[] = {
+      {"$$\n  a \\$$\n b  $$$ \n", 3, 17, " b"},
+      {"$$\nx$$\n", 2, 5, "x"},
+      {"$$\n\\$$$\n", 2, 6, "\\$"},
+  };
+  for (const auto& c : cases) {
+    auto document = Zarodor::Parsers::MarkdownParser::Parse(c.Markdown, MathPipeline());
+    ASSERT_EQ(document->Count(), 1) << c.Markdown;
+    auto* block = Zarodor::Syntax::As<MathBlock>((*document)[0]);
+    ASSERT_NE(block, nullptr) << c.Markdown;
+    EXPECT_FALSE(block->IsOpen) << c.Markdown;
+    EXPECT_EQ(block->ClosingFencedCharCount, c.ClosingCount) << c.Markdown;
+    EXPECT_EQ(block->Span.End, c.SpanEnd) << c.Markdown;
+    ASSERT_GT(block->Lines.Count(), 0) << c.Markdown;
+    EXPECT_EQ(block->Lines[block->Lines.Count() - 1].Slice.ToString(), c.LastLine) << c.Markdown;
+  }
+}
+
 struct InlineCase {
   std::string_view Markdown;
   int DelimiterCount;
