@@ -37,23 +37,43 @@ int RunEnd(const Parsers::BlockProcessor& processor, CustomContainer& container,
   return index;
 }
 
-// Whether an open custom container stacked above `index` could close at the closing fence of
-// `length` colons on this line: a fence closes the innermost container it can close.
-bool InnerContainerCouldClose(const Parsers::BlockProcessor& processor, int index, int length) {
+// The innermost open custom container stacked above `index` whose fence the closing fence of
+// `length` colons matches exactly, else the innermost one that fence could close, or null.
+const CustomContainer* FenceTargetAbove(const Parsers::BlockProcessor& processor, int index,
+                                        int length) {
+  const CustomContainer* closable = nullptr;
   for (int j = static_cast<int>(processor.OpenedBlocks().size()) - 1; j > index; --j) {
     auto* above =
         Syntax::As<CustomContainer>(processor.OpenedBlocks()[static_cast<std::size_t>(j)].Block);
-    if (above != nullptr && above->OpeningFencedCharCount <= length) return true;
+    if (above == nullptr || above->OpeningFencedCharCount > length) continue;
+    if (above->OpeningFencedCharCount == length) return above;
+    if (closable == nullptr) closable = above;
   }
-  return false;
+  return closable;
 }
 
 // Whether the closing fence on this line, which could close `container`, goes to a container
-// inside it instead.
+// inside it instead: to one whose fence has exactly its length, else, unless `container`'s
+// own fence has it, to the innermost one it can close. A mis-nested longer fence around a
+// shorter one is thus still closed by its own fence.
 bool LeavesFenceInside(const Parsers::BlockProcessor& processor, const CustomContainer& container) {
   const int length = Parsers::FencedBlockParserBase<>::ClosingFenceLength(processor, ':');
-  return length >= container.OpeningFencedCharCount &&
-         InnerContainerCouldClose(processor, processor.CurrentStackIndex(), length);
+  if (length < container.OpeningFencedCharCount) return false;
+  const CustomContainer* target =
+      FenceTargetAbove(processor, processor.CurrentStackIndex(), length);
+  return target != nullptr &&
+         (target->OpeningFencedCharCount == length || container.OpeningFencedCharCount != length);
+}
+
+// The container that a closing fence of `length` colons closes among `innermost` and the run of
+// custom containers directly around it: the innermost whose fence has exactly that length, else
+// `innermost` when the fence can close it; null when it closes none.
+CustomContainer* FenceTargetAround(CustomContainer& innermost, int length) {
+  for (CustomContainer* container = &innermost; container != nullptr;
+       container = Syntax::As<CustomContainer>(container->Parent())) {
+    if (container->OpeningFencedCharCount == length) return container;
+  }
+  return innermost.OpeningFencedCharCount <= length ? &innermost : nullptr;
 }
 
 }  // namespace
@@ -64,11 +84,12 @@ Parsers::BlockState CustomContainerParser::TryOpen(Parsers::BlockProcessor& proc
   // fence is this container's after all.
   const int length = ClosingFenceLength(processor, ':');
   if (length > 0) {
-    auto* container = Syntax::As<CustomContainer>(processor.GetCurrentContainerOpened());
-    if (container != nullptr && container->OpeningFencedCharCount <= length &&
-        FencedBlockParserBase<CustomContainer>::TryContinue(processor, *container) ==
-            Parsers::BlockState::BreakDiscard) {
-      processor.Close(container);
+    auto* innermost = Syntax::As<CustomContainer>(processor.GetCurrentContainerOpened());
+    CustomContainer* target =
+        innermost != nullptr ? FenceTargetAround(*innermost, length) : nullptr;
+    if (target != nullptr && FencedBlockParserBase<CustomContainer>::TryContinue(
+                                 processor, *target) == Parsers::BlockState::BreakDiscard) {
+      processor.Close(target);
       return Parsers::BlockState::BreakDiscard;
     }
   }

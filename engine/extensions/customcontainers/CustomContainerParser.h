@@ -11,14 +11,16 @@ class CustomContainerParser : public Parsers::FencedBlockParserBase<CustomContai
  public:
   CustomContainerParser();
 
-  /// A bare fence that the innermost container the line reached left to a container inside it,
-  /// or to a fenced block, that the line did not reach (a list item or quote around them
-  /// refused the line) closes that container instead of opening one.
+  /// A bare fence that the containers the line reached left to a container inside them, or to
+  /// a fenced block, that the line did not reach (a list item or quote around them refused the
+  /// line) closes one of them instead of opening one: the innermost of the run around the
+  /// innermost reached container whose fence has its length, else that innermost container.
   Parsers::BlockState TryOpen(Parsers::BlockProcessor& processor) override;
 
   /// An open block inside the container that takes every line (a fenced code block) gets a
   /// ':' line before the container may read it as its closing fence; so does an open custom
-  /// container inside it that could close at the fence, the innermost such closing first.
+  /// container inside it whose fence has the closing fence's length, and, unless this
+  /// container's own fence has it, one that could close at the fence (the innermost first).
   Parsers::BlockState TryContinue(Parsers::BlockProcessor& processor,
                                   Syntax::Block& block) override;
 
