@@ -1,9 +1,14 @@
 #include "engine/extensions/customcontainers/CustomContainerParser.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
+#include "engine/extensions/customcontainers/CustomContainerTitle.h"
+#include "engine/helpers/HtmlHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/BlockProcessor.h"
+#include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/TypeTest.h"
 
 namespace Zarodor::Extensions::CustomContainers {
@@ -11,9 +16,87 @@ namespace Zarodor::Extensions::CustomContainers {
 CustomContainerParser::CustomContainerParser() {
   OpeningCharacters = {U':'};
   SetInfoPrefix(std::nullopt);
+  InfoParser = &CustomContainerParser::ParseClassAndTitle;
 }
 
 namespace {
+
+using Helpers::StringSlice;
+
+/// The parts of an opening fence line after the fence: the class word and the title (empty
+/// when there is none), both views of the line.
+struct FenceLineParts {
+  StringSlice Word;
+  StringSlice Title;
+  /// The word ends at a '[' rather than at white space or the line's end.
+  bool BracketAfterWord = false;
+};
+
+// The index of the ']' that closes the '[' at `open`, skipping escaped brackets and counting
+// nested pairs; -1 when the line does not close it.
+int ClosingBracket(const StringSlice& line, int open) {
+  int depth = 0;
+  for (int i = open; i <= line.End; ++i) {
+    const char c = line.Text[static_cast<std::size_t>(i)];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '[') {
+      ++depth;
+    } else if (c == ']' && --depth == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// Splits the rest of an opening fence line into the class word and the title. Text in brackets
+// glued to the word is the title when its ']' ends the line; otherwise everything after the
+// word is, brackets and all, so no text is lost.
+FenceLineParts SplitClassAndTitle(StringSlice line) {
+  line.TrimStart();
+  line.TrimEndSpacesAndTabs();
+  FenceLineParts parts;
+  int end = line.Start;
+  while (end <= line.End) {
+    const char c = line.Text[static_cast<std::size_t>(end)];
+    if (c == ' ' || c == '\t' || c == '[') break;
+    // An escaped bracket is part of the word.
+    end += c == '\\' && end < line.End ? 2 : 1;
+  }
+  parts.Word = StringSlice(line.Text, line.Start, end - 1, line.NewLine);
+  parts.BracketAfterWord = end <= line.End && line.Text[static_cast<std::size_t>(end)] == '[';
+  parts.Title = StringSlice(line.Text, end, line.End, line.NewLine);
+  if (parts.BracketAfterWord && ClosingBracket(line, end) == line.End) {
+    parts.Title = StringSlice(line.Text, end + 1, line.End - 1, line.NewLine);
+  }
+  parts.Title.Trim();
+  return parts;
+}
+
+// The text with escapes and references resolved, as a view that lives as long as the document.
+std::string_view Unescaped(Parsers::BlockProcessor& processor, std::string_view text) {
+  std::string storage;
+  const std::string_view result = Helpers::HtmlHelper::Unescape(text, storage);
+  if (result.data() == text.data() && result.size() == text.size()) return result;
+  return processor.Document()->CopyString(result);
+}
+
+// Makes `title`, a part of the fence line, the first child of `container`: a paragraph of its
+// own class.
+void AddTitle(Parsers::BlockProcessor& processor, CustomContainer& container,
+              const StringSlice& title) {
+  auto* leaf = processor.New<CustomContainerTitle>(container.Parser);
+  leaf->IsOpen = false;
+  leaf->Span = Syntax::SourceSpan(title.Start, title.End);
+  const int column = container.Column() + title.Start - container.Span.Start;
+  leaf->SetLine(processor.LineIndex());
+  leaf->SetColumn(column);
+  leaf->AppendLine(*processor.Document(), title, column, processor.LineIndex(),
+                   processor.CurrentLinePosition(), processor.TrackTrivia());
+  Renderers::Html::HtmlAttributesExtensions::AddClass(*leaf, *processor.Document(), "",
+                                                      "custom-container-title");
+  container.Add(leaf);
+}
 
 int EnclosingRunOf(CustomContainer& container) {
   if (container.EnclosingRun < 0) {
@@ -118,6 +201,29 @@ Parsers::BlockState CustomContainerParser::TryContinue(Parsers::BlockProcessor& 
     if (end > index) processor.ContinueThrough(end);
   }
   return state;
+}
+
+bool CustomContainerParser::ParseClassAndTitle(Parsers::BlockProcessor& processor,
+                                               StringSlice& line, Syntax::IFencedBlock& fenced,
+                                               char openingCharacter) {
+  const FenceLineParts parts = SplitClassAndTitle(line);
+  if (!parts.BracketAfterWord) {
+    // Without a bracket the shared parse reads the word and the arguments as it reads them for
+    // every fence.
+    if (!DefaultInfoParser(processor, line, fenced, openingCharacter)) return false;
+  } else {
+    StringSlice word = line;
+    word.End = parts.Word.End;
+    if (!DefaultInfoParser(processor, word, fenced, openingCharacter)) return false;
+    StringSlice rest(line.Text, parts.Word.End + 1, line.End);
+    rest.Trim();
+    fenced.Arguments = Unescaped(processor, rest.AsSpan());
+  }
+  if (!parts.Title.IsEmpty()) {
+    // Only the constructor installs this info parser, and this parser's blocks are containers.
+    AddTitle(processor, static_cast<CustomContainer&>(fenced), parts.Title);
+  }
+  return true;
 }
 
 CustomContainer* CustomContainerParser::CreateFencedBlock(Parsers::BlockProcessor& processor) {

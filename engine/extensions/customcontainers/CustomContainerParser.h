@@ -6,7 +6,7 @@
 namespace Zarodor::Extensions::CustomContainers {
 
 /// Custom containers on the shared fenced-block machinery: ':' fences of at least three, the
-/// info word taken as a class without prefix.
+/// class word taken as a class without prefix, the rest of the fence line as the title.
 class CustomContainerParser : public Parsers::FencedBlockParserBase<CustomContainer> {
  public:
   CustomContainerParser();
@@ -27,6 +27,14 @@ class CustomContainerParser : public Parsers::FencedBlockParserBase<CustomContai
   /// The new container; one that would nest deeper than the depth limit ends the parse at once
   /// with the depth error, instead of after every line below it has been read at every depth.
   CustomContainer* CreateFencedBlock(Parsers::BlockProcessor& processor) override;
+
+ private:
+  /// The info parser of custom containers, whose blocks it is given: the class is the first
+  /// word, up to a space, a tab or a '['; the rest of the line is the arguments, and the
+  /// container's title, either the text in brackets glued to the word (when they close the
+  /// line) or the text after it as written.
+  static bool ParseClassAndTitle(Parsers::BlockProcessor& processor, Helpers::StringSlice& line,
+                                 Syntax::IFencedBlock& fenced, char openingCharacter);
 };
 
 }  // namespace Zarodor::Extensions::CustomContainers
