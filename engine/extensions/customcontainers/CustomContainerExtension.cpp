@@ -7,6 +7,7 @@
 #include "engine/extensions/customcontainers/CustomContainerParser.h"
 #include "engine/extensions/customcontainers/HtmlCustomContainerInlineRenderer.h"
 #include "engine/extensions/customcontainers/HtmlCustomContainerRenderer.h"
+#include "engine/extensions/customcontainers/HtmlCustomContainerTitleRenderer.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/EmphasisInlineParser.h"
 #include "engine/renderers/HtmlRenderer.h"
@@ -34,6 +35,7 @@ void CustomContainerExtension::Setup(MarkdownPipeline&, Renderers::IMarkdownRend
   auto& renderers = renderer.ObjectRenderers();
   renderers.InsertIfNotAlready<HtmlCustomContainerRenderer>(0);
   renderers.InsertIfNotAlready<HtmlCustomContainerInlineRenderer>(0);
+  renderers.AddIfNotAlready<HtmlCustomContainerTitleRenderer>();
 }
 
 Syntax::Inlines::EmphasisInline* CustomContainerExtension::CreateContainerInline(

@@ -191,7 +191,7 @@ void DefinitionList(DocumentWriter& w) {
 }
 
 void CustomContainer(DocumentWriter& w) {
-  switch (w.Pick(4)) {
+  switch (w.Pick(6)) {
     case 0:
       w.Piece({":::note", "inside @", ":::"});
       break;
@@ -200,6 +200,12 @@ void CustomContainer(DocumentWriter& w) {
       break;
     case 2:
       w.Piece({":::note", "```", ":::", "code @", "```", ":::"});
+      break;
+    case 3:
+      w.Piece({"::: tip Title @ *and* @", "inside @", ":::"});
+      break;
+    case 4:
+      w.Piece({"::::outer[Did @ know?]", ":::inner[@]", "deep @", "::::"});
       break;
     default:
       w.Piece({":::open", "left @"});

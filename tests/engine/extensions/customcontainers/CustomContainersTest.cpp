@@ -11,6 +11,7 @@
 #include "engine/extensions/customcontainers/CustomContainerExtension.h"
 #include "engine/extensions/customcontainers/CustomContainerInline.h"
 #include "engine/extensions/customcontainers/CustomContainerParser.h"
+#include "engine/extensions/customcontainers/CustomContainerTitle.h"
 #include "engine/helpers/FastStringWriter.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/MarkdownParser.h"
@@ -28,6 +29,7 @@ namespace {
 using Zarodor::Extensions::CustomContainers::CustomContainer;
 using Zarodor::Extensions::CustomContainers::CustomContainerExtension;
 using Zarodor::Extensions::CustomContainers::CustomContainerInline;
+using Zarodor::Extensions::CustomContainers::CustomContainerTitle;
 using Zarodor::Parsers::Inlines::EmphasisInlineParser;
 
 std::shared_ptr<Zarodor::MarkdownPipeline> ContainerPipeline() {
@@ -81,9 +83,24 @@ TEST(CustomContainerParser, TheContainerHoldsItsBlocksAndFenceRecord) {
   EXPECT_EQ(container->ClosingFencedCharCount, 7);
   EXPECT_EQ(container->Info, std::optional<std::string_view>("note"));
   EXPECT_EQ(container->Arguments, std::optional<std::string_view>("two words"));
+  ASSERT_EQ(container->Count(), 3);
+  EXPECT_TRUE(Zarodor::Syntax::Is<CustomContainerTitle>(*(*container)[0]));
+  EXPECT_EQ((*container)[1]->GetNodeType(), Zarodor::Syntax::NodeType::ParagraphBlock);
+  EXPECT_EQ((*container)[2]->GetNodeType(), Zarodor::Syntax::NodeType::QuoteBlock);
+}
+
+// The class word ends at a glued '['; the arguments are the rest of the line as for a word
+// ended by a space, escapes resolved.
+TEST(CustomContainerParser, ABracketEndsTheClassWord) {
+  auto document = Zarodor::Parsers::MarkdownParser::Parse(":::tip[Did \\* you?]\nx\n:::\n",
+                                                          ContainerPipeline());
+  ASSERT_EQ(document->Count(), 1);
+  auto* container = Zarodor::Syntax::As<CustomContainer>((*document)[0]);
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->Info, std::optional<std::string_view>("tip"));
+  EXPECT_EQ(container->Arguments, std::optional<std::string_view>("[Did * you?]"));
   ASSERT_EQ(container->Count(), 2);
-  EXPECT_EQ((*container)[0]->GetNodeType(), Zarodor::Syntax::NodeType::ParagraphBlock);
-  EXPECT_EQ((*container)[1]->GetNodeType(), Zarodor::Syntax::NodeType::QuoteBlock);
+  EXPECT_TRUE(Zarodor::Syntax::Is<CustomContainerTitle>(*(*container)[0]));
 }
 
 // A container skips its destructor in the arena, so the fence trivia of a parse that tracks it
@@ -106,6 +123,7 @@ TEST(CustomContainerParser, FenceTriviaOfAContainerLivesInTheDocument) {
 
 TEST(CustomContainerRenderers, WithoutHtmlTagsOnlyTheChildrenAreWritten) {
   EXPECT_EQ(RenderWithoutTags(ContainerPipeline(), ":::note\na ::b:: c\n:::\n"), "a b c\n");
+  EXPECT_EQ(RenderWithoutTags(ContainerPipeline(), "::: note *Title*\nx\n:::\n"), "Title\nx\n");
 }
 
 }  // namespace
