@@ -49,6 +49,12 @@ void EndSpanAtLastItem(Block* list) {
   container->Span.End = container->LastChild()->Span.End;
 }
 
+/// Whether the block on top of the open-block stack is a leaf directly in `item`.
+bool HoldsOpenLeaf(const BlockProcessor& processor, const DefinitionItem& item) {
+  const Block* top = processor.CurrentBlock();
+  return top != nullptr && top == item.LastChild() && top->IsLeafBlock();
+}
+
 }  // namespace
 
 DefinitionListParser::DefinitionListParser() { OpeningCharacters = {U':', U'~'}; }
@@ -163,13 +169,12 @@ BlockState DefinitionListParser::TryContinue(BlockProcessor& processor, Block& b
   }
 
   if (blankLine) {
-    const bool breakable = last == nullptr || last->IsBreakable;
-    if (breakable) {
-      if (!pendingBlank) item.Add(processor.New<Syntax::BlankLineBlock>());
-      // The blocks inside see the blank line, as inside a list item: a list stays one (and
-      // loose), an indented code block keeps it.
-      return BlockState::Continue;
-    }
+    // Noted also when an open fence takes the line: a line after it that is not indented still
+    // ends the definition, and the fence with it.
+    if (!pendingBlank) item.Add(processor.New<Syntax::BlankLineBlock>());
+    // The blocks inside see the blank line, as inside a list item: a list stays one (and
+    // loose), an indented code block keeps it.
+    if (last == nullptr || last->IsBreakable) return BlockState::Continue;
     // An open fenced block takes the line with the white space beyond the definition's indent.
     if (processor.IsCodeIndent()) {
       processor.GoToColumn(processor.ColumnBeforeIndent() + DefinitionIndent);
@@ -181,7 +186,9 @@ BlockState DefinitionListParser::TryContinue(BlockProcessor& processor, Block& b
     // A blank line followed by a line that is not indented ends the definition.
     item.RemoveAt(item.Count() - 1);
     EndSpanAtLastItem(item.Parent());
-    return BlockState::Break;
+    // A leaf still open in it (an unclosed fence) must not take the line: the item refuses it
+    // as a list item would, and the leaf closes with it. A container in it decides itself.
+    return HoldsOpenLeaf(processor, item) ? BlockState::None : BlockState::Break;
   }
   if (IsExactly(last, NodeType::ParagraphBlock)) return BlockState::Continue;
   EndSpanAtLastItem(item.Parent());

@@ -180,25 +180,29 @@ FootnoteGroup& FootnoteParser::GetOrCreateGroup(BlockProcessor& processor) {
 
 BlockState FootnoteParser::TryContinue(BlockProcessor& processor, Block& block) {
   auto& footnote = static_cast<Footnote&>(block);
-  if (processor.CurrentBlock() == nullptr || processor.CurrentBlock()->IsBreakable) {
-    if (processor.IsBlankLine()) {
-      footnote.IsLastLineEmpty = true;
-      // The blocks inside see the blank line, as inside a list item: a list stays one (and
-      // loose), an indented code block keeps it.
-      return BlockState::Continue;
-    }
+  const Block* current = processor.CurrentBlock();
+  const bool breakable = current == nullptr || current->IsBreakable;
+  if (processor.IsBlankLine()) {
+    // Noted also when an open fence takes the line: a line at column 0 after it still ends the
+    // footnote, and the fence with it, as the end of a list item ends one.
+    footnote.IsLastLineEmpty = true;
+    // The blocks inside see the blank line, as inside a list item: a list stays one (and
+    // loose), an indented code block keeps it.
+    if (breakable) return BlockState::Continue;
+  } else {
     if (processor.Column() == 0) {
       if (footnote.IsLastLineEmpty) {
         processor.Close(&footnote);
         return TryOpen(processor, /*continuing=*/false);
       }
-      if (TryOpen(processor, /*continuing=*/true) == BlockState::Continue) {
+      // Directly below its content, an open fence takes the line whatever it holds.
+      if (breakable && TryOpen(processor, /*continuing=*/true) == BlockState::Continue) {
         processor.Close(&footnote);
         return BlockState::Continue;
       }
     }
+    footnote.IsLastLineEmpty = false;
   }
-  footnote.IsLastLineEmpty = false;
   if (processor.IsCodeIndent()) processor.GoToColumn(processor.ColumnBeforeIndent() + 4);
   return BlockState::Continue;
 }

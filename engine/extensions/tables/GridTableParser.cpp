@@ -88,11 +88,16 @@ BlockState GridTableParser::TryOpen(BlockProcessor& processor) {
   };
   std::vector<Column> columns;
   // The first line holds only ASCII ('+', '-', ':' and spaces): bytes are code points here.
+  // It ends with a '+': a line such as "+ -" is a list item.
+  bool closed = false;
   while (line.CurrentChar() == '+') {
     const int columnStart = line.Start;
     line.NextChar();
     line.TrimStart();
-    if (line.IsEmpty()) break;
+    if (line.IsEmpty()) {
+      closed = true;
+      break;
+    }
     char delimiter = '-';
     std::optional<TableColumnAlign> alignment;
     int dashes = 0;
@@ -103,7 +108,7 @@ BlockState GridTableParser::TryOpen(BlockProcessor& processor) {
     if (columns.empty()) columns.reserve(8);
     columns.push_back(Column{columnStart - lineStart, line.Start - lineStart, alignment});
   }
-  if (!line.IsEmpty() || columns.empty()) return BlockState::None;
+  if (!closed || columns.empty()) return BlockState::None;
 
   auto* state = processor.New<GridTableState>();
   state->ColumnSlices.reserve(columns.size());
