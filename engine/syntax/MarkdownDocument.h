@@ -65,12 +65,20 @@ class MarkdownDocument : public ContainerBlock {
   /// Source offsets of the line starts; present only when precise source locations are on.
   std::optional<std::vector<std::int32_t>> LineStartIndexes;
 
+  /// How many link reference definition lookups have found nothing so far: a leaf parsed before
+  /// the block phase is done compares it around its parse, since a definition further down may
+  /// still give such a label its link.
+  std::uint64_t MissedDefinitionLookups() const noexcept { return missedDefinitionLookups_; }
+  /// Counts a lookup that found no definition.
+  void NoteMissedDefinitionLookup() const noexcept { ++missedDefinitionLookups_; }
+
  private:
   // The arena goes first (members are destroyed in reverse order): node destructors never
   // read the source or their links.
   std::string ownedSource_;
   std::string_view sourceText_;
   Helpers::Arena arena_;
+  mutable std::uint64_t missedDefinitionLookups_ = 0;
 };
 
 }  // namespace Zarodor::Syntax
