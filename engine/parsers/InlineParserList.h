@@ -48,19 +48,6 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   // Its nibble search, compiled for the byte shuffles so that the search inlines into it.
   [[gnu::target("ssse3")]] int IndexOfUnrefusedByNibbles(std::string_view text, int start,
                                                          int end) const noexcept;
-  // The first opening of the 16 bytes at `chunkStart` (those of `kept`'s bits) that is not
-  // refused, or -1; the bytes before and after the chunk are read.
-  [[gnu::target("ssse3")]] int FirstInChunk(std::string_view text, const char* chunkStart,
-                                            unsigned kept, int end) const noexcept;
-  // The same for the 32 bytes at `chunkStart`, where the processor has 32-byte shuffles.
-  [[gnu::target("avx2")]] int FirstInWideChunk(std::string_view text, const char* chunkStart,
-                                               int end) const noexcept;
-#endif
-#if defined(__SSE2__) && defined(__GNUC__)
-  // The low-nibble classes of the ASCII bytes of `set` (see `nibbleLow_`).
-  static __m128i NibbleClasses(const std::bitset<128>& set) noexcept;
-  // The filter of `IndexOfUnrefusedByNibbles`, from the ASCII opening characters.
-  void BuildRefusalFilter(std::string_view asciiOpenings) noexcept;
 #endif
   // From the opening character at `found` (or -1) on, the first one not refused.
   int SkipRefused(std::string_view text, int found, int end) const noexcept;
@@ -96,14 +83,6 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   bool nibbleSearch_ = false;
   __m128i nibbleLow_ = {};
   __m128i nibbleHigh_ = {};
-  // The refusal search's filter, in the same classes: the openings that refuse nothing, those
-  // that refuse some neighbour, and the bytes before and after such an opening that at least
-  // one of them accepts.
-  __m128i plainLow_ = {};
-  __m128i refusableLow_ = {};
-  __m128i acceptedBeforeLow_ = {};
-  __m128i acceptedAfterLow_ = {};
-  bool wideSearch_ = false;  // the refusal search takes 32 bytes at a time
 #endif
 };
 
