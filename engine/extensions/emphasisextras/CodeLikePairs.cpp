@@ -98,8 +98,10 @@ void CodeLikePairs::ReplaceByText(Parsers::InlineProcessor& processor, EmphasisI
 void CodeLikePairs::RestoreText(Parsers::InlineProcessor& processor) {
   if (leaf_ != nullptr) leaf_->ProcessInlinesEnd.Unsubscribe(subscription_);
   leaf_ = nullptr;
-  for (EmphasisInline* pair : insertions_) {
-    if (IsCodeLike(*pair)) ReplaceByText(processor, *pair);
+  // An insertion is made after those it holds: from the last made on, each pair's children are
+  // moved once, however deep the pairs nest.
+  for (auto pair = insertions_.rbegin(); pair != insertions_.rend(); ++pair) {
+    if (IsCodeLike(**pair)) ReplaceByText(processor, **pair);
   }
   insertions_.clear();
 }
