@@ -75,12 +75,7 @@ class CharacterMap {
 
   template <class R>
   void Build(const R& maps) {
-    openingCharacters_.reserve(static_cast<std::size_t>(std::ranges::distance(maps)));
-    for (const auto& [key, value] : maps) openingCharacters_.push_back(ToCodePoint(key));
-    std::sort(openingCharacters_.begin(), openingCharacters_.end());
-    openingCharacters_.erase(std::unique(openingCharacters_.begin(), openingCharacters_.end()),
-                             openingCharacters_.end());
-
+    // Built for every pipeline: the ASCII keys need no sorting, only a table.
     std::array<bool, 128> assigned{};
     for (const auto& [key, value] : maps) {
       const char32_t c = ToCodePoint(key);
@@ -88,6 +83,7 @@ class CharacterMap {
         if (!assigned[c]) {
           assigned[c] = true;
           asciiTable_[c] = value;
+          searchSet_[c] = true;
         }
       } else if (std::none_of(otherMap_.begin(), otherMap_.end(),
                               [c](const Pair& entry) { return entry.first == c; })) {
@@ -97,9 +93,14 @@ class CharacterMap {
     std::sort(otherMap_.begin(), otherMap_.end(),
               [](const Pair& a, const Pair& b) { return a.first < b.first; });
 
-    for (char32_t c : openingCharacters_) {
+    openingCharacters_.reserve(static_cast<std::size_t>(std::ranges::distance(maps)));
+    for (char32_t c = 0; c < 128; ++c) {
+      if (assigned[c]) openingCharacters_.push_back(c);
+    }
+    for (const Pair& entry : otherMap_) {
+      openingCharacters_.push_back(entry.first);
       char encoded[4];
-      const int length = CharHelper::EncodeUtf8(c, encoded);
+      const int length = CharHelper::EncodeUtf8(entry.first, encoded);
       if (length > 0) searchSet_[static_cast<unsigned char>(encoded[0])] = true;
     }
   }

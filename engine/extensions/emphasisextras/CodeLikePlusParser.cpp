@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "engine/extensions/emphasisextras/CodeLikePairs.h"
 #include "engine/helpers/CharHelper.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/InlineParserHelpers.h"
+#include "engine/syntax/inlines/EmphasisInline.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
 namespace Zarodor::Extensions::EmphasisExtras {
@@ -12,16 +14,6 @@ namespace Zarodor::Extensions::EmphasisExtras {
 using Helpers::CharHelper;
 
 namespace {
-
-constexpr bool IsWordChar(char c) noexcept {
-  return CharHelper::IsAsciiLetterOrDigit(c) || c == '_';
-}
-
-// `near` is a letter or digit standing alone as a word: `far`, beyond it, neither continues
-// the word nor is another '+' wrapping it.
-constexpr bool IsLoneCharacterWord(char near, char far) noexcept {
-  return CharHelper::IsAsciiLetterOrDigit(near) && !IsWordChar(far) && far != '+';
-}
 
 // Whether the run between `previous` and `next` could open or close an insertion by the
 // flanking rules, but neither once its opening needs text after it and its closing text before
@@ -46,22 +38,40 @@ bool CodeLikePlusParser::Match(Parsers::InlineProcessor& processor, Helpers::Str
   const std::string_view before = processor.TextBefore(slice);
   const char previous = before.empty() ? '\0' : before.back();
   if (previous == '+' || slice.PeekChar() != '+' || slice.PeekChar(2) == '+') return false;
-  const char beforePrevious = before.size() < 2 ? '\0' : before[before.size() - 2];
   const char next = slice.PeekChar(2);
-  const char afterNext = slice.PeekChar(3);
 
-  const bool gluedToLoneCharacter =
-      (IsLoneCharacterWord(previous, beforePrevious) && !IsWordChar(next)) ||
-      (IsLoneCharacterWord(next, afterNext) && !IsWordChar(previous));
-  if (!gluedToLoneCharacter && !HasNoRoleBetweenBrackets(previous, next)) return false;
+  if (HasNoRoleBetweenBrackets(previous, next)) {
+    const int start = slice.Start;
+    auto* text = processor.New<Syntax::Inlines::LiteralInline>(
+        Helpers::StringSlice(slice.Text, start, start + 1));
+    Parsers::Inlines::SetSourceSpan(processor, *text, start, start + 1);
+    processor.Emit(text);
+    slice.Start = start + 2;
+    return true;
+  }
 
-  const int start = slice.Start;
-  auto* text = processor.New<Syntax::Inlines::LiteralInline>(
-      Helpers::StringSlice(slice.Text, start, start + 1));
-  Parsers::Inlines::SetSourceSpan(processor, *text, start, start + 1);
-  processor.Emit(text);
-  slice.Start = start + 2;
-  return true;
+  // Runs glued to a one-character word are left to the emphasis parser, and noted: the pair
+  // they make may be code (`++i and i++`).
+  const char beforePrevious = before.size() < 2 ? '\0' : before[before.size() - 2];
+  if (IsLoneCharacterWord(next, slice.PeekChar(3)) && !IsWordChar(previous)) {
+    Parsers::Inlines::GetLeafState<CodeLikePairs>(processor, *this).NoteOpening(next);
+  } else if (IsLoneCharacterWord(previous, beforePrevious) && !IsWordChar(next)) {
+    Parsers::Inlines::GetLeafState<CodeLikePairs>(processor, *this)
+        .NoteClosing(processor, previous);
+  }
+  return false;
+}
+
+Syntax::Inlines::EmphasisInline* CodeLikePlusParser::CreateInsertion(
+    Parsers::InlineProcessor& processor, char delimiterChar, int delimiterCount) const {
+  if (delimiterChar != '+' || delimiterCount != 2) return nullptr;
+  CodeLikePairs* pairs = Parsers::Inlines::FindLeafState<CodeLikePairs>(processor, *this);
+  if (pairs == nullptr || !pairs->Watches()) return nullptr;
+  auto* insertion = processor.New<Syntax::Inlines::EmphasisInline>();
+  insertion->DelimiterChar = delimiterChar;
+  insertion->DelimiterCount = delimiterCount;
+  pairs->NoteInsertion(*insertion);
+  return insertion;
 }
 
 }  // namespace Zarodor::Extensions::EmphasisExtras

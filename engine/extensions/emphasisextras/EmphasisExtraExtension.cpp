@@ -42,10 +42,16 @@ void EmphasisExtraExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   }
   if (addPlus) {
     descriptors.emplace_back('+', 2, 2, /*enableWithinWord=*/false);
-    // `C++`, `i++`: runs of code-like prose are read as text before they can pair.
+    // `C(++)`, `++i and i++`: runs of code-like prose are read as text before they can pair,
+    // or their pair once it is made.
     if (!pipeline.InlineParsers.Contains<CodeLikePlusParser>()) {
+      auto reader = std::make_unique<CodeLikePlusParser>();
+      parser->TryCreateEmphasisInlineList.push_back(
+          [plus = reader.get()](Parsers::InlineProcessor& processor, char c, int count) {
+            return plus->CreateInsertion(processor, c, count);
+          });
       pipeline.InlineParsers.InsertBefore<Parsers::Inlines::EmphasisInlineParser>(
-          std::make_unique<CodeLikePlusParser>());
+          std::move(reader));
     }
   }
   if (addEquals) descriptors.emplace_back('=', 2, 2, /*enableWithinWord=*/false);

@@ -12,9 +12,10 @@ namespace Zarodor::Extensions::EmphasisExtras {
 /// Emphasis extras: strikethrough ("~~"), subscript ("~"), superscript ("^"), inserted ("++")
 /// and marked ("==") text, as delimiters of the core emphasis parser and elements chosen by the
 /// core emphasis renderer. Its one parser, put before the emphasis parser with the '+' kind,
-/// reads the "++" of code-like prose (`C++`, `i++`, `C(++)`) as text; no node of its own.
+/// keeps the "++" of code-like prose (`C(++)`, `++i and i++`) as text, with a node maker of the
+/// emphasis parser for its insertions; no node of its own.
 ///
-/// Files: EmphasisExtraOptions, CodeLikePlusParser, EmphasisExtraExtension.
+/// Files: EmphasisExtraOptions, CodeLikePlusParser, CodeLikePairs, EmphasisExtraExtension.
 class EmphasisExtraExtension : public IMarkdownExtension {
  public:
   explicit EmphasisExtraExtension(EmphasisExtraOptions options = EmphasisExtraOptions::Default)

@@ -249,6 +249,21 @@ bool IsSetOff(const Parsers::InlineProcessor& processor, const StringSlice& slic
   return before.empty() || CharHelper::WhitespaceLengthBefore(before, before.size()) > 0;
 }
 
+// What a group must hold to be taken by `target`. Bare names go on links, images and code
+// spans, where authors write them (`[f](a.zip){download}`); elsewhere braces of bare names are
+// text, such as the subscript of unrendered TeX after an emphasis run (`b_{t-1}`).
+GroupContent ContentFor(const MarkdownObject& target) noexcept {
+  if (!target.IsInline()) return GroupContent::Attributes;
+  switch (static_cast<const Syntax::Inlines::Inline&>(target).GetNodeType()) {
+    case Syntax::NodeType::LinkInline:
+    case Syntax::NodeType::AutolinkInline:
+    case Syntax::NodeType::CodeInline:
+      return GroupContent::BareNamesToo;
+    default:
+      return GroupContent::Attributes;
+  }
+}
+
 bool IsAtxHeading(const Syntax::Block& block) noexcept {
   const auto* heading = Syntax::As<Syntax::HeadingBlock>(&block);
   return heading != nullptr && !heading->IsSetext;
@@ -361,7 +376,7 @@ bool GenericAttributesParser::Match(Parsers::InlineProcessor& processor, StringS
   if (forBlock && (!IsSetOff(processor, slice) || IsAtxHeading(*processor.Block()))) return false;
   HtmlAttributes parsed;
   if (!TryParse(slice, parsed, &state.Scan, forBlock ? GroupPlace::EndOfLine : GroupPlace::Anywhere,
-                forBlock ? GroupContent::Attributes : GroupContent::BareNamesToo)) {
+                ContentFor(*target))) {
     return false;
   }
   Syntax::Block* next = FindLoneGroupTarget(processor, slice, *target);

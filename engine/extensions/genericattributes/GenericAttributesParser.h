@@ -27,7 +27,7 @@ enum class GroupPlace {
 enum class GroupContent {
   /// An id, a class or a `name=value`: bare names alone are words in braces (`{Object}`).
   Attributes,
-  /// Bare names count too, as on an inline element (`[f](a.zip){download}`).
+  /// Bare names count too, as on a link, an image or a code span (`[f](a.zip){download}`).
   BareNamesToo,
 };
 
@@ -39,8 +39,9 @@ enum class GroupContent {
 /// class or `name=value` (bare names, `{Object}`, are text there), is set off by white space and
 /// ends its line, alone or with groups glued to it (`{.a}{.b}`), so braces glued to a word
 /// (`f(){x=1}`) or inside a sentence stay in it; an ATX heading's group is its opening line's.
-/// A lone group before a block that writes nothing (a link reference definition) stays text. A
-/// group glued to an emphasis run that closes nothing comes back as text.
+/// A lone group before a block that writes nothing (a link reference definition) stays text.
+/// Bare names alone count only on links, images and code spans: after emphasis they are text
+/// (`b_{t-1}`). A group glued to an emphasis run that closes nothing comes back as text.
 class GenericAttributesParser : public Parsers::InlineParser {
  public:
   GenericAttributesParser();

@@ -178,5 +178,56 @@ TEST(InlineParserListTest, RefusedOpeningsAreSkippedInLongTexts) {
   }
 }
 
+// Openings refused by the byte before and by the byte after at once, beside openings that
+// refuse nothing, as the auto-links' letters stand beside the punctuation of other parsers: the
+// answer is the first opening, byte by byte, that its parser accepts there, from any start and
+// to any end.
+TEST(InlineParserListTest, OpeningsRefusedOnBothSidesAreSkippedInLongTexts) {
+  const auto declining = [](InlineProcessor&, StringSlice&) { return false; };
+  struct Letter {
+    char opening;
+    char acceptedAfter;  // the one byte after it that it does not refuse
+  };
+  const Letter letters[] = {{'h', 't'}, {'m', 'a'}, {'t', 'e'}};
+  OrderedList<InlineParser> parsers;
+  for (const Letter& letter : letters) {
+    auto parser = std::make_unique<ActionParser>(static_cast<char32_t>(letter.opening), declining);
+    for (char c = 'a'; c <= 'z'; ++c) parser->RefusedAfter.set(static_cast<std::size_t>(c));
+    parser->RefusedBefore.set();
+    parser->RefusedBefore.reset(static_cast<std::size_t>(letter.acceptedAfter));
+    parsers.Add(std::move(parser));
+  }
+  parsers.Add(std::make_unique<ActionParser>(U'*', declining));
+  const InlineParserList list(std::move(parsers));
+  const auto expected = [&](const std::string& text, int start, int end) {
+    end = std::min(end, static_cast<int>(text.size()) - 1);
+    for (int i = std::max(start, 0); i <= end; ++i) {
+      const char c = text[static_cast<std::size_t>(i)];
+      if (c == '*') return i;
+      for (const Letter& letter : letters) {
+        if (c != letter.opening) continue;
+        const char before = i > 0 ? text[static_cast<std::size_t>(i - 1)] : ' ';
+        const bool refusedBefore = before >= 'a' && before <= 'z';
+        const bool refusedAfter =
+            i < end && static_cast<unsigned char>(text[static_cast<std::size_t>(i + 1)]) < 0x80 &&
+            text[static_cast<std::size_t>(i + 1)] != letter.acceptedAfter;
+        if (!refusedBefore && !refusedAfter) return i;
+      }
+    }
+    return -1;
+  };
+  const std::string alphabet = "hmtaeeex  *\xC3\xA9";
+  std::mt19937 random(13);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 120);
+    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+    const int start = static_cast<int>(random() % (length + 1));
+    const int end = static_cast<int>(random() % (length + 2)) - 1;
+    ASSERT_EQ(list.IndexOfOpeningCharacter(text, start, end), expected(text, start, end))
+        << text << " " << start << " " << end;
+  }
+}
+
 }  // namespace
 }  // namespace ZarodorTests
