@@ -46,14 +46,6 @@ BlockProcessor::BlockProcessorCache& BlockProcessor::Cache() {
   return cache;
 }
 
-BlockProcessor::Rental BlockProcessor::Rent(Syntax::MarkdownDocument* document,
-                                            BlockParserList* parsers,
-                                            MarkdownParserContext* context, bool trackTrivia) {
-  Rental processor = Cache().Rent();
-  processor->Setup(document, parsers, context, trackTrivia);
-  return processor;
-}
-
 void BlockProcessor::Setup(Syntax::MarkdownDocument* document, BlockParserList* parsers,
                            MarkdownParserContext* context, bool trackTrivia) {
   if (document == nullptr) ThrowHelper::ArgumentNullException("document");
@@ -64,8 +56,18 @@ void BlockProcessor::Setup(Syntax::MarkdownDocument* document, BlockParserList* 
   trackTrivia_ = trackTrivia;
 }
 
-BlockProcessor::Rental BlockProcessor::CreateChild() {
-  return Rent(document_, parsers_, context_, trackTrivia_);
+BlockLineDriver BlockProcessor::CreateChild() {
+  return BlockLineDriver(document_, parsers_, context_, trackTrivia_);
+}
+
+void BlockLineDriver::Restart() {
+  BlockProcessor& processor = *processor_;
+  Syntax::MarkdownDocument* const document = processor.document_;
+  BlockParserList* const parsers = processor.parsers_;
+  MarkdownParserContext* const context = processor.context_;
+  const bool trackTrivia = processor.trackTrivia_;
+  processor.Reset();
+  processor.Setup(document, parsers, context, trackTrivia);
 }
 
 void BlockProcessor::Reset() {

@@ -83,10 +83,10 @@ StringSlice WatchForNull(Helpers::LineReader& reader, MarkdownDocument& document
   return line;
 }
 
-void ProcessBlocks(BlockProcessor& processor, MarkdownDocument& document) {
+void ProcessBlocks(BlockLineDriver& blocks, MarkdownDocument& document) {
   Helpers::LineReader reader(document.SourceText());
-  processor.ProcessLines(reader, &WatchForNull);
-  processor.CloseAll(true);
+  blocks.ProcessLines(reader, &WatchForNull);
+  blocks.CloseAll(/*force=*/true);
 }
 
 struct ContainerItem {
@@ -497,11 +497,10 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
   }
 
   {
-    BlockProcessor::Rental blocks =
-        BlockProcessor::Rent(document, &used.BlockParsers(), context, used.TrackTrivia);
+    BlockLineDriver blocks(document, &used.BlockParsers(), context, used.TrackTrivia);
     blocks->Open(document);
-    ProcessBlocks(*blocks, *document);
-    if (used.TrackTrivia) blocks->GiveTrailingTrivia();
+    ProcessBlocks(blocks, *document);
+    if (used.TrackTrivia) blocks.GiveTrailingTrivia();
     document->LineCount = blocks->LineIndex();
   }
 
