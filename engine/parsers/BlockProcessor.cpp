@@ -387,6 +387,8 @@ void BlockProcessor::Replace(Block* block, Block* replacement) {
   }
 }
 
+void BlockProcessor::EndDeclined(Block& block) { Close(&block); }
+
 void BlockProcessor::SettleUnreachedTop() {
   // The top block is not open and is no paragraph: nothing continues it lazily, so it closes on
   // this line anyway. Closed now, before a paragraph is opened over it, a paragraph that its
@@ -538,6 +540,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
   // left to `ClearUnreached`.
   int reached = 1;
   int stackEnd = -1;
+  Block* declined = nullptr;
 
   for (int i = 1; i < static_cast<int>(openedBlocks_.size()); ++i) {
     ParseIndent();
@@ -570,6 +573,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
       // A paragraph above is not reached: the line can only take it lazily. (Elsewhere a stale
       // record is harmless: the paragraph is reached again, closed, or not asked about.)
       continuedParagraph_ = nullptr;
+      declined = block;
       break;
     }
 
@@ -611,6 +615,9 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
     if (i == sizeBefore - 1 || !continueProcessingLine_) break;
   }
+  // Or not at all: a block that takes no lazy lines ends with what it holds when it declines.
+  if (declined != nullptr && !declined->Parser->AllowsLazyLines) [[unlikely]]
+    EndDeclined(*declined);
   NoteUnreached(reached, stackEnd);
 }
 

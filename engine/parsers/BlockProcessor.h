@@ -357,6 +357,8 @@ class BlockProcessor {
   Helpers::StringSlice line_;
 
   void CloseAt(int index);
+  // A block that takes no lazy lines declined the line: it closes now, with what it holds.
+  [[gnu::cold, gnu::noinline]] void EndDeclined(Syntax::Block& block);
   bool CloseOnly(int index);
   void SettleUnreachedTop();
   // The bodies of the public line steps, inlined into them and into the line loop of

@@ -361,6 +361,47 @@ TEST(BlockLineTest, IndentedLineAfterAParagraphIsParagraphText) {
   EXPECT_EQ(phase.Document().LastChild()->Line(), 3);
 }
 
+// The default parsers with a note parser first.
+BlockPhase NotePhase(bool allowsLazyLines) {
+  Helpers::OrderedList<BlockParser> parsers;
+  parsers.Add(std::make_unique<TestNoteParser>(allowsLazyLines));
+  parsers.Add(std::make_unique<TestQuoteParser>());
+  parsers.Add(std::make_unique<TestListParser>());
+  parsers.Add(std::make_unique<TestCodeParser>());
+  parsers.Add(std::make_unique<TestParagraphParser>());
+  return BlockPhase(std::move(parsers));
+}
+
+TEST(BlockLineTest, AContainerThatRefusesLazyLinesEndsAtALineItDeclines) {
+  struct Case {
+    const char* Markdown;
+    const char* Lazy;     // the note takes lazy lines
+    const char* Refused;  // it does not
+  };
+  const Case cases[] = {
+      {"! a\nb", "quote(paragraph[a|b])", "quote(paragraph[a]),paragraph[b]"},
+      {"! a\n    b\nc\n    d", "quote(paragraph[a|b|c|d])", "quote(paragraph[a|b]),paragraph[c|d]"},
+      {"! - a\nb", "quote(list(item(paragraph[a|b])))",
+       "quote(list(item(paragraph[a]))),paragraph[b]"},
+      {"! > a\nb", "quote(quote(paragraph[a|b]))", "quote(quote(paragraph[a])),paragraph[b]"},
+      // What the note takes stays in it either way.
+      {"! a\n\n    b\n- c", "quote(paragraph[a],paragraph[b]),list(item(paragraph[c]))",
+       "quote(paragraph[a],paragraph[b]),list(item(paragraph[c]))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Markdown);
+    auto lazy = NotePhase(/*allowsLazyLines=*/true);
+    lazy.Parse(c.Markdown);
+    EXPECT_EQ(Children(lazy.Document()), c.Lazy);
+    auto refused = NotePhase(/*allowsLazyLines=*/false);
+    refused.Lines(c.Markdown);
+    // The note closed on the line it declined, before the end of the text.
+    EXPECT_FALSE(refused.Processor().IsOpen(refused.Document()[0]));
+    refused.Parse("");
+    EXPECT_EQ(Children(refused.Document()), c.Refused);
+  }
+}
+
 TEST(BlockLineTest, BlocksAreClosedTopmostFirst) {
   std::vector<std::string> closed;
   Helpers::OrderedList<BlockParser> parsers;
