@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "engine/Markdown.h"
+#include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
+#include "engine/MarkdownPipelineBuilder.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
 #include "tests/engine/extensions/Tokens.h"
 
@@ -236,6 +239,52 @@ void FrontMatter(DocumentWriter& w) {
   }
 }
 
+void MathBlock(DocumentWriter& w) {
+  switch (w.Pick(3)) {
+    case 0:
+      w.Piece({"$$", "@ + 1", "$$"});
+      break;
+    case 1:
+      w.Piece({"$$", "@", "", "@ after"});
+      break;
+    default:
+      w.Piece({"Text @", "$$", "@", "$$"});
+      break;
+  }
+}
+
+void Abbreviation(DocumentWriter& w) {
+  // The definition writes nothing of its own; a word it names keeps its place.
+  const std::string name = "AB" + std::to_string(w.Label());
+  w.Raw("*[" + name + "]: Alpha Beta\n\n");
+  w.Piece({"Use " + name + " @", "and @"});
+}
+
+void Figure(DocumentWriter& w) {
+  switch (w.Pick(3)) {
+    case 0:
+      w.Piece({"^^^ @", "Inside @", "^^^ @"});
+      break;
+    case 1:
+      w.Piece({"^^^", "> @", "", "- @", "^^^"});
+      break;
+    default:
+      w.Piece({"^^^", "open @"});
+      break;
+  }
+}
+
+void Footer(DocumentWriter& w) {
+  switch (w.Pick(2)) {
+    case 0:
+      w.Piece({"^^ @ by", "^^ @ more"});
+      break;
+    default:
+      w.Piece({"Text @", "^^ @"});
+      break;
+  }
+}
+
 void ExpectKeepsLines(const Family& family,
                       const std::shared_ptr<Zarodor::MarkdownPipeline>& with) {
   const std::shared_ptr<Zarodor::MarkdownPipeline> without;
@@ -285,21 +334,73 @@ TEST_P(BlockFamiliesKeepLines, EveryLineOnceInOrder) {
   ExpectKeepsLines(family, PipelineFor(family.Keywords));
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, BlockFamiliesKeepLines,
-                         testing::Values(Family{"gridtables", GridTable},
-                                         Family{"pipetables", PipeTable, /*CrLf=*/true},
-                                         Family{"footnotes", Footnote},
-                                         Family{"definitionlists", DefinitionList},
-                                         Family{"customcontainers", CustomContainer},
-                                         Family{"alerts+pipetables+definitionlists", Alert},
-                                         Family{"yaml", FrontMatter}),
+// One row per keyword whose family adds block parsers (a keyword may go with others it meets).
+const Family kFamilies[] = {
+    Family{"gridtables", GridTable},
+    Family{"pipetables", PipeTable, /*CrLf=*/true},
+    Family{"gfm-pipetables", PipeTable},
+    Family{"footnotes", Footnote},
+    Family{"definitionlists", DefinitionList},
+    Family{"customcontainers", CustomContainer},
+    Family{"alerts+pipetables+definitionlists", Alert},
+    Family{"yaml", FrontMatter},
+    Family{"mathematics", MathBlock},
+    Family{"abbreviations", Abbreviation},
+    Family{"figures", Figure},
+    Family{"footers", Footer},
+};
+
+// The keywords whose families add no block parser (checked below), and those that switch on
+// other rows' families.
+constexpr std::string_view kNoBlockParser[] = {
+    "common",        "emphasisextras",  "listextras", "hardlinebreak",     "globalization",
+    "citations",     "attributes",      "emojis",     "bootstrap",         "medialinks",
+    "smartypants",   "autoidentifiers", "tasklists",  "diagrams",          "nofollowlinks",
+    "noopenerlinks", "noreferrerlinks", "nohtml",     "nonascii-noescape", "autolinks",
+};
+constexpr std::string_view kOtherRows[] = {"advanced"};
+
+INSTANTIATE_TEST_SUITE_P(Families, BlockFamiliesKeepLines, testing::ValuesIn(kFamilies),
                          [](const testing::TestParamInfo<Family>& info) {
                            std::string name = info.param.Keywords;
                            for (char& c : name) {
-                             if (c == '+') c = '_';
+                             if (c == '+' || c == '-') c = '_';
                            }
                            return name;
                          });
+
+template <std::size_t N>
+bool Holds(const std::string_view (&list)[N], std::string_view keyword) {
+  return std::find(std::begin(list), std::end(list), keyword) != std::end(list);
+}
+
+// Whether `keyword` is one of the '+'-separated keywords of `keywords`.
+bool Names(std::string_view keywords, std::string_view keyword) {
+  for (std::size_t at = 0; at <= keywords.size();) {
+    const std::size_t plus = std::min(keywords.find('+', at), keywords.size());
+    if (keywords.substr(at, plus - at) == keyword) return true;
+    at = plus + 1;
+  }
+  return false;
+}
+
+// A new keyword has a row or stands among those without one, and one that adds a block parser
+// has a row: a missing row fails here.
+TEST(BlockFamiliesKeepLinesTable, EveryKeywordThatAddsBlockParsersHasARow) {
+  const int coreParsers = Zarodor::MarkdownPipelineBuilder().BlockParsers.Count();
+  for (const std::string_view keyword : Zarodor::MarkdownExtensions::Keywords()) {
+    SCOPED_TRACE(keyword);
+    if (Holds(kOtherRows, keyword)) continue;
+    bool hasRow = false;
+    for (const Family& family : kFamilies) hasRow = hasRow || Names(family.Keywords, keyword);
+    EXPECT_NE(hasRow, Holds(kNoBlockParser, keyword))
+        << "a row, or the list of keywords without one";
+    if (Holds(kNoBlockParser, keyword)) {
+      // (nohtml takes one away)
+      EXPECT_LE(PipelineFor(keyword)->BlockParsers().Count(), coreParsers);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace ZarodorTests
