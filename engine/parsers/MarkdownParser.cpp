@@ -528,7 +528,7 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
 
 }  // namespace
 
-void MarkdownParser::CheckLength(std::string_view text) {
+MarkdownParser::CheckedText MarkdownParser::CheckLength(std::string_view text) {
   std::size_t length = text.size();
   // Only a text longer than a third of the limit can pass it by its U+0000 growing; one already
   // past it is not read at all.
@@ -537,6 +537,7 @@ void MarkdownParser::CheckLength(std::string_view text) {
     length += 2 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0'));
   }
   Helpers::LineReader::CheckTextLength(length);
+  return CheckedText(text);
 }
 
 std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
@@ -551,8 +552,8 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
 
 namespace {
 
-std::unique_ptr<MarkdownDocument> NewBorrowingDocument(std::string_view text) {
-  MarkdownParser::CheckLength(text);
+std::unique_ptr<MarkdownDocument> NewBorrowingDocument(MarkdownParser::CheckedText checked) {
+  std::string_view text = checked.Text();
   auto document = std::make_unique<MarkdownDocument>();
   if (text.data() == nullptr) text = std::string_view("", 0);  // as the copy would be
   // A U+0000 is found by the line loop, which then switches to a replaced copy.
@@ -565,6 +566,12 @@ std::unique_ptr<MarkdownDocument> NewBorrowingDocument(std::string_view text) {
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
     std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
     MarkdownParserContext* context) {
+  return ParseBorrowed(CheckLength(text), pipeline, context);
+}
+
+std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
+    CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline,
+    MarkdownParserContext* context) {
   auto document = NewBorrowingDocument(text);
   ParseSource(document.get(), pipeline, context);
   return document;
@@ -573,6 +580,12 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
     std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
     const BlocksDone& done, MarkdownParserContext* context, LaterText laterText) {
+  return ParseBorrowedInStages(CheckLength(text), pipeline, done, context, laterText);
+}
+
+std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
+    CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline, const BlocksDone& done,
+    MarkdownParserContext* context, LaterText laterText) {
   auto document = NewBorrowingDocument(text);
   ParseSource(document.get(), pipeline, context, &done, laterText);
   return document;
