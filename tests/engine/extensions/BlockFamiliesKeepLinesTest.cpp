@@ -21,6 +21,7 @@
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
+#include "tests/engine/extensions/KeywordTables.h"
 #include "tests/engine/extensions/Tokens.h"
 
 namespace ZarodorTests {
@@ -350,15 +351,13 @@ const Family kFamilies[] = {
     Family{"footers", Footer},
 };
 
-// The keywords whose families add no block parser (checked below), and those that switch on
-// other rows' families.
+// The keywords whose families add no block parser (checked below).
 constexpr std::string_view kNoBlockParser[] = {
     "common",        "emphasisextras",  "listextras", "hardlinebreak",     "globalization",
     "citations",     "attributes",      "emojis",     "bootstrap",         "medialinks",
     "smartypants",   "autoidentifiers", "tasklists",  "diagrams",          "nofollowlinks",
     "noopenerlinks", "noreferrerlinks", "nohtml",     "nonascii-noescape", "autolinks",
 };
-constexpr std::string_view kOtherRows[] = {"advanced"};
 
 INSTANTIATE_TEST_SUITE_P(Families, BlockFamiliesKeepLines, testing::ValuesIn(kFamilies),
                          [](const testing::TestParamInfo<Family>& info) {
@@ -369,32 +368,16 @@ INSTANTIATE_TEST_SUITE_P(Families, BlockFamiliesKeepLines, testing::ValuesIn(kFa
                            return name;
                          });
 
-template <std::size_t N>
-bool Holds(const std::string_view (&list)[N], std::string_view keyword) {
-  return std::find(std::begin(list), std::end(list), keyword) != std::end(list);
-}
-
-// Whether `keyword` is one of the '+'-separated keywords of `keywords`.
-bool Names(std::string_view keywords, std::string_view keyword) {
-  for (std::size_t at = 0; at <= keywords.size();) {
-    const std::size_t plus = std::min(keywords.find('+', at), keywords.size());
-    if (keywords.substr(at, plus - at) == keyword) return true;
-    at = plus + 1;
-  }
-  return false;
-}
-
 // A new keyword has a row or stands among those without one, and one that adds a block parser
 // has a row: a missing row fails here.
 TEST(BlockFamiliesKeepLinesTable, EveryKeywordThatAddsBlockParsersHasARow) {
   const int coreParsers = Zarodor::MarkdownPipelineBuilder().BlockParsers.Count();
-  for (const std::string_view keyword : Zarodor::MarkdownExtensions::Keywords()) {
+  for (const std::string_view keyword : TableKeywords()) {
     SCOPED_TRACE(keyword);
-    if (Holds(kOtherRows, keyword)) continue;
     bool hasRow = false;
-    for (const Family& family : kFamilies) hasRow = hasRow || Names(family.Keywords, keyword);
-    EXPECT_NE(hasRow, Holds(kNoBlockParser, keyword))
-        << "a row, or the list of keywords without one";
+    for (const Family& family : kFamilies)
+      hasRow = hasRow || NamesKeyword(family.Keywords, keyword);
+    ExpectRowOrNone(keyword, hasRow, kNoBlockParser);
     if (Holds(kNoBlockParser, keyword)) {
       // (nohtml takes one away)
       EXPECT_LE(PipelineFor(keyword)->BlockParsers().Count(), coreParsers);

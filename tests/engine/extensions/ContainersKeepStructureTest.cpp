@@ -20,6 +20,7 @@
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
+#include "tests/engine/extensions/KeywordTables.h"
 #include "tests/engine/extensions/Tokens.h"
 
 namespace ZarodorTests {
@@ -383,8 +384,7 @@ const Container kContainers[] = {
 
 // The keywords whose families make no such block, or one whose content this test cannot read
 // back (a grid table's cells stand between pipes; a footer writes its paragraphs without their
-// tags, so that the text of one runs into the next): their fixtures hold them. Then those that
-// switch on other rows' families.
+// tags, so that the text of one runs into the next): their fixtures hold them.
 constexpr std::string_view kNoContainer[] = {
     "common",        "pipetables",      "gfm-pipetables", "emphasisextras", "listextras",
     "hardlinebreak", "globalization",   "citations",      "attributes",     "gridtables",
@@ -393,26 +393,18 @@ constexpr std::string_view kNoContainer[] = {
     "noopenerlinks", "noreferrerlinks", "nohtml",         "yaml",           "nonascii-noescape",
     "autolinks",     "footers",
 };
-constexpr std::string_view kOtherRows[] = {"advanced"};
 
 INSTANTIATE_TEST_SUITE_P(Containers, ContainersKeepStructure, testing::ValuesIn(kContainers),
                          [](const testing::TestParamInfo<Container>& info) {
                            return std::string(info.param.Name);
                          });
 
-template <std::size_t N>
-bool Holds(const std::string_view (&list)[N], std::string_view keyword) {
-  return std::find(std::begin(list), std::end(list), keyword) != std::end(list);
-}
-
 // A new keyword has a row or stands among those without one: a missing row fails here.
 TEST(ContainersKeepStructureTable, EveryKeywordHasARowOrNone) {
-  for (const std::string_view keyword : Zarodor::MarkdownExtensions::Keywords()) {
-    if (Holds(kOtherRows, keyword)) continue;
+  for (const std::string_view keyword : TableKeywords()) {
     bool hasRow = false;
     for (const Container& c : kContainers) hasRow = hasRow || c.Keywords == keyword;
-    EXPECT_NE(hasRow, Holds(kNoContainer, keyword))
-        << keyword << ": a row, or the list of keywords without one";
+    ExpectRowOrNone(keyword, hasRow, kNoContainer);
   }
 }
 

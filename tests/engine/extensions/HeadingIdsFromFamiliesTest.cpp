@@ -13,6 +13,7 @@
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
+#include "tests/engine/extensions/KeywordTables.h"
 
 namespace ZarodorTests {
 namespace {
@@ -40,8 +41,7 @@ constexpr HeadingSample kSamples[] = {
 };
 
 // The keywords whose families show no text of their own in a heading (block families, switches,
-// renderers, markers read only elsewhere, an identifier given by hand), and those that switch on
-// other rows' families.
+// renderers, markers read only elsewhere, an identifier given by hand).
 constexpr std::string_view kNoHeadingText[] = {
     "common",
     "alerts",
@@ -66,7 +66,6 @@ constexpr std::string_view kNoHeadingText[] = {
     "yaml",
     "nonascii-noescape",
 };
-constexpr std::string_view kOtherRows[] = {"advanced"};
 
 // The id of the first heading of `html`, or "(none)".
 std::string FirstHeadingId(const std::string& html) {
@@ -85,19 +84,12 @@ TEST(HeadingIdsFromFamiliesTest, AHeadingOfEachFamilysSampleGetsAnIdFromItsText)
   }
 }
 
-template <std::size_t N>
-bool Holds(const std::string_view (&list)[N], std::string_view keyword) {
-  return std::find(std::begin(list), std::end(list), keyword) != std::end(list);
-}
-
 // A new keyword has a sample or stands among those without one: a missing row fails here.
 TEST(HeadingIdsFromFamiliesTest, EveryKeywordHasASampleOrNone) {
-  for (const std::string_view keyword : Zarodor::MarkdownExtensions::Keywords()) {
-    if (Holds(kOtherRows, keyword)) continue;
+  for (const std::string_view keyword : TableKeywords()) {
     bool hasRow = false;
     for (const HeadingSample& sample : kSamples) hasRow = hasRow || sample.Keywords == keyword;
-    EXPECT_NE(hasRow, Holds(kNoHeadingText, keyword))
-        << keyword << ": a sample, or the list of keywords without one";
+    ExpectRowOrNone(keyword, hasRow, kNoHeadingText);
   }
 }
 

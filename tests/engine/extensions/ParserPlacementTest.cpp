@@ -15,6 +15,7 @@
 
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
+#include "tests/engine/extensions/KeywordTables.h"
 
 namespace ZarodorTests {
 namespace {
@@ -131,13 +132,12 @@ const PlacementCase kPlacements[] = {
 };
 
 // The keywords whose families put no parser in either list (they set switches, subscribe to
-// events, add item parsers or renderers), and those that switch on other rows' families.
+// events, add item parsers or renderers).
 constexpr std::string_view kNoParser[] = {
     "common",        "hardlinebreak",   "globalization",   "citations",         "listextras",
     "bootstrap",     "medialinks",      "autoidentifiers", "diagrams",          "nofollowlinks",
     "noopenerlinks", "noreferrerlinks", "nohtml",          "nonascii-noescape",
 };
-constexpr std::string_view kOtherRows[] = {"advanced"};
 
 INSTANTIATE_TEST_SUITE_P(Families, ParserPlacementTest, testing::ValuesIn(kPlacements),
                          [](const testing::TestParamInfo<PlacementCase>& info) {
@@ -159,17 +159,11 @@ std::vector<std::string> AddedParsers(std::string_view keywords, ParserKind kind
   return added;
 }
 
-template <std::size_t N>
-bool Holds(const std::string_view (&list)[N], std::string_view keyword) {
-  return std::find(std::begin(list), std::end(list), keyword) != std::end(list);
-}
-
 // A new keyword has rows for the parsers it adds, or stands among those that add none: a
 // missing row fails here. The rows of a keyword name every parser it adds, and no other.
 TEST(ParserPlacementTest, EveryKeywordHasARowForEachParserItAdds) {
-  for (const std::string_view keyword : Zarodor::MarkdownExtensions::Keywords()) {
+  for (const std::string_view keyword : TableKeywords()) {
     SCOPED_TRACE(keyword);
-    if (Holds(kOtherRows, keyword)) continue;
     for (const ParserKind kind : {ParserKind::Block, ParserKind::Inline}) {
       std::vector<std::string> rows;
       for (const PlacementCase& c : kPlacements) {
@@ -181,13 +175,13 @@ TEST(ParserPlacementTest, EveryKeywordHasARowForEachParserItAdds) {
     }
     bool hasRow = false;
     for (const PlacementCase& c : kPlacements) hasRow = hasRow || c.Keywords == keyword;
-    EXPECT_NE(hasRow, Holds(kNoParser, keyword)) << "a row, or the list of keywords without one";
+    ExpectRowOrNone(keyword, hasRow, kNoParser);
   }
 }
 
 // The keywords that switch on other families add only parsers that have rows.
 TEST(ParserPlacementTest, AKeywordOfOtherFamiliesAddsOnlyParsersWithRows) {
-  for (const std::string_view keyword : kOtherRows) {
+  for (const std::string_view keyword : kKeywordsOfOtherFamilies) {
     SCOPED_TRACE(keyword);
     for (const ParserKind kind : {ParserKind::Block, ParserKind::Inline}) {
       for (const std::string& name : AddedParsers(keyword, kind)) {

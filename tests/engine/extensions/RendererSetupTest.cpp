@@ -13,6 +13,7 @@
 #include "engine/helpers/FastStringWriter.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
+#include "tests/engine/extensions/KeywordTables.h"
 
 namespace ZarodorTests {
 namespace {
@@ -46,14 +47,13 @@ constexpr SetupCase kSetups[] = {
 };
 
 // The keywords whose families add no object renderer to it (they write through the core's, set
-// its switches or add try-writers), and those that switch on other rows' families.
+// its switches or add try-writers).
 constexpr std::string_view kNoRenderer[] = {
     "common",        "listextras",     "hardlinebreak",   "globalization",   "citations",
     "attributes",    "emojis",         "medialinks",      "autoidentifiers", "diagrams",
     "nofollowlinks", "noopenerlinks",  "noreferrerlinks", "nohtml",          "nonascii-noescape",
     "autolinks",     "emphasisextras",
 };
-constexpr std::string_view kOtherRows[] = {"advanced"};
 
 TEST(RendererSetupTest, FamiliesAddRenderersOnlyToTheRenderersTheyWriteFor) {
   FastStringWriter writer;
@@ -75,23 +75,17 @@ TEST(RendererSetupTest, FamiliesAddRenderersOnlyToTheRenderersTheyWriteFor) {
   }
 }
 
-template <std::size_t N>
-bool Holds(const std::string_view (&list)[N], std::string_view keyword) {
-  return std::find(std::begin(list), std::end(list), keyword) != std::end(list);
-}
-
 // A new keyword has a row, or stands among those that add no object renderer, and either is
 // true of it: a missing row fails here.
 TEST(RendererSetupTest, EveryKeywordThatAddsRenderersHasARow) {
   FastStringWriter writer;
   HtmlRenderer plainCore(&writer);
   const int coreBase = ObjectRenderersAfterSetup("", plainCore);
-  for (const std::string_view keyword : Zarodor::MarkdownExtensions::Keywords()) {
+  for (const std::string_view keyword : TableKeywords()) {
     SCOPED_TRACE(keyword);
-    if (Holds(kOtherRows, keyword)) continue;
     bool hasRow = false;
     for (const SetupCase& c : kSetups) hasRow = hasRow || c.Keywords == keyword;
-    EXPECT_NE(hasRow, Holds(kNoRenderer, keyword)) << "a row, or the list of keywords without one";
+    ExpectRowOrNone(keyword, hasRow, kNoRenderer);
     HtmlRenderer core(&writer);
     EXPECT_EQ(ObjectRenderersAfterSetup(keyword, core) > coreBase, hasRow);
   }
