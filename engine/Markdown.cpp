@@ -70,7 +70,8 @@ bool MayRenderInStages(const std::shared_ptr<MarkdownPipeline>& pipeline) {
 // sees the document (`MayRenderInStages`), the top-level blocks are written as soon as their
 // inlines are parsed and that memory goes to the next blocks'; otherwise the document is parsed
 // whole first.
-void ParseAndRender(std::string_view markdown, const std::shared_ptr<MarkdownPipeline>& pipeline,
+void ParseAndRender(Parsers::MarkdownParser::CheckedText markdown,
+                    const std::shared_ptr<MarkdownPipeline>& pipeline,
                     MarkdownParserContext* context, Renderers::HtmlRenderer& renderer) {
   if (!MayRenderInStages(pipeline)) {
     // The document does not outlive this call, so it may view the caller's text.
@@ -102,11 +103,12 @@ void ParseAndRender(std::string_view markdown, const std::shared_ptr<MarkdownPip
 std::string Markdown::ToHtml(std::string_view markdown,
                              const std::shared_ptr<MarkdownPipeline>& pipeline,
                              MarkdownParserContext* context) {
-  Parsers::MarkdownParser::CheckLength(markdown);  // before the writer is sized for it
+  // Before the writer is sized for it; the parse takes it as checked.
+  const auto checked = Parsers::MarkdownParser::CheckLength(markdown);
   const std::shared_ptr<MarkdownPipeline> used = GetPipeline(pipeline, markdown);
   RentedHtmlRenderer renderer = used->RentHtmlRenderer(nullptr);
   Helpers::FastStringWriter* writer = PresizedWriter(renderer, ExpectedHtmlSize(markdown));
-  ParseAndRender(markdown, used, context, *renderer);
+  ParseAndRender(checked, used, context, *renderer);
   return TakeText(renderer, writer);
 }
 
@@ -123,10 +125,10 @@ std::string Markdown::ToHtml(Syntax::MarkdownDocument& document,
 void Markdown::WriteHtml(std::string_view markdown, Helpers::TextWriter& writer,
                          const std::shared_ptr<MarkdownPipeline>& pipeline,
                          MarkdownParserContext* context) {
-  Parsers::MarkdownParser::CheckLength(markdown);
+  const auto checked = Parsers::MarkdownParser::CheckLength(markdown);
   const std::shared_ptr<MarkdownPipeline> used = GetPipeline(pipeline, markdown);
   RentedHtmlRenderer renderer = used->RentHtmlRenderer(&writer);
-  ParseAndRender(markdown, used, context, *renderer);
+  ParseAndRender(checked, used, context, *renderer);
   // A setup may have pointed the renderer at a writer of its own.
   if (&renderer->Writer() != &writer) writer.Write(renderer->Writer().ToString());
   writer.Flush();

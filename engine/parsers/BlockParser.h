@@ -28,8 +28,9 @@ using ProcessLeafDelegate = std::function<void(InlineProcessor&, Syntax::LeafBlo
 /// Parsers are shared by every parse of their pipeline, possibly on several threads at once, so
 /// they keep no per-parse state in their fields: all state lives in the processor and the tree.
 /// A parser recognises a block at the processor's cursor, creates it through the processor
-/// (`processor.New<T>(this)`) with itself as `Parser`, sets its column and span, and pushes it on
-/// `processor.NewBlocks`; the processor attaches it to the tree and the open-block stack.
+/// (`processor.New<T>(this)`) with itself as `Parser`, sets its column and span, and hands it
+/// over with `processor.PushNewBlock(block)`; once the parser has answered, the processor
+/// attaches it to the tree and the open-block stack.
 class BlockParser : public ParserBase<BlockProcessor> {
  public:
   ~BlockParser() override;
@@ -48,7 +49,9 @@ class BlockParser : public ParserBase<BlockProcessor> {
   /// skips this parser for this attempt. Default true.
   virtual bool CanInterrupt(BlockProcessor& processor, Syntax::Block& block);
 
-  /// Recognises the start of a block at the cursor, creates it and pushes it on `NewBlocks`.
+  /// Recognises the start of a block at the cursor, creates it and hands it over with
+  /// `PushNewBlock`. An answer other than `None` must move the cursor or hand a block over:
+  /// otherwise the open step raises InvalidOperationException (an invalid infinite loop).
   virtual BlockState TryOpen(BlockProcessor& processor) = 0;
 
   /// Asked on every later line while the block is open. Default `None`.
@@ -56,6 +59,13 @@ class BlockParser : public ParserBase<BlockProcessor> {
 
   /// Called when the block is closed; false drops the block from the tree. Default true.
   virtual bool Close(BlockProcessor& processor, Syntax::Block& block);
+
+  /// Whether a paragraph inside a block of this parser may take, lazily, a line that the block
+  /// itself declined (`TryContinue` answered `None`), as a paragraph in a block quote or a list
+  /// item does: true by default. A container whose content must be indented to belong to it (a
+  /// footnote) sets it false in its constructor: a line it declines then closes it at once,
+  /// with every block inside it, and is read as if the container had never been there.
+  bool AllowsLazyLines = true;
 
   /// Whether `c` is one of the opening characters (false when there are none).
   bool HasOpeningCharacter(char32_t c) const noexcept;

@@ -46,14 +46,6 @@ BlockProcessor::BlockProcessorCache& BlockProcessor::Cache() {
   return cache;
 }
 
-BlockProcessor::Rental BlockProcessor::Rent(Syntax::MarkdownDocument* document,
-                                            BlockParserList* parsers,
-                                            MarkdownParserContext* context, bool trackTrivia) {
-  Rental processor = Cache().Rent();
-  processor->Setup(document, parsers, context, trackTrivia);
-  return processor;
-}
-
 void BlockProcessor::Setup(Syntax::MarkdownDocument* document, BlockParserList* parsers,
                            MarkdownParserContext* context, bool trackTrivia) {
   if (document == nullptr) ThrowHelper::ArgumentNullException("document");
@@ -64,8 +56,18 @@ void BlockProcessor::Setup(Syntax::MarkdownDocument* document, BlockParserList* 
   trackTrivia_ = trackTrivia;
 }
 
-BlockProcessor::Rental BlockProcessor::CreateChild() {
-  return Rent(document_, parsers_, context_, trackTrivia_);
+BlockLineDriver BlockProcessor::CreateChild() {
+  return BlockLineDriver(document_, parsers_, context_, trackTrivia_);
+}
+
+void BlockLineDriver::Restart() {
+  BlockProcessor& processor = *processor_;
+  Syntax::MarkdownDocument* const document = processor.document_;
+  BlockParserList* const parsers = processor.parsers_;
+  MarkdownParserContext* const context = processor.context_;
+  const bool trackTrivia = processor.trackTrivia_;
+  processor.Reset();
+  processor.Setup(document, parsers, context, trackTrivia);
 }
 
 void BlockProcessor::Reset() {
@@ -385,6 +387,8 @@ void BlockProcessor::Replace(Block* block, Block* replacement) {
   }
 }
 
+void BlockProcessor::EndDeclined(Block& block) { Close(&block); }
+
 void BlockProcessor::SettleUnreachedTop() {
   // The top block is not open and is no paragraph: nothing continues it lazily, so it closes on
   // this line anyway. Closed now, before a paragraph is opened over it, a paragraph that its
@@ -536,6 +540,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
   // left to `ClearUnreached`.
   int reached = 1;
   int stackEnd = -1;
+  Block* declined = nullptr;
 
   for (int i = 1; i < static_cast<int>(openedBlocks_.size()); ++i) {
     ParseIndent();
@@ -568,6 +573,7 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
       // A paragraph above is not reached: the line can only take it lazily. (Elsewhere a stale
       // record is harmless: the paragraph is reached again, closed, or not asked about.)
       continuedParagraph_ = nullptr;
+      declined = block;
       break;
     }
 
@@ -609,6 +615,9 @@ void BlockProcessor::TrimContinuedLeafTrivia(const Block& leaf) {
     }
     if (i == sizeBefore - 1 || !continueProcessingLine_) break;
   }
+  // Or not at all: a block that takes no lazy lines ends with what it holds when it declines.
+  if (declined != nullptr && !declined->Parser->AllowsLazyLines) [[unlikely]]
+    EndDeclined(*declined);
   NoteUnreached(reached, stackEnd);
 }
 

@@ -29,35 +29,25 @@ class LeafBlock;
 
 namespace Zarodor::Parsers {
 
+class BlockLineDriver;
 template <class TFencedBlock>
 class FencedBlockParserBase;
 
 /// The per-parse state of the block phase: the current line with its cursor and columns, the
 /// stack of open blocks, and the blocks parsers push while handling a line.
 ///
+/// This is the face every block parser sees: the cursor, the state and the stack, and the
+/// operations that change them. What moves the processor from line to line (continue, open,
+/// close) is behind it, reached only through a `BlockLineDriver`, which the parse holds: a
+/// parser is handed the processor, never its driver, so the compiler keeps it out of the line
+/// algorithm.
+///
 /// Columns count code points with tab stops every 4; the cursor (`Line.Start`) is a byte index.
 /// A cursor resting on a tab at a column that is not a multiple of 4 stands for the part of the
 /// tab still to be read (a marker took the first columns of it): reading on from there goes to
 /// the tab's stop, so a tab is never worth more columns than it spans.
-///
-/// Processors are pooled: `Rent` takes one from the static cache and the returned rental gives
-/// it back (reset) when it goes out of scope.
 class BlockProcessor {
  public:
-  /// The pool of processors shared by all parses.
-  class BlockProcessorCache final : public Helpers::ObjectCache<BlockProcessor> {
-   protected:
-    std::unique_ptr<BlockProcessor> NewInstance() override {
-      return std::make_unique<BlockProcessor>();
-    }
-    void Reset(BlockProcessor& instance) override { instance.Reset(); }
-  };
-
-  /// A rented processor; returns it to the cache when destroyed.
-  using Rental = Helpers::ObjectCache<BlockProcessor>::Rental;
-
-  /// A fresh, empty processor (the cache makes them; parses rent them).
-  BlockProcessor() = default;
   BlockProcessor(const BlockProcessor&) = delete;
   BlockProcessor& operator=(const BlockProcessor&) = delete;
 
@@ -67,24 +57,10 @@ class BlockProcessor {
   /// of nested list items (`- - - … x`) every item tries a break on the rest of the line.
   int LastNonBreakPosition(char breakChar);
 
-  /// The static cache.
-  static BlockProcessorCache& Cache();
-
-  /// Takes a processor from the cache and calls `Setup`.
-  static Rental Rent(Syntax::MarkdownDocument* document, BlockParserList* parsers,
-                     MarkdownParserContext* context, bool trackTrivia);
-
-  /// Binds the processor to a parse. Null `document` or `parsers` raise ArgumentNullException
-  /// ("document", "parsers").
-  void Setup(Syntax::MarkdownDocument* document, BlockParserList* parsers,
-             MarkdownParserContext* context, bool trackTrivia);
-
-  /// Rents another processor for the same document, parsers, context and trivia switch (grid
-  /// table cells parse their content with one).
-  Rental CreateChild();
-
-  /// Back to the initial state (the collections are kept, emptied, for the next parse).
-  void Reset();
+  /// Rents another processor, with its driver, for the same document, parsers, context and
+  /// trivia switch: a parser that parses parts of its lines as blocks of their own (grid table
+  /// cells) feeds them to it.
+  BlockLineDriver CreateChild();
 
   // --- State (read by parsers; changed only through the operations below) -------------------
 
@@ -102,14 +78,8 @@ class BlockProcessor {
   /// Blocks pushed by parsers while handling the current line (a stack: the last pushed is
   /// `back()` and is attached first).
   const std::vector<Syntax::Block*>& NewBlocks() const noexcept { return newBlocks_; }
-  /// Trivia only: blank or consumed line parts waiting for the next block; null when none.
-  const std::vector<Helpers::StringSlice>* LinesBefore() const noexcept {
-    return linesBefore_.get();
-  }
-  /// The stack index given to the last `UpdateLastBlockAndContainer`.
+  /// In `TryContinue`, the stack index of the block asked; in `TryOpen`, the top's.
   int CurrentStackIndex() const noexcept { return currentStackIndex_; }
-  /// Text index that column 0 of the current line corresponds to.
-  int LineOrigin() const noexcept { return lineOrigin_; }
   /// Source offset of the start of the current line.
   int CurrentLinePosition() const noexcept { return currentLinePosition_; }
   /// Zero-based number of the current line.
@@ -122,12 +92,6 @@ class BlockProcessor {
   int StartBeforeIndent() const noexcept { return startBeforeIndent_; }
   /// Trivia only: where the next trivia slice of the line begins.
   int TriviaStart() const noexcept { return triviaStart_; }
-  /// A block-quote marker was followed by a space (read only with trivia).
-  bool QuoteSpaceSkipped() const noexcept { return quoteSpaceSkipped_; }
-  /// True while the paragraph parser continues the current paragraph from the open step.
-  bool IsLazy() const noexcept { return isLazy_; }
-  /// Whether the rest of the line may still open blocks.
-  bool ContinueProcessingLine() const noexcept { return continueProcessingLine_; }
   bool TrackTrivia() const noexcept { return trackTrivia_; }
   /// The current line: `Start` is the cursor, `End` the last character before the line ending.
   const Helpers::StringSlice& Line() const noexcept { return line_; }
@@ -166,17 +130,6 @@ class BlockProcessor {
     triviaStart_ = cursor.TriviaStart;
   }
 
-  /// Starts a line as `ProcessLine` does, without processing it: the source line `lineIndex`
-  /// beginning at source offset `linePosition`, whose text `slice` begins at `column`. A parser
-  /// that drives a child processor through the line steps itself (grid table cells) calls it,
-  /// then `TryContinueBlocks`, `TryOpenBlocks` and `CloseAll(false)`.
-  void BeginLine(const Helpers::StringSlice& slice, int column, int lineIndex, int linePosition) {
-    lineIndex_ = lineIndex;
-    currentLinePosition_ = linePosition;
-    continueProcessingLine_ = true;
-    ResetLine(slice, column);
-  }
-
   // --- Derived values --------------------------------------------------------------------------
 
   /// The cursor (`Line.Start`).
@@ -197,19 +150,6 @@ class BlockProcessor {
   }
 
   // --- Line and cursor -------------------------------------------------------------------------
-
-  /// Starts a line at `column` (0 for a source line; a child processor gets the column of a
-  /// table cell's text, which then counts as the start of the indent).
-  void ResetLine(const Helpers::StringSlice& slice, int column = 0) {
-    line_ = slice;
-    column_ = column;
-    // The line (or the cell text of a child processor) begins its indent where it begins, so a
-    // text that starts without white space has indent 0 whatever its column.
-    columnBeforeIndent_ = column;
-    startBeforeIndent_ = slice.Start;
-    lineOrigin_ = slice.Start - column;
-    triviaStart_ = slice.Start;
-  }
 
   /// Moves the cursor one character; a tab moves `Column` to the next tab stop. Returns the new
   /// current character ('\0' at the end).
@@ -279,43 +219,96 @@ class BlockProcessor {
   /// `CurrentContainer`, or its nearest ancestor whose `IsOpen` flag is set, or null.
   Syntax::ContainerBlock* GetCurrentContainerOpened() const noexcept;
 
-  // --- Line algorithm --------------------------------------------------------------------------
+  /// Called from `TryContinue` answering `Continue`: the blocks above the one asked, up to the
+  /// stack index `stackIndex`, take the line as it did, with the cursor where it left it,
+  /// without being asked (a run of nested containers that the line cannot end, so that a line
+  /// costs no work per level of them).
+  void ContinueThrough(int stackIndex) noexcept {
+    continuedThrough_ = stackIndex;
+    stackNoted_ = true;
+  }
 
-  /// Processes one source line: continue, open, close.
+ private:
+  friend class BlockLineDriver;
+  friend class BlockProcessorInternals;
+
+  // The pool of processors shared by all parses; drivers rent from it.
+  class BlockProcessorCache final : public Helpers::ObjectCache<BlockProcessor> {
+   protected:
+    std::unique_ptr<BlockProcessor> NewInstance() override {
+      return std::unique_ptr<BlockProcessor>(new BlockProcessor());
+    }
+    void Reset(BlockProcessor& instance) override { instance.Reset(); }
+  };
+  using Rental = Helpers::ObjectCache<BlockProcessor>::Rental;
+
+  BlockProcessor() = default;
+
+  static BlockProcessorCache& Cache();
+  // Binds the processor to a parse. Null `document` or `parsers` raise ArgumentNullException
+  // ("document", "parsers").
+  void Setup(Syntax::MarkdownDocument* document, BlockParserList* parsers,
+             MarkdownParserContext* context, bool trackTrivia);
+  // Back to the initial state (the collections are kept, emptied, for the next parse).
+  void Reset();
+
+  // Starts a line at `column` (0 for a source line; a child processor gets the column of a
+  // table cell's text, which then counts as the start of the indent).
+  void ResetLine(const Helpers::StringSlice& slice, int column = 0) {
+    line_ = slice;
+    column_ = column;
+    // The line (or the cell text of a child processor) begins its indent where it begins, so a
+    // text that starts without white space has indent 0 whatever its column.
+    columnBeforeIndent_ = column;
+    startBeforeIndent_ = slice.Start;
+    lineOrigin_ = slice.Start - column;
+    triviaStart_ = slice.Start;
+  }
+
+  // Starts a line as `ProcessLine` does, without processing it: the source line `lineIndex`
+  // beginning at source offset `linePosition`, whose text `slice` begins at `column`.
+  void BeginLine(const Helpers::StringSlice& slice, int column, int lineIndex, int linePosition) {
+    lineIndex_ = lineIndex;
+    currentLinePosition_ = linePosition;
+    continueProcessingLine_ = true;
+    ResetLine(slice, column);
+  }
+
+  // Processes one source line: continue, open, close.
   void ProcessLine(const Helpers::StringSlice& slice);
 
-  /// Called before a line that ends at or after `watchFrom`, with the reader, the document and
-  /// the line: returns the line to process (it may switch the reader to another text) and moves
-  /// `watchFrom` past what it has looked at.
+  // Called before a line that ends at or after `watchFrom`, with the reader, the document and
+  // the line: returns the line to process (it may switch the reader to another text) and moves
+  // `watchFrom` past what it has looked at.
   using LineWatch = Helpers::StringSlice (*)(Helpers::LineReader& reader,
                                              Syntax::MarkdownDocument& document,
                                              const Helpers::StringSlice& line,
                                              std::size_t& watchFrom);
 
-  /// Processes every line `reader` gives, as `ProcessLine` would, giving `watch` the lines that
-  /// end at or after `watchFrom` first.
+  // Processes every line `reader` gives, as `ProcessLine` would, giving `watch` the lines that
+  // end at or after `watchFrom` first.
   void ProcessLines(Helpers::LineReader& reader, LineWatch watch, std::size_t watchFrom = 0);
 
-  /// Lets the open blocks claim the line.
+  // Lets the open blocks claim the line.
   void TryContinueBlocks();
 
-  /// Lets the parsers open new blocks in what is left of the line. A pass that makes no
-  /// progress raises InvalidOperationException (a parser broke the contract).
+  // Lets the parsers open new blocks in what is left of the line. A pass that makes no
+  // progress raises InvalidOperationException (a parser broke the contract).
   void TryOpenBlocks();
 
-  /// Closes, from the top down, the blocks this line did not keep open (all but the document
-  /// with `force`).
+  // Closes, from the top down, the blocks this line did not keep open (all but the document
+  // with `force`).
   void CloseAll(bool force);
 
-  /// Trivia only, once the last line is done: gives the lines still waiting for a block to the
-  /// root-most container of the last block, or to an empty block of a document that has none.
+  // Trivia only, once the last line is done: gives the lines still waiting for a block to the
+  // root-most container of the last block, or to an empty block of a document that has none.
   void GiveTrailingTrivia();
 
-  /// Marks every stacked block above the document open.
+  // Marks every stacked block above the document open.
   void OpenAll() noexcept;
 
-  /// Recomputes `CurrentBlock`, `CurrentContainer` and `LastBlock` from the top of the stack
-  /// and stores `stackIndex` (the topmost index when negative) in `CurrentStackIndex`.
+  // Recomputes `CurrentBlock`, `CurrentContainer` and `LastBlock` from the top of the stack
+  // and stores `stackIndex` (the topmost index when negative) in `CurrentStackIndex`.
   void UpdateLastBlockAndContainer(int stackIndex = -1) {
     // Runs for every parser tried on every line: the innermost container is nearly always the
     // top of the stack or just below it.
@@ -335,21 +328,9 @@ class BlockProcessor {
     UpdateLastBlockAndContainerDeep();
   }
 
-  /// Called from `TryContinue` answering `Continue`: the blocks above the one asked, up to the
-  /// stack index `stackIndex`, take the line as it did, with the cursor where it left it,
-  /// without being asked (a run of nested containers that the line cannot end, so that a line
-  /// costs no work per level of them).
-  void ContinueThrough(int stackIndex) noexcept {
-    continuedThrough_ = stackIndex;
-    stackNoted_ = true;
-  }
-
-  /// Attaches the blocks of `NewBlocks` (last pushed first), appends the line to a leaf among
-  /// them and stacks them.
+  // Attaches the blocks of `NewBlocks` (last pushed first), appends the line to a leaf among
+  // them and stacks them.
   void ProcessNewBlocks(BlockState result, bool allowClosing);
-
- private:
-  friend class BlockProcessorInternals;
 
   std::vector<Syntax::Block*> newBlocks_;
   BlockParserList* parsers_ = nullptr;
@@ -376,6 +357,8 @@ class BlockProcessor {
   Helpers::StringSlice line_;
 
   void CloseAt(int index);
+  // A block that takes no lazy lines declined the line: it closes now, with what it holds.
+  [[gnu::cold, gnu::noinline]] void EndDeclined(Syntax::Block& block);
   bool CloseOnly(int index);
   void SettleUnreachedTop();
   // The bodies of the public line steps, inlined into them and into the line loop of
@@ -471,6 +454,78 @@ class BlockProcessor {
   bool stackNoted_ = false;
   // The paragraph this line's continue step reached, or null.
   const Syntax::Block* continuedParagraph_ = nullptr;
+};
+
+/// Moves a block processor from line to line: continue, open, close (engine/README.md,
+/// "Phases"). The parse drives its processor over the text with one; a parser that parses
+/// parts of its lines as blocks of their own (grid table cells) gets one from
+/// `BlockProcessor::CreateChild` and feeds it those parts. It holds a processor of the pool and
+/// gives it back, reset, when it goes; the processor is reached as `*driver` or `driver->`,
+/// with the face every block parser sees.
+class BlockLineDriver {
+ public:
+  /// Rents a processor for the parse of `document` with `parsers`; `context` is handed to every
+  /// parser. Null `document` or `parsers` raise ArgumentNullException ("document", "parsers").
+  BlockLineDriver(Syntax::MarkdownDocument* document, BlockParserList* parsers,
+                  MarkdownParserContext* context, bool trackTrivia)
+      : processor_(BlockProcessor::Cache().Rent()) {
+    processor_->Setup(document, parsers, context, trackTrivia);
+  }
+
+  BlockProcessor& operator*() const noexcept { return *processor_; }
+  BlockProcessor* operator->() const noexcept { return processor_.Get(); }
+
+  /// The pool the processors come from.
+  static Helpers::ObjectCache<BlockProcessor>& Pool() { return BlockProcessor::Cache(); }
+
+  /// Empties the processor for a new run of lines, bound as before (a grid table column's next
+  /// cell).
+  void Restart();
+
+  /// Processes one source line: continue, open, close.
+  void ProcessLine(const Helpers::StringSlice& slice) { processor_->ProcessLine(slice); }
+
+  using LineWatch = BlockProcessor::LineWatch;
+
+  /// Processes every line `reader` gives, as `ProcessLine` would, giving `watch` the lines that
+  /// end at or after `watchFrom` first: the line `watch` returns is the one processed (it may
+  /// switch the reader to another text), and it moves `watchFrom` past what it looked at.
+  void ProcessLines(Helpers::LineReader& reader, LineWatch watch, std::size_t watchFrom = 0) {
+    processor_->ProcessLines(reader, watch, watchFrom);
+  }
+
+  /// The three steps of `ProcessLine`, one at a time, for a line that begins at `column` of the
+  /// source line `lineIndex`, which begins at source offset `linePosition` (a child processor's
+  /// part of a line): `BeginLine`, `TryContinueBlocks`, `TryOpenBlocks`, `CloseAll(false)`.
+  void BeginLine(const Helpers::StringSlice& slice, int column, int lineIndex, int linePosition) {
+    processor_->BeginLine(slice, column, lineIndex, linePosition);
+  }
+  /// Lets the open blocks claim the line.
+  void TryContinueBlocks() { processor_->TryContinueBlocks(); }
+  /// Lets the parsers open new blocks in what is left of the line. A pass that makes no
+  /// progress raises InvalidOperationException (a parser broke the contract).
+  void TryOpenBlocks() { processor_->TryOpenBlocks(); }
+  /// Closes, from the top down, the blocks this line did not keep open (all but the document
+  /// with `force`: the end of the text).
+  void CloseAll(bool force) { processor_->CloseAll(force); }
+
+  /// Trivia only, once the last line is done: gives the lines still waiting for a block to the
+  /// root-most container of the last block, or to an empty block of a document that has none.
+  void GiveTrailingTrivia() { processor_->GiveTrailingTrivia(); }
+
+  /// Whether the rest of the current line may still open blocks.
+  bool ContinueProcessingLine() const noexcept { return processor_->continueProcessingLine_; }
+  /// True while the paragraph parser continues the current paragraph from the open step.
+  bool IsLazy() const noexcept { return processor_->isLazy_; }
+  /// Text index that column 0 of the current line corresponds to.
+  int LineOrigin() const noexcept { return processor_->lineOrigin_; }
+  /// Trivia only: blank or consumed line parts waiting for the next block; null when none.
+  const std::vector<Helpers::StringSlice>* LinesBefore() const noexcept {
+    return processor_->linesBefore_.get();
+  }
+
+ private:
+  BlockProcessor::Rental processor_;
 };
 
 /// What the core's own block parsers change beyond the public operations: the trivia handed

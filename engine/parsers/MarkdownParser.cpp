@@ -83,10 +83,10 @@ StringSlice WatchForNull(Helpers::LineReader& reader, MarkdownDocument& document
   return line;
 }
 
-void ProcessBlocks(BlockProcessor& processor, MarkdownDocument& document) {
+void ProcessBlocks(BlockLineDriver& blocks, MarkdownDocument& document) {
   Helpers::LineReader reader(document.SourceText());
-  processor.ProcessLines(reader, &WatchForNull);
-  processor.CloseAll(true);
+  blocks.ProcessLines(reader, &WatchForNull);
+  blocks.CloseAll(/*force=*/true);
 }
 
 struct ContainerItem {
@@ -497,11 +497,10 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
   }
 
   {
-    BlockProcessor::Rental blocks =
-        BlockProcessor::Rent(document, &used.BlockParsers(), context, used.TrackTrivia);
+    BlockLineDriver blocks(document, &used.BlockParsers(), context, used.TrackTrivia);
     blocks->Open(document);
-    ProcessBlocks(*blocks, *document);
-    if (used.TrackTrivia) blocks->GiveTrailingTrivia();
+    ProcessBlocks(blocks, *document);
+    if (used.TrackTrivia) blocks.GiveTrailingTrivia();
     document->LineCount = blocks->LineIndex();
   }
 
@@ -529,7 +528,7 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
 
 }  // namespace
 
-void MarkdownParser::CheckLength(std::string_view text) {
+MarkdownParser::CheckedText MarkdownParser::CheckLength(std::string_view text) {
   std::size_t length = text.size();
   // Only a text longer than a third of the limit can pass it by its U+0000 growing; one already
   // past it is not read at all.
@@ -538,6 +537,7 @@ void MarkdownParser::CheckLength(std::string_view text) {
     length += 2 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0'));
   }
   Helpers::LineReader::CheckTextLength(length);
+  return CheckedText(text);
 }
 
 std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
@@ -552,8 +552,8 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::Parse(
 
 namespace {
 
-std::unique_ptr<MarkdownDocument> NewBorrowingDocument(std::string_view text) {
-  MarkdownParser::CheckLength(text);
+std::unique_ptr<MarkdownDocument> NewBorrowingDocument(MarkdownParser::CheckedText checked) {
+  std::string_view text = checked.Text();
   auto document = std::make_unique<MarkdownDocument>();
   if (text.data() == nullptr) text = std::string_view("", 0);  // as the copy would be
   // A U+0000 is found by the line loop, which then switches to a replaced copy.
@@ -566,6 +566,12 @@ std::unique_ptr<MarkdownDocument> NewBorrowingDocument(std::string_view text) {
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
     std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
     MarkdownParserContext* context) {
+  return ParseBorrowed(CheckLength(text), pipeline, context);
+}
+
+std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
+    CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline,
+    MarkdownParserContext* context) {
   auto document = NewBorrowingDocument(text);
   ParseSource(document.get(), pipeline, context);
   return document;
@@ -574,6 +580,12 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
     std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
     const BlocksDone& done, MarkdownParserContext* context, LaterText laterText) {
+  return ParseBorrowedInStages(CheckLength(text), pipeline, done, context, laterText);
+}
+
+std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
+    CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline, const BlocksDone& done,
+    MarkdownParserContext* context, LaterText laterText) {
   auto document = NewBorrowingDocument(text);
   ParseSource(document.get(), pipeline, context, &done, laterText);
   return document;

@@ -29,17 +29,32 @@ class MarkdownParser {
       std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline = nullptr,
       MarkdownParserContext* context = nullptr);
 
+  /// A text that `CheckLength` let through: the parse entries that take one do not ask again.
+  class CheckedText {
+   public:
+    std::string_view Text() const noexcept { return text_; }
+
+   private:
+    friend class MarkdownParser;
+    explicit CheckedText(std::string_view text) noexcept : text_(text) {}
+    std::string_view text_;
+  };
+
+  /// Raises ArgumentOutOfRangeException "text" when `text` is too long for the engine (see
+  /// `Helpers::LineReader::MaxTextLength`) once each U+0000 has become the three bytes of
+  /// U+FFFD; returns it as checked. Every parse of a plain text asks this first; a caller that
+  /// makes something for the text before parsing it (`Markdown::ToHtml` sizes its writer) asks
+  /// first and parses the checked text, so that a conversion asks once.
+  static CheckedText CheckLength(std::string_view text);
+
   /// As `Parse`, but the document views `text` instead of copying it (a copy is made only when
   /// a U+0000 must be replaced), so `text` must outlive the document and stay unchanged.
   static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowed(
       std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline = nullptr,
       MarkdownParserContext* context = nullptr);
-
-  /// Raises ArgumentOutOfRangeException "text" when `text` is too long for the engine (see
-  /// `Helpers::LineReader::MaxTextLength`) once each U+0000 has become the three bytes of
-  /// U+FFFD. Every parse asks this first; a caller that makes something for the text before
-  /// parsing it asks too.
-  static void CheckLength(std::string_view text);
+  static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowed(
+      CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline = nullptr,
+      MarkdownParserContext* context = nullptr);
 
   /// Receives the children [from, to) of `container` (the document) once the inline phase is
   /// done with them, in order (a block kept to the end last): each child exactly once.
@@ -67,6 +82,9 @@ class MarkdownParser {
       std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
       const BlocksDone& done, MarkdownParserContext* context = nullptr,
       LaterText laterText = LaterText::Refused);
+  static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowedInStages(
+      CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline, const BlocksDone& done,
+      MarkdownParserContext* context = nullptr, LaterText laterText = LaterText::Refused);
 };
 
 }  // namespace Zarodor::Parsers

@@ -4,12 +4,33 @@
 
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/figures/FigureBlockParser.h"
+#include "engine/extensions/footers/FooterBlock.h"
 #include "engine/extensions/footers/FooterBlockParser.h"
-#include "engine/extensions/footers/HtmlFooterBlockRenderer.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/RendererType.h"
+#include "engine/renderers/html/HtmlObjectRenderer.h"
 
 namespace Zarodor::Extensions::Footers {
+
+namespace {
+
+using Renderers::HtmlRenderer;
+
+// Writes a footer element; its paragraphs go without p tags.
+class HtmlFooterBlockRenderer : public Renderers::Html::HtmlObjectRenderer<FooterBlock> {
+ public:
+  void Write(HtmlRenderer& renderer, FooterBlock& footer) override {
+    renderer.EnsureLine();
+    renderer.Write("<footer").WriteAttributes(footer).Write('>');
+    {
+      HtmlRenderer::SwitchGuard implicitParagraph(renderer.ImplicitParagraph, true);
+      renderer.WriteChildren(&footer);
+    }
+    renderer.WriteLine("</footer>");
+  }
+};
+
+}  // namespace
 
 void FooterExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   auto& parsers = pipeline.BlockParsers;

@@ -6,7 +6,8 @@ namespace Zarodor::Extensions::Footers {
 
 /// Footers: runs of lines starting with "^^", written as a footer element.
 ///
-/// Files: FooterExtension, FooterBlock (the node), FooterBlockParser, HtmlFooterBlockRenderer.
+/// Files: FooterExtension (with its small renderer, HtmlFooterBlockRenderer), FooterBlock (the
+/// node), FooterBlockParser.
 /// It extends the figures family, the one family it includes (one way: figures knows nothing of
 /// footers): both open at '^', and a line of three carets is a figure fence before it is a
 /// footer, so its parser is placed by the figure parser's type, just after it.

@@ -110,7 +110,10 @@ void AddBackLinks(MarkdownDocument& document, const std::vector<Footnote*>& kept
 
 }  // namespace
 
-FootnoteParser::FootnoteParser() { OpeningCharacters = {U'['}; }
+FootnoteParser::FootnoteParser() {
+  OpeningCharacters = {U'['};
+  AllowsLazyLines = false;
+}
 
 Syntax::DataKey FootnoteParser::DocumentKey() noexcept { return Syntax::TypeKey<Footnote>(); }
 
@@ -191,10 +194,7 @@ BlockState FootnoteParser::TryContinue(BlockProcessor& processor, Block& block) 
     if (breakable) return BlockState::Continue;
   } else {
     if (processor.Column() == 0) {
-      if (footnote.IsLastLineEmpty) {
-        processor.Close(&footnote);
-        return TryOpen(processor, /*continuing=*/false);
-      }
+      if (footnote.IsLastLineEmpty) return BlockState::None;
       // Directly below its content, an open fence takes the line whatever it holds.
       if (breakable && TryOpen(processor, /*continuing=*/true) == BlockState::Continue) {
         processor.Close(&footnote);

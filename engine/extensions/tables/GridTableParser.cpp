@@ -286,7 +286,7 @@ BlockState GridTableParser::HandleContents(BlockProcessor& processor, GridTableS
       (*column.BlockProcessor)->Open(cell);
     }
 
-    BlockProcessor& child = **column.BlockProcessor;
+    Parsers::BlockLineDriver& child = *column.BlockProcessor;
     child.BeginLine(segment, column.Start + 1, processor.LineIndex(), lineStart);
     child.TryContinueBlocks();
     child.TryOpenBlocks();
@@ -328,10 +328,7 @@ void GridTableParser::TerminateCurrentRow(BlockProcessor& processor, GridTableSt
       } else {
         // A fresh child for the column's next cell: the same processor, emptied, saves a trip
         // through the shared pool per cell.
-        BlockProcessor& child = **column.BlockProcessor;
-        child.Reset();
-        child.Setup(processor.Document(), processor.Parsers(), processor.Context(),
-                    processor.TrackTrivia());
+        column.BlockProcessor->Restart();
       }
     }
     if (lastRow || column.CurrentColumnSpan == 0 || closes) column.CurrentCell = nullptr;

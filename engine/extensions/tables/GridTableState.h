@@ -22,7 +22,7 @@ class GridTableState {
   class ColumnSlice {
    public:
     /// The child processor parsing the content of this column's current cell.
-    std::optional<Parsers::BlockProcessor::Rental> BlockProcessor;
+    std::optional<Parsers::BlockLineDriver> BlockProcessor;
     TableCell* CurrentCell = nullptr;
     /// Code points from the line's first character to the column's left '+'.
     int Start = 0;

@@ -7,8 +7,8 @@ namespace Zarodor::Extensions::TaskLists {
 /// Task lists: "[ ]", "[x]" and "[X]" inside list items become disabled checkboxes, and the
 /// item and its list get CSS classes.
 ///
-/// Files: TaskListExtension, TaskList (the node), TaskListInlineParser, HtmlTaskListRenderer,
-/// NormalizeTaskListRenderer.
+/// Files: TaskListExtension (with its two small renderers, HtmlTaskListRenderer and
+/// NormalizeTaskListRenderer), TaskList (the node), TaskListInlineParser.
 class TaskListExtension : public IMarkdownExtension {
  public:
   /// Inserts a `TaskListInlineParser` before the link parser (none without a link parser), so

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -16,8 +17,11 @@
 #include <vector>
 
 #include "engine/Markdown.h"
+#include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
+#include "engine/MarkdownPipelineBuilder.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
+#include "tests/engine/extensions/KeywordTables.h"
 #include "tests/engine/extensions/Tokens.h"
 
 namespace ZarodorTests {
@@ -242,6 +246,52 @@ void FrontMatter(DocumentWriter& w) {
   }
 }
 
+void MathBlock(DocumentWriter& w) {
+  switch (w.Pick(3)) {
+    case 0:
+      w.Piece({"$$", "@ + 1", "$$"});
+      break;
+    case 1:
+      w.Piece({"$$", "@", "", "@ after"});
+      break;
+    default:
+      w.Piece({"Text @", "$$", "@", "$$"});
+      break;
+  }
+}
+
+void Abbreviation(DocumentWriter& w) {
+  // The definition writes nothing of its own; a word it names keeps its place.
+  const std::string name = "AB" + std::to_string(w.Label());
+  w.Raw("*[" + name + "]: Alpha Beta\n\n");
+  w.Piece({"Use " + name + " @", "and @"});
+}
+
+void Figure(DocumentWriter& w) {
+  switch (w.Pick(3)) {
+    case 0:
+      w.Piece({"^^^ @", "Inside @", "^^^ @"});
+      break;
+    case 1:
+      w.Piece({"^^^", "> @", "", "- @", "^^^"});
+      break;
+    default:
+      w.Piece({"^^^", "open @"});
+      break;
+  }
+}
+
+void Footer(DocumentWriter& w) {
+  switch (w.Pick(2)) {
+    case 0:
+      w.Piece({"^^ @ by", "^^ @ more"});
+      break;
+    default:
+      w.Piece({"Text @", "^^ @"});
+      break;
+  }
+}
+
 void ExpectKeepsLines(const Family& family,
                       const std::shared_ptr<Zarodor::MarkdownPipeline>& with) {
   const std::shared_ptr<Zarodor::MarkdownPipeline> without;
@@ -291,21 +341,55 @@ TEST_P(BlockFamiliesKeepLines, EveryLineOnceInOrder) {
   ExpectKeepsLines(family, PipelineFor(family.Keywords));
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, BlockFamiliesKeepLines,
-                         testing::Values(Family{"gridtables", GridTable},
-                                         Family{"pipetables", PipeTable, /*CrLf=*/true},
-                                         Family{"footnotes", Footnote},
-                                         Family{"definitionlists", DefinitionList},
-                                         Family{"customcontainers", CustomContainer},
-                                         Family{"alerts+pipetables+definitionlists", Alert},
-                                         Family{"yaml", FrontMatter}),
+// One row per keyword whose family adds block parsers (a keyword may go with others it meets).
+const Family kFamilies[] = {
+    Family{"gridtables", GridTable},
+    Family{"pipetables", PipeTable, /*CrLf=*/true},
+    Family{"gfm-pipetables", PipeTable},
+    Family{"footnotes", Footnote},
+    Family{"definitionlists", DefinitionList},
+    Family{"customcontainers", CustomContainer},
+    Family{"alerts+pipetables+definitionlists", Alert},
+    Family{"yaml", FrontMatter},
+    Family{"mathematics", MathBlock},
+    Family{"abbreviations", Abbreviation},
+    Family{"figures", Figure},
+    Family{"footers", Footer},
+};
+
+// The keywords whose families add no block parser (checked below).
+constexpr std::string_view kNoBlockParser[] = {
+    "common",        "emphasisextras",  "listextras", "hardlinebreak",     "globalization",
+    "citations",     "attributes",      "emojis",     "bootstrap",         "medialinks",
+    "smartypants",   "autoidentifiers", "tasklists",  "diagrams",          "nofollowlinks",
+    "noopenerlinks", "noreferrerlinks", "nohtml",     "nonascii-noescape", "autolinks",
+};
+
+INSTANTIATE_TEST_SUITE_P(Families, BlockFamiliesKeepLines, testing::ValuesIn(kFamilies),
                          [](const testing::TestParamInfo<Family>& info) {
                            std::string name = info.param.Keywords;
                            for (char& c : name) {
-                             if (c == '+') c = '_';
+                             if (c == '+' || c == '-') c = '_';
                            }
                            return name;
                          });
+
+// A new keyword has a row or stands among those without one, and one that adds a block parser
+// has a row: a missing row fails here.
+TEST(BlockFamiliesKeepLinesTable, EveryKeywordThatAddsBlockParsersHasARow) {
+  const int coreParsers = Zarodor::MarkdownPipelineBuilder().BlockParsers.Count();
+  for (const std::string_view keyword : TableKeywords()) {
+    SCOPED_TRACE(keyword);
+    bool hasRow = false;
+    for (const Family& family : kFamilies)
+      hasRow = hasRow || NamesKeyword(family.Keywords, keyword);
+    ExpectRowOrNone(keyword, hasRow, kNoBlockParser);
+    if (Holds(kNoBlockParser, keyword)) {
+      // (nohtml takes one away)
+      EXPECT_LE(PipelineFor(keyword)->BlockParsers().Count(), coreParsers);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace ZarodorTests

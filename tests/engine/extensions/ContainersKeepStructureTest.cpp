@@ -1,13 +1,15 @@
 // Random documents that put lists, code blocks and paragraphs, with blank lines between and
-// inside them, into each kind of container (footnote, definition, custom container, alert, list
-// item): every content line carries a token of its own, and the page must hold each token once,
-// in the order of the source, inside the container it was written in, down to its own list
-// item and code block; a code block keeps its blank lines. Seeded, so every run makes the same
-// documents.
+// inside them, into each kind of container (footnote, definition, custom container, alert,
+// figure, list item): every content line carries a token of its own, and the page must hold
+// each token once, in the order of the source, inside the container it was written in, down to its
+// own list item and code block; a code block keeps its blank lines. Seeded, so every run makes the
+// same documents.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <random>
@@ -16,7 +18,9 @@
 #include <vector>
 
 #include "engine/Markdown.h"
+#include "engine/MarkdownExtensions.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
+#include "tests/engine/extensions/KeywordTables.h"
 #include "tests/engine/extensions/Tokens.h"
 
 namespace ZarodorTests {
@@ -221,6 +225,12 @@ std::string WriteAlert(ContentWriter& w, const std::vector<std::string>& content
   return text + "\nAfter " + w.Outside() + "\n";
 }
 
+std::string WriteFigure(ContentWriter& w, const std::vector<std::string>& content) {
+  std::string text = "Before " + w.Outside() + "\n\n^^^\n";
+  text += Prefixed(content, "", "");
+  return text + "^^^\n\nAfter " + w.Outside() + "\n";
+}
+
 std::string WriteListItem(ContentWriter& w, const std::vector<std::string>& content) {
   std::string text = "Before " + w.Outside() + "\n\n";
   text += Prefixed(content, "- ", "  ");
@@ -361,15 +371,42 @@ TEST_P(ContainersKeepStructure, EveryLineOnceInOrderInItsContainer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Containers, ContainersKeepStructure,
-    testing::Values(Container{"footnote", "footnotes", "<li id=\"fn:1\"", "li", WriteFootnote},
-                    Container{"definition", "definitionlists", "<dd", "dd", WriteDefinition},
-                    Container{"customcontainer", "customcontainers", "<div class=\"box\"", "div",
-                              WriteCustomContainer},
-                    Container{"alert", "alerts", "<div class=\"markdown-alert", "div", WriteAlert},
-                    Container{"listitem", "", "<li", "li", WriteListItem}),
-    [](const testing::TestParamInfo<Container>& info) { return std::string(info.param.Name); });
+// One row per keyword whose family makes a block that holds the blocks written inside it.
+const Container kContainers[] = {
+    Container{"footnote", "footnotes", "<li id=\"fn:1\"", "li", WriteFootnote},
+    Container{"definition", "definitionlists", "<dd", "dd", WriteDefinition},
+    Container{"customcontainer", "customcontainers", "<div class=\"box\"", "div",
+              WriteCustomContainer},
+    Container{"alert", "alerts", "<div class=\"markdown-alert", "div", WriteAlert},
+    Container{"figure", "figures", "<figure", "figure", WriteFigure},
+    Container{"listitem", "", "<li", "li", WriteListItem},
+};
+
+// The keywords whose families make no such block, or one whose content this test cannot read
+// back (a grid table's cells stand between pipes; a footer writes its paragraphs without their
+// tags, so that the text of one runs into the next): their fixtures hold them.
+constexpr std::string_view kNoContainer[] = {
+    "common",        "pipetables",      "gfm-pipetables", "emphasisextras", "listextras",
+    "hardlinebreak", "globalization",   "citations",      "attributes",     "gridtables",
+    "abbreviations", "emojis",          "mathematics",    "bootstrap",      "medialinks",
+    "smartypants",   "autoidentifiers", "tasklists",      "diagrams",       "nofollowlinks",
+    "noopenerlinks", "noreferrerlinks", "nohtml",         "yaml",           "nonascii-noescape",
+    "autolinks",     "footers",
+};
+
+INSTANTIATE_TEST_SUITE_P(Containers, ContainersKeepStructure, testing::ValuesIn(kContainers),
+                         [](const testing::TestParamInfo<Container>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+// A new keyword has a row or stands among those without one: a missing row fails here.
+TEST(ContainersKeepStructureTable, EveryKeywordHasARowOrNone) {
+  for (const std::string_view keyword : TableKeywords()) {
+    bool hasRow = false;
+    for (const Container& c : kContainers) hasRow = hasRow || c.Keywords == keyword;
+    ExpectRowOrNone(keyword, hasRow, kNoContainer);
+  }
+}
 
 }  // namespace
 }  // namespace ZarodorTests

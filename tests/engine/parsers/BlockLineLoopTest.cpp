@@ -24,6 +24,7 @@ namespace {
 
 using Zarodor::Helpers::LineReader;
 using Zarodor::Helpers::StringSlice;
+using Zarodor::Parsers::BlockLineDriver;
 using Zarodor::Parsers::BlockParser;
 using Zarodor::Parsers::BlockParserList;
 using Zarodor::Parsers::BlockProcessor;
@@ -69,23 +70,23 @@ std::vector<std::string> ParseRecorded(std::string_view markdown, LineSteps step
   }
   MarkdownDocument document;
   const std::string_view text = document.SetSourceText(std::string(markdown));
-  auto processor = BlockProcessor::Rent(&document, &parsers, nullptr, /*trackTrivia=*/false);
+  BlockLineDriver processor(&document, &parsers, nullptr, /*trackTrivia=*/false);
   processor->Open(&document);
   LineReader reader(text);
   int lineIndex = 0;
   for (StringSlice line = reader.ReadLine(); line.Text.data() != nullptr;
        line = reader.ReadLine()) {
     if (steps == LineSteps::Inline) {
-      processor->ProcessLine(line);
+      processor.ProcessLine(line);
     } else {
-      processor->BeginLine(line, 0, lineIndex++, line.Start);
-      processor->TryContinueBlocks();
-      processor->TryOpenBlocks();
-      processor->CloseAll(/*force=*/false);
+      processor.BeginLine(line, 0, lineIndex++, line.Start);
+      processor.TryContinueBlocks();
+      processor.TryOpenBlocks();
+      processor.CloseAll(/*force=*/false);
     }
     record.push_back(StateAfterLine(*processor));
   }
-  processor->CloseAll(/*force=*/true);
+  processor.CloseAll(/*force=*/true);
   record.push_back(DumpDocument(document));
   return record;
 }

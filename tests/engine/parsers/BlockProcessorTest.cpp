@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -41,8 +42,7 @@ using Syntax::QuoteBlock;
 class BlockPhase {
  public:
   explicit BlockPhase(Helpers::OrderedList<BlockParser> parsers)
-      : parsers_(std::move(parsers)),
-        processor_(BlockProcessor::Rent(&document_, &parsers_, nullptr, false)) {
+      : parsers_(std::move(parsers)), processor_(&document_, &parsers_, nullptr, false) {
     processor_->Open(&document_);
   }
 
@@ -62,23 +62,24 @@ class BlockPhase {
     Helpers::LineReader reader(source);
     for (StringSlice line = reader.ReadLine(); line.Text.data() != nullptr;
          line = reader.ReadLine()) {
-      processor_->ProcessLine(line);
+      processor_.ProcessLine(line);
     }
   }
   // Feeds the text and closes everything but the document.
   void Parse(std::string text) {
     Lines(std::move(text));
-    processor_->CloseAll(true);
+    processor_.CloseAll(true);
   }
 
   MarkdownDocument& Document() { return document_; }
   BlockProcessor& Processor() { return *processor_; }
+  BlockLineDriver& Driver() { return processor_; }
   BlockParserList& Parsers() { return parsers_; }
 
  private:
   MarkdownDocument document_;
   BlockParserList parsers_;
-  BlockProcessor::Rental processor_;
+  BlockLineDriver processor_;
   std::vector<std::unique_ptr<std::string>> texts_;
 };
 
@@ -132,9 +133,8 @@ class CursorTest : public ::testing::Test {
 
   BlockProcessor& Start(const std::string& text) {
     text_ = text;
-    BlockProcessor& processor = phase.Processor();
-    processor.ResetLine(StringSlice(text_), 0);
-    return processor;
+    phase.Driver().BeginLine(StringSlice(text_), 0, 0, 0);
+    return phase.Processor();
   }
 
   BlockPhase phase;
@@ -227,18 +227,18 @@ TEST_F(CursorTest, UnwindAllIndentsAndUseTrivia) {
 
   EXPECT_EQ(processor.UseTrivia(0).ToString(), ">");
   EXPECT_EQ(processor.TriviaStart(), 1);
-  processor.ResetLine(StringSlice());
+  phase.Driver().BeginLine(StringSlice(), 0, 0, 0);
   EXPECT_THROW(processor.UseTrivia(0), Helpers::ArgumentNullException);
 }
 
 TEST_F(CursorTest, AChildLineStartsItsIndentAtItsColumn) {
   // A cell's text at column 6 that starts without white space has no indent.
   BlockProcessor& processor = Start("| ab |cd");
-  processor.ResetLine(StringSlice(text_, 6, 7), 6);
+  phase.Driver().BeginLine(StringSlice(text_, 6, 7), 6, 0, 0);
   processor.ParseIndent();
   EXPECT_EQ(processor.Indent(), 0);
-  EXPECT_EQ(processor.LineOrigin(), 0);
-  processor.ResetLine(StringSlice(text_, 1, 4), 1);
+  EXPECT_EQ(phase.Driver().LineOrigin(), 0);
+  phase.Driver().BeginLine(StringSlice(text_, 1, 4), 1, 0, 0);
   processor.ParseIndent();
   EXPECT_EQ(processor.Indent(), 1);
   EXPECT_EQ(processor.Column(), 2);
@@ -359,6 +359,47 @@ TEST(BlockLineTest, IndentedLineAfterAParagraphIsParagraphText) {
   phase.Parse("a\n    b\n\n    c");
   EXPECT_EQ(Children(phase.Document()), "paragraph[a|b],code[c]");
   EXPECT_EQ(phase.Document().LastChild()->Line(), 3);
+}
+
+// The default parsers with a note parser first.
+BlockPhase NotePhase(bool allowsLazyLines) {
+  Helpers::OrderedList<BlockParser> parsers;
+  parsers.Add(std::make_unique<TestNoteParser>(allowsLazyLines));
+  parsers.Add(std::make_unique<TestQuoteParser>());
+  parsers.Add(std::make_unique<TestListParser>());
+  parsers.Add(std::make_unique<TestCodeParser>());
+  parsers.Add(std::make_unique<TestParagraphParser>());
+  return BlockPhase(std::move(parsers));
+}
+
+TEST(BlockLineTest, AContainerThatRefusesLazyLinesEndsAtALineItDeclines) {
+  struct Case {
+    const char* Markdown;
+    const char* Lazy;     // the note takes lazy lines
+    const char* Refused;  // it does not
+  };
+  const Case cases[] = {
+      {"! a\nb", "quote(paragraph[a|b])", "quote(paragraph[a]),paragraph[b]"},
+      {"! a\n    b\nc\n    d", "quote(paragraph[a|b|c|d])", "quote(paragraph[a|b]),paragraph[c|d]"},
+      {"! - a\nb", "quote(list(item(paragraph[a|b])))",
+       "quote(list(item(paragraph[a]))),paragraph[b]"},
+      {"! > a\nb", "quote(quote(paragraph[a|b]))", "quote(quote(paragraph[a])),paragraph[b]"},
+      // What the note takes stays in it either way.
+      {"! a\n\n    b\n- c", "quote(paragraph[a],paragraph[b]),list(item(paragraph[c]))",
+       "quote(paragraph[a],paragraph[b]),list(item(paragraph[c]))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Markdown);
+    auto lazy = NotePhase(/*allowsLazyLines=*/true);
+    lazy.Parse(c.Markdown);
+    EXPECT_EQ(Children(lazy.Document()), c.Lazy);
+    auto refused = NotePhase(/*allowsLazyLines=*/false);
+    refused.Lines(c.Markdown);
+    // The note closed on the line it declined, before the end of the text.
+    EXPECT_FALSE(refused.Processor().IsOpen(refused.Document()[0]));
+    refused.Parse("");
+    EXPECT_EQ(Children(refused.Document()), c.Refused);
+  }
 }
 
 TEST(BlockLineTest, BlocksAreClosedTopmostFirst) {
@@ -603,6 +644,30 @@ TEST(BlockParserListTest, ExactParagraphParserOnly) {
   EXPECT_FALSE(quote.IsParagraphParser());
 }
 
+// --- The face a parser sees -------------------------------------------------------------------
+
+// Whether `P` offers a step of the line algorithm to code outside it.
+template <class P>
+concept RunsLineSteps = requires(P& p, const StringSlice& line) {
+  p.ProcessLine(line);
+}
+|| requires(P& p, const StringSlice& line) { p.BeginLine(line, 0, 0, 0); }
+|| requires(P& p) { p.TryContinueBlocks(); }
+|| requires(P& p) { p.TryOpenBlocks(); }
+|| requires(P& p) { p.CloseAll(false); }
+|| requires(P& p) { p.OpenAll(); }
+|| requires(P& p) { p.UpdateLastBlockAndContainer(-1); }
+|| requires(P& p) { p.ProcessNewBlocks(BlockState::Continue, false); }
+|| requires(P& p, const StringSlice& line) { p.ResetLine(line, 0); }
+|| requires(P& p) { p.Reset(); };
+
+TEST(BlockProcessorFaceTest, OnlyADriverRunsTheLineSteps) {
+  // A parser is handed the processor, never its driver: the compiler keeps it out of the line
+  // algorithm.
+  static_assert(!RunsLineSteps<BlockProcessor>);
+  static_assert(RunsLineSteps<BlockLineDriver>);
+}
+
 // --- Pooling -----------------------------------------------------------------------------------
 
 TEST(BlockProcessorPoolTest, ReleasedProcessorsComeBackReset) {
@@ -613,48 +678,48 @@ TEST(BlockProcessorPoolTest, ReleasedProcessorsComeBackReset) {
 
   BlockProcessor* used = nullptr;
   {
-    auto processor = BlockProcessor::Rent(&document, &parsers, nullptr, true);
-    used = processor.Get();
+    BlockLineDriver processor(&document, &parsers, nullptr, true);
+    used = &*processor;
     processor->Open(&document);
     const std::string text = "  a";
-    processor->ProcessLine(StringSlice(text));
+    processor.ProcessLine(StringSlice(text));
     processor->PushNewBlock(&document);
     {
-      auto child = processor->CreateChild();
-      EXPECT_NE(child.Get(), used);
+      BlockLineDriver child = processor->CreateChild();
+      EXPECT_NE(&*child, used);
       EXPECT_EQ(child->Document(), &document);
       EXPECT_EQ(child->Parsers(), &parsers);
       EXPECT_TRUE(child->TrackTrivia());
     }
   }
 
-  // Take processors from the pool until the one used above comes back.
-  std::vector<std::unique_ptr<BlockProcessor>> taken;
+  // Rent processors until the one used above comes back: it holds nothing of that parse, only
+  // what the new one bound.
+  MarkdownDocument other;
+  std::deque<BlockLineDriver> taken;
   bool found = false;
   for (int i = 0; i < 64 && !found; ++i) {
-    taken.push_back(BlockProcessor::Cache().Get());
-    BlockProcessor& processor = *taken.back();
+    BlockLineDriver& driver = taken.emplace_back(&other, &parsers, nullptr, false);
+    const BlockProcessor& processor = *driver;
     found = &processor == used;
-    EXPECT_EQ(processor.Document(), nullptr);
-    EXPECT_EQ(processor.Parsers(), nullptr);
+    EXPECT_EQ(processor.Document(), &other);
+    EXPECT_EQ(processor.Parsers(), &parsers);
     EXPECT_EQ(processor.CurrentContainer(), nullptr);
     EXPECT_EQ(processor.CurrentBlock(), nullptr);
     EXPECT_TRUE(processor.OpenedBlocks().empty());
     EXPECT_TRUE(processor.NewBlocks().empty());
-    EXPECT_EQ(processor.LinesBefore(), nullptr);
+    EXPECT_EQ(driver.LinesBefore(), nullptr);
     EXPECT_EQ(processor.LineIndex(), 0);
     EXPECT_EQ(processor.Column(), 0);
     EXPECT_FALSE(processor.TrackTrivia());
-    EXPECT_FALSE(processor.ContinueProcessingLine());
+    EXPECT_FALSE(driver.ContinueProcessingLine());
     EXPECT_TRUE(processor.Line().IsEmpty());
   }
   EXPECT_TRUE(found);
-  for (auto& processor : taken) BlockProcessor::Cache().Release(std::move(processor));
+  taken.clear();
 
-  EXPECT_THROW(BlockProcessor::Rent(nullptr, &parsers, nullptr, false),
-               Helpers::ArgumentNullException);
-  EXPECT_THROW(BlockProcessor::Rent(&document, nullptr, nullptr, false),
-               Helpers::ArgumentNullException);
+  EXPECT_THROW(BlockLineDriver(nullptr, &parsers, nullptr, false), Helpers::ArgumentNullException);
+  EXPECT_THROW(BlockLineDriver(&document, nullptr, nullptr, false), Helpers::ArgumentNullException);
 }
 
 }  // namespace

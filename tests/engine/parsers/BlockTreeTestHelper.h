@@ -90,16 +90,16 @@ inline BlockParse ParseBlocks(
   parse.Parsers = std::make_unique<Zarodor::Parsers::BlockParserList>(std::move(parsers));
   parse.Document = std::make_unique<Zarodor::Syntax::MarkdownDocument>();
   const std::string_view text = parse.Document->SetSourceText(std::string(markdown));
-  auto processor = Zarodor::Parsers::BlockProcessor::Rent(parse.Document.get(), parse.Parsers.get(),
-                                                          nullptr, trackTrivia);
+  Zarodor::Parsers::BlockLineDriver processor(parse.Document.get(), parse.Parsers.get(), nullptr,
+                                              trackTrivia);
   processor->Open(parse.Document.get());
   Zarodor::Helpers::LineReader reader(text);
   for (;;) {
     Zarodor::Helpers::StringSlice line = reader.ReadLine();
     if (line.Text.data() == nullptr) break;
-    processor->ProcessLine(line);
+    processor.ProcessLine(line);
   }
-  processor->CloseAll(true);
+  processor.CloseAll(true);
   return parse;
 }
 

@@ -147,6 +147,30 @@ class TestListParser final : public BlockParser {
   }
 };
 
+// "! " notes: a container whose content is indented four columns; a blank line inside keeps it
+// open, a line indented less ends it. Whether it takes lazy lines is the test's choice.
+class TestNoteParser final : public BlockParser {
+ public:
+  explicit TestNoteParser(bool allowsLazyLines) {
+    OpeningCharacters = {U'!'};
+    AllowsLazyLines = allowsLazyLines;
+  }
+
+  BlockState TryOpen(BlockProcessor& processor) override {
+    if (processor.IsCodeIndent() || processor.Line().PeekChar(1) != ' ') return BlockState::None;
+    processor.NextChar();
+    processor.NextChar();
+    processor.PushNewBlock(processor.New<Zarodor::Syntax::QuoteBlock>(this));
+    return BlockState::Continue;
+  }
+  BlockState TryContinue(BlockProcessor& processor, Zarodor::Syntax::Block&) override {
+    if (processor.IsBlankLine()) return BlockState::Continue;
+    if (!processor.IsCodeIndent()) return BlockState::None;
+    processor.GoToColumn(processor.ColumnBeforeIndent() + 4);
+    return BlockState::Continue;
+  }
+};
+
 // A parser whose behaviour a test supplies.
 class LambdaParser final : public BlockParser {
  public:

@@ -3,7 +3,6 @@
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/footers/FooterBlock.h"
 #include "engine/extensions/footers/FooterExtension.h"
-#include "engine/extensions/footers/HtmlFooterBlockRenderer.h"
 #include "engine/helpers/FastStringWriter.h"
 #include "engine/parsers/MarkdownParser.h"
 #include "engine/renderers/HtmlRenderer.h"
@@ -17,7 +16,6 @@ namespace {
 using Zarodor::MarkdownPipelineBuilder;
 using Zarodor::Extensions::Footers::FooterBlock;
 using Zarodor::Extensions::Footers::FooterExtension;
-using Zarodor::Extensions::Footers::HtmlFooterBlockRenderer;
 
 TEST(FooterExtension, HtmlRendererIsAppendedOnceAndOnlyToAnHtmlRenderer) {
   MarkdownPipelineBuilder builder;
@@ -29,7 +27,8 @@ TEST(FooterExtension, HtmlRendererIsAppendedOnceAndOnlyToAnHtmlRenderer) {
   FooterExtension().Setup(*pipeline, html);
   FooterExtension().Setup(*pipeline, html);
   ASSERT_EQ(html.ObjectRenderers().Count(), coreRenderers + 1);
-  EXPECT_NE(dynamic_cast<HtmlFooterBlockRenderer*>(html.ObjectRenderers()[coreRenderers]), nullptr);
+  const Zarodor::Extensions::Footers::FooterBlock footer;
+  EXPECT_TRUE(html.ObjectRenderers()[coreRenderers]->Accept(html, footer));
 
   Zarodor::Renderers::Roundtrip::RoundtripRenderer roundtrip(&writer);
   const int roundtripRenderers = roundtrip.ObjectRenderers().Count();
