@@ -1,7 +1,9 @@
 #include "engine/parsers/MarkdownParser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -68,7 +70,7 @@ bool StretchHoldsNull(std::string_view text, std::size_t& checkedTo, std::size_t
 StringSlice SwitchToReplacedSource(Helpers::LineReader& reader, MarkdownDocument& document,
                                    const StringSlice& line) {
   reader.Text = document.SetSourceText(
-      ReplaceNullCharacters(reader.Text, static_cast<std::size_t>(line.Start)));
+      ReplaceNullCharacters(document.SourceText(), static_cast<std::size_t>(line.Start)));
   reader.Position = line.Start;
   return reader.ReadLine();
 }
@@ -196,8 +198,13 @@ void RunBlockHandler(const ProcessDocumentSubscription& subscription, MarkdownDo
 class Stages {
  public:
   Stages(const MarkdownParser::BlocksDone& done, InlineProcessor& processor,
-         MarkdownDocument& document, ProcessDocumentHandlers handlers) noexcept
-      : done_(done), processor_(processor), document_(document), handlers_(std::move(handlers)) {
+         MarkdownDocument& document, ProcessDocumentHandlers handlers,
+         const MarkdownParser::BlockWaits* waits = nullptr) noexcept
+      : done_(done),
+        waits_(waits),
+        processor_(processor),
+        document_(document),
+        handlers_(std::move(handlers)) {
     processor.UseNodeArena(&nodes_);
   }
   ~Stages() { processor_.UseNodeArena(nullptr); }
@@ -208,6 +215,34 @@ class Stages {
     if (!inKept_) leaves_.push_back(&leaf);
   }
 
+  // While the block phase still runs: the leaf under the top-level child at `top` was parsed,
+  // and `missed` tells whether it looked up a definition that is not there (yet). A top-level
+  // block holding such a leaf waits until every definition is known, and then its leaves are
+  // parsed again (it is written whole), so they keep their lines until the block is settled;
+  // the leaves of any other block give their lines back then, for the next blocks' lines.
+  void LeafParsedEarly(Syntax::LeafBlock& leaf, int top, bool missed) {
+    if (top != currentTop_) SettleTop();
+    currentTop_ = top;
+    currentLeaves_.push_back(&leaf);
+    currentWaits_ = currentWaits_ || missed;
+  }
+
+  // Every definition is known now: the waiting leaves get their inlines again, made in the
+  // document's arena (a waiting block already handed over is written once the document is done,
+  // and reads them then), and the blocks not handed over yet go in order as any other.
+  void ParseWaitingAgain() {
+    SettleTop();
+    if (waitingLeaves_.empty()) return;
+    processor_.UseNodeArena(nullptr);
+    for (Syntax::LeafBlock* leaf : waitingLeaves_) {
+      processor_.ProcessInlineLeaf(leaf);
+      leaf->Lines.Release();
+    }
+    processor_.UseNodeArena(&nodes_);
+    waitingLeaves_.clear();
+    waiting_.resize(nextWaiting_);
+  }
+
   // The children of the top container before `index` are done: once they hold enough leaves,
   // those not handed over yet go to the caller, and then their inlines go. Nothing goes while
   // the top container waits for the end of its inlines (a handler there may still change its
@@ -215,6 +250,9 @@ class Stages {
   // parser asked to keep the tree: the rest then goes at the end (`Finish`). Blocks to be put
   // after a leaf are put in first (`InlineWalk::StageTopLevel`), or the rest waits too.
   void TopLevelDoneUpTo(ContainerBlock& container, int index, bool changePending) {
+    if (currentTop_ >= 0 && currentTop_ < index) SettleTop();
+    // Without a later text to write it as, a waiting block holds back the rest to the end.
+    if (waits_ == nullptr && nextWaiting_ < waiting_.size()) return;
     if (!HandOverDue(index) || changePending || Holds(container)) return;
     HandOver(container, index);
   }
@@ -307,6 +345,20 @@ class Stages {
     processor_.NodeArenaCleared();
   }
 
+  // The leaves of the top-level block parsed early last are all done: it waits, or their lines
+  // go back.
+  void SettleTop() {
+    if (currentWaits_) {
+      waiting_.push_back(currentTop_);
+      waitingLeaves_.insert(waitingLeaves_.end(), currentLeaves_.begin(), currentLeaves_.end());
+    } else {
+      for (Syntax::LeafBlock* leaf : currentLeaves_) leaf->Lines.Release();
+    }
+    currentLeaves_.clear();
+    currentWaits_ = false;
+    currentTop_ = -1;
+  }
+
   void HandOverRun(ContainerBlock& container, int from, int to) {
     // Each handler over the blocks before the next handler, as on the whole-tree road.
     if (handlers_ != nullptr) {
@@ -314,10 +366,19 @@ class Stages {
         RunBlockHandler(subscription, document_, from, to);
       }
     }
-    done_(container, from, to);
+    // A waiting block goes as a later text, the runs around it as they are.
+    int run = from;
+    for (; nextWaiting_ < waiting_.size() && waiting_[nextWaiting_] < to; ++nextWaiting_) {
+      const int waiting = waiting_[nextWaiting_];
+      if (waiting > run) done_(container, run, waiting);
+      (*waits_)(container, waiting);
+      run = waiting + 1;
+    }
+    if (to > run) done_(container, run, to);
   }
 
   const MarkdownParser::BlocksDone& done_;
+  const MarkdownParser::BlockWaits* const waits_;
   InlineProcessor& processor_;
   MarkdownDocument& document_;  // the top container
   const ProcessDocumentHandlers handlers_;
@@ -332,6 +393,16 @@ class Stages {
   std::vector<SteppedOver> steppedOver_;
   // The walk is in a block kept to the end.
   bool inKept_ = false;
+  // The leaves parsed before a definition they named was known, and the indexes of the
+  // top-level blocks that hold them, in order; those before `nextWaiting_` were handed over.
+  std::vector<Syntax::LeafBlock*> waitingLeaves_;
+  std::vector<int> waiting_;
+  std::size_t nextWaiting_ = 0;
+  // The top-level block parsed early last (-1: none, or settled), its leaves so far, and
+  // whether one of them missed a definition.
+  int currentTop_ = -1;
+  std::vector<Syntax::LeafBlock*> currentLeaves_;
+  bool currentWaits_ = false;
 };
 
 // The innermost entry of the walk's stack that is on `container`, or null.
@@ -359,14 +430,19 @@ void TakeContainerReplacement(InlineProcessor& processor, std::vector<ContainerI
 class InlineWalk {
  public:
   InlineWalk(InlineProcessor& processor, MarkdownDocument& document, Stages* stages)
-      : processor_(processor), stages_(stages) {
+      : processor_(processor), document_(document), stages_(stages) {
     stack_.reserve(capacity_);
     stack_.push_back(ContainerItem{&document, 0, 0, 0});
   }
 
-  void Run() {
+  // Walks on up to the top container's child at `limit` (to the end by default); a walk that
+  // stops there goes on from there at the next call.
+  void Run(int limit = std::numeric_limits<int>::max()) {
     while (!stack_.empty()) {
-      if (stages_ != nullptr && stack_.size() == 1) StageTopLevel();
+      if (stack_.size() == 1) {
+        if (stages_ != nullptr) StageTopLevel();
+        if (stack_.front().Index >= limit) return;
+      }
       ContainerItem& item = stack_.back();
       if (item.Index >= item.Container->Count()) {
         LeaveContainer(item);
@@ -431,8 +507,15 @@ class InlineWalk {
   void VisitLeaf(ContainerItem& item, Syntax::LeafBlock& leaf) {
     RaiseBegin(leaf, processor_);
     if (leaf.ProcessInlines) {
+      const std::uint64_t missedBefore = document_.MissedDefinitionLookups();
       processor_.ProcessInlineLeaf(&leaf);
-      if (stages_ != nullptr) stages_->LeafDone(leaf);
+      if (stages_ != nullptr) {
+        stages_->LeafDone(leaf);
+        if (processor_.KeepsLeafLines()) {
+          const int top = stack_.size() == 1 ? item.Index : stack_.front().Index - 1;
+          stages_->LeafParsedEarly(leaf, top, document_.MissedDefinitionLookups() != missedBefore);
+        }
+      }
       if (processor_.HasContainerReplacement()) TakeContainerReplacement(processor_, stack_);
       if (leaf.RemoveAfterProcessInlines) {
         removals_.push_back(&leaf);
@@ -465,6 +548,7 @@ class InlineWalk {
   }
 
   InlineProcessor& processor_;
+  MarkdownDocument& document_;
   Stages* const stages_;
   std::size_t capacity_ = 4;
   std::vector<ContainerItem> stack_;
@@ -480,10 +564,113 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
   if (stages != nullptr) stages->Finish(document);
 }
 
-// Runs both phases over the source `document` holds; with `done`, in stages.
+// How much source the streaming road reads before it walks the blocks closed meanwhile: the
+// blocks and lines of a step are still in the cache when their inlines are parsed.
+constexpr std::size_t StreamStep = 16 * 1024;
+
+// Where the step of the source from `from` ends: after the first line ending at or past
+// `StreamStep` bytes, or at the end.
+std::size_t StepEnd(std::string_view source, std::size_t from) {
+  if (source.size() - from <= StreamStep) return source.size();
+  const void* lineFeed =
+      std::memchr(source.data() + from + StreamStep, '\n', source.size() - from - StreamStep);
+  if (lineFeed == nullptr) return source.size();
+  return static_cast<std::size_t>(static_cast<const char*>(lineFeed) - source.data()) + 1;
+}
+
+// The line watch of the streaming road: the reader sees one step of the source, and each line
+// it gives views the whole source as on the other roads.
+StringSlice ViewWholeSource(Helpers::LineReader& /*reader*/, MarkdownDocument& document,
+                            const StringSlice& line, std::size_t& /*watchFrom*/) {
+  StringSlice whole = line;
+  whole.Text = document.SourceText();
+  return whole;
+}
+
+// Where the walk may go in the top container while the block phase runs: up to its open child,
+// and never to its last child (the next lines may still change or follow it).
+int ClosedTopLevelEnd(const BlockProcessor& blocks, const MarkdownDocument& document, int walked) {
+  int end = document.Count() - 1;
+  const std::vector<Helpers::BlockWrapper>& opened = blocks.OpenedBlocks();
+  if (opened.size() > 1) {
+    // The open child stands last, or before the definitions' group made while it was open.
+    const std::span<Block* const> children = document.Children();
+    int index = end;
+    while (index >= walked && children[static_cast<std::size_t>(index)] != opened[1].Block) {
+      --index;
+    }
+    end = std::min(end, std::max(index, walked));
+  }
+  return std::max(end, walked);
+}
+
+// Whether every extension of `pipeline` allows the streaming road, and no block parser has a
+// `Closed` or `InlinesProcessed` handler (one may reach the document's inline events, which
+// the streaming road raises before the block phase is done).
+bool PipelineStreams(const MarkdownPipeline& pipeline) {
+  for (const auto& extension : pipeline.Extensions) {
+    if (!extension->AllowsStreaming()) return false;
+  }
+  for (const std::unique_ptr<BlockParser>& parser : pipeline.BlockParsers()) {
+    if (parser->Closed.HasSubscribers() || parser->InlinesProcessed.HasSubscribers()) return false;
+  }
+  return true;
+}
+
+// Whether a staged parse with `pipeline` may also stream: the pipeline allows it, no top-level
+// block handler would read a block parsed before every definition was known, and the caller
+// takes the blocks that wait for them.
+bool MayStream(const MarkdownPipeline& pipeline, const ProcessDocumentHandlers& handlers,
+               MarkdownParser::LaterText laterText, const MarkdownParser::BlockWaits* waits) {
+  if (waits == nullptr || laterText != MarkdownParser::LaterText::Allowed) return false;
+  if (handlers != nullptr) {
+    for (const ProcessDocumentSubscription& subscription : *handlers) {
+      if (subscription.BlockHandler) return false;
+    }
+  }
+  return PipelineStreams(pipeline);
+}
+
+// The streaming road: the block phase reads the source a step at a time, and after each step
+// the inlines of the top-level blocks it closed are parsed and handed to `stages` (written and
+// dropped), so that only a few blocks are alive at any time. A U+0000 in a step switches the
+// document to its replaced copy from that step on, as the line watch does on the other roads.
+void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlineProcessor& inlines,
+                  Stages& stages) {
+  inlines.SetKeepsLeafLines(true);
+  RaiseBegin(document, inlines);
+  InlineWalk walk(inlines, document, &stages);
+  std::string_view source = document.SourceText();
+  Helpers::LineReader reader(source);
+  bool replaced = false;
+  for (std::size_t from = 0; from < source.size();) {
+    std::size_t end = StepEnd(source, from);
+    if (!replaced && std::memchr(source.data() + from, '\0', end - from) != nullptr) {
+      source = document.SetSourceText(ReplaceNullCharacters(source, from));
+      replaced = true;
+      end = StepEnd(source, from);
+    }
+    reader.Text = source.substr(0, end);
+    reader.Position = static_cast<int>(from);
+    blocks.ProcessLines(reader, &ViewWholeSource);
+    from = end;
+    walk.Run(ClosedTopLevelEnd(*blocks, document, 0));
+  }
+  blocks.CloseAll(/*force=*/true);
+  document.LineCount = blocks->LineIndex();
+  inlines.SetKeepsLeafLines(false);
+  walk.Run();
+  FinishKeptBlocks(inlines);
+  stages.ParseWaitingAgain();
+  stages.Finish(document);
+}
+
+// Runs both phases over the source `document` holds; with `done`, in stages, and streaming
+// when the pipeline allows it and `waits` is given.
 void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipeline>& pipeline,
                  MarkdownParserContext* context, const MarkdownParser::BlocksDone* done = nullptr,
-                 MarkdownParser::LaterText laterText = MarkdownParser::LaterText::Refused) {
+                 MarkdownParser::LaterText laterText = MarkdownParser::LaterText::Refused,
+                 const MarkdownParser::BlockWaits* waits = nullptr) {
   MarkdownPipeline& used = pipeline != nullptr ? *pipeline : *Markdown::DefaultPipeline();
   const std::string_view source = document->SourceText();
   // Handlers may change the pipeline's subscriptions, and so may other threads: this parse
@@ -494,6 +681,18 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
     document->LineStartIndexes.emplace();
     document->LineStartIndexes->reserve(
         static_cast<std::size_t>(std::clamp<std::size_t>(source.size() / 32, 4, 512)));
+  }
+
+  if (done != nullptr && MayStream(used, handlers, laterText, waits)) {
+    BlockLineDriver blocks(document, &used.BlockParsers(), context, used.TrackTrivia);
+    blocks->Open(document);
+    InlineProcessor::Rental inlines = InlineProcessor::Rent(
+        document, &used.InlineParsers(), used.PreciseSourceLocation, context, used.TrackTrivia);
+    inlines->SetDebugLog(used.DebugLog);
+    inlines->SetDefersOutput(true);
+    Stages stages(*done, *inlines, *document, handlers, waits);
+    StreamSource(*document, blocks, *inlines, stages);
+    return;
   }
 
   {
@@ -527,6 +726,10 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
 }
 
 }  // namespace
+
+bool MarkdownParser::MayStream(const MarkdownPipeline& pipeline) {
+  return PipelineStreams(pipeline);
+}
 
 MarkdownParser::CheckedText MarkdownParser::CheckLength(std::string_view text) {
   std::size_t length = text.size();
@@ -579,15 +782,16 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
 
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
     std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
-    const BlocksDone& done, MarkdownParserContext* context, LaterText laterText) {
-  return ParseBorrowedInStages(CheckLength(text), pipeline, done, context, laterText);
+    const BlocksDone& done, MarkdownParserContext* context, LaterText laterText,
+    const BlockWaits* waits) {
+  return ParseBorrowedInStages(CheckLength(text), pipeline, done, context, laterText, waits);
 }
 
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
     CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline, const BlocksDone& done,
-    MarkdownParserContext* context, LaterText laterText) {
+    MarkdownParserContext* context, LaterText laterText, const BlockWaits* waits) {
   auto document = NewBorrowingDocument(text);
-  ParseSource(document.get(), pipeline, context, &done, laterText);
+  ParseSource(document.get(), pipeline, context, &done, laterText, waits);
   return document;
 }
 

@@ -1,6 +1,6 @@
 // The CommonMark examples (tests/data/commonmark-0.31.2.json) through Markdown::ToHtml with the
-// default pipeline. The renderers differ from the examples' HTML only in white space around
-// block-level tags, so both sides are compared after NormaliseBlockWhitespace.
+// default pipeline, on each of its roads. The renderers differ from the examples' HTML only in
+// white space around block-level tags, so both sides are compared after NormaliseBlockWhitespace.
 //
 // tests/data/commonmark-known-failures.txt lists the examples that do not pass yet. It only
 // shrinks: an example on the list that passes fails the test until it is taken off the list.
@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "engine/Markdown.h"
+#include "engine/helpers/FastStringWriter.h"
+#include "engine/parsers/MarkdownParser.h"
+#include "engine/syntax/MarkdownDocument.h"
 #include "tests/engine/HtmlWhitespaceNormaliser.h"
 
 namespace ZarodorTests {
@@ -104,6 +107,54 @@ TEST_P(CommonMarkConformanceTest, MatchesReferenceHtml) {
                                   << example.Markdown << "--- expected ---\n"
                                   << example.Html << "--- actual ---\n"
                                   << outcome.Html;
+}
+
+// The HTML of `text` through `Markdown::WriteHtml` into a writer that streams through a small
+// buffer (the road that hands the page on as it grows).
+std::string ThroughStreamingWriter(const std::string& text) {
+  std::string streamed;
+  Zarodor::Helpers::FastStringWriter writer;
+  writer.StreamTo([&streamed](std::string_view part) { streamed += part; }, 1024);
+  Zarodor::Markdown::WriteHtml(text, writer);
+  return streamed;
+}
+
+// The roads give the same bytes on every example: the whole tree parsed first, and the text
+// converted at once, which reads the blocks a step at a time and writes each as soon as it is
+// closed (a block naming a definition not read yet is written once it is). The example also
+// stands between fillers longer than a step, and before the filler and itself again, so its
+// definitions come a step after its first copy's uses.
+TEST_P(CommonMarkConformanceTest, RoadsAgree) {
+  const Example& example = GetParam();
+  std::string filler;
+  for (int i = 0; i < 1500; ++i) filler += "filler text\n\n";
+  for (const std::string& text : {example.Markdown, filler + example.Markdown + "\n\n" + filler,
+                                  example.Markdown + "\n\n" + filler + example.Markdown}) {
+    std::string whole;
+    try {
+      whole = Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(text));
+    } catch (const std::exception&) {
+      EXPECT_ANY_THROW(Zarodor::Markdown::ToHtml(text));
+      continue;
+    }
+    EXPECT_TRUE(Zarodor::Markdown::ToHtml(text) == whole) << "Markdown:\n" << example.Markdown;
+    EXPECT_TRUE(ThroughStreamingWriter(text) == whole) << "Markdown:\n" << example.Markdown;
+  }
+}
+
+// A block whose leaves name definitions further down waits whole (a list whose last item names
+// one, beside one it names that is never defined), and the blocks after it go on meanwhile.
+TEST(CommonMarkRoads, BlocksNamingLaterDefinitionsWait) {
+  std::string filler;
+  for (int i = 0; i < 3000; ++i) filler += "filler *text*\n\n";
+  const std::string text = "- [one](/1)\n- map[string] and [none]\n\n> [quoted][]\n\n" + filler +
+                           "[string]: /s\n\n" + filler + "> [quoted]: /q\n";
+  const std::string whole =
+      Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(text));
+  EXPECT_NE(whole.find("<a href=\"/s\">string</a>"), std::string::npos);
+  EXPECT_NE(whole.find("<a href=\"/q\">quoted</a>"), std::string::npos);
+  EXPECT_TRUE(Zarodor::Markdown::ToHtml(text) == whole);
+  EXPECT_TRUE(ThroughStreamingWriter(text) == whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spec, CommonMarkConformanceTest, ::testing::ValuesIn(Examples()),
