@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/BlockParser.h"
 #include "engine/parsers/BlockProcessor.h"
+#include "engine/parsers/DefinitionCandidates.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/syntax/ContainerBlock.h"
 #include "engine/syntax/EmptyBlock.h"
@@ -631,6 +633,42 @@ bool MayStream(const MarkdownPipeline& pipeline, const ProcessDocumentHandlers& 
   return PipelineStreams(pipeline);
 }
 
+// Where the steps of the streaming road began, by the last line each read.
+class StepStarts {
+ public:
+  void Add(int lastLine, std::size_t start) { steps_.push_back({lastLine, start}); }
+
+  // Where the step that read line `line` began (a line not read yet: the last step's start).
+  std::size_t StartOf(int line) const {
+    const auto found =
+        std::lower_bound(steps_.begin(), steps_.end(), line,
+                         [](const Step& step, int wanted) { return step.LastLine < wanted; });
+    return found == steps_.end() ? steps_.back().Start : found->Start;
+  }
+
+ private:
+  struct Step {
+    int LastLine;
+    std::size_t Start;
+  };
+  std::vector<Step> steps_;
+};
+
+// Lets the document's missed lookups ask `later` while it lives.
+class WatchGuard {
+ public:
+  WatchGuard(MarkdownDocument& document, const MarkdownDocument::LaterDefinitions* later) noexcept
+      : document_(document) {
+    document.WatchLaterDefinitions(later);
+  }
+  ~WatchGuard() { document_.WatchLaterDefinitions(nullptr); }
+  WatchGuard(const WatchGuard&) = delete;
+  WatchGuard& operator=(const WatchGuard&) = delete;
+
+ private:
+  MarkdownDocument& document_;
+};
+
 // The streaming road: the block phase reads the source a step at a time, and after each step
 // the inlines of the top-level blocks it closed are parsed and handed to `stages` (written and
 // dropped), so that only a few blocks are alive at any time. A U+0000 in a step switches the
@@ -641,6 +679,9 @@ void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlinePro
   RaiseBegin(document, inlines);
   InlineWalk walk(inlines, document, &stages);
   std::string_view source = document.SourceText();
+  std::optional<DefinitionCandidates> candidates(std::in_place, source);
+  const WatchGuard watch(document, &*candidates);
+  StepStarts steps;
   Helpers::LineReader reader(source);
   bool replaced = false;
   for (std::size_t from = 0; from < source.size();) {
@@ -649,12 +690,18 @@ void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlinePro
       source = document.SetSourceText(ReplaceNullCharacters(source, from));
       replaced = true;
       end = StepEnd(source, from);
+      candidates.emplace(source);  // the later offsets moved
+      document.WatchLaterDefinitions(&*candidates);
     }
     reader.Text = source.substr(0, end);
     reader.Position = static_cast<int>(from);
     blocks.ProcessLines(reader, &ViewWholeSource);
+    steps.Add(blocks->LineIndex(), from);
+    const int limit = ClosedTopLevelEnd(*blocks, document, 0);
     from = end;
-    walk.Run(ClosedTopLevelEnd(*blocks, document, 0));
+    // The definitions not read yet stand in the blocks from the first one not walked on.
+    candidates->ReadUpTo(limit < document.Count() ? steps.StartOf(document[limit]->Line()) : end);
+    walk.Run(limit);
   }
   blocks.CloseAll(/*force=*/true);
   document.LineCount = blocks->LineIndex();

@@ -15,7 +15,7 @@ bool LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(
     const MarkdownDocument& document, std::string_view label) {
   const auto* group = document.GetData<LinkReferenceDefinitionGroup>(DocumentKey());
   if (group != nullptr && group->Links.Contains(label)) return true;
-  document.NoteMissedDefinitionLookup();
+  document.NoteMissedDefinitionLookup(label);
   return false;
 }
 
@@ -24,7 +24,7 @@ bool LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(
     LinkReferenceDefinition*& definition) {
   const auto* group = document.GetData<LinkReferenceDefinitionGroup>(DocumentKey());
   definition = group == nullptr ? nullptr : group->Links.Find(label);
-  if (definition == nullptr) document.NoteMissedDefinitionLookup();
+  if (definition == nullptr) document.NoteMissedDefinitionLookup(label);
   return definition != nullptr;
 }
 

@@ -65,12 +65,27 @@ class MarkdownDocument : public ContainerBlock {
   /// Source offsets of the line starts; present only when precise source locations are on.
   std::optional<std::vector<std::int32_t>> LineStartIndexes;
 
-  /// How many link reference definition lookups have found nothing so far: a leaf parsed before
-  /// the block phase is done compares it around its parse, since a definition further down may
-  /// still give such a label its link.
+  /// Tells whether a definition of a label may still be read further down the source.
+  class LaterDefinitions {
+   public:
+    virtual ~LaterDefinitions() = default;
+    /// False only when no definition of `label` can follow.
+    virtual bool MayDefine(std::string_view label) const = 0;
+  };
+
+  /// How many link reference definition lookups have found nothing so far that a definition
+  /// further down may still answer: a leaf parsed before the block phase is done compares it
+  /// around its parse.
   std::uint64_t MissedDefinitionLookups() const noexcept { return missedDefinitionLookups_; }
-  /// Counts a lookup that found no definition.
-  void NoteMissedDefinitionLookup() const noexcept { ++missedDefinitionLookups_; }
+  /// Counts a lookup of `label` that found no definition, unless the watch set with
+  /// `WatchLaterDefinitions` knows that none can follow.
+  void NoteMissedDefinitionLookup(std::string_view label) const {
+    if (laterDefinitions_ == nullptr || laterDefinitions_->MayDefine(label)) {
+      ++missedDefinitionLookups_;
+    }
+  }
+  /// Sets the watch `NoteMissedDefinitionLookup` asks (null: none), which must outlive its use.
+  void WatchLaterDefinitions(const LaterDefinitions* later) noexcept { laterDefinitions_ = later; }
 
  private:
   // The arena goes first (members are destroyed in reverse order): node destructors never
@@ -79,6 +94,7 @@ class MarkdownDocument : public ContainerBlock {
   std::string_view sourceText_;
   Helpers::Arena arena_;
   mutable std::uint64_t missedDefinitionLookups_ = 0;
+  const LaterDefinitions* laterDefinitions_ = nullptr;
 };
 
 }  // namespace Zarodor::Syntax

@@ -147,12 +147,14 @@ TEST_P(CommonMarkConformanceTest, RoadsAgree) {
 TEST(CommonMarkRoads, BlocksNamingLaterDefinitionsWait) {
   std::string filler;
   for (int i = 0; i < 3000; ++i) filler += "filler *text*\n\n";
-  const std::string text = "- [one](/1)\n- map[string] and [none]\n\n> [quoted][]\n\n" + filler +
-                           "[string]: /s\n\n" + filler + "> [quoted]: /q\n";
+  const std::string text = "- [one](/1)\n- map[string] and [none]\n\n> [quoted][] [SS]\n\n" +
+                           filler + "[string]: /s\n\n" + filler +
+                           "> [quoted]: /q\n\n[\xE1\xBA\x9E]: /ss\n";
   const std::string whole =
       Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(text));
   EXPECT_NE(whole.find("<a href=\"/s\">string</a>"), std::string::npos);
   EXPECT_NE(whole.find("<a href=\"/q\">quoted</a>"), std::string::npos);
+  EXPECT_NE(whole.find("<a href=\"/ss\">SS</a>"), std::string::npos);
   EXPECT_TRUE(Zarodor::Markdown::ToHtml(text) == whole);
   EXPECT_TRUE(ThroughStreamingWriter(text) == whole);
 }
