@@ -236,10 +236,8 @@ class Stages {
     SettleTop();
     if (waitingLeaves_.empty()) return;
     processor_.UseNodeArena(nullptr);
-    for (Syntax::LeafBlock* leaf : waitingLeaves_) {
-      processor_.ProcessInlineLeaf(leaf);
-      leaf->Lines.Release();
-    }
+    processor_.SetKeepsLeafLines(false);  // this parse is their last
+    for (Syntax::LeafBlock* leaf : waitingLeaves_) processor_.ProcessInlineLeaf(leaf);
     processor_.UseNodeArena(&nodes_);
     waitingLeaves_.clear();
     waiting_.resize(nextWaiting_);
@@ -290,6 +288,9 @@ class Stages {
 
   // Where the children not handed over yet begin.
   int HandedOver() const noexcept { return handedOver_; }
+
+  // The indexes of the top-level blocks found waiting since the last call.
+  std::vector<int> TakeSettledWaiting() { return std::exchange(settledWaiting_, {}); }
 
  private:
   // Each hand-over and clearing costs a little; the inlines of a few dozen leaves still fit the
@@ -351,6 +352,7 @@ class Stages {
   // go back.
   void SettleTop() {
     if (currentWaits_) {
+      settledWaiting_.push_back(currentTop_);
       waiting_.push_back(currentTop_);
       waitingLeaves_.insert(waitingLeaves_.end(), currentLeaves_.begin(), currentLeaves_.end());
     } else {
@@ -405,6 +407,7 @@ class Stages {
   int currentTop_ = -1;
   std::vector<Syntax::LeafBlock*> currentLeaves_;
   bool currentWaits_ = false;
+  std::vector<int> settledWaiting_;
 };
 
 // The innermost entry of the walk's stack that is on `container`, or null.
@@ -436,6 +439,9 @@ class InlineWalk {
     stack_.reserve(capacity_);
     stack_.push_back(ContainerItem{&document, 0, 0, 0});
   }
+
+  // The top container's child the walk is at (or in).
+  int TopIndex() const noexcept { return stack_.front().Index - (stack_.size() > 1 ? 1 : 0); }
 
   // Walks on up to the top container's child at `limit` (to the end by default); a walk that
   // stops there goes on from there at the next call.
@@ -669,6 +675,65 @@ class WatchGuard {
   MarkdownDocument& document_;
 };
 
+// The block arenas of the streaming road: the blocks of each stretch of lines come from an arena
+// of their own (`MarkdownDocument::StartBlockArena`), which goes as soon as every top-level
+// block that began in or before that stretch is handed over, so that the blocks alive at any
+// time are those of a few stretches. An arena that holds part of a block written later (one
+// that waits for a definition) stays to the end.
+class BlockArenas {
+ public:
+  explicit BlockArenas(MarkdownDocument& document) : document_(document) {}
+
+  // Blocks from line `firstLine` on come from a new arena.
+  void Start(int firstLine) {
+    if (!arenas_.empty()) arenas_.back().EndLine = firstLine;
+    const std::size_t number = document_.StartBlockArena();
+    arenas_.push_back(Stretch{number, std::numeric_limits<int>::max(), false, false});
+  }
+
+  // Whether the current arena holds enough to start another.
+  bool Full() const noexcept { return document_.BlockArena().ReservedBytes() >= StretchBytes; }
+
+  // The block that began on line `line` waits: every arena since its line stays.
+  void Pin(int line) {
+    for (Stretch& stretch : arenas_) {
+      if (stretch.EndLine > line) stretch.Pinned = true;
+    }
+  }
+
+  // The top-level blocks before the first one not handed over, which began on line `line`, are
+  // gone: so are the arenas of the stretches that ended by that line.
+  void ReleaseBefore(int line) {
+    for (Stretch& stretch : arenas_) {
+      if (stretch.EndLine > line) break;
+      if (stretch.Released || stretch.Pinned) continue;
+      document_.ReleaseBlockArena(stretch.Number);
+      stretch.Released = true;
+    }
+  }
+
+ private:
+  // A few hundred kilobytes of blocks: enough that starting an arena costs nothing, little
+  // enough that those alive stay few.
+  static constexpr std::size_t StretchBytes = 512 * 1024;
+
+  struct Stretch {
+    std::size_t Number;
+    int EndLine;  // the first line of the next stretch
+    bool Pinned;
+    bool Released;
+  };
+  MarkdownDocument& document_;
+  std::vector<Stretch> arenas_;
+};
+
+// After a walk: the arenas of blocks found waiting stay, and those of the blocks handed over go.
+void ReleaseBlocks(const MarkdownDocument& document, Stages& stages, BlockArenas& arenas) {
+  for (const int waiting : stages.TakeSettledWaiting()) arenas.Pin(document[waiting]->Line());
+  const int first = stages.HandedOver();
+  if (first < document.Count()) arenas.ReleaseBefore(document[first]->Line());
+}
+
 // The streaming road: the block phase reads the source a step at a time, and after each step
 // the inlines of the top-level blocks it closed are parsed and handed to `stages` (written and
 // dropped), so that only a few blocks are alive at any time. A U+0000 in a step switches the
@@ -676,12 +741,16 @@ class WatchGuard {
 void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlineProcessor& inlines,
                   Stages& stages) {
   inlines.SetKeepsLeafLines(true);
+  // Each leaf gives its lines back once its top-level block is settled, soon after it closed.
+  blocks.SetLineGroupsShrink(false);
   RaiseBegin(document, inlines);
   InlineWalk walk(inlines, document, &stages);
   std::string_view source = document.SourceText();
   std::optional<DefinitionCandidates> candidates(std::in_place, source);
   const WatchGuard watch(document, &*candidates);
   StepStarts steps;
+  BlockArenas arenas(document);
+  arenas.Start(0);
   Helpers::LineReader reader(source);
   bool replaced = false;
   for (std::size_t from = 0; from < source.size();) {
@@ -697,11 +766,13 @@ void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlinePro
     reader.Position = static_cast<int>(from);
     blocks.ProcessLines(reader, &ViewWholeSource);
     steps.Add(blocks->LineIndex(), from);
-    const int limit = ClosedTopLevelEnd(*blocks, document, 0);
+    const int limit = ClosedTopLevelEnd(*blocks, document, walk.TopIndex());
     from = end;
     // The definitions not read yet stand in the blocks from the first one not walked on.
     candidates->ReadUpTo(limit < document.Count() ? steps.StartOf(document[limit]->Line()) : end);
     walk.Run(limit);
+    ReleaseBlocks(document, stages, arenas);
+    if (arenas.Full()) arenas.Start(blocks->LineIndex() + 1);
   }
   blocks.CloseAll(/*force=*/true);
   document.LineCount = blocks->LineIndex();

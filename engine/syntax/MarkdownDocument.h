@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,27 @@ class MarkdownDocument : public ContainerBlock {
   T* New(A&&... args) {
     return arena_.New<T>(std::forward<A>(args)...);
   }
+
+  /// Constructs a block owned by the document in the arena its blocks come from now: the
+  /// document's own, unless the parse gave the blocks of a stretch of lines an arena of their own
+  /// (`StartBlockArena`). What the block takes later (its lines, its children's array, its
+  /// events) comes from there too.
+  template <class T, class... A>
+  T* NewBlock(A&&... args) {
+    return blockArena_->New<T>(std::forward<A>(args)...);
+  }
+
+  /// Makes the blocks from now on in an arena of their own; returns its number (from 0).
+  std::size_t StartBlockArena() {
+    blockArenas_.push_back(std::make_unique<Helpers::Arena>());
+    blockArena_ = blockArenas_.back().get();
+    return blockArenas_.size() - 1;
+  }
+  /// The arena the blocks come from now.
+  const Helpers::Arena& BlockArena() const noexcept { return *blockArena_; }
+  /// Destroys the block arena `number` with every block in it, which no tree may reach any more
+  /// (the document's children may still point there, but are read no more). Not the current one.
+  void ReleaseBlockArena(std::size_t number) noexcept { blockArenas_[number].reset(); }
 
   /// Copies `text` into the document (followed by a '\0').
   std::string_view CopyString(std::string_view text) { return arena_.CopyString(text); }
@@ -93,6 +116,8 @@ class MarkdownDocument : public ContainerBlock {
   std::string ownedSource_;
   std::string_view sourceText_;
   Helpers::Arena arena_;
+  std::vector<std::unique_ptr<Helpers::Arena>> blockArenas_;
+  Helpers::Arena* blockArena_ = &arena_;
   mutable std::uint64_t missedDefinitionLookups_ = 0;
   const LaterDefinitions* laterDefinitions_ = nullptr;
 };

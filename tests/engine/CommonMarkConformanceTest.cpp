@@ -159,6 +159,24 @@ TEST(CommonMarkRoads, BlocksNamingLaterDefinitionsWait) {
   EXPECT_TRUE(ThroughStreamingWriter(text) == whole);
 }
 
+// Blocks of many stretches of lines, each stretch's blocks in an arena that goes once they are
+// written: lists and quotes that span stretches, setext headings, a block that waits for a
+// definition several stretches down (its arenas stay) and definitions in a quote.
+TEST(CommonMarkRoads, BlocksOfManyStretchesAgree) {
+  std::string text = "- a [late]\n";
+  for (int i = 0; i < 20000; ++i) text += "- item *" + std::to_string(i) + "*\n";
+  for (int i = 0; i < 20000; ++i) {
+    text += "> quote " + std::to_string(i) + "\n" + (i % 7 == 0 ? ">\n> [d" : "> [x") +
+            std::to_string(i) + "]: /u\n\nSetext\n---\n\n```\ncode\n```\n";
+  }
+  text += "[late]: /late\n";
+  const std::string whole =
+      Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(text));
+  EXPECT_NE(whole.find("<a href=\"/late\">late</a>"), std::string::npos);
+  EXPECT_TRUE(Zarodor::Markdown::ToHtml(text) == whole);
+  EXPECT_TRUE(ThroughStreamingWriter(text) == whole);
+}
+
 INSTANTIATE_TEST_SUITE_P(Spec, CommonMarkConformanceTest, ::testing::ValuesIn(Examples()),
                          [](const ::testing::TestParamInfo<Example>& info) {
                            return "Example" + std::to_string(info.param.Number);
