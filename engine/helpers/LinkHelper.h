@@ -89,10 +89,6 @@ class LinkHelper {
   /// bidi check; false, `ascii` unspecified, when the mapping rejects the name or it is empty.
   static bool TryHostToAscii(std::string_view host, std::string& ascii);
 
-  /// Whether `text` is a URI scheme: an ASCII letter, then ASCII letters, digits, "+", "." and
-  /// "-" (an autolink further asks for 2 to 32 characters).
-  static bool IsScheme(std::string_view text) noexcept;
-
   // --- Destinations ----------------------------------------------------------------------------
 
   // A link destination: "<...>" (possibly empty, no line ending inside) or a bare run with
