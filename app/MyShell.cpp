@@ -55,10 +55,12 @@ bool IsRegularFile(const std::string& path) {
 bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string::npos; }
 
 // A name without wildcards is the file of that name when there is one, even one whose name
-// reads like a variable ("%HOME%.md"); only otherwise are its variables replaced.
+// reads like a variable ("%HOME%.md"); only otherwise are its variables replaced. A name that
+// replacing leaves as it is needs no look for the file here: the match looks for it anyway.
 std::string FileOrExpanded(const std::string& argument) {
-  if (!HasWildcards(argument) && IsRegularFile(argument)) return argument;
-  return ExpandEnvironmentVariables(argument);
+  std::string expanded = ExpandEnvironmentVariables(argument);
+  if (expanded != argument && !HasWildcards(argument) && IsRegularFile(argument)) return argument;
+  return expanded;
 }
 
 // Each folder is listed at most once per expansion, however many names it is given.

@@ -55,6 +55,9 @@ class HtmlHelper {
   static constexpr std::array<std::string_view, 128> UrlEscapeTable =
       HtmlHelperDetail::BuildUrlEscapeTable();
 
+  // The longest name a named character reference may have.
+  static constexpr int LongestEntityName = 32;
+
   // Recognises a character reference at the cursor's "&" ("&amp;", "&#35;", "&#x22;") and
   // returns its length from "&" through ";", or 0 when none starts there. The cursor is taken
   // by value: the caller's does not move. For a named reference namedEntityStart is the cursor
@@ -196,7 +199,7 @@ int HtmlHelper::ScanEntityWith(TReader& slice, int& numericEntity, int& namedEnt
   int length = 1;
   c = slice.NextChar();
   while (CharHelper::IsAsciiLetterOrDigit(c)) {
-    if (++length > 32) return 0;
+    if (++length > LongestEntityName) return 0;
     c = slice.NextChar();
   }
   if (c != ';' || length < 2) return 0;

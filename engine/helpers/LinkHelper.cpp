@@ -165,13 +165,6 @@ bool LinkHelper::TryParseAutolink(StringSlice& text, std::string_view& link, boo
   }
 }
 
-bool LinkHelper::IsScheme(std::string_view text) noexcept {
-  if (text.empty() || !CharHelper::IsAsciiLetter(text[0])) return false;
-  return std::all_of(text.begin() + 1, text.end(), [](char c) {
-    return CharHelper::IsAsciiLetterOrDigit(c) || c == '+' || c == '.' || c == '-';
-  });
-}
-
 bool LinkHelper::IsValidDomain(std::string_view link, int domainStart,
                                bool allowDomainWithoutPeriod) {
   int segmentCount = 1;

@@ -89,10 +89,6 @@ class LinkHelper {
   /// bidi check; false, `ascii` unspecified, when the mapping rejects the name or it is empty.
   static bool TryHostToAscii(std::string_view host, std::string& ascii);
 
-  /// Whether `text` is a URI scheme: an ASCII letter, then ASCII letters, digits, "+", "." and
-  /// "-" (an autolink further asks for 2 to 32 characters).
-  static bool IsScheme(std::string_view text) noexcept;
-
   // --- Destinations ----------------------------------------------------------------------------
 
   // A link destination: "<...>" (possibly empty, no line ending inside) or a bare run with
@@ -322,8 +318,8 @@ class LinkHelper {
   // Whether `text` ends in a "&" followed only by the letters, digits and "#" that a character
   // reference holds before its ";". Looks back no further than the longest reference can reach.
   static constexpr bool EndsInUnfinishedReference(std::string_view text) noexcept {
-    // The "&" and the longest name, 32 characters.
-    constexpr std::size_t LongestUnfinishedReference = 33;
+    // The "&" and the longest name.
+    constexpr std::size_t LongestUnfinishedReference = 1 + HtmlHelper::LongestEntityName;
     const std::size_t stop =
         text.size() > LongestUnfinishedReference ? text.size() - LongestUnfinishedReference : 0;
     for (std::size_t i = text.size(); i > stop; --i) {

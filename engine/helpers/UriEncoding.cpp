@@ -1,5 +1,6 @@
 #include "engine/helpers/UriEncoding.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/helpers/CharHelper.h"
@@ -25,16 +26,11 @@ bool IsHex(char c) noexcept {
   return CharHelper::IsAsciiDigit(c) || (lower >= 'a' && lower <= 'f');
 }
 
-// The length of the scheme before the first ':' (letter, then letters, digits, '+', '-', '.');
-// 0 when the text does not start with one.
+// The length of the scheme before the first ':'; 0 when the text does not start with one.
 std::size_t SchemeLength(std::string_view text) noexcept {
-  if (text.empty() || !CharHelper::IsAsciiLetter(text[0])) return 0;
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == ':') return i;
-    if (!CharHelper::IsAsciiLetterOrDigit(c) && c != '+' && c != '-' && c != '.') return 0;
-  }
-  return 0;
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || !UriEncoding::IsScheme(text.substr(0, colon))) return 0;
+  return colon;
 }
 
 void AppendEscaped(std::string& out, unsigned char c) {
@@ -44,6 +40,13 @@ void AppendEscaped(std::string& out, unsigned char c) {
 }
 
 }  // namespace
+
+bool UriEncoding::IsScheme(std::string_view text) noexcept {
+  if (text.empty() || !CharHelper::IsAsciiLetter(text[0])) return false;
+  return std::all_of(text.begin() + 1, text.end(), [](char c) {
+    return CharHelper::IsAsciiLetterOrDigit(c) || c == '+' || c == '.' || c == '-';
+  });
+}
 
 std::size_t UriEncoding::AuthorityEnd(std::string_view text, std::size_t start) noexcept {
   if (text.substr(start, 2) != "//") return start;

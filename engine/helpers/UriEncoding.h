@@ -20,6 +20,10 @@ class UriEncoding {
   /// second '#', and brackets outside the authority. Escapes already there are kept.
   static std::string EncodeForUri(std::string_view text);
 
+  /// Whether `text` is a URI scheme: an ASCII letter, then ASCII letters, digits, "+", "." and
+  /// "-" (an autolink further asks for 2 to 32 characters).
+  static bool IsScheme(std::string_view text) noexcept;
+
   /// Where the authority that "//" opens at `start` ends (at the next '/', '?' or '#', or the
   /// end), or `start` itself when no "//" stands there.
   static std::size_t AuthorityEnd(std::string_view text, std::size_t start) noexcept;

@@ -20,11 +20,8 @@ using Syntax::Block;
 using Syntax::IFencedBlock;
 using Syntax::SourceSpan;
 
-namespace {
-
-// The text with escapes and references resolved, as a view that lives as long as the document
-// (the line itself when there is nothing to resolve).
-std::string_view UnescapeInDocument(BlockProcessor& processor, std::string_view text) {
+std::string_view FencedBlockParserBase<void>::UnescapeInDocument(BlockProcessor& processor,
+                                                                 std::string_view text) {
   // The usual info word has neither escapes nor references: skip the general scan.
   const auto special = [](char c) { return c == '\\' || c == '&'; };
   if (!text.empty() && std::none_of(text.begin(), text.end(), special)) return text;
@@ -33,6 +30,8 @@ std::string_view UnescapeInDocument(BlockProcessor& processor, std::string_view 
   if (result.data() == text.data() && result.size() == text.size()) return result;
   return processor.Document()->CopyString(result);
 }
+
+namespace {
 
 // Skips the run of `c` at the slice's start and gives its length. Fences are often long runs
 // (32 backticks and more), so eight characters are compared at a time.
@@ -124,7 +123,7 @@ bool CutDecodedWord(BlockProcessor& processor, StringSlice text, IFencedBlock& f
   const std::string_view word = *fenced.Info;
   if (std::none_of(word.begin(), word.end(), endsWord)) return false;
   text.Trim();
-  StringSlice decoded(UnescapeInDocument(processor, text.AsSpan()));
+  StringSlice decoded(FencedBlockParserBase<>::UnescapeInDocument(processor, text.AsSpan()));
   decoded.Trim();
   const std::string_view all = decoded.AsSpan();
   const std::size_t cut =
@@ -168,7 +167,7 @@ bool CutDecodedWord(BlockProcessor& processor, StringSlice text, IFencedBlock& f
   } else {
     info.Trim();
     // A reference may decode to white space ("&nbsp;"): the word does not keep it.
-    StringSlice word(UnescapeInDocument(processor, info.AsSpan()));
+    StringSlice word(FencedBlockParserBase<>::UnescapeInDocument(processor, info.AsSpan()));
     if ((kinds & InfoEscape) != 0) word.Trim();
     fenced.Info = word.AsSpan();
     cut = (kinds & InfoEscape) != 0 && CutDecodedWord(processor, text, fenced);
@@ -186,7 +185,8 @@ bool CutDecodedWord(BlockProcessor& processor, StringSlice text, IFencedBlock& f
 
   StringSlice arguments(text.Text, separatorIndex, text.End);
   arguments.Trim();
-  if (!cut) fenced.Arguments = UnescapeInDocument(processor, arguments.AsSpan());
+  if (!cut)
+    fenced.Arguments = FencedBlockParserBase<>::UnescapeInDocument(processor, arguments.AsSpan());
   if (trackTrivia) {
     auto& trivia = fenced.GetOrSetFenceTrivia();
     trivia.UnescapedInfo = info;

@@ -65,6 +65,10 @@ class FencedBlockParserBase<void> : public BlockParser, public IAttributesParsea
   static bool DefaultInfoParser(BlockProcessor& processor, Helpers::StringSlice& line,
                                 Syntax::IFencedBlock& fenced, char openingCharacter);
 
+  /// `text` with escapes and references resolved, as a view that lives as long as the document
+  /// (the text itself when there is nothing to resolve): what an info parser keeps of its line.
+  static std::string_view UnescapeInDocument(BlockProcessor& processor, std::string_view text);
+
  protected:
   FencedBlockParserBase() = default;
 

@@ -220,7 +220,7 @@ HtmlRenderer& HtmlRenderer::WriteEscapeUrl(std::string_view content) {
   // (the mapping would lower its case).
   const std::size_t schemeEnd = HasNonAscii(content) ? content.find("://") : std::string_view::npos;
   if (schemeEnd != std::string_view::npos &&
-      Helpers::LinkHelper::IsScheme(content.substr(0, schemeEnd))) {
+      Helpers::UriEncoding::IsScheme(content.substr(0, schemeEnd))) {
     const std::size_t hostStart = schemeEnd + 3;
     std::size_t hostEnd = content.find_first_of("/?#:", hostStart);
     if (hostEnd == std::string_view::npos) hostEnd = content.size();

@@ -5,17 +5,39 @@
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/extensions/customcontainers/CustomContainerInline.h"
 #include "engine/extensions/customcontainers/CustomContainerParser.h"
+#include "engine/extensions/customcontainers/CustomContainerTitle.h"
 #include "engine/extensions/customcontainers/HtmlCustomContainerInlineRenderer.h"
 #include "engine/extensions/customcontainers/HtmlCustomContainerRenderer.h"
-#include "engine/extensions/customcontainers/HtmlCustomContainerTitleRenderer.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/EmphasisInlineParser.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "engine/renderers/RendererType.h"
+#include "engine/renderers/html/HtmlObjectRenderer.h"
 
 namespace Zarodor::Extensions::CustomContainers {
 
 using Parsers::Inlines::EmphasisInlineParser;
+
+namespace {
+
+// Writes a container's title as a paragraph of its own class around its inlines; only the
+// inlines where block tags are off.
+class HtmlCustomContainerTitleRenderer
+    : public Renderers::Html::HtmlObjectRenderer<CustomContainerTitle> {
+ public:
+  void Write(Renderers::HtmlRenderer& renderer, CustomContainerTitle& title) override {
+    if (renderer.EnableHtmlForBlock) {
+      renderer.Write("<p").WriteAttributes(title).Write('>');
+      renderer.WriteLeafInline(title);
+      renderer.WriteLine("</p>");
+    } else {
+      renderer.WriteLeafInline(title);
+    }
+    renderer.EnsureLine();
+  }
+};
+
+}  // namespace
 
 void CustomContainerExtension::Setup(MarkdownPipelineBuilder& pipeline) {
   pipeline.BlockParsers.InsertIfNotAlready<CustomContainerParser>(0);

@@ -16,9 +16,10 @@ namespace Zarodor::Extensions::CustomContainers {
 /// whose class is the word after the opening fence and whose first paragraph is the title
 /// that follows the word; text between "::" pairs becomes a `span` (a kind of emphasis).
 ///
-/// Files: CustomContainerExtension, CustomContainer, CustomContainerTitle,
+/// Files: CustomContainerExtension (with its small title renderer,
+/// HtmlCustomContainerTitleRenderer), CustomContainer, CustomContainerTitle,
 /// CustomContainerInline, CustomContainerParser, HtmlCustomContainerRenderer,
-/// HtmlCustomContainerTitleRenderer, HtmlCustomContainerInlineRenderer.
+/// HtmlCustomContainerInlineRenderer.
 class CustomContainerExtension : public IMarkdownExtension {
  public:
   /// Puts the container parser first (unless present) and teaches the emphasis parser the ':'

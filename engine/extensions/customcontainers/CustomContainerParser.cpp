@@ -1,11 +1,9 @@
 #include "engine/extensions/customcontainers/CustomContainerParser.h"
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "engine/extensions/customcontainers/CustomContainerTitle.h"
-#include "engine/helpers/HtmlHelper.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/renderers/html/HtmlAttributes.h"
@@ -71,14 +69,6 @@ FenceLineParts SplitClassAndTitle(StringSlice line) {
   }
   parts.Title.Trim();
   return parts;
-}
-
-// The text with escapes and references resolved, as a view that lives as long as the document.
-std::string_view Unescaped(Parsers::BlockProcessor& processor, std::string_view text) {
-  std::string storage;
-  const std::string_view result = Helpers::HtmlHelper::Unescape(text, storage);
-  if (result.data() == text.data() && result.size() == text.size()) return result;
-  return processor.Document()->CopyString(result);
 }
 
 // Makes `title`, a part of the fence line, the first child of `container`: a paragraph of its
@@ -217,7 +207,7 @@ bool CustomContainerParser::ParseClassAndTitle(Parsers::BlockProcessor& processo
     if (!DefaultInfoParser(processor, word, fenced, openingCharacter)) return false;
     StringSlice rest(line.Text, parts.Word.End + 1, line.End);
     rest.Trim();
-    fenced.Arguments = Unescaped(processor, rest.AsSpan());
+    fenced.Arguments = UnescapeInDocument(processor, rest.AsSpan());
   }
   if (!parts.Title.IsEmpty()) {
     // Only the constructor installs this info parser, and this parser's blocks are containers.

@@ -46,6 +46,12 @@ char At(std::string_view text, int position) noexcept {
 
 }  // namespace
 
+LiteralInline* NewRunText(Parsers::InlineProcessor& processor, std::string_view text, int start) {
+  auto* run = processor.New<LiteralInline>(Helpers::StringSlice(text, start, start + 1));
+  Parsers::Inlines::SetSourceSpan(processor, *run, start, start + 1);
+  return run;
+}
+
 void CodeLikePairs::ResetForLeaf() noexcept {
   openingWords_.reset();
   insertions_.clear();
@@ -85,13 +91,8 @@ bool CodeLikePairs::IsCodeLike(const EmphasisInline& pair) noexcept {
 void CodeLikePairs::ReplaceByText(Parsers::InlineProcessor& processor, EmphasisInline& pair) {
   const auto& first = static_cast<const LiteralInline&>(*pair.FirstChild());
   const auto& last = static_cast<const LiteralInline&>(*pair.LastChild());
-  const auto newRun = [&processor](const Helpers::StringSlice& text, int start) {
-    auto* run = processor.New<LiteralInline>(Helpers::StringSlice(text.Text, start, start + 1));
-    Parsers::Inlines::SetSourceSpan(processor, *run, start, start + 1);
-    return run;
-  };
-  LiteralInline* opening = newRun(first.Content, first.Content.Start - 2);
-  LiteralInline* closing = newRun(last.Content, last.Content.End + 1);
+  LiteralInline* opening = NewRunText(processor, first.Content.Text, first.Content.Start - 2);
+  LiteralInline* closing = NewRunText(processor, last.Content.Text, last.Content.End + 1);
   pair.ReplaceBy(opening, /*moveChildren=*/true)->InsertAfter(closing);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <string_view>
 #include <vector>
 
 #include "engine/helpers/CharHelper.h"
@@ -15,6 +16,7 @@ class Block;
 namespace Inlines {
 class EmphasisInline;
 class Inline;
+class LiteralInline;
 }  // namespace Inlines
 }  // namespace Zarodor::Syntax
 
@@ -30,6 +32,10 @@ constexpr bool IsWordChar(char c) noexcept {
 constexpr bool IsLoneCharacterWord(char near, char far) noexcept {
   return Helpers::CharHelper::IsAsciiLetterOrDigit(near) && !IsWordChar(far) && far != '+';
 }
+
+/// The text of the "++" run at `start` of `text`, placed in the source.
+Syntax::Inlines::LiteralInline* NewRunText(Parsers::InlineProcessor& processor,
+                                           std::string_view text, int start);
 
 /// Insertions that are code, not text: two runs of "++" paired around the same one-character
 /// word on each inner side, such as `++i and i++`, the two increments of one variable. An

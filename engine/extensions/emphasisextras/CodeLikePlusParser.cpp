@@ -41,12 +41,8 @@ bool CodeLikePlusParser::Match(Parsers::InlineProcessor& processor, Helpers::Str
   const char next = slice.PeekChar(2);
 
   if (HasNoRoleBetweenBrackets(previous, next)) {
-    const int start = slice.Start;
-    auto* text = processor.New<Syntax::Inlines::LiteralInline>(
-        Helpers::StringSlice(slice.Text, start, start + 1));
-    Parsers::Inlines::SetSourceSpan(processor, *text, start, start + 1);
-    processor.Emit(text);
-    slice.Start = start + 2;
+    processor.Emit(NewRunText(processor, slice.Text, slice.Start));
+    slice.Start += 2;
     return true;
   }
 

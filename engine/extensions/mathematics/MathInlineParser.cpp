@@ -138,7 +138,8 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
 
   const Category beforeCategory = Classify(before);
   if (!beforeCategory.Space && !beforeCategory.Punctuation) return false;
-  const bool openedBySpace = Classify(CodePointAt(text, afterOpen)).Space;
+  const char32_t afterOpenChar = CodePointAt(text, afterOpen);
+  const bool openedBySpace = Classify(afterOpenChar).Space;
 
   int contentStart = afterOpen;
   while (contentStart <= slice.End && (text[static_cast<std::size_t>(contentStart)] == ' ' ||
@@ -158,14 +159,14 @@ bool MathInlineParser::Match(Parsers::InlineProcessor& processor, StringSlice& s
   const Category afterClose = Classify(afterCloseChar);
   if (closedBySpace != openedBySpace) return false;
   // "${a} ... ${b}" is two template substitutions, not a formula between their dollars.
-  if (CodePointAt(text, afterOpen) == U'{' && afterCloseChar == U'{') return false;
+  if (afterOpenChar == U'{' && afterCloseChar == U'{') return false;
   // A '$' that opens a command substitution after text with a stray ')' ("$(dirname $0)/$(...)")
   // closes no formula; after a formula ("$f$(x)") it does.
   if (afterCloseChar == U'(' && HasUnmatchedClose(text, contentStart, closing.Start)) return false;
   // "$(pwd)/$(ls)": a pair opened by "$(" whose closing '$' runs on into a path, a word or
   // another substitution is two shell dollars. A formula such as "$(i, j)$" ends before white
   // space or other punctuation.
-  const bool opensSubstitution = openCount == 1 && CodePointAt(text, afterOpen) == U'(';
+  const bool opensSubstitution = openCount == 1 && afterOpenChar == U'(';
   const bool endsFormula = (afterClose.Space || afterClose.Punctuation) && afterCloseChar != U'(' &&
                            afterCloseChar != U'/';
   if (opensSubstitution && !endsFormula) {

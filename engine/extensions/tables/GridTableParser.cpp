@@ -282,11 +282,11 @@ BlockState GridTableParser::HandleContents(BlockProcessor& processor, GridTableS
       cell->SetLine(processor.LineIndex());
       cell->Span = Syntax::SourceSpan(state.IndexAt(column.Start), state.IndexAt(column.End));
       column.CurrentCell = cell;
-      if (!column.BlockProcessor) column.BlockProcessor.emplace(processor.CreateChild());
-      (*column.BlockProcessor)->Open(cell);
+      if (!column.Child) column.Child.emplace(processor.CreateChild());
+      (*column.Child)->Open(cell);
     }
 
-    Parsers::BlockLineDriver& child = *column.BlockProcessor;
+    Parsers::BlockLineDriver& child = *column.Child;
     child.BeginLine(segment, column.Start + 1, processor.LineIndex(), lineStart);
     child.TryContinueBlocks();
     child.TryOpenBlocks();
@@ -320,15 +320,15 @@ void GridTableParser::TerminateCurrentRow(BlockProcessor& processor, GridTableSt
         row->Span = Syntax::SourceSpan(firstOpen->Span.Start, lastOpen->Span.End);
       }
       if (cell->Parent() == nullptr) row->Add(cell);
-      if (closes && column.BlockProcessor) (*column.BlockProcessor)->Close(cell);
+      if (closes && column.Child) (*column.Child)->Close(cell);
     }
-    if (column.BlockProcessor && (cell == nullptr || closes)) {
+    if (column.Child && (cell == nullptr || closes)) {
       if (lastRow) {
-        column.BlockProcessor.reset();
+        column.Child.reset();
       } else {
         // A fresh child for the column's next cell: the same processor, emptied, saves a trip
         // through the shared pool per cell.
-        column.BlockProcessor->Restart();
+        column.Child->Restart();
       }
     }
     if (lastRow || column.CurrentColumnSpan == 0 || closes) column.CurrentCell = nullptr;

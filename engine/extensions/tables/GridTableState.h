@@ -21,8 +21,8 @@ class GridTableState {
   /// One column of the first line, with the cell open in it.
   class ColumnSlice {
    public:
-    /// The child processor parsing the content of this column's current cell.
-    std::optional<Parsers::BlockLineDriver> BlockProcessor;
+    /// The driver of the child processor parsing the content of this column's current cell.
+    std::optional<Parsers::BlockLineDriver> Child;
     TableCell* CurrentCell = nullptr;
     /// Code points from the line's first character to the column's left '+'.
     int Start = 0;

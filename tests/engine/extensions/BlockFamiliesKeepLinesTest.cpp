@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -17,7 +16,6 @@
 #include <vector>
 
 #include "engine/Markdown.h"
-#include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"

@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <random>
@@ -18,7 +16,6 @@
 #include <vector>
 
 #include "engine/Markdown.h"
-#include "engine/MarkdownExtensions.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
 #include "tests/engine/extensions/KeywordTables.h"
 #include "tests/engine/extensions/Tokens.h"

@@ -5,13 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "engine/Markdown.h"
-#include "engine/MarkdownExtensions.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"
 #include "tests/engine/extensions/KeywordTables.h"
 

@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string_view>
 
-#include "engine/MarkdownExtensions.h"
 #include "engine/helpers/FastStringWriter.h"
 #include "engine/renderers/HtmlRenderer.h"
 #include "tests/engine/extensions/ExtensionTestPipelines.h"

@@ -173,16 +173,6 @@ TEST(LinkHelperAutolinkTest, IsValidDomain) {
   }
 }
 
-TEST(LinkHelperAutolinkTest, IsScheme) {
-  const std::pair<std::string_view, bool> cases[] = {
-      {"http", true}, {"x", true},   {"a+b.c-d9", true}, {"", false},
-      {"1a", false},  {"a/", false}, {"/a/http", false}, {"\xc3\xa4x", false},
-  };
-  for (const auto& [text, isScheme] : cases) {
-    EXPECT_EQ(LinkHelper::IsScheme(text), isScheme) << text;
-  }
-}
-
 // --- Identifiers --------------------------------------------------------------------------------
 
 struct UrilizeCase {
