@@ -137,6 +137,14 @@ void ParseAndRender(Parsers::MarkdownParser::CheckedText markdown,
     if (!children) children.emplace(renderer, container);
     WriteBlockLater(renderer, container, index);
   };
+  // Blocks written as later texts may become final before the end: their texts are written
+  // then, as a top-level block is (out of the children's walk), and the text goes on.
+  const Parsers::MarkdownParser::WaitingFinal writeWaiting = [&] {
+    --renderer.ChildrenDepth;
+    renderer.WritePendingPieces();
+    ++renderer.ChildrenDepth;
+    if (drain != nullptr) drain->MaybeDrain(renderer);
+  };
   // Texts known only at the end (a footnote reference's number, say) are filled in then, while
   // the document they read still lives; a writer that cannot take them keeps such documents
   // whole until the end instead.
@@ -144,7 +152,7 @@ void ParseAndRender(Parsers::MarkdownParser::CheckedText markdown,
                                                    : Parsers::MarkdownParser::LaterText::Refused;
   const std::unique_ptr<Syntax::MarkdownDocument> document =
       Parsers::MarkdownParser::ParseBorrowedInStages(markdown, pipeline, writeBlocks, context,
-                                                     laterText, &writeLater);
+                                                     laterText, &writeLater, &writeWaiting);
   if (children) children->End();
   renderer.WriteDeferredPieces();
 }

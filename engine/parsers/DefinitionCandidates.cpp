@@ -60,10 +60,15 @@ void DefinitionCandidates::KeyOf(std::string_view label, std::string& key) {
 }
 
 bool DefinitionCandidates::MayDefine(std::string_view label) const {
-  if (AtOrAfter(lastMatchingAll_, readTo_)) return true;
+  if (AtOrAfter(lastMatchingAll_, readTo_)) {
+    misses_.emplace_back(label);
+    return true;
+  }
   KeyOf(label, key_);
   const auto found = last_.find(key_);
-  return found != last_.end() && found->second >= readTo_;
+  if (found == last_.end() || found->second < readTo_) return false;
+  misses_.emplace_back(label);
+  return true;
 }
 
 }  // namespace Zarodor::Parsers

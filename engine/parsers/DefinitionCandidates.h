@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/syntax/MarkdownDocument.h"
 
@@ -22,7 +23,15 @@ class DefinitionCandidates final : public Syntax::MarkdownDocument::LaterDefinit
   /// Definitions that stand before `position` are read already.
   void ReadUpTo(std::size_t position) noexcept { readTo_ = position; }
 
+  /// Also keeps `label` when true, for `TakeMisses`.
   bool MayDefine(std::string_view label) const override;
+
+  /// Appends the labels `MayDefine` answered true for since the last call to `labels`.
+  void TakeMisses(std::vector<std::string>& labels) {
+    for (std::string& label : misses_) labels.push_back(std::move(label));
+    misses_.clear();
+  }
+  void ForgetMisses() noexcept { misses_.clear(); }
 
  private:
   // Where the label that ends at the ']' at `close` begins: `NoLabel` when none can end there
@@ -37,6 +46,7 @@ class DefinitionCandidates final : public Syntax::MarkdownDocument::LaterDefinit
   std::size_t lastMatchingAll_ = std::string_view::npos;
   std::size_t readTo_ = 0;
   mutable std::string key_;
+  mutable std::vector<std::string> misses_;
 };
 
 }  // namespace Zarodor::Parsers

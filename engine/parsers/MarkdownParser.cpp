@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/syntax/ContainerBlock.h"
 #include "engine/syntax/EmptyBlock.h"
 #include "engine/syntax/LeafBlock.h"
+#include "engine/syntax/LinkReferenceDefinitionExtensions.h"
 #include "engine/syntax/MarkdownDocument.h"
 
 namespace Zarodor::Parsers {
@@ -227,6 +229,35 @@ class Stages {
     currentTop_ = top;
     currentLeaves_.push_back(&leaf);
     currentWaits_ = currentWaits_ || missed;
+    if (missed && candidates_ != nullptr) candidates_->TakeMisses(currentLabels_);
+  }
+
+  // The labels the leaves missed are found by `candidates` (null: none kept).
+  void UseCandidates(DefinitionCandidates* candidates) noexcept { candidates_ = candidates; }
+
+  // The blocks handed over as later texts that are not final yet, when every one of them now is
+  // (each label a leaf of theirs missed is defined, or can be defined no more): their leaves get
+  // their inlines again, as `ParseWaitingAgain` gives them, and their indexes go to `ready`. A
+  // part of them only would leave their texts for the end anyway, behind the first one not
+  // final.
+  bool TakeFinalWaiting(const MarkdownDocument& document, std::vector<int>& ready) {
+    if (nextFinal_ == nextWaiting_) return false;
+    for (std::size_t k = nextFinal_; k < nextWaiting_; ++k) {
+      if (!IsFinal(document, waitingBlocks_[k])) return false;
+    }
+    processor_.UseNodeArena(nullptr);
+    const bool keeps = processor_.KeepsLeafLines();
+    processor_.SetKeepsLeafLines(false);
+    for (; nextFinal_ < nextWaiting_; ++nextFinal_) {
+      for (Syntax::LeafBlock* leaf : waitingBlocks_[nextFinal_].Leaves) {
+        processor_.ProcessInlineLeaf(leaf);
+      }
+      waitingBlocks_[nextFinal_].Leaves.clear();
+      ready.push_back(waiting_[nextFinal_]);
+    }
+    processor_.SetKeepsLeafLines(keeps);
+    processor_.UseNodeArena(&nodes_);
+    return true;
   }
 
   // Every definition is known now: the waiting leaves get their inlines again, made in the
@@ -234,13 +265,15 @@ class Stages {
   // and reads them then), and the blocks not handed over yet go in order as any other.
   void ParseWaitingAgain() {
     SettleTop();
-    if (waitingLeaves_.empty()) return;
     processor_.UseNodeArena(nullptr);
     processor_.SetKeepsLeafLines(false);  // this parse is their last
-    for (Syntax::LeafBlock* leaf : waitingLeaves_) processor_.ProcessInlineLeaf(leaf);
+    for (std::size_t k = nextFinal_; k < waitingBlocks_.size(); ++k) {
+      for (Syntax::LeafBlock* leaf : waitingBlocks_[k].Leaves) processor_.ProcessInlineLeaf(leaf);
+    }
     processor_.UseNodeArena(&nodes_);
-    waitingLeaves_.clear();
+    waitingBlocks_.resize(nextWaiting_);
     waiting_.resize(nextWaiting_);
+    nextFinal_ = nextWaiting_;
   }
 
   // The children of the top container before `index` are done: once they hold enough leaves,
@@ -348,17 +381,38 @@ class Stages {
     processor_.NodeArenaCleared();
   }
 
+  struct WaitingBlock {
+    std::vector<Syntax::LeafBlock*> Leaves;
+    std::vector<std::string> Labels;  // those missed that a later line may still define
+  };
+
+  // Whether each label `block` missed is defined now or can be defined no more.
+  bool IsFinal(const MarkdownDocument& document, const WaitingBlock& block) const {
+    for (const std::string& label : block.Labels) {
+      Syntax::LinkReferenceDefinition* definition = nullptr;
+      if (!Syntax::LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, label,
+                                                                                    definition) &&
+          candidates_->MayDefine(label)) {
+        candidates_->ForgetMisses();
+        return false;
+      }
+    }
+    candidates_->ForgetMisses();
+    return true;
+  }
+
   // The leaves of the top-level block parsed early last are all done: it waits, or their lines
   // go back.
   void SettleTop() {
     if (currentWaits_) {
       settledWaiting_.push_back(currentTop_);
       waiting_.push_back(currentTop_);
-      waitingLeaves_.insert(waitingLeaves_.end(), currentLeaves_.begin(), currentLeaves_.end());
+      waitingBlocks_.push_back(WaitingBlock{currentLeaves_, std::move(currentLabels_)});
     } else {
       for (Syntax::LeafBlock* leaf : currentLeaves_) leaf->Lines.Release();
     }
     currentLeaves_.clear();
+    currentLabels_.clear();
     currentWaits_ = false;
     currentTop_ = -1;
   }
@@ -399,9 +453,13 @@ class Stages {
   bool inKept_ = false;
   // The leaves parsed before a definition they named was known, and the indexes of the
   // top-level blocks that hold them, in order; those before `nextWaiting_` were handed over.
-  std::vector<Syntax::LeafBlock*> waitingLeaves_;
+  std::vector<WaitingBlock> waitingBlocks_;
   std::vector<int> waiting_;
   std::size_t nextWaiting_ = 0;
+  // The waiting blocks before this one are final (`TakeFinalWaiting`).
+  std::size_t nextFinal_ = 0;
+  DefinitionCandidates* candidates_ = nullptr;
+  std::vector<std::string> currentLabels_;
   // The top-level block parsed early last (-1: none, or settled), its leaves so far, and
   // whether one of them missed a definition.
   int currentTop_ = -1;
@@ -660,6 +718,16 @@ class StepStarts {
   std::vector<Step> steps_;
 };
 
+// Where the definitions not read yet may begin, given the first top-level block not walked:
+// where that block begins, or where the step that read its first line began when its span does
+// not say.
+std::size_t FirstUnread(const Block& block, const StepStarts& steps) {
+  const std::size_t stepStart = steps.StartOf(block.Line());
+  const int start = block.Span.Start;
+  return start >= 0 && static_cast<std::size_t>(start) > stepStart ? static_cast<std::size_t>(start)
+                                                                   : stepStart;
+}
+
 // Lets the document's missed lookups ask `later` while it lives.
 class WatchGuard {
  public:
@@ -688,17 +756,27 @@ class BlockArenas {
   void Start(int firstLine) {
     if (!arenas_.empty()) arenas_.back().EndLine = firstLine;
     const std::size_t number = document_.StartBlockArena();
-    arenas_.push_back(Stretch{number, std::numeric_limits<int>::max(), false, false});
+    arenas_.push_back(Stretch{number, std::numeric_limits<int>::max(), 0, false});
   }
 
   // Whether the current arena holds enough to start another.
   bool Full() const noexcept { return document_.BlockArena().ReservedBytes() >= StretchBytes; }
 
-  // The block that began on line `line` waits: every arena since its line stays.
-  void Pin(int line) {
-    for (Stretch& stretch : arenas_) {
-      if (stretch.EndLine > line) stretch.Pinned = true;
+  // The block that began on line `line` waits: every arena since its line stays until `Unpin`
+  // with what this returns.
+  std::size_t Pin(int line) {
+    std::size_t first = arenas_.size();
+    for (std::size_t k = arenas_.size(); k-- > 0 && arenas_[k].EndLine > line;) {
+      ++arenas_[k].Pins;
+      first = k;
     }
+    pinned_.push_back({first, arenas_.size()});
+    return pinned_.size() - 1;
+  }
+
+  // The block pinned with `pin` is written: its arenas may go.
+  void Unpin(std::size_t pin) {
+    for (std::size_t k = pinned_[pin].first; k < pinned_[pin].second; ++k) --arenas_[k].Pins;
   }
 
   // The top-level blocks before the first one not handed over, which began on line `line`, are
@@ -706,7 +784,7 @@ class BlockArenas {
   void ReleaseBefore(int line) {
     for (Stretch& stretch : arenas_) {
       if (stretch.EndLine > line) break;
-      if (stretch.Released || stretch.Pinned) continue;
+      if (stretch.Released || stretch.Pins > 0) continue;
       document_.ReleaseBlockArena(stretch.Number);
       stretch.Released = true;
     }
@@ -720,18 +798,41 @@ class BlockArenas {
   struct Stretch {
     std::size_t Number;
     int EndLine;  // the first line of the next stretch
-    bool Pinned;
+    int Pins;     // waiting blocks that hold part of it
     bool Released;
   };
   MarkdownDocument& document_;
   std::vector<Stretch> arenas_;
+  std::vector<std::pair<std::size_t, std::size_t>> pinned_;  // the arenas of each pin
 };
 
 // After a walk: the arenas of blocks found waiting stay, and those of the blocks handed over go.
-void ReleaseBlocks(const MarkdownDocument& document, Stages& stages, BlockArenas& arenas) {
-  for (const int waiting : stages.TakeSettledWaiting()) arenas.Pin(document[waiting]->Line());
+// Blocks waiting for definitions to their pins of the block arenas.
+using WaitingPins = std::unordered_map<int, std::size_t>;
+
+void ReleaseBlocks(const MarkdownDocument& document, Stages& stages, BlockArenas& arenas,
+                   WaitingPins& pins) {
+  for (const int waiting : stages.TakeSettledWaiting()) {
+    pins[waiting] = arenas.Pin(document[waiting]->Line());
+  }
   const int first = stages.HandedOver();
   if (first < document.Count()) arenas.ReleaseBefore(document[first]->Line());
+}
+
+// When the blocks written as later texts are all final, their texts are written now
+// (`waitingFinal`) and their arenas may go.
+void WriteFinalWaiting(const MarkdownDocument& document, Stages& stages, BlockArenas& arenas,
+                       WaitingPins& pins, const MarkdownParser::WaitingFinal& waitingFinal) {
+  std::vector<int> ready;
+  if (!stages.TakeFinalWaiting(document, ready)) return;
+  waitingFinal();
+  for (const int index : ready) {
+    const auto pin = pins.find(index);
+    if (pin == pins.end()) continue;
+    arenas.Unpin(pin->second);
+    pins.erase(pin);
+  }
+  ReleaseBlocks(document, stages, arenas, pins);
 }
 
 // The streaming road: the block phase reads the source a step at a time, and after each step
@@ -739,7 +840,7 @@ void ReleaseBlocks(const MarkdownDocument& document, Stages& stages, BlockArenas
 // dropped), so that only a few blocks are alive at any time. A U+0000 in a step switches the
 // document to its replaced copy from that step on, as the line watch does on the other roads.
 void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlineProcessor& inlines,
-                  Stages& stages) {
+                  Stages& stages, const MarkdownParser::WaitingFinal* waitingFinal) {
   inlines.SetKeepsLeafLines(true);
   // Each leaf gives its lines back once its top-level block is settled, soon after it closed.
   blocks.SetLineGroupsShrink(false);
@@ -748,6 +849,8 @@ void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlinePro
   std::string_view source = document.SourceText();
   std::optional<DefinitionCandidates> candidates(std::in_place, source);
   const WatchGuard watch(document, &*candidates);
+  if (waitingFinal != nullptr) stages.UseCandidates(&*candidates);
+  WaitingPins pins;
   StepStarts steps;
   BlockArenas arenas(document);
   arenas.Start(0);
@@ -761,6 +864,7 @@ void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlinePro
       end = StepEnd(source, from);
       candidates.emplace(source);  // the later offsets moved
       document.WatchLaterDefinitions(&*candidates);
+      if (waitingFinal != nullptr) stages.UseCandidates(&*candidates);
     }
     reader.Text = source.substr(0, end);
     reader.Position = static_cast<int>(from);
@@ -769,9 +873,10 @@ void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlinePro
     const int limit = ClosedTopLevelEnd(*blocks, document, walk.TopIndex());
     from = end;
     // The definitions not read yet stand in the blocks from the first one not walked on.
-    candidates->ReadUpTo(limit < document.Count() ? steps.StartOf(document[limit]->Line()) : end);
+    candidates->ReadUpTo(limit < document.Count() ? FirstUnread(*document[limit], steps) : end);
     walk.Run(limit);
-    ReleaseBlocks(document, stages, arenas);
+    ReleaseBlocks(document, stages, arenas, pins);
+    if (waitingFinal != nullptr) WriteFinalWaiting(document, stages, arenas, pins, *waitingFinal);
     if (arenas.Full()) arenas.Start(blocks->LineIndex() + 1);
   }
   blocks.CloseAll(/*force=*/true);
@@ -788,7 +893,8 @@ void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlinePro
 void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipeline>& pipeline,
                  MarkdownParserContext* context, const MarkdownParser::BlocksDone* done = nullptr,
                  MarkdownParser::LaterText laterText = MarkdownParser::LaterText::Refused,
-                 const MarkdownParser::BlockWaits* waits = nullptr) {
+                 const MarkdownParser::BlockWaits* waits = nullptr,
+                 const MarkdownParser::WaitingFinal* waitingFinal = nullptr) {
   MarkdownPipeline& used = pipeline != nullptr ? *pipeline : *Markdown::DefaultPipeline();
   const std::string_view source = document->SourceText();
   // Handlers may change the pipeline's subscriptions, and so may other threads: this parse
@@ -809,7 +915,7 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
     inlines->SetDebugLog(used.DebugLog);
     inlines->SetDefersOutput(true);
     Stages stages(*done, *inlines, *document, handlers, waits);
-    StreamSource(*document, blocks, *inlines, stages);
+    StreamSource(*document, blocks, *inlines, stages, waitingFinal);
     return;
   }
 
@@ -901,15 +1007,17 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
     std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
     const BlocksDone& done, MarkdownParserContext* context, LaterText laterText,
-    const BlockWaits* waits) {
-  return ParseBorrowedInStages(CheckLength(text), pipeline, done, context, laterText, waits);
+    const BlockWaits* waits, const WaitingFinal* waitingFinal) {
+  return ParseBorrowedInStages(CheckLength(text), pipeline, done, context, laterText, waits,
+                               waitingFinal);
 }
 
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
     CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline, const BlocksDone& done,
-    MarkdownParserContext* context, LaterText laterText, const BlockWaits* waits) {
+    MarkdownParserContext* context, LaterText laterText, const BlockWaits* waits,
+    const WaitingFinal* waitingFinal) {
   auto document = NewBorrowingDocument(text);
-  ParseSource(document.get(), pipeline, context, &done, laterText, waits);
+  ParseSource(document.get(), pipeline, context, &done, laterText, waits, waitingFinal);
   return document;
 }
 

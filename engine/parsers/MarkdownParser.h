@@ -74,6 +74,11 @@ class MarkdownParser {
   /// final inlines (made in the document's arena) and is written there.
   using BlockWaits = std::function<void(Syntax::ContainerBlock& container, int index)>;
 
+  /// Told that every block given to `BlockWaits` so far holds its final inlines already (each
+  /// label it named is defined, or can be defined by no later line): the caller may write
+  /// their later texts now.
+  using WaitingFinal = std::function<void()>;
+
   /// `ParseBorrowed` for a caller that only renders the document and keeps nothing of it: the
   /// block phase runs whole as ever, but the inline phase hands the top-level blocks to `done`
   /// as soon as their inlines are parsed (a few dozen leaves' worth at a time), then destroys
@@ -94,15 +99,17 @@ class MarkdownParser {
   /// top-level block handler is subscribed, the block phase itself goes in steps: the inlines of
   /// the top-level blocks closed by each step are parsed and handed to `done` before the next
   /// lines are read, and their lines go back to the arena. A block whose leaf named a definition
-  /// not read yet goes to `waits` instead.
+  /// not read yet goes to `waits` instead, and `waitingFinal`, when given, hears as soon as all
+  /// those handed over so far are final.
   static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowedInStages(
       std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
       const BlocksDone& done, MarkdownParserContext* context = nullptr,
-      LaterText laterText = LaterText::Refused, const BlockWaits* waits = nullptr);
+      LaterText laterText = LaterText::Refused, const BlockWaits* waits = nullptr,
+      const WaitingFinal* waitingFinal = nullptr);
   static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowedInStages(
       CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline, const BlocksDone& done,
       MarkdownParserContext* context = nullptr, LaterText laterText = LaterText::Refused,
-      const BlockWaits* waits = nullptr);
+      const BlockWaits* waits = nullptr, const WaitingFinal* waitingFinal = nullptr);
 };
 
 }  // namespace Zarodor::Parsers

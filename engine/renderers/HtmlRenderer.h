@@ -161,6 +161,10 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   /// Once the document is written: runs every deferred piece, in the order they were made, and
   /// puts each one's text in its place; deferring stops.
   void WriteDeferredPieces();
+  /// Runs every deferred piece made so far and puts each one's text in its place, as
+  /// `WriteDeferredPieces` does, but deferring goes on: for pieces whose texts are known before
+  /// the document is done.
+  void WritePendingPieces();
   /// Forgets the pieces not written and stops deferring (for a renderer that is reset).
   void DiscardDeferredPieces() noexcept;
 

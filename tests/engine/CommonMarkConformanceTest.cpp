@@ -160,19 +160,25 @@ TEST(CommonMarkRoads, BlocksNamingLaterDefinitionsWait) {
 }
 
 // Blocks of many stretches of lines, each stretch's blocks in an arena that goes once they are
-// written: lists and quotes that span stretches, setext headings, a block that waits for a
-// definition several stretches down (its arenas stay) and definitions in a quote.
+// written: lists and quotes that span stretches, setext headings, blocks that wait for
+// definitions a few blocks and several stretches down (their arenas stay until they are
+// written), and definitions in a quote.
 TEST(CommonMarkRoads, BlocksOfManyStretchesAgree) {
-  std::string text = "- a [late]\n";
+  std::string text = "[soon]\n\n- a [mid]\n";
   for (int i = 0; i < 20000; ++i) text += "- item *" + std::to_string(i) + "*\n";
   for (int i = 0; i < 20000; ++i) {
     text += "> quote " + std::to_string(i) + "\n" + (i % 7 == 0 ? ">\n> [d" : "> [x") +
             std::to_string(i) + "]: /u\n\nSetext\n---\n\n```\ncode\n```\n";
+    if (i == 100) text += "[soon]: /soon\n\n";
+    if (i == 10000) text += "[mid]: /mid\n\n";
+    if (i == 15000) text += "- b [late]\n\n";
   }
   text += "[late]: /late\n";
   const std::string whole =
       Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(text));
   EXPECT_NE(whole.find("<a href=\"/late\">late</a>"), std::string::npos);
+  EXPECT_NE(whole.find("<a href=\"/soon\">soon</a>"), std::string::npos);
+  EXPECT_NE(whole.find("<a href=\"/mid\">mid</a>"), std::string::npos);
   EXPECT_TRUE(Zarodor::Markdown::ToHtml(text) == whole);
   EXPECT_TRUE(ThroughStreamingWriter(text) == whole);
 }
