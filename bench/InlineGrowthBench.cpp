@@ -84,6 +84,13 @@ void LongBacktickRun(benchmark::State& state) {
   Convert(state, std::string(static_cast<std::size_t>(n), '`') + Repeat("a`` ", n));
 }
 
+// One link whose host is a list of labels as long as the input, each non-ASCII: "http://é.é.…".
+void LinkHostLabels(benchmark::State& state) {
+  std::string text = "[a](http://";
+  for (std::int64_t i = 0; i < state.range(0); ++i) text += "\xC3\xA9.";
+  Convert(state, text + ")\n");
+}
+
 void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
@@ -112,6 +119,7 @@ BENCHMARK(NestedLinks)->Apply(Sizes);
 BENCHMARK(BracketsAroundEmphasis)->Apply(Sizes);
 BENCHMARK(ReferenceDefinitions)->Apply(Sizes);
 BENCHMARK(LongBacktickRun)->Apply(Sizes);
+BENCHMARK(LinkHostLabels)->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeIdsNeverClosed, "attributes", "{#")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeValuesNeverClosed, "attributes", "{a=")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeQuotesNeverClosed, "attributes", "{#{ a=\"{b ")
