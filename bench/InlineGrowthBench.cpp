@@ -84,6 +84,16 @@ void LongBacktickRun(benchmark::State& state) {
   Convert(state, std::string(static_cast<std::size_t>(n), '`') + Repeat("a`` ", n));
 }
 
+// "++i ++i … i++ i++": code-like pairs nested as deep as the input is long, all written back as
+// their text at the end of the paragraph.
+void NestedCodeLikePairs(benchmark::State& state) {
+  Zarodor::MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::Configure(builder, "emphasisextras");
+  std::string text = Repeat("++i ", state.range(0));
+  text.pop_back();
+  Convert(state, text + Repeat("i++ ", state.range(0)), builder.Build());
+}
+
 // One link whose host is a list of labels as long as the input, each non-ASCII: "http://é.é.…".
 void LinkHostLabels(benchmark::State& state) {
   std::string text = "[a](http://";
@@ -120,6 +130,7 @@ BENCHMARK(BracketsAroundEmphasis)->Apply(Sizes);
 BENCHMARK(ReferenceDefinitions)->Apply(Sizes);
 BENCHMARK(LongBacktickRun)->Apply(Sizes);
 BENCHMARK(LinkHostLabels)->Apply(Sizes);
+BENCHMARK(NestedCodeLikePairs)->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeIdsNeverClosed, "attributes", "{#")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeValuesNeverClosed, "attributes", "{a=")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeQuotesNeverClosed, "attributes", "{#{ a=\"{b ")
@@ -130,6 +141,9 @@ BENCHMARK_CAPTURE(RepeatedWith, NestedLoneAttributeGroups, "attributes", "{.a}\n
     ->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, UnclosedDoubleDollars, "mathematics", "$$a $b ")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, InlineFormulas, "mathematics", "$x$ ")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, ShellSubstitutions, "mathematics", "$(a)$/ $(b)$x ")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, CodeLikePlusPairs, "emphasisextras", "++i and i++ ++a b++ ")
+    ->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, MathBlocks, "mathematics", "$$\nx\n$$\n\n")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, Containers, "customcontainers", ":::a\nb ::c::\n:::\n\n")
     ->Apply(Sizes);
