@@ -84,14 +84,15 @@ void LongBacktickRun(benchmark::State& state) {
   Convert(state, std::string(static_cast<std::size_t>(n), '`') + Repeat("a`` ", n));
 }
 
-// "++i ++i … i++ i++": code-like pairs nested as deep as the input is long, all written back as
-// their text at the end of the paragraph.
-void NestedCodeLikePairs(benchmark::State& state) {
+// "++i" lines, then as many "i++" lines: code-like pairs nested as deep as the paragraph is long,
+// all written back as their text at its end, with source positions (pipe tables ask for them).
+void NestedCodeLikePairLines(benchmark::State& state) {
   Zarodor::MarkdownPipelineBuilder builder;
-  Zarodor::MarkdownExtensions::Configure(builder, "emphasisextras");
-  std::string text = Repeat("++i ", state.range(0));
+  Zarodor::MarkdownExtensions::Configure(builder, "emphasisextras+pipetables");
+  const auto n = state.range(0);
+  std::string text = Repeat("++i\n", n);
   text.pop_back();
-  Convert(state, text + Repeat("i++ ", state.range(0)), builder.Build());
+  Convert(state, text + Repeat("i++\n", n), builder.Build());
 }
 
 // One link whose host is a list of labels as long as the input, each non-ASCII: "http://é.é.…".
@@ -130,7 +131,7 @@ BENCHMARK(BracketsAroundEmphasis)->Apply(Sizes);
 BENCHMARK(ReferenceDefinitions)->Apply(Sizes);
 BENCHMARK(LongBacktickRun)->Apply(Sizes);
 BENCHMARK(LinkHostLabels)->Apply(Sizes);
-BENCHMARK(NestedCodeLikePairs)->Apply(Sizes);
+BENCHMARK(NestedCodeLikePairLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeIdsNeverClosed, "attributes", "{#")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeValuesNeverClosed, "attributes", "{a=")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeQuotesNeverClosed, "attributes", "{#{ a=\"{b ")
@@ -143,6 +144,8 @@ BENCHMARK_CAPTURE(RepeatedWith, UnclosedDoubleDollars, "mathematics", "$$a $b ")
 BENCHMARK_CAPTURE(RepeatedWith, InlineFormulas, "mathematics", "$x$ ")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, ShellSubstitutions, "mathematics", "$(a)$/ $(b)$x ")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, CodeLikePlusPairs, "emphasisextras", "++i and i++ ++a b++ ")
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, CodeLikePlusPairLines, "emphasisextras+pipetables", "++i and i++\n")
     ->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, MathBlocks, "mathematics", "$$\nx\n$$\n\n")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, Containers, "customcontainers", ":::a\nb ::c::\n:::\n\n")
