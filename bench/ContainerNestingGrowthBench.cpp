@@ -55,6 +55,18 @@ void NestingPastTheLimit(benchmark::State& state) {
   Convert(state, Repeat(":::a\n", n) + Repeat("x\n", 2 * n));
 }
 
+// 100 nested containers, then n containers opened and closed in the innermost: each closing
+// fence is looked for among the open containers, which stay as many.
+void ClosingFencesInNestedContainers(benchmark::State& state) {
+  Convert(state, Repeat(":::a\n", 100) + Repeat(":::b\nx\n:::\n", state.range(0)));
+}
+
+// n titled containers opened one inside the other: the parse stops at the depth limit.
+void TitledNestingPastTheLimit(benchmark::State& state) {
+  const auto n = state.range(0);
+  Convert(state, Repeat(":::a[The *title* [x]]\n", n) + Repeat("x\n", 2 * n));
+}
+
 // n first lines of grid tables that open no row, each followed by text: every table is turned
 // back into a paragraph where it stood.
 void UndoneGridTables(benchmark::State& state) {
@@ -69,4 +81,14 @@ BENCHMARK(LinesInNestedContainers)
     ->Arg(160000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(NestingPastTheLimit)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClosingFencesInNestedContainers)
+    ->Arg(2500)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TitledNestingPastTheLimit)
+    ->Arg(2500)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(UndoneGridTables)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);

@@ -84,6 +84,24 @@ void LongBacktickRun(benchmark::State& state) {
   Convert(state, std::string(static_cast<std::size_t>(n), '`') + Repeat("a`` ", n));
 }
 
+// "++i" lines, then as many "i++" lines: code-like pairs nested as deep as the paragraph is long,
+// all written back as their text at its end, with source positions (pipe tables ask for them).
+void NestedCodeLikePairLines(benchmark::State& state) {
+  Zarodor::MarkdownPipelineBuilder builder;
+  Zarodor::MarkdownExtensions::Configure(builder, "emphasisextras+pipetables");
+  const auto n = state.range(0);
+  std::string text = Repeat("++i\n", n);
+  text.pop_back();
+  Convert(state, text + Repeat("i++\n", n), builder.Build());
+}
+
+// One link whose host is a list of labels as long as the input, each non-ASCII: "http://é.é.…".
+void LinkHostLabels(benchmark::State& state) {
+  std::string text = "[a](http://";
+  for (std::int64_t i = 0; i < state.range(0); ++i) text += "\xC3\xA9.";
+  Convert(state, text + ")\n");
+}
+
 void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
@@ -112,6 +130,8 @@ BENCHMARK(NestedLinks)->Apply(Sizes);
 BENCHMARK(BracketsAroundEmphasis)->Apply(Sizes);
 BENCHMARK(ReferenceDefinitions)->Apply(Sizes);
 BENCHMARK(LongBacktickRun)->Apply(Sizes);
+BENCHMARK(LinkHostLabels)->Apply(Sizes);
+BENCHMARK(NestedCodeLikePairLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeIdsNeverClosed, "attributes", "{#")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeValuesNeverClosed, "attributes", "{a=")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, AttributeQuotesNeverClosed, "attributes", "{#{ a=\"{b ")
@@ -122,6 +142,11 @@ BENCHMARK_CAPTURE(RepeatedWith, NestedLoneAttributeGroups, "attributes", "{.a}\n
     ->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, UnclosedDoubleDollars, "mathematics", "$$a $b ")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, InlineFormulas, "mathematics", "$x$ ")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, ShellSubstitutions, "mathematics", "$(a)$/ $(b)$x ")->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, CodeLikePlusPairs, "emphasisextras", "++i and i++ ++a b++ ")
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(RepeatedWith, CodeLikePlusPairLines, "emphasisextras+pipetables", "++i and i++\n")
+    ->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, MathBlocks, "mathematics", "$$\nx\n$$\n\n")->Apply(Sizes);
 BENCHMARK_CAPTURE(RepeatedWith, Containers, "customcontainers", ":::a\nb ::c::\n:::\n\n")
     ->Apply(Sizes);

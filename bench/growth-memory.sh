@@ -18,7 +18,8 @@ cases=("$@")
 if [ ${#cases[@]} -eq 0 ]; then
   cases=(wide-table wide-header-empty-rows tall-table ragged-tables pipes-one-line grid-table
          equal-headings brackets links nested-emphasis-extras footnotes definition-lists
-         containers attributes abbreviations math emoji tasklists autolinks)
+         containers attributes abbreviations math emoji tasklists autolinks code-like-pair-lines
+         host-labels)
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -59,6 +60,8 @@ cases = {
     "emoji": lambda: repeat(":smile: ", "\n"),
     "tasklists": lambda: repeat("- [ ] x\n"),
     "autolinks": lambda: repeat("http://a.b ", "\n"),
+    "code-like-pair-lines": lambda: repeat("++i and i++\n"),
+    "host-labels": lambda: "[a](http://" + "\u00e9." * (size // 3) + ")\n",
 }
 sys.stdout.write(cases[case]())
 PY

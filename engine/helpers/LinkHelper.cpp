@@ -285,11 +285,33 @@ bool HoldsOnlyHostCharacters(std::string_view original, std::string_view ascii) 
   return true;
 }
 
+// Whether `host` has more label separators than a host name can: at most 127 labels fit in its
+// 253 characters and the root's dot. The mapping's time grows with the square of the number of
+// labels, so a longer list is refused before it. Each of the separators becomes a '.'.
+bool HasTooManyLabels(std::string_view host) noexcept {
+  constexpr std::size_t MaxSeparators = 127;
+  constexpr std::array<std::string_view, 3> WideSeparators = {
+      "\u3002", "\uFF0E", "\uFF61"};  // ideographic, fullwidth and halfwidth full stops
+  std::size_t separators = 0;
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    if (host[i] == '.') {
+      ++separators;
+    } else if (static_cast<unsigned char>(host[i]) >= 0xE0) {
+      const std::string_view rest = host.substr(i);
+      separators += static_cast<std::size_t>(
+          std::any_of(WideSeparators.begin(), WideSeparators.end(),
+                      [rest](std::string_view separator) { return rest.starts_with(separator); }));
+    }
+    if (separators > MaxSeparators) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool LinkHelper::TryHostToAscii(std::string_view host, std::string& ascii) {
   const UIDNA* mapper = IdnMapper();
-  if (mapper == nullptr || host.empty()) return false;
+  if (mapper == nullptr || host.empty() || HasTooManyLabels(host)) return false;
   ascii.resize(host.size() * 4 + 16);
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "engine/parsers/InlineProcessor.h"
-#include "engine/parsers/inlines/InlineParserHelpers.h"
 #include "engine/renderers/html/HtmlAttributes.h"
 #include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/inlines/EmphasisInline.h"
@@ -48,7 +47,14 @@ char At(std::string_view text, int position) noexcept {
 
 LiteralInline* NewRunText(Parsers::InlineProcessor& processor, std::string_view text, int start) {
   auto* run = processor.New<LiteralInline>(Helpers::StringSlice(text, start, start + 1));
-  Parsers::Inlines::SetSourceSpan(processor, *run, start, start + 1);
+  // The end of a leaf writes its pairs' runs back in no order of their places (outermost pair
+  // first): a search from the cached line would go back to the leaf's first line for each.
+  int line = 0;
+  int column = 0;
+  run->Span.End = processor.GetSourcePositionAt(start + 1, line, column);
+  run->Span.Start = processor.GetSourcePositionAt(start, line, column);
+  run->SetLine(line);
+  run->SetColumn(column);
   return run;
 }
 
