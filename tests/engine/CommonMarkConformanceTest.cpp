@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Markdown.h"
@@ -142,6 +144,17 @@ TEST_P(CommonMarkConformanceTest, RoadsAgree) {
   }
 }
 
+// The roads give the same page for `text`, which holds each link of `links` (its HTML).
+void ExpectRoadsAgree(const std::string& text, std::initializer_list<std::string_view> links) {
+  const std::string whole =
+      Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(text));
+  for (const std::string_view link : links) {
+    EXPECT_NE(whole.find(link), std::string::npos) << link;
+  }
+  EXPECT_TRUE(Zarodor::Markdown::ToHtml(text) == whole);
+  EXPECT_TRUE(ThroughStreamingWriter(text) == whole);
+}
+
 // A block whose leaves name definitions further down waits whole (a list whose last item names
 // one, beside one it names that is never defined), and the blocks after it go on meanwhile.
 TEST(CommonMarkRoads, BlocksNamingLaterDefinitionsWait) {
@@ -150,13 +163,8 @@ TEST(CommonMarkRoads, BlocksNamingLaterDefinitionsWait) {
   const std::string text = "- [one](/1)\n- map[string] and [none]\n\n> [quoted][] [SS]\n\n" +
                            filler + "[string]: /s\n\n" + filler +
                            "> [quoted]: /q\n\n[\xE1\xBA\x9E]: /ss\n";
-  const std::string whole =
-      Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(text));
-  EXPECT_NE(whole.find("<a href=\"/s\">string</a>"), std::string::npos);
-  EXPECT_NE(whole.find("<a href=\"/q\">quoted</a>"), std::string::npos);
-  EXPECT_NE(whole.find("<a href=\"/ss\">SS</a>"), std::string::npos);
-  EXPECT_TRUE(Zarodor::Markdown::ToHtml(text) == whole);
-  EXPECT_TRUE(ThroughStreamingWriter(text) == whole);
+  ExpectRoadsAgree(
+      text, {"<a href=\"/s\">string</a>", "<a href=\"/q\">quoted</a>", "<a href=\"/ss\">SS</a>"});
 }
 
 // Blocks of many stretches of lines, each stretch's blocks in an arena that goes once they are
@@ -174,13 +182,8 @@ TEST(CommonMarkRoads, BlocksOfManyStretchesAgree) {
     if (i == 15000) text += "- b [late]\n\n";
   }
   text += "[late]: /late\n";
-  const std::string whole =
-      Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(text));
-  EXPECT_NE(whole.find("<a href=\"/late\">late</a>"), std::string::npos);
-  EXPECT_NE(whole.find("<a href=\"/soon\">soon</a>"), std::string::npos);
-  EXPECT_NE(whole.find("<a href=\"/mid\">mid</a>"), std::string::npos);
-  EXPECT_TRUE(Zarodor::Markdown::ToHtml(text) == whole);
-  EXPECT_TRUE(ThroughStreamingWriter(text) == whole);
+  ExpectRoadsAgree(text, {"<a href=\"/late\">late</a>", "<a href=\"/soon\">soon</a>",
+                          "<a href=\"/mid\">mid</a>"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Spec, CommonMarkConformanceTest, ::testing::ValuesIn(Examples()),
