@@ -218,6 +218,11 @@ std::string LinkHelper::Urilize(std::string_view headingText, bool allowOnlyAsci
   IdentifierBuilder identifier(output, allowOnlyAscii, started);
 
   for (std::size_t index = 0; index < headingText.size();) {
+    if (const auto byte = static_cast<unsigned char>(headingText[index]); byte < 0x80) {
+      identifier.Process(byte);
+      ++index;
+      continue;
+    }
     const Utf8Char decoded = CharHelper::DecodeUtf8(headingText, index);
     index += static_cast<std::size_t>(decoded.Length);
     if (allowOnlyAscii && decoded.CodePoint >= 0xA0) {

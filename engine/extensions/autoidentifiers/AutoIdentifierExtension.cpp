@@ -1,5 +1,6 @@
 #include "engine/extensions/autoidentifiers/AutoIdentifierExtension.h"
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,9 +20,11 @@
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/LinkReferenceDefinitionExtensions.h"
 #include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/NodeCapabilities.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/LinkDelimiterInline.h"
 #include "engine/syntax/inlines/LinkInline.h"
+#include "engine/syntax/inlines/LiteralInline.h"
 
 namespace Zarodor::Extensions::AutoIdentifiers {
 
@@ -47,10 +50,8 @@ class UsedIdentifiers {
   /// `identifier` when it is free, else the first free "identifier-N" (N = 1, 2, ...); the
   /// result is taken.
   std::string Claim(std::string identifier) {
-    if (!IsTaken(identifier)) {
-      used_.insert(identifier);
-      return identifier;
-    }
+    // One lookup for a free identifier: it goes in at once.
+    if (!IsTakenBySuffix(identifier) && used_.insert(identifier).second) return identifier;
     int& next = nextSuffix_.try_emplace(identifier, 1).first->second;
     // `next` moves past a candidate only once it is checked: until then its own suffix counts
     // as free.
@@ -65,7 +66,11 @@ class UsedIdentifiers {
 
  private:
   bool IsTaken(const std::string& identifier) const {
-    if (used_.contains(identifier)) return true;
+    return used_.contains(identifier) || IsTakenBySuffix(identifier);
+  }
+
+  // Whether `identifier` is a suffixed one that `Claim` gave already.
+  bool IsTakenBySuffix(const std::string& identifier) const {
     // A suffix as `Claim` writes it: "-" and a number from 1 on, without leading zeros.
     const std::size_t dash = identifier.rfind('-');
     if (dash == std::string::npos || dash + 1 == identifier.size() || identifier[dash + 1] == '0' ||
@@ -112,6 +117,18 @@ struct HeadingReferences {
     Entries.emplace_back(std::move(text), definition);
   }
 };
+
+// The text of a heading of one plain literal, as the plain-text renderer would write it (its
+// content, unescaped), without renting one; nothing for any other heading.
+std::optional<std::string_view> SoleLiteralText(const Syntax::Inlines::ContainerInline& root) {
+  const Inline* only = root.FirstChild();
+  if (only == nullptr || only != root.LastChild() ||
+      !Syntax::IsExactly<Syntax::Inlines::LiteralInline>(*only) ||
+      Syntax::NodeCapability<Syntax::Capabilities::IdText>::Of(*only) != nullptr) {
+    return std::nullopt;
+  }
+  return static_cast<const Syntax::Inlines::LiteralInline&>(*only).Content.AsSpan();
+}
 
 UsedIdentifiers& GetUsedIdentifiers(MarkdownDocument& document) {
   if (auto* used = document.GetData<UsedIdentifiers>(&usedIdentifiersKey)) return *used;
@@ -267,19 +284,23 @@ void AutoIdentifierExtension::HeadingInlinesProcessed(InlineProcessor& processor
   if (attributes.Id.has_value()) return;
 
   std::string identifier;
-  {
+  if (const std::optional<std::string_view> text = SoleLiteralText(*heading.Inline())) {
+    identifier = MakeIdentifier(*text);
+  } else {
     auto renderer = StripRendererCache().Rent();
     renderer->Render(*heading.Inline());
-    const std::string_view text =
-        static_cast<Helpers::FastStringWriter&>(renderer->Writer()).View();
-    identifier = HasFlag(Options, AutoIdentifierOptions::GfmStyle)
-                     ? Helpers::LinkHelper::UrilizeAsGfm(text)
-                     : Helpers::LinkHelper::Urilize(
-                           text, HasFlag(Options, AutoIdentifierOptions::AllowOnlyAscii),
-                           /*keepLeadingDigits=*/false);
+    identifier = MakeIdentifier(static_cast<Helpers::FastStringWriter&>(renderer->Writer()).View());
   }
   if (identifier.empty()) identifier = "section";
   attributes.Id = used.Claim(std::move(identifier));
+}
+
+std::string AutoIdentifierExtension::MakeIdentifier(std::string_view text) const {
+  return HasFlag(Options, AutoIdentifierOptions::GfmStyle)
+             ? Helpers::LinkHelper::UrilizeAsGfm(text)
+             : Helpers::LinkHelper::Urilize(text,
+                                            HasFlag(Options, AutoIdentifierOptions::AllowOnlyAscii),
+                                            /*keepLeadingDigits=*/false);
 }
 
 Inline* AutoIdentifierExtension::CreateLinkInlineForHeading(
