@@ -99,22 +99,17 @@ class UsedIdentifiers {
 
 /// The heading texts met in the block phase, to be registered as link labels when the inline
 /// phase begins: in order of first appearance, a later heading of the same text replacing the
-/// earlier one.
+/// earlier one. The texts are views of the headings' lines, which live as long as the document.
 struct HeadingReferences {
-  std::vector<std::pair<std::string, HeadingLinkReferenceDefinition*>> Entries;
-  std::unordered_map<std::string, std::size_t> IndexOfText;
+  std::vector<std::pair<std::string_view, HeadingLinkReferenceDefinition*>> Entries;
+  std::unordered_map<std::string_view, std::size_t> IndexOfText;
   Syntax::EventToken BeginSubscription = 0;
 
-  /// The definition entered for `text`, or null.
-  HeadingLinkReferenceDefinition* Find(const std::string& text) const {
-    const auto it = IndexOfText.find(text);
-    return it == IndexOfText.end() ? nullptr : Entries[it->second].second;
-  }
-
-  /// Enters `definition` for a text not entered yet.
-  void Add(std::string text, HeadingLinkReferenceDefinition* definition) {
-    IndexOfText.try_emplace(text, Entries.size());
-    Entries.emplace_back(std::move(text), definition);
+  /// The slot of `text`'s definition, entered empty (null) when the text is new.
+  HeadingLinkReferenceDefinition*& Enter(std::string_view text) {
+    const auto [it, inserted] = IndexOfText.try_emplace(text, Entries.size());
+    if (inserted) Entries.emplace_back(text, nullptr);
+    return Entries[it->second].second;
   }
 };
 
@@ -237,8 +232,8 @@ void AutoIdentifierExtension::HeadingBlockParser_Closed(BlockProcessor& processo
 
 void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
                                                   HeadingBlock& heading) {
-  std::string text;
-  if (heading.Lines.Count() > 0) text = heading.Lines[0].Slice.ToString();
+  const std::string_view text =
+      heading.Lines.Count() > 0 ? heading.Lines[0].Slice.AsSpan() : std::string_view();
   MarkdownDocument& document = *processor.Document();
   auto* references = document.GetData<HeadingReferences>(this);
   if (references == nullptr) {
@@ -249,14 +244,14 @@ void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
   }
   // A later heading of the same text takes the label over: its definition is the earlier one,
   // pointed at it, so that many equal headings hold one definition.
-  if (auto* entered = references->Find(text)) {
-    entered->Heading = &heading;
+  HeadingLinkReferenceDefinition*& definition = references->Enter(text);
+  if (definition != nullptr) {
+    definition->Heading = &heading;
     return;
   }
-  auto* definition = processor.New<HeadingLinkReferenceDefinition>(&heading);
+  definition = processor.New<HeadingLinkReferenceDefinition>(&heading);
   definition->IsOpen = false;
   definition->CreateLinkInline = SharedCreateLink();
-  references->Add(std::move(text), definition);
 }
 
 void AutoIdentifierExtension::DocumentOnProcessInlinesBegin(InlineProcessor& processor,
