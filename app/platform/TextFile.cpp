@@ -1,5 +1,6 @@
 #include "app/platform/TextFile.h"
 
+#include <sys/stat.h>
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
@@ -28,6 +29,13 @@ std::string ReadBytes(const std::filesystem::path& path) {
   FileHandle file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) Fail("cannot open the file", path, errno);
   std::string bytes;
+  // The size a regular file tells is read in one piece, into the text itself: read in chunks, each
+  // would be copied in and copied again as the text grows. What it grew by meanwhile follows.
+  struct stat status {};
+  if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  }
   char buffer[16384];
   std::size_t count = 0;
   while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
