@@ -13,6 +13,10 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/platform/NewFile.h"
 
 namespace pelvar::Platform {
@@ -86,6 +90,14 @@ std::string ToUtf8(std::string_view bytes, const char* encoding) {
 int32_t SkipAscii(const std::string& bytes, int32_t at) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
   const auto length = static_cast<int32_t>(bytes.size());
+#if defined(__SSE2__)
+  // 16 bytes a step: the high bits of a chunk at once.
+  while (length - at >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    if (_mm_movemask_epi8(chunk) != 0) break;
+    at += 16;
+  }
+#endif
   while (length - at >= 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes.data() + at, sizeof word);
