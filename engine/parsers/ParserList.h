@@ -45,6 +45,12 @@ class ParserList : public Helpers::OrderedList<TParser> {
     const int count = this->Count();
     // First pass: initialise, number, and count the parsers of each character.
     std::vector<std::pair<char32_t, int>> charCounts;
+    // Sized ahead for the characters the parsers declare (some declare dozens).
+    std::size_t declared = 0;
+    for (int i = 0; i < count; ++i) {
+      if (const TParser* parser = (*this)[i]) declared += parser->OpeningCharacters.size();
+    }
+    charCounts.reserve(declared);
     int globalCount = 0;
     for (int i = 0; i < count; ++i) {
       TParser* parser = (*this)[i];
