@@ -204,7 +204,9 @@ const std::string_view DefaultCss =
     "        ";
 
 int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::string>& css) {
-  if (!FileExists(path)) {
+  // Made once for the test and the reading, each of which would otherwise split the name again.
+  const std::filesystem::path file(path);
+  if (!FileExists(file)) {
     MyConsole::WriteError(STRINGHE::FileNotFound, MyConsole::Quote{path});
     return 0;
   }
@@ -215,7 +217,7 @@ int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::str
   try {
     const std::string baseName = BaseNameOf(path);
     const std::filesystem::path folder = FolderOf(path);
-    const std::string text = Platform::ReadAllText(path);
+    const std::string text = Platform::ReadAllText(file);
     // A text too large for the engine is reported before a pipeline is made for it.
     Zarodor::Parsers::MarkdownParser::CheckLength(text);
     // The byte-order mark and the page in one buffer, written at once; the body is rendered
