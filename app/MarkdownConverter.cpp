@@ -18,6 +18,7 @@
 #include "app/platform/TextFile.h"
 #include "engine/Markdown.h"
 #include "engine/MarkdownPipeline.h"
+#include "engine/helpers/FastStringWriter.h"
 #include "engine/parsers/MarkdownParser.h"
 
 namespace pelvar::MarkdownConverter {
@@ -57,11 +58,12 @@ std::optional<std::pair<int, std::string>> FindFreeName(const std::filesystem::p
                            CandidateName(baseName, kLastNumber) + " are all taken");
 }
 
-// The page as GenerateCompleteHtml makes it, after what `out` holds already.
-void AppendPage(std::string& out, std::string_view body, std::string_view title,
-                std::string_view css) {
+// The page as GenerateCompleteHtml makes it, each piece handed to `put` (a sink of string
+// views) and the body written by `writeBody` in its place.
+template <class Put, class WriteBody>
+void PutPage(Put put, std::string_view title, std::string_view css, WriteBody writeBody) {
   const std::string titleLine = "    <title>" + Platform::HtmlEncode(title) + "</title>";
-  const std::string_view parts[] = {
+  const std::string_view head[] = {
       "<!DOCTYPE html>",
       "<html lang=\"it\">",
       "<head>",
@@ -72,12 +74,19 @@ void AppendPage(std::string& out, std::string_view body, std::string_view title,
       css,
       "    </style>",
       "</head>",
-      "<body>",
-      body,
-      "</body>",
-      "</html>"};
-  out.reserve(out.size() + body.size() + css.size() + titleLine.size() + 256);
-  for (std::string_view part : parts) out.append(part).append("\r\n");
+      "<body>"};
+  for (std::string_view part : head) {
+    put(part);
+    put("\r\n");
+  }
+  writeBody();
+  put("\r\n</body>\r\n</html>\r\n");
+}
+
+// The room a page takes around a body of `bodySize` bytes (a title's character may become a
+// reference of up to eight).
+std::size_t PageSize(std::size_t bodySize, std::string_view title, std::string_view css) {
+  return kByteOrderMark.size() + 512 + title.size() * 8 + css.size() + bodySize;
 }
 
 // The page (its bytes as written, byte-order mark included) goes in under the first free name. When
@@ -195,7 +204,9 @@ const std::string_view DefaultCss =
     "        ";
 
 int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::string>& css) {
-  if (!FileExists(path)) {
+  // Made once for the test and the reading, each of which would otherwise split the name again.
+  const std::filesystem::path file(path);
+  if (!FileExists(file)) {
     MyConsole::WriteError(STRINGHE::FileNotFound, MyConsole::Quote{path});
     return 0;
   }
@@ -206,14 +217,19 @@ int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::str
   try {
     const std::string baseName = BaseNameOf(path);
     const std::filesystem::path folder = FolderOf(path);
-    const std::string text = Platform::ReadAllText(path);
+    const std::string text = Platform::ReadAllText(file);
     // A text too large for the engine is reported before a pipeline is made for it.
     Zarodor::Parsers::MarkdownParser::CheckLength(text);
-    const std::string body = Zarodor::Markdown::ToHtml(text, BuildPipeline());
-    // The byte-order mark and the page in one buffer, written at once.
-    std::string page(kByteOrderMark);
-    AppendPage(page, body, baseName, FinalCss(css));
-    const std::string name = WritePage(folder, baseName, page);
+    // The byte-order mark and the page in one buffer, written at once; the body is rendered
+    // into it in its place rather than copied there.
+    const std::string_view finalCss = FinalCss(css);
+    Zarodor::Helpers::FastStringWriter page;
+    // The body at three times the text's length, as the engine presizes its own writer.
+    page.Reserve(PageSize(text.size() * 3, baseName, finalCss));
+    page.Write(kByteOrderMark);
+    PutPage([&page](std::string_view part) { page.Write(part); }, baseName, finalCss,
+            [&] { Zarodor::Markdown::WriteHtml(text, page, BuildPipeline()); });
+    const std::string name = WritePage(folder, baseName, page.View());
     MyConsole::WriteLine(" - HTML generated: ", MyConsole::Quote{name});
     return 1;
   } catch (const std::exception& error) {
@@ -231,7 +247,9 @@ std::string GetFinalCssContent(const std::optional<std::string>& css) {
 std::string GenerateCompleteHtml(std::string_view body, std::string_view title,
                                  std::string_view css) {
   std::string page;
-  AppendPage(page, body, title, css);
+  page.reserve(PageSize(body.size(), title, css));
+  PutPage([&page](std::string_view part) { page.append(part); }, title, css,
+          [&] { page.append(body); });
   return page;
 }
 

@@ -1,5 +1,7 @@
 #include "app/MyShell.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -47,9 +49,11 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
+// As std::filesystem::is_regular_file (a link counts as what it points to, an error as no file),
+// without making a path of the name for each file listed.
 bool IsRegularFile(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string::npos; }

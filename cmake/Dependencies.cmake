@@ -3,6 +3,7 @@ find_package(PkgConfig REQUIRED)
 find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(spdlog REQUIRED)
+find_package(fmt REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(URIPARSER REQUIRED IMPORTED_TARGET liburiparser)
 find_package(Threads REQUIRED)
@@ -21,6 +22,16 @@ if(PELVAR_ICU_I18N_ARCHIVE AND PELVAR_ICU_UC_ARCHIVE AND PELVAR_ICU_DATA_ARCHIVE
 else()
   target_link_libraries(pelvar_icu INTERFACE ICU::uc ICU::i18n ICU::data)
 endif()
+# spdlog and fmt from their headers only: a shared C++ library would keep the converter from
+# linking its C++ runtime in (cmake/QuickStart.cmake, STATIC_RUNTIME), and relocating the three
+# of them was most of what a start cost.
+add_library(pelvar_spdlog INTERFACE)
+target_include_directories(pelvar_spdlog INTERFACE
+  $<TARGET_PROPERTY:spdlog::spdlog_header_only,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(pelvar_spdlog INTERFACE
+  $<TARGET_PROPERTY:spdlog::spdlog_header_only,INTERFACE_COMPILE_DEFINITIONS>)
+target_link_libraries(pelvar_spdlog INTERFACE fmt::fmt-header-only Threads::Threads)
+
 if(PELVAR_BUILD_TESTS AND NOT PELVAR_FUZZ)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -6,8 +6,9 @@
 #     relocations with ICU linked in) nor dirties the pages those relocations write. Only for a
 #     tool that is never installed: a program users run keeps its address randomisation;
 #   - STATIC_RUNTIME: libstdc++ and libgcc linked in, so libstdc++.so is neither mapped nor
-#     relocated. Only for a command that links no shared C++ library, since two copies of
-#     libstdc++ in one process would each keep their own state.
+#     relocated. Only for a command that links no shared C++ library (the converter takes spdlog
+#     and fmt from their headers for that), since two copies of libstdc++ in one process would
+#     each keep their own state.
 # Left alone under the sanitizers and the fuzzer, whose runtimes expect the usual linking.
 include(CheckPIESupported)
 check_pie_supported(LANGUAGES CXX)

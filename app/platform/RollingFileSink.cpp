@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -44,10 +45,36 @@ void WriteWhole(int descriptor, std::string_view bytes) {
   }
 }
 
+// A run stamps many lines within a second, and each line asks for the day of the log's last
+// write as well: the last two seconds asked are kept.
 std::tm LocalTime(std::time_t time) {
+  struct Entry {
+    bool Valid = false;
+    std::time_t Time = 0;
+    std::tm Local{};
+  };
+  thread_local std::array<Entry, 2> cache;
+  for (const Entry& entry : cache) {
+    if (entry.Valid && entry.Time == time) return entry.Local;
+  }
   std::tm local{};
   localtime_r(&time, &local);
+  cache[1] = cache[0];
+  cache[0] = {true, time, local};
   return local;
+}
+
+// `value` in at least `width` decimal digits, zero-padded (value >= 0), as "%0*d" writes it.
+char* PutDigits(char* out, int value, int width) {
+  char digits[16];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (; width > count; --width) *out++ = '0';
+  while (count > 0) *out++ = digits[--count];
+  return out;
 }
 
 int LocalDay(std::time_t time) {
@@ -109,9 +136,28 @@ std::string RollingFileSink::FormatLine(const spdlog::details::log_msg& message)
   }
   std::tm local = LocalTime(wholeSeconds);
   char stamp[80];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%04d", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                static_cast<int>(fraction / 100));
+  const int year = local.tm_year + 1900;
+  if (year >= 0) {
+    // The same text as the format below, without a format string to read for every line.
+    char* out = PutDigits(stamp, year, 4);
+    *out++ = '-';
+    out = PutDigits(out, local.tm_mon + 1, 2);
+    *out++ = '-';
+    out = PutDigits(out, local.tm_mday, 2);
+    *out++ = ' ';
+    out = PutDigits(out, local.tm_hour, 2);
+    *out++ = ':';
+    out = PutDigits(out, local.tm_min, 2);
+    *out++ = ':';
+    out = PutDigits(out, local.tm_sec, 2);
+    *out++ = '.';
+    out = PutDigits(out, static_cast<int>(fraction / 100), 4);
+    *out = '\0';
+  } else {
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%04d", year, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(fraction / 100));
+  }
   std::string prefix(stamp);
   prefix.append("|").append(LevelName(message.level)).append("|");
   prefix.append(message.logger_name.data(), message.logger_name.size()).append("|");

@@ -1,5 +1,6 @@
 #include "app/platform/TextFile.h"
 
+#include <sys/stat.h>
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
@@ -11,6 +12,10 @@
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/platform/NewFile.h"
 
@@ -28,6 +33,13 @@ std::string ReadBytes(const std::filesystem::path& path) {
   FileHandle file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) Fail("cannot open the file", path, errno);
   std::string bytes;
+  // The size a regular file tells is read in one piece, into the text itself: read in chunks, each
+  // would be copied in and copied again as the text grows. What it grew by meanwhile follows.
+  struct stat status {};
+  if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  }
   char buffer[16384];
   std::size_t count = 0;
   while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
@@ -78,6 +90,14 @@ std::string ToUtf8(std::string_view bytes, const char* encoding) {
 int32_t SkipAscii(const std::string& bytes, int32_t at) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
   const auto length = static_cast<int32_t>(bytes.size());
+#if defined(__SSE2__)
+  // 16 bytes a step: the high bits of a chunk at once.
+  while (length - at >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    if (_mm_movemask_epi8(chunk) != 0) break;
+    at += 16;
+  }
+#endif
   while (length - at >= 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes.data() + at, sizeof word);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <ranges>
 #include <string_view>
@@ -76,12 +78,14 @@ class CharacterMap {
   template <class R>
   void Build(const R& maps) {
     // Built for every pipeline: the ASCII keys need no sorting, only a table.
-    std::array<bool, 128> assigned{};
+    // Bit c % 64 of word c / 64: the ASCII keys met, read back in order by their set bits.
+    std::array<std::uint64_t, 2> assigned{};
     for (const auto& [key, value] : maps) {
       const char32_t c = ToCodePoint(key);
       if (c < 128) {
-        if (!assigned[c]) {
-          assigned[c] = true;
+        const std::uint64_t bit = std::uint64_t{1} << (c % 64);
+        if ((assigned[c / 64] & bit) == 0) {
+          assigned[c / 64] |= bit;
           asciiTable_[c] = value;
           searchSet_[c] = true;
         }
@@ -94,8 +98,10 @@ class CharacterMap {
               [](const Pair& a, const Pair& b) { return a.first < b.first; });
 
     openingCharacters_.reserve(static_cast<std::size_t>(std::ranges::distance(maps)));
-    for (char32_t c = 0; c < 128; ++c) {
-      if (assigned[c]) openingCharacters_.push_back(c);
+    for (std::size_t word = 0; word < assigned.size(); ++word) {
+      for (std::uint64_t bits = assigned[word]; bits != 0; bits &= bits - 1) {
+        openingCharacters_.push_back(static_cast<char32_t>(word * 64 + std::countr_zero(bits)));
+      }
     }
     for (const Pair& entry : otherMap_) {
       openingCharacters_.push_back(entry.first);

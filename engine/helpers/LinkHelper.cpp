@@ -90,6 +90,39 @@ class IdentifierBuilder {
   bool pendingSpace_ = false;
 };
 
+// `Urilize` of an ASCII text that fits the stack buffer: the steps of `IdentifierBuilder` on
+// bytes (no folding applies, and every ASCII letter is kept), with the identifier's length in a
+// register rather than re-read after every byte written. Each byte adds one byte at most.
+std::string UrilizeAscii(std::string_view text, bool started) {
+  char buffer[ValueStringBuilder::StackBufferSize];
+  std::size_t length = 0;
+  bool pendingSpace = false;
+  for (const char c : text) {
+    if (CharHelper::IsAsciiLetter(c)) {
+      buffer[length++] = CharHelper::ToLowerAscii(c);
+      started = true;
+      pendingSpace = false;
+      continue;
+    }
+    if (!started) continue;
+    if (IsIdentifierSeparator(c)) {
+      if (length == 0) continue;
+      if (pendingSpace) --length;
+      if (length == 0 || buffer[length - 1] != c) buffer[length++] = c;
+      pendingSpace = false;
+    } else if (CharHelper::IsAsciiDigit(c)) {
+      buffer[length++] = c;
+      pendingSpace = false;
+    } else if (CharHelper::IsWhitespace(static_cast<char32_t>(static_cast<unsigned char>(c)))) {
+      if (pendingSpace || length == 0) continue;
+      if (!IsIdentifierSeparator(buffer[length - 1])) buffer[length++] = '-';
+      pendingSpace = true;
+    }
+  }
+  while (length > 0 && IsIdentifierSeparator(buffer[length - 1])) --length;
+  return std::string(buffer, length);
+}
+
 }  // namespace
 
 bool LinkHelper::TryParseAutolink(StringSlice& text, std::string_view& link, bool& isEmail) {
@@ -204,10 +237,15 @@ bool LinkHelper::IsValidDomain(std::string_view link, int domainStart,
 
 std::string LinkHelper::Urilize(std::string_view headingText, bool allowOnlyAscii,
                                 bool keepLeadingDigits) {
-  char buffer[ValueStringBuilder::StackBufferSize];
-  ValueStringBuilder output(buffer);
   const bool started =
       keepLeadingDigits && IsLetterOrDigit(CharHelper::DecodeUtf8(headingText, 0).CodePoint);
+  if (headingText.size() <= ValueStringBuilder::StackBufferSize &&
+      std::all_of(headingText.begin(), headingText.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return UrilizeAscii(headingText, started);
+  }
+  char buffer[ValueStringBuilder::StackBufferSize];
+  ValueStringBuilder output(buffer);
   IdentifierBuilder identifier(output, allowOnlyAscii, started);
 
   for (std::size_t index = 0; index < headingText.size();) {

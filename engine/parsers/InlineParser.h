@@ -35,6 +35,11 @@ class InlineParser : public ParserBase<InlineProcessor> {
   /// default) promises nothing.
   std::bitset<128> RefusedBefore;
 
+  /// `RefusedBefore` for one of the parser's opening characters, asked once when its list is
+  /// made: a parser of several opening characters may refuse more after some of them. By
+  /// default `RefusedBefore` itself.
+  virtual std::bitset<128> RefusedBeforeOpening(char32_t opening) const;
+
  protected:
   InlineParser() = default;
 };

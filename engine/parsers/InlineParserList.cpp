@@ -95,7 +95,9 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     for (const InlineParser* parser : ParsersByChar()[c]) refused &= parser->RefusedAfter;
     std::bitset<128> refusedBefore;
     refusedBefore.set();
-    for (const InlineParser* parser : ParsersByChar()[c]) refusedBefore &= parser->RefusedBefore;
+    for (const InlineParser* parser : ParsersByChar()[c]) {
+      refusedBefore &= parser->RefusedBeforeOpening(c);
+    }
     refusedAfter_[c] = refused;
     refusedBefore_[c] = refusedBefore;
     anyRefused_ = anyRefused_ || refused.any() || refusedBefore.any();

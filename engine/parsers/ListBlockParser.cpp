@@ -113,6 +113,10 @@ ListBlockParser::ListBlockParser() {
 
 void ListBlockParser::Initialize() {
   std::vector<std::pair<char32_t, ListItemParser*>> pairs;
+  // Sized once: item parsers open at dozens of characters, which would grow it step by step.
+  std::size_t characterCount = 0;
+  for (const auto& itemParser : ItemParsers) characterCount += itemParser->OpeningCharacters.size();
+  pairs.reserve(characterCount);
   std::array<bool, 128> seenAscii{};
   for (const auto& itemParser : ItemParsers) {
     if (itemParser->OpeningCharacters.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -45,6 +47,21 @@ class ParserList : public Helpers::OrderedList<TParser> {
     const int count = this->Count();
     // First pass: initialise, number, and count the parsers of each character.
     std::vector<std::pair<char32_t, int>> charCounts;
+    // Sized ahead for the characters the parsers declare (some declare dozens).
+    std::size_t declared = 0;
+    for (int i = 0; i < count; ++i) {
+      if (const TParser* parser = (*this)[i]) declared += parser->OpeningCharacters.size();
+    }
+    charCounts.reserve(declared);
+    // Where each ASCII character's entry is (-1: none yet); others are searched for.
+    std::array<int, 128> asciiEntry;
+    asciiEntry.fill(-1);
+    const auto entryOf = [&charCounts, &asciiEntry](char32_t c) -> int {
+      if (c < 128) return asciiEntry[c];
+      const auto found = std::find_if(charCounts.begin(), charCounts.end(),
+                                      [c](const auto& entry) { return entry.first == c; });
+      return found == charCounts.end() ? -1 : static_cast<int>(found - charCounts.begin());
+    };
     int globalCount = 0;
     for (int i = 0; i < count; ++i) {
       TParser* parser = (*this)[i];
@@ -58,13 +75,12 @@ class ParserList : public Helpers::OrderedList<TParser> {
         continue;
       }
       for (char32_t c : parser->OpeningCharacters) {
-        auto found = std::find_if(charCounts.begin(), charCounts.end(),
-                                  [c](const auto& entry) { return entry.first == c; });
-        if (found == charCounts.end()) {
-          charCounts.emplace_back(c, 1);
-        } else {
-          ++found->second;
+        if (const int entry = entryOf(c); entry >= 0) {
+          ++charCounts[static_cast<std::size_t>(entry)].second;
+          continue;
         }
+        if (c < 128) asciiEntry[c] = static_cast<int>(charCounts.size());
+        charCounts.emplace_back(c, 1);
       }
     }
 
@@ -85,9 +101,7 @@ class ParserList : public Helpers::OrderedList<TParser> {
         continue;
       }
       for (char32_t c : parser->OpeningCharacters) {
-        auto found = std::find_if(charCounts.begin(), charCounts.end(),
-                                  [c](const auto& entry) { return entry.first == c; });
-        byCharParsers_[next[static_cast<std::size_t>(found - charCounts.begin())]++] = parser;
+        byCharParsers_[next[static_cast<std::size_t>(entryOf(c))]++] = parser;
       }
     }
 

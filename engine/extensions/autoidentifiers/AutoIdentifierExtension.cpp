@@ -1,5 +1,6 @@
 #include "engine/extensions/autoidentifiers/AutoIdentifierExtension.h"
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,9 +20,11 @@
 #include "engine/syntax/HeadingBlock.h"
 #include "engine/syntax/LinkReferenceDefinitionExtensions.h"
 #include "engine/syntax/MarkdownDocument.h"
+#include "engine/syntax/NodeCapabilities.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/LinkDelimiterInline.h"
 #include "engine/syntax/inlines/LinkInline.h"
+#include "engine/syntax/inlines/LiteralInline.h"
 
 namespace Zarodor::Extensions::AutoIdentifiers {
 
@@ -47,10 +50,8 @@ class UsedIdentifiers {
   /// `identifier` when it is free, else the first free "identifier-N" (N = 1, 2, ...); the
   /// result is taken.
   std::string Claim(std::string identifier) {
-    if (!IsTaken(identifier)) {
-      used_.insert(identifier);
-      return identifier;
-    }
+    // One lookup for a free identifier: it goes in at once.
+    if (!IsTakenBySuffix(identifier) && used_.insert(identifier).second) return identifier;
     int& next = nextSuffix_.try_emplace(identifier, 1).first->second;
     // `next` moves past a candidate only once it is checked: until then its own suffix counts
     // as free.
@@ -65,7 +66,11 @@ class UsedIdentifiers {
 
  private:
   bool IsTaken(const std::string& identifier) const {
-    if (used_.contains(identifier)) return true;
+    return used_.contains(identifier) || IsTakenBySuffix(identifier);
+  }
+
+  // Whether `identifier` is a suffixed one that `Claim` gave already.
+  bool IsTakenBySuffix(const std::string& identifier) const {
     // A suffix as `Claim` writes it: "-" and a number from 1 on, without leading zeros.
     const std::size_t dash = identifier.rfind('-');
     if (dash == std::string::npos || dash + 1 == identifier.size() || identifier[dash + 1] == '0' ||
@@ -94,24 +99,31 @@ class UsedIdentifiers {
 
 /// The heading texts met in the block phase, to be registered as link labels when the inline
 /// phase begins: in order of first appearance, a later heading of the same text replacing the
-/// earlier one.
+/// earlier one. The texts are views of the headings' lines, which live as long as the document.
 struct HeadingReferences {
-  std::vector<std::pair<std::string, HeadingLinkReferenceDefinition*>> Entries;
-  std::unordered_map<std::string, std::size_t> IndexOfText;
+  std::vector<std::pair<std::string_view, HeadingLinkReferenceDefinition*>> Entries;
+  std::unordered_map<std::string_view, std::size_t> IndexOfText;
   Syntax::EventToken BeginSubscription = 0;
 
-  /// The definition entered for `text`, or null.
-  HeadingLinkReferenceDefinition* Find(const std::string& text) const {
-    const auto it = IndexOfText.find(text);
-    return it == IndexOfText.end() ? nullptr : Entries[it->second].second;
-  }
-
-  /// Enters `definition` for a text not entered yet.
-  void Add(std::string text, HeadingLinkReferenceDefinition* definition) {
-    IndexOfText.try_emplace(text, Entries.size());
-    Entries.emplace_back(std::move(text), definition);
+  /// The slot of `text`'s definition, entered empty (null) when the text is new.
+  HeadingLinkReferenceDefinition*& Enter(std::string_view text) {
+    const auto [it, inserted] = IndexOfText.try_emplace(text, Entries.size());
+    if (inserted) Entries.emplace_back(text, nullptr);
+    return Entries[it->second].second;
   }
 };
+
+// The text of a heading of one plain literal, as the plain-text renderer would write it (its
+// content, unescaped), without renting one; nothing for any other heading.
+std::optional<std::string_view> SoleLiteralText(const Syntax::Inlines::ContainerInline& root) {
+  const Inline* only = root.FirstChild();
+  if (only == nullptr || only != root.LastChild() ||
+      !Syntax::IsExactly<Syntax::Inlines::LiteralInline>(*only) ||
+      Syntax::NodeCapability<Syntax::Capabilities::IdText>::Of(*only) != nullptr) {
+    return std::nullopt;
+  }
+  return static_cast<const Syntax::Inlines::LiteralInline&>(*only).Content.AsSpan();
+}
 
 UsedIdentifiers& GetUsedIdentifiers(MarkdownDocument& document) {
   if (auto* used = document.GetData<UsedIdentifiers>(&usedIdentifiersKey)) return *used;
@@ -220,8 +232,8 @@ void AutoIdentifierExtension::HeadingBlockParser_Closed(BlockProcessor& processo
 
 void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
                                                   HeadingBlock& heading) {
-  std::string text;
-  if (heading.Lines.Count() > 0) text = heading.Lines[0].Slice.ToString();
+  const std::string_view text =
+      heading.Lines.Count() > 0 ? heading.Lines[0].Slice.AsSpan() : std::string_view();
   MarkdownDocument& document = *processor.Document();
   auto* references = document.GetData<HeadingReferences>(this);
   if (references == nullptr) {
@@ -232,14 +244,14 @@ void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
   }
   // A later heading of the same text takes the label over: its definition is the earlier one,
   // pointed at it, so that many equal headings hold one definition.
-  if (auto* entered = references->Find(text)) {
-    entered->Heading = &heading;
+  HeadingLinkReferenceDefinition*& definition = references->Enter(text);
+  if (definition != nullptr) {
+    definition->Heading = &heading;
     return;
   }
-  auto* definition = processor.New<HeadingLinkReferenceDefinition>(&heading);
+  definition = processor.New<HeadingLinkReferenceDefinition>(&heading);
   definition->IsOpen = false;
   definition->CreateLinkInline = SharedCreateLink();
-  references->Add(std::move(text), definition);
 }
 
 void AutoIdentifierExtension::DocumentOnProcessInlinesBegin(InlineProcessor& processor,
@@ -267,19 +279,23 @@ void AutoIdentifierExtension::HeadingInlinesProcessed(InlineProcessor& processor
   if (attributes.Id.has_value()) return;
 
   std::string identifier;
-  {
+  if (const std::optional<std::string_view> text = SoleLiteralText(*heading.Inline())) {
+    identifier = MakeIdentifier(*text);
+  } else {
     auto renderer = StripRendererCache().Rent();
     renderer->Render(*heading.Inline());
-    const std::string_view text =
-        static_cast<Helpers::FastStringWriter&>(renderer->Writer()).View();
-    identifier = HasFlag(Options, AutoIdentifierOptions::GfmStyle)
-                     ? Helpers::LinkHelper::UrilizeAsGfm(text)
-                     : Helpers::LinkHelper::Urilize(
-                           text, HasFlag(Options, AutoIdentifierOptions::AllowOnlyAscii),
-                           /*keepLeadingDigits=*/false);
+    identifier = MakeIdentifier(static_cast<Helpers::FastStringWriter&>(renderer->Writer()).View());
   }
   if (identifier.empty()) identifier = "section";
   attributes.Id = used.Claim(std::move(identifier));
+}
+
+std::string AutoIdentifierExtension::MakeIdentifier(std::string_view text) const {
+  return HasFlag(Options, AutoIdentifierOptions::GfmStyle)
+             ? Helpers::LinkHelper::UrilizeAsGfm(text)
+             : Helpers::LinkHelper::Urilize(text,
+                                            HasFlag(Options, AutoIdentifierOptions::AllowOnlyAscii),
+                                            /*keepLeadingDigits=*/false);
 }
 
 Inline* AutoIdentifierExtension::CreateLinkInlineForHeading(

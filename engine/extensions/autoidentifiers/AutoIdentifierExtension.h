@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,8 @@ class AutoIdentifierExtension : public IMarkdownExtension {
   // Gives a heading of the parser its identifier once its inlines are done; other leaves are
   // let be.
   void HeadingInlinesProcessed(Parsers::InlineProcessor& processor, Syntax::LeafBlock& leaf);
+  // The identifier of a heading's plain text, in the style the options ask for.
+  std::string MakeIdentifier(std::string_view text) const;
 
   // This extension's handlers on one parser it was set up on.
   struct Subscription {

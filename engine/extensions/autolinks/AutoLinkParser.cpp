@@ -299,6 +299,31 @@ AutoLinkParser::AutoLinkParser(const AutoLinkOptions* options) {
   for (const char c : {'t', 'a', 'e', 'w'}) RefusedBefore.reset(static_cast<unsigned char>(c));
 }
 
+std::bitset<128> AutoLinkParser::RefusedBeforeOpening(char32_t opening) const {
+  char second;
+  switch (opening) {
+    case 'h':
+    case 'f':
+      second = 't';
+      break;
+    case 'm':
+      second = 'a';
+      break;
+    case 'w':
+      second = 'w';
+      break;
+    case 't':
+      second = 'e';
+      break;
+    default:
+      return RefusedBefore;
+  }
+  std::bitset<128> refused;
+  refused.set();
+  refused.reset(static_cast<unsigned char>(second));
+  return refused;
+}
+
 bool AutoLinkParser::IsValidPreviousCharacter(char32_t c) const noexcept {
   if (c < 128) return validPreviousAscii_[c];
   return std::find(validPreviousOther_.begin(), validPreviousOther_.end(), c) !=

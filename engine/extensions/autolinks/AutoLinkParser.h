@@ -27,6 +27,9 @@ class AutoLinkParser : public Parsers::InlineParser {
   /// The quick tests (previous character, scheme prefix), then `MatchCore`.
   bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
 
+  /// Everything but the second letter of the schemes that begin with `opening`.
+  std::bitset<128> RefusedBeforeOpening(char32_t opening) const override;
+
   /// The full recognition of the address at the slice's start.
   bool MatchCore(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice);
 

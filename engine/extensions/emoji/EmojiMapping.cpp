@@ -140,10 +140,20 @@ EmojiMapping::EmojiMapping(const Dictionary& shortcodeToUnicode,
 }
 
 void EmojiMapping::AddOpeningCharacter(const std::string& key) {
-  const char32_t first = CharHelper::DecodeUtf8(key, 0).CodePoint;
-  if (std::find(OpeningCharacters.begin(), OpeningCharacters.end(), first) ==
-      OpeningCharacters.end()) {
-    OpeningCharacters.push_back(first);
+  const Helpers::Utf8Char first = CharHelper::DecodeUtf8(key, 0);
+  auto found = std::find(OpeningCharacters.begin(), OpeningCharacters.end(), first.CodePoint);
+  if (found == OpeningCharacters.end()) {
+    OpeningCharacters.push_back(first.CodePoint);
+    SecondCharacters.emplace_back();
+    found = OpeningCharacters.end() - 1;
+  }
+  std::bitset<128>& seconds =
+      SecondCharacters[static_cast<std::size_t>(found - OpeningCharacters.begin())];
+  const auto length = static_cast<std::size_t>(std::max(first.Length, 1));
+  if (key.size() <= length) {
+    seconds.set();
+  } else if (const auto second = static_cast<unsigned char>(key[length]); second < 0x80) {
+    seconds.set(second);
   }
 }
 

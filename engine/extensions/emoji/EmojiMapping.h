@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +28,9 @@ class EmojiMapping {
 
   /// The distinct first characters of all keys, in order of first appearance.
   std::vector<char32_t> OpeningCharacters;
+  /// For each of `OpeningCharacters`, the ASCII characters that follow it in some key (all of
+  /// them when the character alone is a key).
+  std::vector<std::bitset<128>> SecondCharacters;
 
   /// A new dictionary with the default shortcode table (1603 entries).
   static Dictionary GetDefaultEmojiShortcodeToUnicode();

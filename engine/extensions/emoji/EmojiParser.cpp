@@ -44,6 +44,14 @@ EmojiParser::EmojiParser(std::shared_ptr<const EmojiMapping> emojiMapping)
   }
 }
 
+std::bitset<128> EmojiParser::RefusedBeforeOpening(char32_t opening) const {
+  const auto& openings = mapping_->OpeningCharacters;
+  const auto found = std::find(openings.begin(), openings.end(), opening);
+  if (found == openings.end()) return RefusedBefore;
+  return ~mapping_->SecondCharacters[static_cast<std::size_t>(found - openings.begin())] |
+         RefusedBefore;
+}
+
 bool EmojiParser::Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) {
   // A key glued to a word ("a:b:") is not meant as one; the start of the text counts as space.
   const std::string_view before = processor.TextBefore(slice);

@@ -18,6 +18,9 @@ class EmojiParser : public Parsers::InlineParser {
 
   bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
 
+  /// The ASCII characters that follow `opening` in no key of the mapping.
+  std::bitset<128> RefusedBeforeOpening(char32_t opening) const override;
+
  private:
   std::shared_ptr<const EmojiMapping> mapping_;
 };
