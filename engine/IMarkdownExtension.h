@@ -36,6 +36,13 @@ class IMarkdownExtension {
   /// (`MarkdownPipelineBuilder::AddTopLevelBlockProcessed`): a whole-document handler keeps
   /// every conversion on the whole-tree road whatever this says.
   virtual bool AllowsStagedRendering() const noexcept { return false; }
+
+  /// Whether a pipeline that may render in stages may also parse the inlines of each top-level
+  /// block as soon as the block phase closes it, before the lines below are read, and write it
+  /// then (`MarkdownParser::ParseBorrowedInStages`). An extension that answers true promises,
+  /// beyond `AllowsStagedRendering`, that its block parsers never change a top-level block once
+  /// it is closed and that its inline parsers read nothing a later block sets.
+  virtual bool AllowsStreaming() const noexcept { return false; }
 };
 
 }  // namespace Zarodor

@@ -70,4 +70,20 @@ foreach(keywords "" "nohtml")
   endif()
   expect_failure("too deep (${keywords})" "${out}" "${err}" "${code}" "depth limit exceeded")
 endforeach()
-file(REMOVE "${deep}")
+
+# The same into a file, which takes the page in pieces as it is written: the failure cuts the file
+# back to nothing; a file that converts is the page the pipe gets.
+set(page "${CMAKE_CURRENT_BINARY_DIR}/md2html-page.html")
+execute_process(COMMAND ${MD2HTML} INPUT_FILE ${deep} OUTPUT_FILE ${page}
+                ERROR_VARIABLE stderr RESULT_VARIABLE result)
+file(READ "${page}" written)
+expect_failure("too deep into a file" "${written}" "${stderr}" "${result}" "depth limit exceeded")
+string(REPEAT "para [x] *em*\n\n" 20000 long)
+file(WRITE "${deep}" "${long}[x]: /u\n")
+set(INPUT "${deep}")
+run_md2html(piped pipedErr pipedCode)
+execute_process(COMMAND ${MD2HTML} INPUT_FILE ${deep} OUTPUT_FILE ${page} RESULT_VARIABLE result)
+file(READ "${page}" written)
+expect_equal("into a file" "${written}" "${piped}")
+expect_equal("into a file exit" "${result}" "0")
+file(REMOVE "${deep}" "${page}")

@@ -4,6 +4,7 @@
 // `--list-extensions` it prints every keyword of the engine as one `--extensions` value (the
 // widest pipeline, which the fuzzer runs).
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
@@ -16,6 +17,8 @@
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/helpers/TextWriter.h"
+#include "engine/parsers/MarkdownParser.h"
 #include "tests/fuzz/EveryKeyword.h"
 
 namespace {
@@ -24,11 +27,43 @@ constexpr std::string_view Usage =
     "usage: md2html [--extensions KEYWORDS] < in.md > out.html\n"
     "       md2html --list-extensions\n";
 
-// Converts `text` and writes its HTML to standard output once the whole conversion succeeded:
-// a failure (the depth limit) writes no HTML at all, on the default pipeline's road (which
-// renders blocks while later ones are still being parsed) as on any other.
+// Standard output as the engine's writer: the engine hands it large pieces, each written at once.
+class StandardOutput final : public Zarodor::Helpers::TextWriter {
+ public:
+  void Write(char value) override { StandardStreams::WriteOut(std::string_view(&value, 1)); }
+  void Write(std::string_view value) override { StandardStreams::WriteOut(value); }
+};
+
+// Whether a conversion with `pipeline` hands its page on in pieces as it goes (the streaming
+// road); any other keeps the page whole until it is done.
+bool WritesInPieces(const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline) {
+  const Zarodor::MarkdownPipeline& used =
+      pipeline != nullptr ? *pipeline : *Zarodor::Markdown::DefaultPipeline();
+  return used.MayRenderInStages() && Zarodor::Parsers::MarkdownParser::MayStream(used);
+}
+
+// Converts `text` and writes its HTML to standard output. A failure (the depth limit) leaves no
+// HTML at all: where standard output can be cut back (a file, or nothing at all) and the page
+// goes out in pieces as it is written, a failure cuts the file back to where it began; anywhere
+// else (a pipe, a terminal) the page goes out once the whole conversion succeeded.
 void Convert(std::string_view text, const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline) {
-  StandardStreams::WriteOut(Zarodor::Markdown::ToHtml(text, pipeline));
+  const off_t start = lseek(STDOUT_FILENO, 0, SEEK_CUR);
+  if (start < 0 || !WritesInPieces(pipeline)) {
+    StandardStreams::WriteOut(Zarodor::Markdown::ToHtml(text, pipeline));
+    return;
+  }
+  StandardOutput out;
+  try {
+    Zarodor::Markdown::WriteHtml(text, out, pipeline);
+  } catch (...) {
+    struct stat status {};
+    if (fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
+      // Nothing more can be done about a file that cannot be cut: the error is reported anyway.
+      [[maybe_unused]] const int cut = ftruncate(STDOUT_FILENO, start);
+      lseek(STDOUT_FILENO, start, SEEK_SET);
+    }
+    throw;
+  }
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ void BlockLineDriver::Restart() {
 }
 
 void BlockProcessor::Reset() {
+  lineGroupsShrink_ = true;
   document_ = nullptr;
   parsers_ = nullptr;
   context_ = nullptr;
@@ -323,7 +324,9 @@ bool BlockProcessor::CloseOnly(int index) {
   if (BlockParser* parser = block->Parser) {
     if (parser->Close(*this, *block)) {
       if (parser->Closed.HasSubscribers()) parser->Closed.Invoke(*this, *block);
-      if (block->IsLeafBlock()) static_cast<LeafBlock*>(block)->Lines.ShrinkToFit();
+      if (lineGroupsShrink_ && block->IsLeafBlock()) {
+        static_cast<LeafBlock*>(block)->Lines.ShrinkToFit();
+      }
     } else {
       if (ContainerBlock* parent = block->Parent()) parent->Remove(block);
       if (block->IsLeafBlock()) {

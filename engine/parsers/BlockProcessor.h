@@ -143,10 +143,10 @@ class BlockProcessor {
   /// The cursor is past the end: only white space or nothing remained.
   bool IsBlankLine() const noexcept { return line_.Start > line_.End; }
 
-  /// Constructs a node owned by the document.
+  /// Constructs a block owned by the document (`MarkdownDocument::NewBlock`).
   template <class T, class... A>
   T* New(A&&... args) {
-    return document_->New<T>(std::forward<A>(args)...);
+    return document_->NewBlock<T>(std::forward<A>(args)...);
   }
 
   // --- Line and cursor -------------------------------------------------------------------------
@@ -354,6 +354,8 @@ class BlockProcessor {
   bool isLazy_ = false;
   bool continueProcessingLine_ = false;
   bool trackTrivia_ = false;
+  // Whether a closed leaf's lines move into an array of their exact size (`LineGroupsShrink`).
+  bool lineGroupsShrink_ = true;
   Helpers::StringSlice line_;
 
   void CloseAt(int index);
@@ -512,6 +514,11 @@ class BlockLineDriver {
   /// Trivia only, once the last line is done: gives the lines still waiting for a block to the
   /// root-most container of the last block, or to an empty block of a document that has none.
   void GiveTrailingTrivia() { processor_->GiveTrailingTrivia(); }
+
+  /// Whether a leaf's lines move into an array of their exact size when it closes (the default):
+  /// a parse that gives each leaf's lines back soon after it closes keeps the array it grew
+  /// instead, for the next leaves to reuse.
+  void SetLineGroupsShrink(bool value) noexcept { processor_->lineGroupsShrink_ = value; }
 
   /// Whether the rest of the current line may still open blocks.
   bool ContinueProcessingLine() const noexcept { return processor_->continueProcessingLine_; }

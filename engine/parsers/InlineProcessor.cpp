@@ -45,6 +45,7 @@ void InlineProcessor::Setup(Syntax::MarkdownDocument* document, InlineParserList
   nodeArena_ = &document->GetArena();
   keepsTreeToEnd_ = false;
   defersOutput_ = false;
+  keepsLeafLines_ = false;
   keptBlocks_.clear();
   parsers_ = parsers;
   preciseSourceLocation_ = preciseSourceLocation;
@@ -81,6 +82,7 @@ void InlineProcessor::Reset() {
   nodeArena_ = nullptr;
   keepsTreeToEnd_ = false;
   defersOutput_ = false;
+  keepsLeafLines_ = false;
   keptBlocks_.clear();
 }
 
@@ -380,7 +382,7 @@ void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {
     slice = leafBlock->Lines.ToSlice(NodeArena(), &lineOffsets_);
   }
   leafTextStart_ = slice.Start;
-  if (leafBlock->Lines.Count() >= 0) leafBlock->Lines.Release();
+  if (!keepsLeafLines_) leafBlock->Lines.Release();
   return slice;
 }
 

@@ -202,6 +202,11 @@ class InlineProcessor {
   bool DefersOutput() const noexcept { return defersOutput_; }
   void SetDefersOutput(bool value) noexcept { defersOutput_ = value; }
 
+  /// Whether a leaf keeps its lines once its inlines are parsed, so that the caller may parse
+  /// them again (a leaf parsed before a definition it names was read) or give them back itself.
+  bool KeepsLeafLines() const noexcept { return keepsLeafLines_; }
+  void SetKeepsLeafLines(bool value) noexcept { keepsLeafLines_ = value; }
+
   /// A top-level block written after every other one, and the work that finishes it.
   struct KeptBlock {
     Syntax::Block* Block;
@@ -421,6 +426,7 @@ class InlineProcessor {
   std::vector<Helpers::StringLineGroup::LineOffset> lineOffsets_;
   bool keepsTreeToEnd_ = false;
   bool defersOutput_ = false;
+  bool keepsLeafLines_ = false;
   std::vector<KeptBlock> keptBlocks_;
   Helpers::Arena* nodeArena_ = nullptr;  // the document's unless UseNodeArena named another
   int previousSliceOffset_ = 0;

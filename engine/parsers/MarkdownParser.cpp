@@ -1,9 +1,13 @@
 #include "engine/parsers/MarkdownParser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,10 +17,12 @@
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/BlockParser.h"
 #include "engine/parsers/BlockProcessor.h"
+#include "engine/parsers/DefinitionCandidates.h"
 #include "engine/parsers/InlineProcessor.h"
 #include "engine/syntax/ContainerBlock.h"
 #include "engine/syntax/EmptyBlock.h"
 #include "engine/syntax/LeafBlock.h"
+#include "engine/syntax/LinkReferenceDefinitionExtensions.h"
 #include "engine/syntax/MarkdownDocument.h"
 
 namespace Zarodor::Parsers {
@@ -68,7 +74,7 @@ bool StretchHoldsNull(std::string_view text, std::size_t& checkedTo, std::size_t
 StringSlice SwitchToReplacedSource(Helpers::LineReader& reader, MarkdownDocument& document,
                                    const StringSlice& line) {
   reader.Text = document.SetSourceText(
-      ReplaceNullCharacters(reader.Text, static_cast<std::size_t>(line.Start)));
+      ReplaceNullCharacters(document.SourceText(), static_cast<std::size_t>(line.Start)));
   reader.Position = line.Start;
   return reader.ReadLine();
 }
@@ -196,8 +202,13 @@ void RunBlockHandler(const ProcessDocumentSubscription& subscription, MarkdownDo
 class Stages {
  public:
   Stages(const MarkdownParser::BlocksDone& done, InlineProcessor& processor,
-         MarkdownDocument& document, ProcessDocumentHandlers handlers) noexcept
-      : done_(done), processor_(processor), document_(document), handlers_(std::move(handlers)) {
+         MarkdownDocument& document, ProcessDocumentHandlers handlers,
+         const MarkdownParser::BlockWaits* waits = nullptr) noexcept
+      : done_(done),
+        waits_(waits),
+        processor_(processor),
+        document_(document),
+        handlers_(std::move(handlers)) {
     processor.UseNodeArena(&nodes_);
   }
   ~Stages() { processor_.UseNodeArena(nullptr); }
@@ -208,6 +219,63 @@ class Stages {
     if (!inKept_) leaves_.push_back(&leaf);
   }
 
+  // While the block phase still runs: the leaf under the top-level child at `top` was parsed,
+  // and `missed` tells whether it looked up a definition that is not there (yet). A top-level
+  // block holding such a leaf waits until every definition is known, and then its leaves are
+  // parsed again (it is written whole), so they keep their lines until the block is settled;
+  // the leaves of any other block give their lines back then, for the next blocks' lines.
+  void LeafParsedEarly(Syntax::LeafBlock& leaf, int top, bool missed) {
+    if (top != currentTop_) SettleTop();
+    currentTop_ = top;
+    currentLeaves_.push_back(&leaf);
+    currentWaits_ = currentWaits_ || missed;
+    if (missed && candidates_ != nullptr) candidates_->TakeMisses(currentLabels_);
+  }
+
+  // The labels the leaves missed are found by `candidates` (null: none kept).
+  void UseCandidates(DefinitionCandidates* candidates) noexcept { candidates_ = candidates; }
+
+  // The blocks handed over as later texts that are not final yet, when every one of them now is
+  // (each label a leaf of theirs missed is defined, or can be defined no more): their leaves get
+  // their inlines again, as `ParseWaitingAgain` gives them, and their indexes go to `ready`. A
+  // part of them only would leave their texts for the end anyway, behind the first one not
+  // final.
+  bool TakeFinalWaiting(const MarkdownDocument& document, std::vector<int>& ready) {
+    if (nextFinal_ == nextWaiting_) return false;
+    for (std::size_t k = nextFinal_; k < nextWaiting_; ++k) {
+      if (!IsFinal(document, waitingBlocks_[k])) return false;
+    }
+    processor_.UseNodeArena(nullptr);
+    const bool keeps = processor_.KeepsLeafLines();
+    processor_.SetKeepsLeafLines(false);
+    for (; nextFinal_ < nextWaiting_; ++nextFinal_) {
+      for (Syntax::LeafBlock* leaf : waitingBlocks_[nextFinal_].Leaves) {
+        processor_.ProcessInlineLeaf(leaf);
+      }
+      waitingBlocks_[nextFinal_].Leaves.clear();
+      ready.push_back(waiting_[nextFinal_]);
+    }
+    processor_.SetKeepsLeafLines(keeps);
+    processor_.UseNodeArena(&nodes_);
+    return true;
+  }
+
+  // Every definition is known now: the waiting leaves get their inlines again, made in the
+  // document's arena (a waiting block already handed over is written once the document is done,
+  // and reads them then), and the blocks not handed over yet go in order as any other.
+  void ParseWaitingAgain() {
+    SettleTop();
+    processor_.UseNodeArena(nullptr);
+    processor_.SetKeepsLeafLines(false);  // this parse is their last
+    for (std::size_t k = nextFinal_; k < waitingBlocks_.size(); ++k) {
+      for (Syntax::LeafBlock* leaf : waitingBlocks_[k].Leaves) processor_.ProcessInlineLeaf(leaf);
+    }
+    processor_.UseNodeArena(&nodes_);
+    waitingBlocks_.resize(nextWaiting_);
+    waiting_.resize(nextWaiting_);
+    nextFinal_ = nextWaiting_;
+  }
+
   // The children of the top container before `index` are done: once they hold enough leaves,
   // those not handed over yet go to the caller, and then their inlines go. Nothing goes while
   // the top container waits for the end of its inlines (a handler there may still change its
@@ -215,6 +283,9 @@ class Stages {
   // parser asked to keep the tree: the rest then goes at the end (`Finish`). Blocks to be put
   // after a leaf are put in first (`InlineWalk::StageTopLevel`), or the rest waits too.
   void TopLevelDoneUpTo(ContainerBlock& container, int index, bool changePending) {
+    if (currentTop_ >= 0 && currentTop_ < index) SettleTop();
+    // Without a later text to write it as, a waiting block holds back the rest to the end.
+    if (waits_ == nullptr && nextWaiting_ < waiting_.size()) return;
     if (!HandOverDue(index) || changePending || Holds(container)) return;
     HandOver(container, index);
   }
@@ -250,6 +321,9 @@ class Stages {
 
   // Where the children not handed over yet begin.
   int HandedOver() const noexcept { return handedOver_; }
+
+  // The indexes of the top-level blocks found waiting since the last call.
+  std::vector<int> TakeSettledWaiting() { return std::exchange(settledWaiting_, {}); }
 
  private:
   // Each hand-over and clearing costs a little; the inlines of a few dozen leaves still fit the
@@ -307,6 +381,42 @@ class Stages {
     processor_.NodeArenaCleared();
   }
 
+  struct WaitingBlock {
+    std::vector<Syntax::LeafBlock*> Leaves;
+    std::vector<std::string> Labels;  // those missed that a later line may still define
+  };
+
+  // Whether each label `block` missed is defined now or can be defined no more.
+  bool IsFinal(const MarkdownDocument& document, const WaitingBlock& block) const {
+    for (const std::string& label : block.Labels) {
+      Syntax::LinkReferenceDefinition* definition = nullptr;
+      if (!Syntax::LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, label,
+                                                                                    definition) &&
+          candidates_->MayDefine(label)) {
+        candidates_->ForgetMisses();
+        return false;
+      }
+    }
+    candidates_->ForgetMisses();
+    return true;
+  }
+
+  // The leaves of the top-level block parsed early last are all done: it waits, or their lines
+  // go back.
+  void SettleTop() {
+    if (currentWaits_) {
+      settledWaiting_.push_back(currentTop_);
+      waiting_.push_back(currentTop_);
+      waitingBlocks_.push_back(WaitingBlock{currentLeaves_, std::move(currentLabels_)});
+    } else {
+      for (Syntax::LeafBlock* leaf : currentLeaves_) leaf->Lines.Release();
+    }
+    currentLeaves_.clear();
+    currentLabels_.clear();
+    currentWaits_ = false;
+    currentTop_ = -1;
+  }
+
   void HandOverRun(ContainerBlock& container, int from, int to) {
     // Each handler over the blocks before the next handler, as on the whole-tree road.
     if (handlers_ != nullptr) {
@@ -314,10 +424,19 @@ class Stages {
         RunBlockHandler(subscription, document_, from, to);
       }
     }
-    done_(container, from, to);
+    // A waiting block goes as a later text, the runs around it as they are.
+    int run = from;
+    for (; nextWaiting_ < waiting_.size() && waiting_[nextWaiting_] < to; ++nextWaiting_) {
+      const int waiting = waiting_[nextWaiting_];
+      if (waiting > run) done_(container, run, waiting);
+      (*waits_)(container, waiting);
+      run = waiting + 1;
+    }
+    if (to > run) done_(container, run, to);
   }
 
   const MarkdownParser::BlocksDone& done_;
+  const MarkdownParser::BlockWaits* const waits_;
   InlineProcessor& processor_;
   MarkdownDocument& document_;  // the top container
   const ProcessDocumentHandlers handlers_;
@@ -332,6 +451,21 @@ class Stages {
   std::vector<SteppedOver> steppedOver_;
   // The walk is in a block kept to the end.
   bool inKept_ = false;
+  // The leaves parsed before a definition they named was known, and the indexes of the
+  // top-level blocks that hold them, in order; those before `nextWaiting_` were handed over.
+  std::vector<WaitingBlock> waitingBlocks_;
+  std::vector<int> waiting_;
+  std::size_t nextWaiting_ = 0;
+  // The waiting blocks before this one are final (`TakeFinalWaiting`).
+  std::size_t nextFinal_ = 0;
+  DefinitionCandidates* candidates_ = nullptr;
+  std::vector<std::string> currentLabels_;
+  // The top-level block parsed early last (-1: none, or settled), its leaves so far, and
+  // whether one of them missed a definition.
+  int currentTop_ = -1;
+  std::vector<Syntax::LeafBlock*> currentLeaves_;
+  bool currentWaits_ = false;
+  std::vector<int> settledWaiting_;
 };
 
 // The innermost entry of the walk's stack that is on `container`, or null.
@@ -359,14 +493,22 @@ void TakeContainerReplacement(InlineProcessor& processor, std::vector<ContainerI
 class InlineWalk {
  public:
   InlineWalk(InlineProcessor& processor, MarkdownDocument& document, Stages* stages)
-      : processor_(processor), stages_(stages) {
+      : processor_(processor), document_(document), stages_(stages) {
     stack_.reserve(capacity_);
     stack_.push_back(ContainerItem{&document, 0, 0, 0});
   }
 
-  void Run() {
+  // The top container's child the walk is at (or in).
+  int TopIndex() const noexcept { return stack_.front().Index - (stack_.size() > 1 ? 1 : 0); }
+
+  // Walks on up to the top container's child at `limit` (to the end by default); a walk that
+  // stops there goes on from there at the next call.
+  void Run(int limit = std::numeric_limits<int>::max()) {
     while (!stack_.empty()) {
-      if (stages_ != nullptr && stack_.size() == 1) StageTopLevel();
+      if (stack_.size() == 1) {
+        if (stages_ != nullptr) StageTopLevel();
+        if (stack_.front().Index >= limit) return;
+      }
       ContainerItem& item = stack_.back();
       if (item.Index >= item.Container->Count()) {
         LeaveContainer(item);
@@ -431,8 +573,15 @@ class InlineWalk {
   void VisitLeaf(ContainerItem& item, Syntax::LeafBlock& leaf) {
     RaiseBegin(leaf, processor_);
     if (leaf.ProcessInlines) {
+      const std::uint64_t missedBefore = document_.MissedDefinitionLookups();
       processor_.ProcessInlineLeaf(&leaf);
-      if (stages_ != nullptr) stages_->LeafDone(leaf);
+      if (stages_ != nullptr) {
+        stages_->LeafDone(leaf);
+        if (processor_.KeepsLeafLines()) {
+          const int top = stack_.size() == 1 ? item.Index : stack_.front().Index - 1;
+          stages_->LeafParsedEarly(leaf, top, document_.MissedDefinitionLookups() != missedBefore);
+        }
+      }
       if (processor_.HasContainerReplacement()) TakeContainerReplacement(processor_, stack_);
       if (leaf.RemoveAfterProcessInlines) {
         removals_.push_back(&leaf);
@@ -465,6 +614,7 @@ class InlineWalk {
   }
 
   InlineProcessor& processor_;
+  MarkdownDocument& document_;
   Stages* const stages_;
   std::size_t capacity_ = 4;
   std::vector<ContainerItem> stack_;
@@ -480,10 +630,271 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
   if (stages != nullptr) stages->Finish(document);
 }
 
-// Runs both phases over the source `document` holds; with `done`, in stages.
+// How much source the streaming road reads before it walks the blocks closed meanwhile: the
+// blocks and lines of a step are still in the cache when their inlines are parsed.
+constexpr std::size_t StreamStep = 16 * 1024;
+
+// Where the step of the source from `from` ends: after the first line ending at or past
+// `StreamStep` bytes, or at the end.
+std::size_t StepEnd(std::string_view source, std::size_t from) {
+  if (source.size() - from <= StreamStep) return source.size();
+  const void* lineFeed =
+      std::memchr(source.data() + from + StreamStep, '\n', source.size() - from - StreamStep);
+  if (lineFeed == nullptr) return source.size();
+  return static_cast<std::size_t>(static_cast<const char*>(lineFeed) - source.data()) + 1;
+}
+
+// The line watch of the streaming road: the reader sees one step of the source, and each line
+// it gives views the whole source as on the other roads.
+StringSlice ViewWholeSource(Helpers::LineReader& /*reader*/, MarkdownDocument& document,
+                            const StringSlice& line, std::size_t& /*watchFrom*/) {
+  StringSlice whole = line;
+  whole.Text = document.SourceText();
+  return whole;
+}
+
+// Where the walk may go in the top container while the block phase runs: up to its open child,
+// and never to its last child (the next lines may still change or follow it).
+int ClosedTopLevelEnd(const BlockProcessor& blocks, const MarkdownDocument& document, int walked) {
+  int end = document.Count() - 1;
+  const std::vector<Helpers::BlockWrapper>& opened = blocks.OpenedBlocks();
+  if (opened.size() > 1) {
+    // The open child stands last, or before the definitions' group made while it was open.
+    const std::span<Block* const> children = document.Children();
+    int index = end;
+    while (index >= walked && children[static_cast<std::size_t>(index)] != opened[1].Block) {
+      --index;
+    }
+    end = std::min(end, std::max(index, walked));
+  }
+  return std::max(end, walked);
+}
+
+// Whether every extension of `pipeline` allows the streaming road, and no block parser has a
+// `Closed` or `InlinesProcessed` handler (one may reach the document's inline events, which
+// the streaming road raises before the block phase is done).
+bool PipelineStreams(const MarkdownPipeline& pipeline) {
+  for (const auto& extension : pipeline.Extensions) {
+    if (!extension->AllowsStreaming()) return false;
+  }
+  for (const std::unique_ptr<BlockParser>& parser : pipeline.BlockParsers()) {
+    if (parser->Closed.HasSubscribers() || parser->InlinesProcessed.HasSubscribers()) return false;
+  }
+  return true;
+}
+
+// Whether a staged parse with `pipeline` may also stream: the pipeline allows it, no top-level
+// block handler would read a block parsed before every definition was known, and the caller
+// takes the blocks that wait for them.
+bool MayStream(const MarkdownPipeline& pipeline, const ProcessDocumentHandlers& handlers,
+               MarkdownParser::LaterText laterText, const MarkdownParser::BlockWaits* waits) {
+  if (waits == nullptr || laterText != MarkdownParser::LaterText::Allowed) return false;
+  if (handlers != nullptr) {
+    for (const ProcessDocumentSubscription& subscription : *handlers) {
+      if (subscription.BlockHandler) return false;
+    }
+  }
+  return PipelineStreams(pipeline);
+}
+
+// Where the steps of the streaming road began, by the last line each read.
+class StepStarts {
+ public:
+  void Add(int lastLine, std::size_t start) { steps_.push_back({lastLine, start}); }
+
+  // Where the step that read line `line` began (a line not read yet: the last step's start).
+  std::size_t StartOf(int line) const {
+    const auto found =
+        std::lower_bound(steps_.begin(), steps_.end(), line,
+                         [](const Step& step, int wanted) { return step.LastLine < wanted; });
+    return found == steps_.end() ? steps_.back().Start : found->Start;
+  }
+
+ private:
+  struct Step {
+    int LastLine;
+    std::size_t Start;
+  };
+  std::vector<Step> steps_;
+};
+
+// Where the definitions not read yet may begin, given the first top-level block not walked:
+// where that block begins, or where the step that read its first line began when its span does
+// not say.
+std::size_t FirstUnread(const Block& block, const StepStarts& steps) {
+  const std::size_t stepStart = steps.StartOf(block.Line());
+  const int start = block.Span.Start;
+  return start >= 0 && static_cast<std::size_t>(start) > stepStart ? static_cast<std::size_t>(start)
+                                                                   : stepStart;
+}
+
+// Lets the document's missed lookups ask `later` while it lives.
+class WatchGuard {
+ public:
+  WatchGuard(MarkdownDocument& document, const MarkdownDocument::LaterDefinitions* later) noexcept
+      : document_(document) {
+    document.WatchLaterDefinitions(later);
+  }
+  ~WatchGuard() { document_.WatchLaterDefinitions(nullptr); }
+  WatchGuard(const WatchGuard&) = delete;
+  WatchGuard& operator=(const WatchGuard&) = delete;
+
+ private:
+  MarkdownDocument& document_;
+};
+
+// The block arenas of the streaming road: the blocks of each stretch of lines come from an arena
+// of their own (`MarkdownDocument::StartBlockArena`), which goes as soon as every top-level
+// block that began in or before that stretch is handed over, so that the blocks alive at any
+// time are those of a few stretches. An arena that holds part of a block written later (one
+// that waits for a definition) stays to the end.
+class BlockArenas {
+ public:
+  explicit BlockArenas(MarkdownDocument& document) : document_(document) {}
+
+  // Blocks from line `firstLine` on come from a new arena.
+  void Start(int firstLine) {
+    if (!arenas_.empty()) arenas_.back().EndLine = firstLine;
+    const std::size_t number = document_.StartBlockArena();
+    arenas_.push_back(Stretch{number, std::numeric_limits<int>::max(), 0, false});
+  }
+
+  // Whether the current arena holds enough to start another.
+  bool Full() const noexcept { return document_.BlockArena().ReservedBytes() >= StretchBytes; }
+
+  // The block that began on line `line` waits: every arena since its line stays until `Unpin`
+  // with what this returns.
+  std::size_t Pin(int line) {
+    std::size_t first = arenas_.size();
+    for (std::size_t k = arenas_.size(); k-- > 0 && arenas_[k].EndLine > line;) {
+      ++arenas_[k].Pins;
+      first = k;
+    }
+    pinned_.push_back({first, arenas_.size()});
+    return pinned_.size() - 1;
+  }
+
+  // The block pinned with `pin` is written: its arenas may go.
+  void Unpin(std::size_t pin) {
+    for (std::size_t k = pinned_[pin].first; k < pinned_[pin].second; ++k) --arenas_[k].Pins;
+  }
+
+  // The top-level blocks before the first one not handed over, which began on line `line`, are
+  // gone: so are the arenas of the stretches that ended by that line.
+  void ReleaseBefore(int line) {
+    for (Stretch& stretch : arenas_) {
+      if (stretch.EndLine > line) break;
+      if (stretch.Released || stretch.Pins > 0) continue;
+      document_.ReleaseBlockArena(stretch.Number);
+      stretch.Released = true;
+    }
+  }
+
+ private:
+  // A few hundred kilobytes of blocks: enough that starting an arena costs nothing, little
+  // enough that those alive stay few.
+  static constexpr std::size_t StretchBytes = 512 * 1024;
+
+  struct Stretch {
+    std::size_t Number;
+    int EndLine;  // the first line of the next stretch
+    int Pins;     // waiting blocks that hold part of it
+    bool Released;
+  };
+  MarkdownDocument& document_;
+  std::vector<Stretch> arenas_;
+  std::vector<std::pair<std::size_t, std::size_t>> pinned_;  // the arenas of each pin
+};
+
+// After a walk: the arenas of blocks found waiting stay, and those of the blocks handed over go.
+// Blocks waiting for definitions to their pins of the block arenas.
+using WaitingPins = std::unordered_map<int, std::size_t>;
+
+void ReleaseBlocks(const MarkdownDocument& document, Stages& stages, BlockArenas& arenas,
+                   WaitingPins& pins) {
+  for (const int waiting : stages.TakeSettledWaiting()) {
+    pins[waiting] = arenas.Pin(document[waiting]->Line());
+  }
+  const int first = stages.HandedOver();
+  if (first < document.Count()) arenas.ReleaseBefore(document[first]->Line());
+}
+
+// When the blocks written as later texts are all final, their texts are written now
+// (`waitingFinal`) and their arenas may go.
+void WriteFinalWaiting(const MarkdownDocument& document, Stages& stages, BlockArenas& arenas,
+                       WaitingPins& pins, const MarkdownParser::WaitingFinal& waitingFinal) {
+  std::vector<int> ready;
+  if (!stages.TakeFinalWaiting(document, ready)) return;
+  waitingFinal();
+  for (const int index : ready) {
+    const auto pin = pins.find(index);
+    if (pin == pins.end()) continue;
+    arenas.Unpin(pin->second);
+    pins.erase(pin);
+  }
+  ReleaseBlocks(document, stages, arenas, pins);
+}
+
+// The streaming road: the block phase reads the source a step at a time, and after each step
+// the inlines of the top-level blocks it closed are parsed and handed to `stages` (written and
+// dropped), so that only a few blocks are alive at any time. A U+0000 in a step switches the
+// document to its replaced copy from that step on, as the line watch does on the other roads.
+void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlineProcessor& inlines,
+                  Stages& stages, const MarkdownParser::WaitingFinal* waitingFinal) {
+  inlines.SetKeepsLeafLines(true);
+  // Each leaf gives its lines back once its top-level block is settled, soon after it closed.
+  blocks.SetLineGroupsShrink(false);
+  RaiseBegin(document, inlines);
+  InlineWalk walk(inlines, document, &stages);
+  std::string_view source = document.SourceText();
+  std::optional<DefinitionCandidates> candidates(std::in_place, source);
+  const WatchGuard watch(document, &*candidates);
+  if (waitingFinal != nullptr) stages.UseCandidates(&*candidates);
+  WaitingPins pins;
+  StepStarts steps;
+  BlockArenas arenas(document);
+  arenas.Start(0);
+  Helpers::LineReader reader(source);
+  bool replaced = false;
+  for (std::size_t from = 0; from < source.size();) {
+    std::size_t end = StepEnd(source, from);
+    if (!replaced && std::memchr(source.data() + from, '\0', end - from) != nullptr) {
+      source = document.SetSourceText(ReplaceNullCharacters(source, from));
+      replaced = true;
+      end = StepEnd(source, from);
+      candidates.emplace(source);  // the later offsets moved
+      document.WatchLaterDefinitions(&*candidates);
+      if (waitingFinal != nullptr) stages.UseCandidates(&*candidates);
+    }
+    reader.Text = source.substr(0, end);
+    reader.Position = static_cast<int>(from);
+    blocks.ProcessLines(reader, &ViewWholeSource);
+    steps.Add(blocks->LineIndex(), from);
+    const int limit = ClosedTopLevelEnd(*blocks, document, walk.TopIndex());
+    from = end;
+    // The definitions not read yet stand in the blocks from the first one not walked on.
+    candidates->ReadUpTo(limit < document.Count() ? FirstUnread(*document[limit], steps) : end);
+    walk.Run(limit);
+    ReleaseBlocks(document, stages, arenas, pins);
+    if (waitingFinal != nullptr) WriteFinalWaiting(document, stages, arenas, pins, *waitingFinal);
+    if (arenas.Full()) arenas.Start(blocks->LineIndex() + 1);
+  }
+  blocks.CloseAll(/*force=*/true);
+  document.LineCount = blocks->LineIndex();
+  inlines.SetKeepsLeafLines(false);
+  walk.Run();
+  FinishKeptBlocks(inlines);
+  stages.ParseWaitingAgain();
+  stages.Finish(document);
+}
+
+// Runs both phases over the source `document` holds; with `done`, in stages, and streaming
+// when the pipeline allows it and `waits` is given.
 void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipeline>& pipeline,
                  MarkdownParserContext* context, const MarkdownParser::BlocksDone* done = nullptr,
-                 MarkdownParser::LaterText laterText = MarkdownParser::LaterText::Refused) {
+                 MarkdownParser::LaterText laterText = MarkdownParser::LaterText::Refused,
+                 const MarkdownParser::BlockWaits* waits = nullptr,
+                 const MarkdownParser::WaitingFinal* waitingFinal = nullptr) {
   MarkdownPipeline& used = pipeline != nullptr ? *pipeline : *Markdown::DefaultPipeline();
   const std::string_view source = document->SourceText();
   // Handlers may change the pipeline's subscriptions, and so may other threads: this parse
@@ -494,6 +905,18 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
     document->LineStartIndexes.emplace();
     document->LineStartIndexes->reserve(
         static_cast<std::size_t>(std::clamp<std::size_t>(source.size() / 32, 4, 512)));
+  }
+
+  if (done != nullptr && MayStream(used, handlers, laterText, waits)) {
+    BlockLineDriver blocks(document, &used.BlockParsers(), context, used.TrackTrivia);
+    blocks->Open(document);
+    InlineProcessor::Rental inlines = InlineProcessor::Rent(
+        document, &used.InlineParsers(), used.PreciseSourceLocation, context, used.TrackTrivia);
+    inlines->SetDebugLog(used.DebugLog);
+    inlines->SetDefersOutput(true);
+    Stages stages(*done, *inlines, *document, handlers, waits);
+    StreamSource(*document, blocks, *inlines, stages, waitingFinal);
+    return;
   }
 
   {
@@ -527,6 +950,10 @@ void ParseSource(MarkdownDocument* document, const std::shared_ptr<MarkdownPipel
 }
 
 }  // namespace
+
+bool MarkdownParser::MayStream(const MarkdownPipeline& pipeline) {
+  return PipelineStreams(pipeline);
+}
 
 MarkdownParser::CheckedText MarkdownParser::CheckLength(std::string_view text) {
   std::size_t length = text.size();
@@ -579,15 +1006,18 @@ std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowed(
 
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
     std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
-    const BlocksDone& done, MarkdownParserContext* context, LaterText laterText) {
-  return ParseBorrowedInStages(CheckLength(text), pipeline, done, context, laterText);
+    const BlocksDone& done, MarkdownParserContext* context, LaterText laterText,
+    const BlockWaits* waits, const WaitingFinal* waitingFinal) {
+  return ParseBorrowedInStages(CheckLength(text), pipeline, done, context, laterText, waits,
+                               waitingFinal);
 }
 
 std::unique_ptr<MarkdownDocument> MarkdownParser::ParseBorrowedInStages(
     CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline, const BlocksDone& done,
-    MarkdownParserContext* context, LaterText laterText) {
+    MarkdownParserContext* context, LaterText laterText, const BlockWaits* waits,
+    const WaitingFinal* waitingFinal) {
   auto document = NewBorrowingDocument(text);
-  ParseSource(document.get(), pipeline, context, &done, laterText);
+  ParseSource(document.get(), pipeline, context, &done, laterText, waits, waitingFinal);
   return document;
 }
 

@@ -60,8 +60,24 @@ class MarkdownParser {
   /// done with them, in order (a block kept to the end last): each child exactly once.
   using BlocksDone = std::function<void(Syntax::ContainerBlock& container, int from, int to)>;
 
+  /// Whether a staged parse with `pipeline` may take the streaming road: every extension allows
+  /// it (`IMarkdownExtension::AllowsStreaming`) and no block parser has a `Closed` or
+  /// `InlinesProcessed` handler.
+  static bool MayStream(const MarkdownPipeline& pipeline);
+
   /// Whether the output of a staged parse may hold texts known only once the document is done.
   enum class LaterText : bool { Refused, Allowed };
+
+  /// Receives the child at `index` of `container` (the document) when it goes before its
+  /// inlines are final: a leaf in it named a link reference definition that was not read yet.
+  /// The caller leaves a later text in its place; once the parse returns, the block holds its
+  /// final inlines (made in the document's arena) and is written there.
+  using BlockWaits = std::function<void(Syntax::ContainerBlock& container, int index)>;
+
+  /// Told that every block given to `BlockWaits` so far holds its final inlines already (each
+  /// label it named is defined, or can be defined by no later line): the caller may write
+  /// their later texts now.
+  using WaitingFinal = std::function<void()>;
 
   /// `ParseBorrowed` for a caller that only renders the document and keeps nothing of it: the
   /// block phase runs whole as ever, but the inline phase hands the top-level blocks to `done`
@@ -78,13 +94,22 @@ class MarkdownParser {
   /// promises that what it writes may hold texts filled in once the document is done (the HTML
   /// renderer's deferred pieces, `InlineProcessor::DefersOutput`); the document returned must
   /// then live until those are written, since they read it.
+  ///
+  /// With `laterText` allowed and `waits` given, when the pipeline streams (`MayStream`) and no
+  /// top-level block handler is subscribed, the block phase itself goes in steps: the inlines of
+  /// the top-level blocks closed by each step are parsed and handed to `done` before the next
+  /// lines are read, and their lines go back to the arena. A block whose leaf named a definition
+  /// not read yet goes to `waits` instead, and `waitingFinal`, when given, hears as soon as all
+  /// those handed over so far are final.
   static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowedInStages(
       std::string_view text, const std::shared_ptr<MarkdownPipeline>& pipeline,
       const BlocksDone& done, MarkdownParserContext* context = nullptr,
-      LaterText laterText = LaterText::Refused);
+      LaterText laterText = LaterText::Refused, const BlockWaits* waits = nullptr,
+      const WaitingFinal* waitingFinal = nullptr);
   static std::unique_ptr<Syntax::MarkdownDocument> ParseBorrowedInStages(
       CheckedText text, const std::shared_ptr<MarkdownPipeline>& pipeline, const BlocksDone& done,
-      MarkdownParserContext* context = nullptr, LaterText laterText = LaterText::Refused);
+      MarkdownParserContext* context = nullptr, LaterText laterText = LaterText::Refused,
+      const BlockWaits* waits = nullptr, const WaitingFinal* waitingFinal = nullptr);
 };
 
 }  // namespace Zarodor::Parsers

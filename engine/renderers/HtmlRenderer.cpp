@@ -486,8 +486,12 @@ class PieceWriting {
 }  // namespace
 
 void HtmlRenderer::WriteDeferredPieces() {
-  Helpers::FastStringWriter* const document = deferredInto_;
+  WritePendingPieces();
   deferredInto_ = nullptr;
+}
+
+void HtmlRenderer::WritePendingPieces() {
+  Helpers::FastStringWriter* const document = deferredInto_;
   if (deferred_.empty()) return;
   const std::vector<PendingPiece> pieces = std::move(deferred_);
   deferred_.clear();

@@ -156,9 +156,15 @@ class HtmlRenderer : public TextRendererBase<HtmlRenderer> {
   /// `WriteDeferredPieces` runs, and that text then stands here. Whatever `piece` reads must live
   /// until then. Only while `CanDefer`.
   void WriteDeferred(DeferredPiece piece);
+  /// Whether a deferred piece waits for its text (so the text written so far has a gap).
+  bool HoldsDeferredPieces() const noexcept { return !deferred_.empty(); }
   /// Once the document is written: runs every deferred piece, in the order they were made, and
   /// puts each one's text in its place; deferring stops.
   void WriteDeferredPieces();
+  /// Runs every deferred piece made so far and puts each one's text in its place, as
+  /// `WriteDeferredPieces` does, but deferring goes on: for pieces whose texts are known before
+  /// the document is done.
+  void WritePendingPieces();
   /// Forgets the pieces not written and stops deferring (for a renderer that is reset).
   void DiscardDeferredPieces() noexcept;
 

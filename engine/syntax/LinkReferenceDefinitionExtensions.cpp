@@ -14,7 +14,9 @@ LinkReferenceDefinitionGroup& LinkReferenceDefinitionExtensions::GetLinkReferenc
 bool LinkReferenceDefinitionExtensions::ContainsLinkReferenceDefinition(
     const MarkdownDocument& document, std::string_view label) {
   const auto* group = document.GetData<LinkReferenceDefinitionGroup>(DocumentKey());
-  return group != nullptr && group->Links.Contains(label);
+  if (group != nullptr && group->Links.Contains(label)) return true;
+  document.NoteMissedDefinitionLookup(label);
+  return false;
 }
 
 bool LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(
@@ -22,6 +24,7 @@ bool LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(
     LinkReferenceDefinition*& definition) {
   const auto* group = document.GetData<LinkReferenceDefinitionGroup>(DocumentKey());
   definition = group == nullptr ? nullptr : group->Links.Find(label);
+  if (definition == nullptr) document.NoteMissedDefinitionLookup(label);
   return definition != nullptr;
 }
 

@@ -1,6 +1,6 @@
 // The CommonMark examples (tests/data/commonmark-0.31.2.json) through Markdown::ToHtml with the
-// default pipeline. The renderers differ from the examples' HTML only in white space around
-// block-level tags, so both sides are compared after NormaliseBlockWhitespace.
+// default pipeline, on each of its roads. The renderers differ from the examples' HTML only in
+// white space around block-level tags, so both sides are compared after NormaliseBlockWhitespace.
 //
 // tests/data/commonmark-known-failures.txt lists the examples that do not pass yet. It only
 // shrinks: an example on the list that passes fails the test until it is taken off the list.
@@ -8,14 +8,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Markdown.h"
+#include "engine/helpers/FastStringWriter.h"
+#include "engine/parsers/MarkdownParser.h"
+#include "engine/syntax/MarkdownDocument.h"
 #include "tests/engine/HtmlWhitespaceNormaliser.h"
 
 namespace ZarodorTests {
@@ -104,6 +109,81 @@ TEST_P(CommonMarkConformanceTest, MatchesReferenceHtml) {
                                   << example.Markdown << "--- expected ---\n"
                                   << example.Html << "--- actual ---\n"
                                   << outcome.Html;
+}
+
+// The HTML of `text` through `Markdown::WriteHtml` into a writer that streams through a small
+// buffer (the road that hands the page on as it grows).
+std::string ThroughStreamingWriter(const std::string& text) {
+  std::string streamed;
+  Zarodor::Helpers::FastStringWriter writer;
+  writer.StreamTo([&streamed](std::string_view part) { streamed += part; }, 1024);
+  Zarodor::Markdown::WriteHtml(text, writer);
+  return streamed;
+}
+
+// The roads give the same bytes on every example: the whole tree parsed first, and the text
+// converted at once, which reads the blocks a step at a time and writes each as soon as it is
+// closed (a block naming a definition not read yet is written once it is). The example also
+// stands between fillers longer than a step, and before the filler and itself again, so its
+// definitions come a step after its first copy's uses.
+TEST_P(CommonMarkConformanceTest, RoadsAgree) {
+  const Example& example = GetParam();
+  std::string filler;
+  for (int i = 0; i < 1500; ++i) filler += "filler text\n\n";
+  for (const std::string& text : {example.Markdown, filler + example.Markdown + "\n\n" + filler,
+                                  example.Markdown + "\n\n" + filler + example.Markdown}) {
+    std::string whole;
+    try {
+      whole = Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(text));
+    } catch (const std::exception&) {
+      EXPECT_ANY_THROW(Zarodor::Markdown::ToHtml(text));
+      continue;
+    }
+    EXPECT_TRUE(Zarodor::Markdown::ToHtml(text) == whole) << "Markdown:\n" << example.Markdown;
+    EXPECT_TRUE(ThroughStreamingWriter(text) == whole) << "Markdown:\n" << example.Markdown;
+  }
+}
+
+// The roads give the same page for `text`, which holds each link of `links` (its HTML).
+void ExpectRoadsAgree(const std::string& text, std::initializer_list<std::string_view> links) {
+  const std::string whole =
+      Zarodor::Markdown::ToHtml(*Zarodor::Parsers::MarkdownParser::Parse(text));
+  for (const std::string_view link : links) {
+    EXPECT_NE(whole.find(link), std::string::npos) << link;
+  }
+  EXPECT_TRUE(Zarodor::Markdown::ToHtml(text) == whole);
+  EXPECT_TRUE(ThroughStreamingWriter(text) == whole);
+}
+
+// A block whose leaves name definitions further down waits whole (a list whose last item names
+// one, beside one it names that is never defined), and the blocks after it go on meanwhile.
+TEST(CommonMarkRoads, BlocksNamingLaterDefinitionsWait) {
+  std::string filler;
+  for (int i = 0; i < 3000; ++i) filler += "filler *text*\n\n";
+  const std::string text = "- [one](/1)\n- map[string] and [none]\n\n> [quoted][] [SS]\n\n" +
+                           filler + "[string]: /s\n\n" + filler +
+                           "> [quoted]: /q\n\n[\xE1\xBA\x9E]: /ss\n";
+  ExpectRoadsAgree(
+      text, {"<a href=\"/s\">string</a>", "<a href=\"/q\">quoted</a>", "<a href=\"/ss\">SS</a>"});
+}
+
+// Blocks of many stretches of lines, each stretch's blocks in an arena that goes once they are
+// written: lists and quotes that span stretches, setext headings, blocks that wait for
+// definitions a few blocks and several stretches down (their arenas stay until they are
+// written), and definitions in a quote.
+TEST(CommonMarkRoads, BlocksOfManyStretchesAgree) {
+  std::string text = "[soon]\n\n- a [mid]\n";
+  for (int i = 0; i < 20000; ++i) text += "- item *" + std::to_string(i) + "*\n";
+  for (int i = 0; i < 20000; ++i) {
+    text += "> quote " + std::to_string(i) + "\n" + (i % 7 == 0 ? ">\n> [d" : "> [x") +
+            std::to_string(i) + "]: /u\n\nSetext\n---\n\n```\ncode\n```\n";
+    if (i == 100) text += "[soon]: /soon\n\n";
+    if (i == 10000) text += "[mid]: /mid\n\n";
+    if (i == 15000) text += "- b [late]\n\n";
+  }
+  text += "[late]: /late\n";
+  ExpectRoadsAgree(text, {"<a href=\"/late\">late</a>", "<a href=\"/soon\">soon</a>",
+                          "<a href=\"/mid\">mid</a>"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Spec, CommonMarkConformanceTest, ::testing::ValuesIn(Examples()),
