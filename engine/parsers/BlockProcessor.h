@@ -477,9 +477,6 @@ class BlockLineDriver {
   BlockProcessor& operator*() const noexcept { return *processor_; }
   BlockProcessor* operator->() const noexcept { return processor_.Get(); }
 
-  /// The pool the processors come from.
-  static Helpers::ObjectCache<BlockProcessor>& Pool() { return BlockProcessor::Cache(); }
-
   /// Empties the processor for a new run of lines, bound as before (a grid table column's next
   /// cell).
   void Restart();
@@ -522,8 +519,6 @@ class BlockLineDriver {
 
   /// Whether the rest of the current line may still open blocks.
   bool ContinueProcessingLine() const noexcept { return processor_->continueProcessingLine_; }
-  /// True while the paragraph parser continues the current paragraph from the open step.
-  bool IsLazy() const noexcept { return processor_->isLazy_; }
   /// Text index that column 0 of the current line corresponds to.
   int LineOrigin() const noexcept { return processor_->lineOrigin_; }
   /// Trivia only: blank or consumed line parts waiting for the next block; null when none.
