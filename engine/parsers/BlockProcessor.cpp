@@ -145,7 +145,7 @@ int BlockProcessor::LastNonBreakPosition(char breakChar) {
     return scan.Position;
   }
   // The text before the line ends with a line break, so the scan stops there at the latest.
-  int position = std::min(line_.End, static_cast<int>(line_.Text.size()) - 1);
+  int position = std::min(int{line_.End}, static_cast<int>(line_.Text.size()) - 1);
   while (position >= 0) {
     const char c = line_.Text[static_cast<std::size_t>(position)];
     if (c != breakChar && c != ' ' && c != '\t') break;
