@@ -163,10 +163,6 @@ bool KeepsItsText(Helpers::TextWriter& writer) {
   return fast != nullptr && fast->KeepsText();
 }
 
-}  // namespace
-
-namespace {
-
 // `WriteHtml` in stages into a writer that cannot take deferred pieces: the renderer writes
 // into its own buffer, which goes on to `writer` whenever its text is final, so the page never
 // sits in memory whole and later texts still find their places. When the conversion fails,
