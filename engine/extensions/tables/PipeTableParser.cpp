@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/extensions/tables/PipeTableDelimiterInline.h"
 #include "engine/extensions/tables/Table.h"
@@ -552,7 +553,8 @@ void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
     if (at > 1) CollectSpent(delimiters, at - 2, spent);
     Inline* entry = delimiters[at];
     if (row == nullptr) {
-      row = processor.New<TableRow>();
+      // A spent pipe serves a row only when the next cell's nodes leave it over.
+      row = spent.size() > 2 ? NewInSpent<TableRow>(processor, spent) : processor.New<TableRow>();
       // Only while the table has its position already can the dropped row's cells give it none.
       dropCells = rowIndex == separatorRow && !table.Span.IsEmpty();
     }
@@ -616,7 +618,10 @@ TableCell* PipeTableParser::MakeCell(InlineProcessor& processor, Inline* first, 
   TrimStart(first);
   if (LiteralInline* literal = AsLiteral(last)) TableHelper::TrimEnd(literal->Content);
 
-  auto* content = processor.New<ContainerInline>();
+  // The largest nodes first: spent pipes are fewer than the nodes of the cells they serve.
+  auto* cell = NewInSpent<TableCell>(processor, spent);
+  auto* paragraph = NewInSpent<Syntax::ParagraphBlock>(processor, spent);
+  auto* content = NewInSpent<ContainerInline>(processor, spent);
   bool moved = false;
   for (Inline* node = first; node != nullptr && !IsLineBreak(node) && AsPipe(node) == nullptr;) {
     Inline* next = node->NextSibling();
@@ -630,10 +635,8 @@ TableCell* PipeTableParser::MakeCell(InlineProcessor& processor, Inline* first, 
     node = next;
   }
 
-  auto* paragraph = NewInSpent<Syntax::ParagraphBlock>(processor, spent);
   TakePosition(*paragraph, *content);
   paragraph->SetInline(content);
-  auto* cell = NewInSpent<TableCell>(processor, spent);
   TakePosition(*cell, *content);
   cell->Add(paragraph);
   return cell;
@@ -678,6 +681,7 @@ T* PipeTableParser::NewInSpent(InlineProcessor& processor, std::vector<void*>& s
   spent.pop_back();
   auto* node = ::new (memory) T();
   node->PlacedInArena(processor.NodeArena());
+  if constexpr (std::is_base_of_v<ContainerInline, T>) ContainerInline::NoteConstructedAs(node);
   return node;
 }
 
