@@ -221,12 +221,27 @@ void RunFollowingProcessors(InlineProcessor& processor, ContainerInline& root, i
 int PipeTableParser::TableState::Add(Inline* entry) {
   const int index = static_cast<int>(Delimiters.size());
   Delimiters.push_back(entry);
-  Previous.push_back(index - 1);
-  Next.push_back(index + 1);
+  if (Linked) {
+    Previous.push_back(index - 1);
+    Next.push_back(index + 1);
+  }
   return index;
 }
 
+void PipeTableParser::TableState::Link() {
+  if (Linked) return;
+  Linked = true;
+  const std::size_t count = Delimiters.size();
+  Previous.resize(count);
+  Next.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    Previous[i] = static_cast<int>(i) - 1;
+    Next[i] = static_cast<int>(i) + 1;
+  }
+}
+
 void PipeTableParser::TableState::RemoveAt(int index) {
+  Link();
   const auto at = static_cast<std::size_t>(index);
   const int previous = Previous[at];
   const int next = Next[at];
@@ -237,6 +252,7 @@ void PipeTableParser::TableState::RemoveAt(int index) {
 }
 
 void PipeTableParser::TableState::KeepPresent() {
+  Linked = false;
   if (Previous.capacity() > kRecycledEntries) {
     // A large table is built without them: they would only add to its peak memory.
     std::vector<int>().swap(Previous);
@@ -249,6 +265,7 @@ void PipeTableParser::TableState::KeepPresent() {
 }
 
 void PipeTableParser::TableState::ReleaseLarge() {
+  Linked = false;
   if (Delimiters.capacity() <= kRecycledEntries) return;
   std::vector<Inline*>().swap(Delimiters);
   std::vector<int>().swap(Previous);
@@ -423,6 +440,7 @@ void PipeTableParser::PostProcessLink(InlineProcessor& processor, TableState& st
   }
   if (collected.empty()) return;
 
+  state.Link();
   bool pipeBefore = false;
   bool pipeAfter = false;
   const auto count = static_cast<int>(state.Delimiters.size());
