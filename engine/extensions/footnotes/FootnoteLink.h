@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/helpers/SizeIs.h"
 #include "engine/syntax/inlines/Inline.h"
 
 namespace Zarodor::Extensions::Footnotes {
@@ -17,6 +18,9 @@ class FootnoteLink final : public Syntax::Inlines::Inline {
   /// The footnote whose text holds the reference, or null outside every footnote: noted when
   /// the reference is made, since the inlines around it may be gone by the document's end.
   const Footnotes::Footnote* Holder = nullptr;
+  /// The next reference to the same footnote, in the order they were made (none on a back
+  /// link).
+  FootnoteLink* NextLink = nullptr;
   /// The running number of the reference (0 until the document is finished).
   int Index;
   bool IsBackLink;
@@ -24,6 +28,7 @@ class FootnoteLink final : public Syntax::Inlines::Inline {
 
 }  // namespace Zarodor::Extensions::Footnotes
 
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Footnotes::FootnoteLink), 96>());
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Footnotes::FootnoteLink> = true;

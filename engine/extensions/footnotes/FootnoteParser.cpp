@@ -99,7 +99,7 @@ void AddBackLinks(MarkdownDocument& document, const std::vector<Footnote*>& kept
   int linkIndex = 0;
   for (Footnote* footnote : kept) {
     ContainerInline* root = nullptr;
-    for (FootnoteLink* link : footnote->Links) {
+    for (FootnoteLink* link = footnote->FirstLink; link != nullptr; link = link->NextLink) {
       if (link->Holder != nullptr && link->Holder->Order < 0) continue;
       link->Index = ++linkIndex;
       if (root == nullptr) root = &BackLinkParagraphRoot(document, *footnote);
@@ -224,7 +224,12 @@ Inline* FootnoteParser::CreateLinkToFootnote(InlineProcessor& processor,
   // inlines around it may be gone.
   auto* link = processor.Document()->New<FootnoteLink>(footnote);
   link->Holder = EnclosingFootnote(processor.Block());
-  footnote->Links.push_back(link);
+  if (footnote->LastLink != nullptr) {
+    footnote->LastLink->NextLink = link;
+  } else {
+    footnote->FirstLink = link;
+  }
+  footnote->LastLink = link;
   return link;
 }
 

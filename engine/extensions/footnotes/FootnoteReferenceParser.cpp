@@ -55,6 +55,16 @@ bool MatchMarkBeforeReference(Parsers::InlineProcessor& processor, Helpers::Stri
   return true;
 }
 
+// Whether the link parser would read the brackets just read, `label` and what follows them
+// (`after`), as one shortcut reference too. A '(' may open a link's address and "[]" is a
+// collapsed reference: both are the link parser's. A code span, raw HTML or an autolink in the
+// text may hold a ']' that does not close the bracket: such a label is the link parser's too.
+bool ReadsAsReference(std::string_view label, const Helpers::StringSlice& after) {
+  if (label.find_first_of("`<") != std::string_view::npos) return false;
+  const char next = after.CurrentChar();
+  return next != '(' && !(next == '[' && after.PeekChar() == ']');
+}
+
 }  // namespace
 
 FootnoteReferenceParser::FootnoteReferenceParser() { OpeningCharacters = {U'[', U'!'}; }
@@ -65,8 +75,7 @@ bool FootnoteReferenceParser::Match(Parsers::InlineProcessor& processor,
   const int start = slice.Start;
   Helpers::StringSlice probe = slice;
   std::string label;
-  if (!ReadReferenceLabel(probe, label)) return false;
-  if (probe.CurrentChar() != '[' || probe.PeekChar() == ']') return false;
+  if (!ReadReferenceLabel(probe, label) || !ReadsAsReference(label, probe)) return false;
   FootnoteLinkReferenceDefinition* definition =
       FindFootnoteDefinition(*processor.Document(), label);
   if (definition == nullptr) return false;

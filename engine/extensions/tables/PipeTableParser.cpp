@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/extensions/tables/PipeTableDelimiterInline.h"
 #include "engine/extensions/tables/Table.h"
@@ -220,12 +221,27 @@ void RunFollowingProcessors(InlineProcessor& processor, ContainerInline& root, i
 int PipeTableParser::TableState::Add(Inline* entry) {
   const int index = static_cast<int>(Delimiters.size());
   Delimiters.push_back(entry);
-  Previous.push_back(index - 1);
-  Next.push_back(index + 1);
+  if (Linked) {
+    Previous.push_back(index - 1);
+    Next.push_back(index + 1);
+  }
   return index;
 }
 
+void PipeTableParser::TableState::Link() {
+  if (Linked) return;
+  Linked = true;
+  const std::size_t count = Delimiters.size();
+  Previous.resize(count);
+  Next.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    Previous[i] = static_cast<int>(i) - 1;
+    Next[i] = static_cast<int>(i) + 1;
+  }
+}
+
 void PipeTableParser::TableState::RemoveAt(int index) {
+  Link();
   const auto at = static_cast<std::size_t>(index);
   const int previous = Previous[at];
   const int next = Next[at];
@@ -236,6 +252,7 @@ void PipeTableParser::TableState::RemoveAt(int index) {
 }
 
 void PipeTableParser::TableState::KeepPresent() {
+  Linked = false;
   if (Previous.capacity() > kRecycledEntries) {
     // A large table is built without them: they would only add to its peak memory.
     std::vector<int>().swap(Previous);
@@ -248,6 +265,7 @@ void PipeTableParser::TableState::KeepPresent() {
 }
 
 void PipeTableParser::TableState::ReleaseLarge() {
+  Linked = false;
   if (Delimiters.capacity() <= kRecycledEntries) return;
   std::vector<Inline*>().swap(Delimiters);
   std::vector<int>().swap(Previous);
@@ -422,6 +440,7 @@ void PipeTableParser::PostProcessLink(InlineProcessor& processor, TableState& st
   }
   if (collected.empty()) return;
 
+  state.Link();
   bool pipeBefore = false;
   bool pipeAfter = false;
   const auto count = static_cast<int>(state.Delimiters.size());
@@ -552,7 +571,8 @@ void PipeTableParser::BuildRows(InlineProcessor& processor, Table& table,
     if (at > 1) CollectSpent(delimiters, at - 2, spent);
     Inline* entry = delimiters[at];
     if (row == nullptr) {
-      row = processor.New<TableRow>();
+      // A spent pipe serves a row only when the next cell's nodes leave it over.
+      row = spent.size() > 2 ? NewInSpent<TableRow>(processor, spent) : processor.New<TableRow>();
       // Only while the table has its position already can the dropped row's cells give it none.
       dropCells = rowIndex == separatorRow && !table.Span.IsEmpty();
     }
@@ -616,7 +636,10 @@ TableCell* PipeTableParser::MakeCell(InlineProcessor& processor, Inline* first, 
   TrimStart(first);
   if (LiteralInline* literal = AsLiteral(last)) TableHelper::TrimEnd(literal->Content);
 
-  auto* content = processor.New<ContainerInline>();
+  // The largest nodes first: spent pipes are fewer than the nodes of the cells they serve.
+  auto* cell = NewInSpent<TableCell>(processor, spent);
+  auto* paragraph = NewInSpent<Syntax::ParagraphBlock>(processor, spent);
+  auto* content = NewInSpent<ContainerInline>(processor, spent);
   bool moved = false;
   for (Inline* node = first; node != nullptr && !IsLineBreak(node) && AsPipe(node) == nullptr;) {
     Inline* next = node->NextSibling();
@@ -630,10 +653,8 @@ TableCell* PipeTableParser::MakeCell(InlineProcessor& processor, Inline* first, 
     node = next;
   }
 
-  auto* paragraph = NewInSpent<Syntax::ParagraphBlock>(processor, spent);
   TakePosition(*paragraph, *content);
   paragraph->SetInline(content);
-  auto* cell = NewInSpent<TableCell>(processor, spent);
   TakePosition(*cell, *content);
   cell->Add(paragraph);
   return cell;
@@ -678,6 +699,7 @@ T* PipeTableParser::NewInSpent(InlineProcessor& processor, std::vector<void*>& s
   spent.pop_back();
   auto* node = ::new (memory) T();
   node->PlacedInArena(processor.NodeArena());
+  if constexpr (std::is_base_of_v<ContainerInline, T>) ContainerInline::NoteConstructedAs(node);
   return node;
 }
 

@@ -35,10 +35,13 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
    public:
     /// Every pipe delimiter and every recorded line break, in source order. A delimiter turned
     /// back into text by a closing link leaves a null entry; `Previous` and `Next` link the
-    /// entries still present, so neighbours are found without a search.
+    /// entries still present, so neighbours are found without a search. They are made when a
+    /// link first closes over a pipe (`Link`): most tables never need them.
     std::vector<Syntax::Inlines::Inline*> Delimiters;
     std::vector<int> Previous;
     std::vector<int> Next;
+    /// `Previous` and `Next` hold an entry for each of `Delimiters`.
+    bool Linked = false;
     /// The line (counted from the paragraph's first line) the parser has reached.
     int LineIndex = 0;
     /// The paragraph cannot be a table.
@@ -48,6 +51,8 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
 
     /// Appends an entry; returns its index.
     int Add(Syntax::Inlines::Inline* entry);
+    /// Makes `Previous` and `Next` for the entries so far, unless they are made already.
+    void Link();
     /// Clears entry `index` and unlinks it.
     void RemoveAt(int index);
     /// Leaves in `Delimiters` only the entries still present, in order; `Previous` and `Next`
@@ -61,6 +66,7 @@ class PipeTableParser : public Parsers::InlineParser, public Parsers::IPostInlin
       Delimiters.clear();
       Previous.clear();
       Next.clear();
+      Linked = false;
       LineIndex = 0;
       IsInvalid = false;
       LineHasPipe = false;

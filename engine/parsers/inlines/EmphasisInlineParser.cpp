@@ -51,15 +51,36 @@ bool ContinuesLiteral(const Inline* before, const EmphasisDelimiterInline& delim
          text.End + 1 == delimiter.Content.Start;
 }
 
+// Whether the plain literal `after` starts right where `delimiter`'s text ends.
+bool LiteralContinues(const Inline* after, const EmphasisDelimiterInline& delimiter) {
+  if (after == nullptr || !Syntax::IsExactly<LiteralInline>(*after)) return false;
+  const StringSlice& text = static_cast<const LiteralInline*>(after)->Content;
+  return text.Text.data() == delimiter.Content.Text.data() &&
+         text.Text.size() == delimiter.Content.Text.size() &&
+         delimiter.Content.End + 1 == text.Start;
+}
+
 // Replaces a delimiter by its text, what it holds following the text. Text that continues the
 // literal before it grows that literal instead of making one more: unresolved runs nest, so
-// each one's text follows the previous one's, and a row of them ends as one literal.
+// each one's text follows the previous one's, and a row of them ends as one literal. The runs
+// between a pair are given back from the closer's side, so there the literal the delimiter
+// holds first grows back over its text instead.
 void ReplaceByLiteral(Syntax::MarkdownDocument& document, EmphasisDelimiterInline& delimiter) {
   Inline* before = delimiter.PreviousSibling();
   if (ContinuesLiteral(before, delimiter)) {
     auto* literal = static_cast<LiteralInline*>(before);
     literal->Content.End = delimiter.Content.End;
     literal->Span.End = delimiter.Span.End;
+    delimiter.MoveChildrenAfter(&delimiter);
+    delimiter.Remove();
+    return;
+  }
+  if (Inline* first = delimiter.FirstChild(); LiteralContinues(first, delimiter)) {
+    auto* literal = static_cast<LiteralInline*>(first);
+    literal->Content.Start = delimiter.Content.Start;
+    literal->Span.Start = delimiter.Span.Start;
+    literal->SetLine(delimiter.Line());
+    literal->SetColumn(delimiter.Column());
     delimiter.MoveChildrenAfter(&delimiter);
     delimiter.Remove();
     return;
