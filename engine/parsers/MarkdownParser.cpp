@@ -167,11 +167,11 @@ void RemoveLeaves(ContainerBlock& container, std::span<Block* const> removed, in
 }
 
 void RaiseBegin(Block& block, InlineProcessor& processor) {
-  block.ProcessInlinesBegin.Invoke(processor, nullptr);
+  block.ProcessInlinesBegin().Invoke(processor, nullptr);
 }
 
 void RaiseEnd(Block& block, InlineProcessor& processor) {
-  block.ProcessInlinesEnd.Invoke(processor, nullptr);
+  block.ProcessInlinesEnd().Invoke(processor, nullptr);
 }
 
 // The parser's handlers come first, then the leaf's own.
@@ -331,7 +331,7 @@ class Stages {
   static constexpr std::size_t LeavesPerStage = 64;
 
   bool Holds(const ContainerBlock& container) const noexcept {
-    return processor_.KeepsTreeToEnd() || container.ProcessInlinesEnd.HasSubscribers();
+    return processor_.KeepsTreeToEnd() || container.ProcessInlinesEnd().HasSubscribers();
   }
 
   bool IsKept(const Block* block) const noexcept {

@@ -297,16 +297,16 @@ TEST(BlockTest, TriviaAccessors) {
 TEST(BlockTest, ProcessInlineEventsAreSubscribable) {
   MarkdownDocument document;
   auto* paragraph = document.New<ParagraphBlock>();
-  EXPECT_FALSE(paragraph->ProcessInlinesBegin.HasSubscribers());
+  EXPECT_FALSE(paragraph->ProcessInlinesBegin().HasSubscribers());
   int calls = 0;
-  auto token = paragraph->ProcessInlinesBegin.Subscribe(
+  auto token = paragraph->ProcessInlinesBegin().Subscribe(
       [&calls](Parsers::InlineProcessor&, Inlines::Inline* inl) {
         ++calls;
         EXPECT_EQ(inl, nullptr);
       });
-  EXPECT_TRUE(paragraph->ProcessInlinesBegin.HasSubscribers());
-  EXPECT_FALSE(paragraph->ProcessInlinesEnd.HasSubscribers());
-  EXPECT_TRUE(paragraph->ProcessInlinesBegin.Unsubscribe(token));
+  EXPECT_TRUE(paragraph->ProcessInlinesBegin().HasSubscribers());
+  EXPECT_FALSE(paragraph->ProcessInlinesEnd().HasSubscribers());
+  EXPECT_TRUE(paragraph->ProcessInlinesBegin().Unsubscribe(token));
   EXPECT_EQ(calls, 0);
 }
 
