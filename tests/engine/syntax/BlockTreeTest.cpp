@@ -348,9 +348,15 @@ TEST(LeafBlockTest, LineGroupIsCreatedOnTheFirstLine) {
   const std::string text = "abc";
   code->AppendLine(document, StringSlice(text), 0, 0, 0, false);
   paragraph->AppendLine(document, StringSlice(text), 0, 0, 0, false);
-  EXPECT_EQ(code->Lines.Capacity(), 4);
-  EXPECT_EQ(paragraph->Lines.Capacity(), 8);  // inlines will be parsed
+  // Whether or not the inlines will be parsed.
+  EXPECT_EQ(code->Lines.Capacity(), LeafBlock::FirstLinesCapacity);
+  EXPECT_EQ(paragraph->Lines.Capacity(), LeafBlock::FirstLinesCapacity);
   EXPECT_EQ(paragraph->LastLine(), 0);
+  for (int line = 1; line <= LeafBlock::FirstLinesCapacity; ++line) {
+    paragraph->AppendLine(document, StringSlice(text), 0, line, 0, false);
+  }
+  EXPECT_EQ(paragraph->Lines.Capacity(), 2 * LeafBlock::FirstLinesCapacity);
+  EXPECT_EQ(paragraph->LastLine(), LeafBlock::FirstLinesCapacity);
 }
 
 TEST(LeafBlockTest, InlineRootBelongsToOneLeaf) {
