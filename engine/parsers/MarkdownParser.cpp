@@ -631,8 +631,9 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
 }
 
 // How much source the streaming road reads before it walks the blocks closed meanwhile: the
-// blocks and lines of a step are still in the cache when their inlines are parsed.
-constexpr std::size_t StreamStep = 16 * 1024;
+// source, blocks and lines of a step, and the page written from them, still fit the first-level
+// data cache when their inlines are parsed.
+constexpr std::size_t StreamStep = 4 * 1024;
 
 // Where the step of the source from `from` ends: after the first line ending at or past
 // `StreamStep` bytes, or at the end.
