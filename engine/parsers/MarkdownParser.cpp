@@ -326,9 +326,10 @@ class Stages {
   std::vector<int> TakeSettledWaiting() { return std::exchange(settledWaiting_, {}); }
 
  private:
-  // Each hand-over and clearing costs a little; the inlines of a few dozen leaves still fit the
-  // cache many times over.
-  static constexpr std::size_t LeavesPerStage = 64;
+  // Each hand-over and clearing costs a little; the inlines of a few leaves, and the blocks they
+  // came from, are still in the first-level data cache when they are written, those of 64 were
+  // not.
+  static constexpr std::size_t LeavesPerStage = 16;
 
   bool Holds(const ContainerBlock& container) const noexcept {
     return processor_.KeepsTreeToEnd() || container.ProcessInlinesEnd().HasSubscribers();
