@@ -329,7 +329,7 @@ class Stages {
   // Each hand-over and clearing costs a little; the inlines of a few leaves, and the blocks they
   // came from, are still in the first-level data cache when they are written, those of 64 were
   // not.
-  static constexpr std::size_t LeavesPerStage = 16;
+  static constexpr std::size_t LeavesPerStage = 12;
 
   bool Holds(const ContainerBlock& container) const noexcept {
     return processor_.KeepsTreeToEnd() || container.ProcessInlinesEnd().HasSubscribers();
