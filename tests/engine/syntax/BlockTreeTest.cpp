@@ -348,15 +348,14 @@ TEST(LeafBlockTest, LineGroupIsCreatedOnTheFirstLine) {
   const std::string text = "abc";
   code->AppendLine(document, StringSlice(text), 0, 0, 0, false);
   paragraph->AppendLine(document, StringSlice(text), 0, 0, 0, false);
-  // Whether or not the inlines will be parsed.
   EXPECT_EQ(code->Lines.Capacity(), LeafBlock::FirstLinesCapacity);
-  EXPECT_EQ(paragraph->Lines.Capacity(), LeafBlock::FirstLinesCapacity);
+  EXPECT_EQ(paragraph->Lines.Capacity(), LeafBlock::FirstInlineLinesCapacity);  // inlines parsed
   EXPECT_EQ(paragraph->LastLine(), 0);
-  for (int line = 1; line <= LeafBlock::FirstLinesCapacity; ++line) {
+  for (int line = 1; line <= LeafBlock::FirstInlineLinesCapacity; ++line) {
     paragraph->AppendLine(document, StringSlice(text), 0, line, 0, false);
   }
-  EXPECT_EQ(paragraph->Lines.Capacity(), 2 * LeafBlock::FirstLinesCapacity);
-  EXPECT_EQ(paragraph->LastLine(), LeafBlock::FirstLinesCapacity);
+  EXPECT_EQ(paragraph->Lines.Capacity(), 2 * LeafBlock::FirstInlineLinesCapacity);
+  EXPECT_EQ(paragraph->LastLine(), LeafBlock::FirstInlineLinesCapacity);
 }
 
 TEST(LeafBlockTest, InlineRootBelongsToOneLeaf) {
