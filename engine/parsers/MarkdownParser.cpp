@@ -167,11 +167,11 @@ void RemoveLeaves(ContainerBlock& container, std::span<Block* const> removed, in
 }
 
 void RaiseBegin(Block& block, InlineProcessor& processor) {
-  block.ProcessInlinesBegin.Invoke(processor, nullptr);
+  block.ProcessInlinesBegin().Invoke(processor, nullptr);
 }
 
 void RaiseEnd(Block& block, InlineProcessor& processor) {
-  block.ProcessInlinesEnd.Invoke(processor, nullptr);
+  block.ProcessInlinesEnd().Invoke(processor, nullptr);
 }
 
 // The parser's handlers come first, then the leaf's own.
@@ -242,8 +242,10 @@ class Stages {
   // final.
   bool TakeFinalWaiting(const MarkdownDocument& document, std::vector<int>& ready) {
     if (nextFinal_ == nextWaiting_) return false;
-    for (std::size_t k = nextFinal_; k < nextWaiting_; ++k) {
-      if (!IsFinal(document, waitingBlocks_[k])) return false;
+    // A block found final stays final: the check goes on where the last one stopped.
+    checkedFinal_ = std::max(checkedFinal_, nextFinal_);
+    for (; checkedFinal_ < nextWaiting_; ++checkedFinal_) {
+      if (!IsFinal(document, waitingBlocks_[checkedFinal_])) return false;
     }
     processor_.UseNodeArena(nullptr);
     const bool keeps = processor_.KeepsLeafLines();
@@ -326,12 +328,13 @@ class Stages {
   std::vector<int> TakeSettledWaiting() { return std::exchange(settledWaiting_, {}); }
 
  private:
-  // Each hand-over and clearing costs a little; the inlines of a few dozen leaves still fit the
-  // cache many times over.
-  static constexpr std::size_t LeavesPerStage = 64;
+  // Each hand-over and clearing costs a little; the inlines of a few leaves, and the blocks they
+  // came from, are still in the first-level data cache when they are written, those of 64 were
+  // not.
+  static constexpr std::size_t LeavesPerStage = 12;
 
   bool Holds(const ContainerBlock& container) const noexcept {
-    return processor_.KeepsTreeToEnd() || container.ProcessInlinesEnd.HasSubscribers();
+    return processor_.KeepsTreeToEnd() || container.ProcessInlinesEnd().HasSubscribers();
   }
 
   bool IsKept(const Block* block) const noexcept {
@@ -386,16 +389,21 @@ class Stages {
     std::vector<std::string> Labels;  // those missed that a later line may still define
   };
 
-  // Whether each label `block` missed is defined now or can be defined no more.
-  bool IsFinal(const MarkdownDocument& document, const WaitingBlock& block) const {
-    for (const std::string& label : block.Labels) {
+  // Whether each label `block` missed is defined now or can be defined no more. A label found so
+  // stays so (definitions only come, and the source that may still hold one only shrinks): it
+  // leaves the block's list, so that the checks after each step of the source cost no more than
+  // the labels settled since.
+  bool IsFinal(const MarkdownDocument& document, WaitingBlock& block) const {
+    std::vector<std::string>& labels = block.Labels;
+    while (!labels.empty()) {
       Syntax::LinkReferenceDefinition* definition = nullptr;
-      if (!Syntax::LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(document, label,
-                                                                                    definition) &&
-          candidates_->MayDefine(label)) {
+      if (!Syntax::LinkReferenceDefinitionExtensions::TryGetLinkReferenceDefinition(
+              document, labels.back(), definition) &&
+          candidates_->MayDefine(labels.back())) {
         candidates_->ForgetMisses();
         return false;
       }
+      labels.pop_back();
     }
     candidates_->ForgetMisses();
     return true;
@@ -458,6 +466,8 @@ class Stages {
   std::size_t nextWaiting_ = 0;
   // The waiting blocks before this one are final (`TakeFinalWaiting`).
   std::size_t nextFinal_ = 0;
+  // The waiting blocks before this one were found final, and stay so (`TakeFinalWaiting`).
+  std::size_t checkedFinal_ = 0;
   DefinitionCandidates* candidates_ = nullptr;
   std::vector<std::string> currentLabels_;
   // The top-level block parsed early last (-1: none, or settled), its leaves so far, and
@@ -631,8 +641,9 @@ void ProcessInlines(InlineProcessor& processor, MarkdownDocument& document,
 }
 
 // How much source the streaming road reads before it walks the blocks closed meanwhile: the
-// blocks and lines of a step are still in the cache when their inlines are parsed.
-constexpr std::size_t StreamStep = 16 * 1024;
+// source, blocks and lines of a step, and the page written from them, still fit the first-level
+// data cache when their inlines are parsed.
+constexpr std::size_t StreamStep = 4 * 1024;
 
 // Where the step of the source from `from` ends: after the first line ending at or past
 // `StreamStep` bytes, or at the end.

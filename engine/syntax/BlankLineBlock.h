@@ -39,7 +39,7 @@ class BlankLineBlock : public Block {
 // Holds only numbers and links; its store and events are the arena's once Arena::New made it
 // there: the arena need not run its destructor. A new member anywhere in
 // the class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::BlankLineBlock), 88>());
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::BlankLineBlock), 80>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::BlankLineBlock> =
     true;

@@ -30,8 +30,10 @@ class ContainerBlock;
 /// raises them with a null inline.
 using ProcessInlineDelegate = std::function<void(Parsers::InlineProcessor&, Inlines::Inline*)>;
 
-/// The event type of `ProcessInlinesBegin` and `ProcessInlinesEnd`.
-using ProcessInlineEvent = LazyEvent<Parsers::InlineProcessor&, Inlines::Inline*>;
+/// The two inline-phase events of a block, made together at the first subscription to either.
+using ProcessInlineEvents = LazyEventSet<2, Parsers::InlineProcessor&, Inlines::Inline*>;
+/// The handle type of `ProcessInlinesBegin` and `ProcessInlinesEnd`.
+using ProcessInlineEvent = ProcessInlineEvents::Handle;
 
 /// Base of every block of the document tree.
 ///
@@ -66,13 +68,15 @@ class Block : public MarkdownObject {
   Parsers::BlockParser* Parser = nullptr;
 
   /// Raised before the block's inlines are processed.
-  ProcessInlineEvent ProcessInlinesBegin;
+  ProcessInlineEvent ProcessInlinesBegin() const noexcept { return inlineEvents_.At(0); }
   /// Raised after the block's inlines are processed.
-  ProcessInlineEvent ProcessInlinesEnd;
+  ProcessInlineEvent ProcessInlinesEnd() const noexcept { return inlineEvents_.At(1); }
 
  private:
   friend class ContainerBlock;
 
+  // Both events in one word: nearly every block has no handler on either.
+  mutable ProcessInlineEvents inlineEvents_;
   // Before the flags, so that they and the stored kind pack into the block's last word.
   ContainerBlock* parent_ = nullptr;
 
@@ -111,8 +115,7 @@ class Block : public MarkdownObject {
   /// `PlacedInArena` calls this first).
   void PlacedInArena(Helpers::Arena& arena) noexcept {
     MarkdownObject::PlacedInArena(arena);
-    ProcessInlinesBegin.PlacedInArena(arena);
-    ProcessInlinesEnd.PlacedInArena(arena);
+    inlineEvents_.PlacedInArena(arena);
   }
 
   /// The trivia record, or null when the block has none.

@@ -43,6 +43,6 @@ class CodeBlock : public LeafBlock {
 // arena's once Arena::New made it there (the list keeps the arena's allocator): the arena need not
 // run its destructor. A new member anywhere in the class chain changes the size checked here: make
 // sure it owns nothing, then update it.
-static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::CodeBlock), 136>());
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::CodeBlock), 128>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::CodeBlock> = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -141,16 +142,122 @@ inline std::mutex& ArenaEventMutex() noexcept {
   return mutex;
 }
 
-/// An `Event` made on its first subscription, so the many nodes nobody subscribes to carry one
-/// word and no lists. A handle told its arena (`PlacedInArena`) makes the event there, and the
-/// arena destroys it with the rest; a handle outside any arena owns its event on the heap. Same
-/// API as `Event`; raising one that was never subscribed to costs one atomic load.
+/// `N` events made together on the first subscription to any of them, so the many nodes nobody
+/// subscribes to carry one word for all and no lists. A set told its arena (`PlacedInArena`)
+/// makes the events there, and the arena destroys them with the rest; a set outside any arena
+/// owns its events on the heap. Each event is reached through a `Handle` (`At`), with the API of
+/// `Event`; raising one that was never subscribed to costs one atomic load.
 ///
 /// Subscribing is as safe from several threads as the event's own: a first `Subscribe` in an
 /// arena, which serves one thread, takes the arena under a process-wide lock, so first
-/// subscriptions racing each other (to one handle, or to handles of one arena) make one event
+/// subscriptions racing each other (to one set, or to sets of one arena) make one set of events
 /// and lose nothing. The lock is no guard against the arena's owner allocating meanwhile: the
 /// document is parsed (and its data stores filled) by one thread.
+template <std::size_t N, class... Args>
+class LazyEventSet {
+ public:
+  using EventType = Event<Args...>;
+  using Handler = typename EventType::Handler;
+
+  /// One event of a set: a view that makes the set's events at its first subscription.
+  class Handle {
+   public:
+    Handle(LazyEventSet& set, std::size_t index) noexcept : set_(&set), index_(index) {}
+
+    /// See `Event::Subscribe`; the set's events are made here on the first call with a handler.
+    EventToken Subscribe(Handler handler) const {
+      if (!handler) return 0;
+      return set_->GetOrMake()[index_].Subscribe(std::move(handler));
+    }
+    bool Unsubscribe(EventToken token) const {
+      EventType* event = Get();
+      return event != nullptr && event->Unsubscribe(token);
+    }
+    bool HasSubscribers() const noexcept {
+      const EventType* event = Get();
+      return event != nullptr && event->HasSubscribers();
+    }
+    explicit operator bool() const noexcept { return HasSubscribers(); }
+    int Count() const noexcept {
+      const EventType* event = Get();
+      return event == nullptr ? 0 : event->Count();
+    }
+    void Invoke(Args... args) const {
+      if (const EventType* event = Get()) event->Invoke(std::forward<Args>(args)...);
+    }
+    void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
+
+   private:
+    EventType* Get() const noexcept {
+      Events* events = set_->Get();
+      return events == nullptr ? nullptr : &(*events)[index_];
+    }
+
+    LazyEventSet* set_;
+    std::size_t index_;
+  };
+
+  LazyEventSet() noexcept = default;
+  LazyEventSet(const LazyEventSet&) = delete;
+  LazyEventSet& operator=(const LazyEventSet&) = delete;
+  ~LazyEventSet() {
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if (word != 0 && (word & TagMask) == 0) delete reinterpret_cast<Events*>(word);
+  }
+
+  /// The event at `index` (below N).
+  Handle At(std::size_t index) noexcept { return Handle(*this, index); }
+
+  /// Later events of this set come from `arena` (which must outlive the set's owner).
+  void PlacedInArena(Helpers::Arena& arena) noexcept {
+    std::uintptr_t empty = 0;
+    word_.compare_exchange_strong(empty, reinterpret_cast<std::uintptr_t>(&arena) | ArenaTag,
+                                  std::memory_order_acq_rel);
+  }
+
+ private:
+  using Events = std::array<EventType, N>;
+
+  // The word holds an arena with ArenaTag (no events yet), events made in the arena with
+  // InArenaTag, or events of its own (no tag); 0 is no events and no arena.
+  static constexpr std::uintptr_t ArenaTag = 1;
+  static constexpr std::uintptr_t InArenaTag = 2;
+  static constexpr std::uintptr_t TagMask = ArenaTag | InArenaTag;
+  static_assert(alignof(Events) > TagMask && alignof(Helpers::Arena) > TagMask);
+
+  Events* Get() const noexcept {
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    return (word & ArenaTag) != 0 ? nullptr : reinterpret_cast<Events*>(word & ~TagMask);
+  }
+
+  Events& GetOrMake() {
+    std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if (word != 0 && (word & ArenaTag) == 0) return *reinterpret_cast<Events*>(word & ~TagMask);
+    if (word != 0) return MakeInArena();
+    auto owned = std::make_unique<Events>();
+    if (word_.compare_exchange_strong(word, reinterpret_cast<std::uintptr_t>(owned.get()),
+                                      std::memory_order_acq_rel, std::memory_order_acquire)) {
+      return *owned.release();
+    }
+    return *Get();  // another thread made them first
+  }
+
+  // The word held the arena. Another first subscription may be making the events meanwhile, in
+  // this set or in another of the arena: both take the lock, and the later one finds them made.
+  Events& MakeInArena() {
+    const std::lock_guard<std::mutex> lock(ArenaEventMutex());
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if ((word & ArenaTag) == 0) return *reinterpret_cast<Events*>(word & ~TagMask);
+    auto* arena = reinterpret_cast<Helpers::Arena*>(word & ~TagMask);
+    Events* events = arena->New<Events>();
+    word_.store(reinterpret_cast<std::uintptr_t>(events) | InArenaTag, std::memory_order_release);
+    return *events;
+  }
+
+  std::atomic<std::uintptr_t> word_{0};
+};
+
+/// One `Event` made on its first subscription (a `LazyEventSet` of one), with the API of `Event`.
 template <class... Args>
 class LazyEvent {
  public:
@@ -160,83 +267,29 @@ class LazyEvent {
   LazyEvent() noexcept = default;
   LazyEvent(const LazyEvent&) = delete;
   LazyEvent& operator=(const LazyEvent&) = delete;
-  ~LazyEvent() {
-    const std::uintptr_t word = word_.load(std::memory_order_acquire);
-    if (word != 0 && (word & TagMask) == 0) delete reinterpret_cast<EventType*>(word);
-  }
 
   /// Later events of this handle come from `arena` (which must outlive the handle's owner).
-  void PlacedInArena(Helpers::Arena& arena) noexcept {
-    std::uintptr_t empty = 0;
-    word_.compare_exchange_strong(empty, reinterpret_cast<std::uintptr_t>(&arena) | ArenaTag,
-                                  std::memory_order_acq_rel);
-  }
+  void PlacedInArena(Helpers::Arena& arena) noexcept { set_.PlacedInArena(arena); }
 
   /// See `Event::Subscribe`; the event is made here on the first call with a handler.
-  EventToken Subscribe(Handler handler) {
-    if (!handler) return 0;
-    return GetOrMake().Subscribe(std::move(handler));
-  }
-  bool Unsubscribe(EventToken token) {
-    EventType* event = Get();
-    return event != nullptr && event->Unsubscribe(token);
-  }
-  bool HasSubscribers() const noexcept {
-    const EventType* event = Get();
-    return event != nullptr && event->HasSubscribers();
-  }
+  EventToken Subscribe(Handler handler) { return Only().Subscribe(std::move(handler)); }
+  bool Unsubscribe(EventToken token) { return Only().Unsubscribe(token); }
+  bool HasSubscribers() const noexcept { return Only().HasSubscribers(); }
   explicit operator bool() const noexcept { return HasSubscribers(); }
-  int Count() const noexcept {
-    const EventType* event = Get();
-    return event == nullptr ? 0 : event->Count();
-  }
-  void Invoke(Args... args) const {
-    if (const EventType* event = Get()) event->Invoke(std::forward<Args>(args)...);
-  }
+  int Count() const noexcept { return Only().Count(); }
+  void Invoke(Args... args) const { Only().Invoke(std::forward<Args>(args)...); }
   void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
  private:
-  // The word holds an arena with ArenaTag (no event yet), an event made in the arena with
-  // InArenaTag, or an event of its own (no tag); 0 is no event and no arena.
-  static constexpr std::uintptr_t ArenaTag = 1;
-  static constexpr std::uintptr_t InArenaTag = 2;
-  static constexpr std::uintptr_t TagMask = ArenaTag | InArenaTag;
-  static_assert(alignof(EventType) > TagMask && alignof(Helpers::Arena) > TagMask);
+  using Set = LazyEventSet<1, Args...>;
 
-  EventType* Get() const noexcept {
-    const std::uintptr_t word = word_.load(std::memory_order_acquire);
-    return (word & ArenaTag) != 0 ? nullptr : reinterpret_cast<EventType*>(word & ~TagMask);
-  }
+  typename Set::Handle Only() const noexcept { return set_.At(0); }
 
-  EventType& GetOrMake() {
-    std::uintptr_t word = word_.load(std::memory_order_acquire);
-    if (word != 0 && (word & ArenaTag) == 0) return *reinterpret_cast<EventType*>(word & ~TagMask);
-    if (word != 0) return MakeInArena();
-    auto owned = std::make_unique<EventType>();
-    if (word_.compare_exchange_strong(word, reinterpret_cast<std::uintptr_t>(owned.get()),
-                                      std::memory_order_acq_rel, std::memory_order_acquire)) {
-      return *owned.release();
-    }
-    return *Get();  // another thread made it first
-  }
-
-  // The word held the arena. Another first subscription may be making the event meanwhile, in
-  // this handle or in another of the arena: both take the lock, and the later one finds the
-  // event made.
-  EventType& MakeInArena() {
-    const std::lock_guard<std::mutex> lock(ArenaEventMutex());
-    const std::uintptr_t word = word_.load(std::memory_order_acquire);
-    if ((word & ArenaTag) == 0) return *reinterpret_cast<EventType*>(word & ~TagMask);
-    auto* arena = reinterpret_cast<Helpers::Arena*>(word & ~TagMask);
-    EventType* event = arena->New<EventType>();
-    word_.store(reinterpret_cast<std::uintptr_t>(event) | InArenaTag, std::memory_order_release);
-    return *event;
-  }
-
-  std::atomic<std::uintptr_t> word_{0};
+  mutable Set set_;
 };
 
 static_assert(Helpers::SizeIs<sizeof(LazyEvent<int>), sizeof(void*)>());
+static_assert(Helpers::SizeIs<sizeof(LazyEventSet<2, int>), sizeof(void*)>());
 static_assert(std::is_trivially_destructible_v<std::atomic<std::uintptr_t>>);
 
 }  // namespace Zarodor::Syntax

@@ -40,7 +40,7 @@ class FencedCodeBlock : public CodeBlock, public IFencedBlock {
 // trivia are the arena's once Arena::New made it there: the arena need not run its destructor. A
 // new member anywhere in the class chain changes the size checked here: make sure it owns nothing,
 // then update it.
-static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::FencedCodeBlock), 208>());
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::FencedCodeBlock), 200>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::FencedCodeBlock> =
     true;

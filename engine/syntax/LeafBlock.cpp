@@ -48,7 +48,10 @@ bool LeafBlock::TabBeginsAtColumn(const StringSlice& slice, int column, int line
 
 void LeafBlock::MakeRoomForLine(MarkdownDocument& document) {
   if (Lines.Capacity() == 0 && Lines.Count() == 0) {
-    Lines.StartArray(4, ProcessInlines, &document.GetArena());
+    // Every slot of a new array is written, so room a paragraph rarely fills only costs cache
+    // misses: most hold one or two lines.
+    Lines.StartArray(ProcessInlines ? FirstInlineLinesCapacity : FirstLinesCapacity,
+                     /*processInlines=*/false, &document.GetArena());
   } else {
     Lines.IncreaseCapacity();
   }

@@ -38,8 +38,14 @@ class LeafBlock : public Block {
     Lines.BindArena(arena);
   }
 
+  /// The capacity of the line group made on the first line of a leaf whose inlines are not
+  /// parsed (code, HTML), and of one whose inlines are (a paragraph: mostly one or two lines).
+  static constexpr int FirstLinesCapacity = 4;
+  static constexpr int FirstInlineLinesCapacity = 2;
+
   /// Appends the slice from its start to its end as a line. The line group is created on the
-  /// first line (capacity 4, at least 8 when `ProcessInlines` is set). Without trivia tracking,
+  /// first line (`FirstLinesCapacity`, or `FirstInlineLinesCapacity` when `ProcessInlines` is
+  /// set), then doubled as needed. Without trivia tracking,
   /// a leading tab at a column that is not a tab stop is replaced by the spaces up to the stop,
   /// in a string made in `document`'s arena. Given `lineOrigin`, the index of column 0 in the
   /// slice's text, a tab that begins at `column` (whole, not partly consumed) is kept as it is.

@@ -40,6 +40,6 @@ class ListBlock : public ContainerBlock {
 // arena's once Arena::New made it there: the arena need not run its destructor. A new member
 // anywhere in the class chain changes the size checked here: make sure it owns nothing, then update
 // it.
-static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::ListBlock), 160>());
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::ListBlock), 152>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::ListBlock> = true;

@@ -40,6 +40,6 @@ class ListItemBlock : public ContainerBlock {
 // arena's once Arena::New made it there: the arena need not run its destructor. A new member
 // anywhere in the class chain changes the size checked here: make sure it owns nothing, then update
 // it.
-static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::ListItemBlock), 104>());
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::ListItemBlock), 96>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::ListItemBlock> = true;

@@ -27,7 +27,7 @@ class ThematicBreakBlock : public LeafBlock {
 // Holds only views, numbers and links; its store, events and line arrays are the arena's
 // once Arena::New made it there: the arena need not run its destructor. A new member anywhere in
 // the class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::ThematicBreakBlock), 136>());
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::ThematicBreakBlock), 128>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::ThematicBreakBlock> =
     true;

@@ -159,7 +159,7 @@ TEST(MarkdownPipelineTest, ClosedHandlersSeeTheWholeDocumentOnEveryPipeline) {
           MarkdownDocument* document = processor.Document();
           if (document == watched) return;
           watched = document;
-          document->ProcessInlinesEnd.Subscribe(
+          document->ProcessInlinesEnd().Subscribe(
               [&withInlines, document](Zarodor::Parsers::InlineProcessor&,
                                        Zarodor::Syntax::Inlines::Inline*) {
                 withInlines = 0;

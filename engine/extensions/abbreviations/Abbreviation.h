@@ -29,7 +29,7 @@ class Abbreviation final : public Syntax::LeafBlock {
 // member anywhere in the class chain changes the size checked here: make sure it owns nothing,
 // then update it.
 static_assert(
-    Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Abbreviations::Abbreviation), 152>());
+    Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Abbreviations::Abbreviation), 144>());
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Abbreviations::Abbreviation> = true;

@@ -71,8 +71,8 @@ BlockState AbbreviationParser::TryOpen(Parsers::BlockProcessor& processor) {
   AbbreviationDictionary& abbreviations = AbbreviationHelper::GetOrCreateAbbreviations(*document);
   abbreviations.Define(this, definition);
   if (first) {
-    abbreviations.InlinesBeginSubscription =
-        document->ProcessInlinesBegin.Subscribe(&AbbreviationParser::DocumentOnProcessInlinesBegin);
+    abbreviations.InlinesBeginSubscription = document->ProcessInlinesBegin().Subscribe(
+        &AbbreviationParser::DocumentOnProcessInlinesBegin);
   }
   return BlockState::BreakDiscard;
 }
@@ -82,7 +82,7 @@ void AbbreviationParser::DocumentOnProcessInlinesBegin(Parsers::InlineProcessor&
   Syntax::MarkdownDocument* document = processor.Document();
   AbbreviationDictionary* abbreviations = AbbreviationHelper::GetAbbreviations(document);
   if (abbreviations == nullptr) return;
-  document->ProcessInlinesBegin.Unsubscribe(abbreviations->InlinesBeginSubscription);
+  document->ProcessInlinesBegin().Unsubscribe(abbreviations->InlinesBeginSubscription);
 
   // The document's arena keeps it for the whole phase; a lone pointer fits in the hook itself.
   AbbreviationMatcher* matcher = document->New<AbbreviationMatcher>(*abbreviations);

@@ -240,7 +240,7 @@ void AutoIdentifierExtension::AddHeadingReference(BlockProcessor& processor,
     references = document.New<HeadingReferences>();
     document.SetData(this, references);
     references->BeginSubscription =
-        document.ProcessInlinesBegin.Subscribe(documentOnProcessInlinesBegin_);
+        document.ProcessInlinesBegin().Subscribe(documentOnProcessInlinesBegin_);
   }
   // A later heading of the same text takes the label over: its definition is the earlier one,
   // pointed at it, so that many equal headings hold one definition.
@@ -259,7 +259,7 @@ void AutoIdentifierExtension::DocumentOnProcessInlinesBegin(InlineProcessor& pro
   MarkdownDocument& document = *processor.Document();
   auto* references = document.GetData<HeadingReferences>(this);
   if (references == nullptr) return;
-  document.ProcessInlinesBegin.Unsubscribe(references->BeginSubscription);
+  document.ProcessInlinesBegin().Unsubscribe(references->BeginSubscription);
   // A text that an earlier definition (or heading) holds already is not entered; one lookup
   // decides, and the dictionary keeps its own copy of the label.
   auto& group = Syntax::LinkReferenceDefinitionExtensions::GetLinkReferenceDefinitions(

@@ -31,7 +31,7 @@ class CustomContainer : public Syntax::ContainerBlock, public Syntax::IFencedBlo
 // anywhere in the class chain changes the size checked here: make sure it owns nothing, then
 // update it.
 static_assert(Zarodor::Helpers::SizeIs<
-              sizeof(Zarodor::Extensions::CustomContainers::CustomContainer), 168>());
+              sizeof(Zarodor::Extensions::CustomContainers::CustomContainer), 160>());
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::CustomContainers::CustomContainer> =

@@ -71,7 +71,7 @@ void CodeLikePairs::NoteClosing(Parsers::InlineProcessor& processor, char word) 
   if (leaf_ != nullptr || !openingWords_.test(WordIndex(word))) return;
   // One subscription per leaf that may hold such a pair; the handler removes it.
   leaf_ = processor.Block();
-  subscription_ = processor.Block()->ProcessInlinesEnd.Subscribe(
+  subscription_ = processor.Block()->ProcessInlinesEnd().Subscribe(
       [this](Parsers::InlineProcessor& p, Inline*) { RestoreText(p); });
 }
 
@@ -103,7 +103,7 @@ void CodeLikePairs::ReplaceByText(Parsers::InlineProcessor& processor, EmphasisI
 }
 
 void CodeLikePairs::RestoreText(Parsers::InlineProcessor& processor) {
-  if (leaf_ != nullptr) leaf_->ProcessInlinesEnd.Unsubscribe(subscription_);
+  if (leaf_ != nullptr) leaf_->ProcessInlinesEnd().Unsubscribe(subscription_);
   leaf_ = nullptr;
   // An insertion is made after those it holds: from the last made on, each pair's children are
   // moved once, however deep the pairs nest.

@@ -177,7 +177,7 @@ FootnoteGroup& FootnoteParser::GetOrCreateGroup(BlockProcessor& processor) {
   document.Add(group);
   document.SetData(DocumentKey(), group);
   group->InlinesBeginSubscription =
-      document.ProcessInlinesBegin.Subscribe(&FootnoteParser::Document_ProcessInlinesBegin);
+      document.ProcessInlinesBegin().Subscribe(&FootnoteParser::Document_ProcessInlinesBegin);
   return *group;
 }
 
@@ -237,7 +237,7 @@ void FootnoteParser::Document_ProcessInlinesBegin(InlineProcessor& processor, In
   MarkdownDocument& document = *processor.Document();
   auto* group = document.GetData<FootnoteGroup>(DocumentKey());
   if (group == nullptr) return;
-  document.ProcessInlinesBegin.Unsubscribe(group->InlinesBeginSubscription);
+  document.ProcessInlinesBegin().Unsubscribe(group->InlinesBeginSubscription);
   processor.KeepBlockToEnd(*group, &FootnoteParser::Document_ProcessInlinesEnd);
   // A reference's number is known only at the end: unless it can be filled in then, nothing may
   // be written before.

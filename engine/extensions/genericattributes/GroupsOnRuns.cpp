@@ -31,7 +31,7 @@ void GroupsOnRuns::Add(Parsers::InlineProcessor& processor, const HtmlAttributes
   if (entries_.empty()) {
     // One subscription per leaf that has such a group; the handler removes it.
     leaf_ = processor.Block();
-    subscription_ = processor.Block()->ProcessInlinesEnd.Subscribe(
+    subscription_ = processor.Block()->ProcessInlinesEnd().Subscribe(
         [this](Parsers::InlineProcessor& p, Inline*) { RestoreUnused(p); });
   } else if (Entry& last = entries_.back();
              last.Attributes == &attributes && last.Group.End + 1 == group.Start) {
@@ -136,7 +136,7 @@ void GroupsOnRuns::PutBack(Parsers::InlineProcessor& processor, Entry& entry) {
 }
 
 void GroupsOnRuns::RestoreUnused(Parsers::InlineProcessor& processor) {
-  if (leaf_ != nullptr) leaf_->ProcessInlinesEnd.Unsubscribe(subscription_);
+  if (leaf_ != nullptr) leaf_->ProcessInlinesEnd().Unsubscribe(subscription_);
   leaf_ = nullptr;
   stack_.clear();
   if (processor.Root() != nullptr) stack_.push_back(processor.Root());

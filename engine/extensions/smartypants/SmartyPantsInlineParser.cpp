@@ -184,7 +184,7 @@ void SmartyPantsInlineParser::AddQuote(InlineProcessor& processor, SmartyPant& q
   if (state.Quotes.empty()) {
     // One subscription per leaf, from its first quote; the handler removes it.
     state.leaf_ = processor.Block();
-    state.subscription_ = processor.Block()->ProcessInlinesEnd.Subscribe(
+    state.subscription_ = processor.Block()->ProcessInlinesEnd().Subscribe(
         [this, statePointer = &state](InlineProcessor& p, Inline*) {
           BlockOnProcessInlinesEnd(p, *statePointer);
         });
@@ -194,7 +194,7 @@ void SmartyPantsInlineParser::AddQuote(InlineProcessor& processor, SmartyPant& q
 
 void SmartyPantsInlineParser::BlockOnProcessInlinesEnd(InlineProcessor& processor,
                                                        ListSmartyPants& state) const {
-  if (state.leaf_ != nullptr) state.leaf_->ProcessInlinesEnd.Unsubscribe(state.subscription_);
+  if (state.leaf_ != nullptr) state.leaf_->ProcessInlinesEnd().Unsubscribe(state.subscription_);
   state.leaf_ = nullptr;
 
   std::vector<Opener>& openers = state.openers_;

@@ -19,7 +19,7 @@ class TableRow : public Syntax::ContainerBlock {
 // Holds only numbers and tree links; its store, events and child array are the arena's once
 // Arena::New made it there: the arena need not run its destructor. A new member anywhere in the
 // class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Tables::TableRow), 104>());
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Tables::TableRow), 96>());
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Tables::TableRow> = true;

@@ -125,11 +125,11 @@ TEST(MarkdownParserTest, LeafWithoutInlineParsingRaisesBothEventsAndStays) {
       [&events](BlockProcessor&, Block& block) {
         block.ProcessInlines = false;
         block.RemoveAfterProcessInlines = true;
-        block.ProcessInlinesBegin.Subscribe(
+        block.ProcessInlinesBegin().Subscribe(
             [&events](InlineProcessor&, Zarodor::Syntax::Inlines::Inline* inl) {
               events.push_back(inl == nullptr ? "begin" : "begin?");
             });
-        block.ProcessInlinesEnd.Subscribe(
+        block.ProcessInlinesEnd().Subscribe(
             [&events](InlineProcessor&, Zarodor::Syntax::Inlines::Inline*) {
               events.push_back("end");
             });
@@ -147,7 +147,7 @@ TEST(MarkdownParserTest, ParserHandlersOfALeafComeBeforeItsOwnEndHandlers) {
   std::vector<std::string> events;
   auto& paragraphs = *plain.Builder.BlockParsers.Find<TestParagraphParser>();
   paragraphs.Closed.Subscribe([&events](BlockProcessor&, Block& block) {
-    block.ProcessInlinesEnd.Subscribe(
+    block.ProcessInlinesEnd().Subscribe(
         [&events](InlineProcessor&, Zarodor::Syntax::Inlines::Inline*) {
           events.push_back("leaf");
         });
@@ -424,9 +424,9 @@ TEST(MarkdownParserTest, StagedParseHandsAKeptBlockOverLast) {
           if (!std::exchange(first, false)) return;
           keptBlock = &block;
           MarkdownDocument& document = *processor.Document();
-          document.ProcessInlinesBegin.Subscribe([&, &block = block, &document = document](
-                                                     InlineProcessor& inlines,
-                                                     Zarodor::Syntax::Inlines::Inline*) {
+          document.ProcessInlinesBegin().Subscribe([&, &block = block, &document = document](
+                                                       InlineProcessor& inlines,
+                                                       Zarodor::Syntax::Inlines::Inline*) {
             inlines.KeepBlockToEnd(block, [&](InlineProcessor&, Zarodor::Syntax::Inlines::Inline*) {
               ++finished;
               if (!moveToEnd) return;

@@ -250,11 +250,11 @@ TEST(ArenaPlacedNodeTest, ABlockWithoutDestructorStillFreesItsEventsWithTheArena
     paragraph->Lines.ShrinkToFit();
     EXPECT_EQ(paragraph->Lines.Capacity(), 20);
     EXPECT_EQ(paragraph->Lines[19].Line, 19);
-    paragraph->ProcessInlinesBegin.Subscribe(
+    paragraph->ProcessInlinesBegin().Subscribe(
         [captured](Parsers::InlineProcessor&, Inlines::Inline*) {});
-    paragraph->ProcessInlinesEnd.Subscribe(
+    paragraph->ProcessInlinesEnd().Subscribe(
         [captured](Parsers::InlineProcessor&, Inlines::Inline*) {});
-    EXPECT_EQ(paragraph->ProcessInlinesBegin.Count(), 1);
+    EXPECT_EQ(paragraph->ProcessInlinesBegin().Count(), 1);
     auto* link = document.New<Inlines::LinkInline>();
     link->SetDynamicUrl(document.GetArena(), [captured] { return std::optional<std::string>(); });
     captured.reset();

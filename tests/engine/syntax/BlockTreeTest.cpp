@@ -297,16 +297,16 @@ TEST(BlockTest, TriviaAccessors) {
 TEST(BlockTest, ProcessInlineEventsAreSubscribable) {
   MarkdownDocument document;
   auto* paragraph = document.New<ParagraphBlock>();
-  EXPECT_FALSE(paragraph->ProcessInlinesBegin.HasSubscribers());
+  EXPECT_FALSE(paragraph->ProcessInlinesBegin().HasSubscribers());
   int calls = 0;
-  auto token = paragraph->ProcessInlinesBegin.Subscribe(
+  auto token = paragraph->ProcessInlinesBegin().Subscribe(
       [&calls](Parsers::InlineProcessor&, Inlines::Inline* inl) {
         ++calls;
         EXPECT_EQ(inl, nullptr);
       });
-  EXPECT_TRUE(paragraph->ProcessInlinesBegin.HasSubscribers());
-  EXPECT_FALSE(paragraph->ProcessInlinesEnd.HasSubscribers());
-  EXPECT_TRUE(paragraph->ProcessInlinesBegin.Unsubscribe(token));
+  EXPECT_TRUE(paragraph->ProcessInlinesBegin().HasSubscribers());
+  EXPECT_FALSE(paragraph->ProcessInlinesEnd().HasSubscribers());
+  EXPECT_TRUE(paragraph->ProcessInlinesBegin().Unsubscribe(token));
   EXPECT_EQ(calls, 0);
 }
 
@@ -348,9 +348,14 @@ TEST(LeafBlockTest, LineGroupIsCreatedOnTheFirstLine) {
   const std::string text = "abc";
   code->AppendLine(document, StringSlice(text), 0, 0, 0, false);
   paragraph->AppendLine(document, StringSlice(text), 0, 0, 0, false);
-  EXPECT_EQ(code->Lines.Capacity(), 4);
-  EXPECT_EQ(paragraph->Lines.Capacity(), 8);  // inlines will be parsed
+  EXPECT_EQ(code->Lines.Capacity(), LeafBlock::FirstLinesCapacity);
+  EXPECT_EQ(paragraph->Lines.Capacity(), LeafBlock::FirstInlineLinesCapacity);  // inlines parsed
   EXPECT_EQ(paragraph->LastLine(), 0);
+  for (int line = 1; line <= LeafBlock::FirstInlineLinesCapacity; ++line) {
+    paragraph->AppendLine(document, StringSlice(text), 0, line, 0, false);
+  }
+  EXPECT_EQ(paragraph->Lines.Capacity(), 2 * LeafBlock::FirstInlineLinesCapacity);
+  EXPECT_EQ(paragraph->LastLine(), LeafBlock::FirstInlineLinesCapacity);
 }
 
 TEST(LeafBlockTest, InlineRootBelongsToOneLeaf) {

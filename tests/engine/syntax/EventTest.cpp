@@ -117,6 +117,32 @@ TEST(LazyEventTest, BehavesAsAnEventWithAndWithoutAnArena) {
   }
 }
 
+TEST(LazyEventSetTest, EventsOfASetAreMadeTogetherAndRaisedApart) {
+  for (bool inArena : {false, true}) {
+    SCOPED_TRACE(inArena);
+    Helpers::Arena arena;
+    LazyEventSet<2, std::vector<int>&> set;
+    if (inArena) set.PlacedInArena(arena);
+    std::vector<int> calls;
+    set.At(1).Invoke(calls);
+    EXPECT_EQ(set.At(0).Subscribe(nullptr), 0u);
+    EXPECT_EQ(arena.ReservedBytes(), 0u);  // nothing made until a handler comes
+
+    const EventToken first = set.At(0).Subscribe([](std::vector<int>& out) { out.push_back(0); });
+    EXPECT_EQ(arena.ReservedBytes() > 0, inArena);
+    EXPECT_TRUE(set.At(0).HasSubscribers());
+    EXPECT_FALSE(set.At(1).HasSubscribers());  // made with the first, still without handlers
+    EXPECT_FALSE(set.At(1).Unsubscribe(first));
+    set.At(1).Subscribe([](std::vector<int>& out) { out.push_back(1); });
+    set.At(1)(calls);
+    set.At(0).Invoke(calls);
+    EXPECT_EQ(calls, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(set.At(0).Unsubscribe(first));
+    EXPECT_EQ(set.At(0).Count(), 0);
+    EXPECT_EQ(set.At(1).Count(), 1);
+  }
+}
+
 TEST(LazyEventTest, HandlersAreFreedWithTheArenaOrTheHandle) {
   auto captured = std::make_shared<int>(0);
   const std::weak_ptr<int> watch = captured;

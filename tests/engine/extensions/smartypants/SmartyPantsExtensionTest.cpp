@@ -147,7 +147,7 @@ TEST(SmartyPantsInlineParser, TheLeafEndHandlerUnsubscribesItself) {
   auto document =
       Zarodor::Parsers::MarkdownParser::Parse("\"a\" 'b\n\n\"c\n", SmartyPantsPipeline());
   for (int i = 0; i < document->Count(); ++i) {
-    EXPECT_FALSE((*document)[i]->ProcessInlinesEnd.HasSubscribers()) << i;
+    EXPECT_FALSE((*document)[i]->ProcessInlinesEnd().HasSubscribers()) << i;
   }
 }
 
