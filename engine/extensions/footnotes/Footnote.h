@@ -35,7 +35,7 @@ class Footnote final : public Syntax::ContainerBlock {
 // events and child array are the arena's once Arena::New made it there: the arena need not run
 // its destructor. A new member anywhere in the class chain changes the size checked here: make
 // sure it owns nothing, then update it.
-static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Footnotes::Footnote), 152>());
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Footnotes::Footnote), 144>());
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Footnotes::Footnote> = true;
