@@ -116,12 +116,23 @@ void Mark(MarkdownObject& node, Syntax::MarkdownDocument& document) {
   }
 }
 
+/// `GlobalizationExtension::StartsWithRtlCharacter`, without a call for the many literals that
+/// an ASCII letter begins.
+bool StartsRightToLeft(const Helpers::StringSlice& content) {
+  if (content.Start >= 0 && content.Start <= content.End &&
+      static_cast<std::size_t>(content.Start) < content.Text.size()) {
+    const auto first =
+        static_cast<unsigned char>(content.Text[static_cast<std::size_t>(content.Start)]);
+    if ((first | 0x20) >= 'a' && (first | 0x20) <= 'z') return false;
+  }
+  return GlobalizationExtension::StartsWithRtlCharacter(content);
+}
+
 /// Whether some literal below `root` starts right to left.
 bool HoldsRtlLiteral(const Syntax::Inlines::ContainerInline& root) {
   for (const Syntax::Inlines::Inline* node = root.FirstChild(); node != nullptr;) {
     if (node->GetNodeType() == NodeType::LiteralInline &&
-        GlobalizationExtension::StartsWithRtlCharacter(
-            static_cast<const Syntax::Inlines::LiteralInline*>(node)->Content)) {
+        StartsRightToLeft(static_cast<const Syntax::Inlines::LiteralInline*>(node)->Content)) {
       return true;
     }
     if (node->IsContainerInline()) {
