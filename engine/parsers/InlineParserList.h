@@ -34,6 +34,10 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   /// except one whose parsers all refuse the character before it (`RefusedAfter`) or the one
   /// after it within the range (`RefusedBefore`).
   int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept {
+#if defined(__SSE2__) && defined(__GNUC__)
+    // The literal scan's usual road, without a call in between.
+    if (refusedByNibbles_) return IndexOfUnrefusedByNibbles(text, start, end);
+#endif
     return anyRefused_ ? IndexOfUnrefusedOpening(text, start, end)
                        : IndexOfOpeningByte(text, start, end);
   }
@@ -81,8 +85,13 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   // when the byte with high nibble h and low nibble l opens; nibbleHigh_[h] is bit h (none for
   // the high nibbles of non-ASCII bytes).
   bool nibbleSearch_ = false;
+  // `IndexOfUnrefusedOpening` would take the nibble search.
+  bool refusedByNibbles_ = false;
   __m128i nibbleLow_ = {};
   __m128i nibbleHigh_ = {};
+  // The same classes for the opening characters refused after every ASCII letter and digit.
+  __m128i wordStartLow_ = {};
+  __m128i wordStartHigh_ = {};
 #endif
 };
 

@@ -229,5 +229,47 @@ TEST(InlineParserListTest, OpeningsRefusedOnBothSidesAreSkippedInLongTexts) {
   }
 }
 
+// Openings that only a word start opens (refused after every ASCII letter and digit, as the
+// auto-links' and emoji's letters are) are passed over in bulk inside words; the bytes at the
+// edges of the letter and digit ranges, upper case and non-ASCII bytes before them must not be
+// taken for word bytes, nor the other way round.
+TEST(InlineParserListTest, OpeningsOnlyAWordStartOpensAreSkippedInsideWords) {
+  const auto declining = [](InlineProcessor&, StringSlice&) { return false; };
+  OrderedList<InlineParser> parsers;
+  for (const char32_t opening : {U't', U'O', U'8'}) {
+    auto parser = std::make_unique<ActionParser>(opening, declining);
+    for (char c = 'a'; c <= 'z'; ++c) parser->RefusedAfter.set(static_cast<std::size_t>(c));
+    for (char c = 'A'; c <= 'Z'; ++c) parser->RefusedAfter.set(static_cast<std::size_t>(c));
+    for (char c = '0'; c <= '9'; ++c) parser->RefusedAfter.set(static_cast<std::size_t>(c));
+    parsers.Add(std::move(parser));
+  }
+  parsers.Add(std::make_unique<ActionParser>(U'*', declining));
+  const InlineParserList list(std::move(parsers));
+  const auto isWordByte = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  const auto expected = [&](const std::string& text, int start, int end) {
+    end = std::min(end, static_cast<int>(text.size()) - 1);
+    for (int i = std::max(start, 0); i <= end; ++i) {
+      const char c = text[static_cast<std::size_t>(i)];
+      if (c == '*') return i;
+      if (c != 't' && c != 'O' && c != '8') continue;
+      if (i == 0 || !isWordByte(text[static_cast<std::size_t>(i - 1)])) return i;
+    }
+    return -1;
+  };
+  const std::string alphabet = "tttOO88azZA09@[`{/:_ *\xC3\xA9";
+  std::mt19937 random(17);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 120);
+    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+    const int start = static_cast<int>(random() % (length + 1));
+    const int end = static_cast<int>(random() % (length + 2)) - 1;
+    ASSERT_EQ(list.IndexOfOpeningCharacter(text, start, end), expected(text, start, end))
+        << text << " " << start << " " << end;
+  }
+}
+
 }  // namespace
 }  // namespace ZarodorTests
