@@ -116,16 +116,15 @@ void Mark(MarkdownObject& node, Syntax::MarkdownDocument& document) {
   }
 }
 
-/// `GlobalizationExtension::StartsWithRtlCharacter`, without a call for the many literals that
-/// an ASCII letter begins.
+/// `GlobalizationExtension::StartsWithRtlCharacter`, without a call for the many literals whose
+/// first letter is ASCII: only a non-ASCII byte before it needs the full test.
 bool StartsRightToLeft(const Helpers::StringSlice& content) {
-  if (content.Start >= 0 && content.Start <= content.End &&
-      static_cast<std::size_t>(content.Start) < content.Text.size()) {
-    const auto first =
-        static_cast<unsigned char>(content.Text[static_cast<std::size_t>(content.Start)]);
-    if ((first | 0x20) >= 'a' && (first | 0x20) <= 'z') return false;
+  for (const char c : content.AsSpan()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) return GlobalizationExtension::StartsWithRtlCharacter(content);
+    if ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') return false;
   }
-  return GlobalizationExtension::StartsWithRtlCharacter(content);
+  return false;
 }
 
 /// Whether some literal below `root` starts right to left.
