@@ -43,13 +43,16 @@ template <bool Refusals>
                                            __m128i high, __m128i wordLow, __m128i wordHigh,
                                            const bool* openingBytes,
                                            const std::bitset<128>* refusedAfter,
-                                           const std::bitset<128>* refusedBefore) noexcept {
+                                           const std::bitset<128>* refusedBefore,
+                                           const bool* refusable) noexcept {
   const char* p = base + start;
   const char* const stop = base + end + 1;
-  const auto isRefused = [base, stop, refusedAfter, refusedBefore](const char* at) noexcept {
+  const auto isRefused = [base, stop, refusedAfter, refusedBefore,
+                          refusable](const char* at) noexcept {
     if (!Refusals) return false;
     const auto c = static_cast<unsigned char>(at[0]);
-    if (c >= 0x80) return false;
+    // Most stops are at opening characters that nothing refuses.
+    if (!refusable[c]) return false;
     if (at != base) {
       const auto before = static_cast<unsigned char>(at[-1]);
       if (before < 0x80 && refusedAfter[c].test(before)) return true;
@@ -122,6 +125,7 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     }
     refusedAfter_[c] = refused;
     refusedBefore_[c] = refusedBefore;
+    refusableBytes_[c] = refused.any() || refusedBefore.any();
     anyRefused_ = anyRefused_ || refused.any() || refusedBefore.any();
   }
 #if defined(ZARODOR_NIBBLE_SEARCH)
@@ -164,9 +168,9 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
                                                                          int start,
                                                                          int end) const noexcept {
   if (!ClampToText(text, start, end)) return -1;
-  return FindByNibbles</*Refusals=*/true>(text.data(), start, end, nibbleLow_, nibbleHigh_,
-                                          wordStartLow_, wordStartHigh_, openingBytes_.data(),
-                                          refusedAfter_.data(), refusedBefore_.data());
+  return FindByNibbles</*Refusals=*/true>(
+      text.data(), start, end, nibbleLow_, nibbleHigh_, wordStartLow_, wordStartHigh_,
+      openingBytes_.data(), refusedAfter_.data(), refusedBefore_.data(), refusableBytes_.data());
 }
 #endif
 
@@ -194,7 +198,7 @@ int InlineParserList::IndexOfOpeningByte(std::string_view text, int start, int e
     return FindByNibbles</*Refusals=*/false>(text.data(), start, end, nibbleLow_, nibbleHigh_,
                                              _mm_setzero_si128(), _mm_setzero_si128(),
                                              openingBytes_.data(), /*refusedAfter=*/nullptr,
-                                             /*refusedBefore=*/nullptr);
+                                             /*refusedBefore=*/nullptr, /*refusable=*/nullptr);
   }
 #endif
 
