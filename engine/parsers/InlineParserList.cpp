@@ -22,23 +22,37 @@ bool ClampToText(std::string_view text, int& start, int& end) noexcept {
 }
 
 #if defined(ZARODOR_NIBBLE_SEARCH)
+// Per lane, whether the byte is an ASCII letter or digit.
+inline __m128i WordBytes(__m128i bytes) noexcept {
+  const __m128i letter = _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  const __m128i digit = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter),
+                      _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit));
+}
+
 // The index of the first opening character of text[start..end] (already clamped, start <= end)
 // not refused by the byte before it or the one after it within the range (with `Refusals`; else
 // every one counts), or -1: 16 bytes at a time, then byte by byte. A byte opens when the classes
 // of its two nibbles meet (one class per high nibble of an ASCII byte, so any set of ASCII
 // characters is exact). Refused openings are passed over within the chunk that holds them, so a
-// run of them costs no new search each.
+// run of them costs no new search each; those that only a word start opens (`wordLow` and
+// `wordHigh` classes, refused after every ASCII letter and digit) are passed over in bulk where a
+// letter or digit stands before them, as inside a word.
 template <bool Refusals>
 [[gnu::target("ssse3")]] int FindByNibbles(const char* base, int start, int end, __m128i low,
-                                           __m128i high, const bool* openingBytes,
+                                           __m128i high, __m128i wordLow, __m128i wordHigh,
+                                           const bool* openingBytes,
                                            const std::bitset<128>* refusedAfter,
-                                           const std::bitset<128>* refusedBefore) noexcept {
+                                           const std::bitset<128>* refusedBefore,
+                                           const bool* refusable) noexcept {
   const char* p = base + start;
   const char* const stop = base + end + 1;
-  const auto isRefused = [base, stop, refusedAfter, refusedBefore](const char* at) noexcept {
+  const auto isRefused = [base, stop, refusedAfter, refusedBefore,
+                          refusable](const char* at) noexcept {
     if (!Refusals) return false;
     const auto c = static_cast<unsigned char>(at[0]);
-    if (c >= 0x80) return false;
+    // Most stops are at opening characters that nothing refuses.
+    if (!refusable[c]) return false;
     if (at != base) {
       const auto before = static_cast<unsigned char>(at[-1]);
       if (before < 0x80 && refusedAfter[c].test(before)) return true;
@@ -48,15 +62,26 @@ template <bool Refusals>
     return after < 0x80 && refusedBefore[c].test(after);
   };
   const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i zero = _mm_setzero_si128();
   for (; stop - p >= 16; p += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i lowClasses = _mm_shuffle_epi8(low, _mm_and_si128(chunk, nibble));
-    const __m128i highClasses =
-        _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(chunk, 4), nibble));
-    const __m128i none =
-        _mm_cmpeq_epi8(_mm_and_si128(lowClasses, highClasses), _mm_setzero_si128());
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(none) ^ 0xFFFF); mask != 0;
-         mask &= mask - 1) {
+    const __m128i lowNibbles = _mm_and_si128(chunk, nibble);
+    const __m128i highNibbles = _mm_and_si128(_mm_srli_epi16(chunk, 4), nibble);
+    const __m128i none = _mm_cmpeq_epi8(
+        _mm_and_si128(_mm_shuffle_epi8(low, lowNibbles), _mm_shuffle_epi8(high, highNibbles)),
+        zero);
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(none) ^ 0xFFFF);
+    if (Refusals && mask != 0 && p != base) {
+      const __m128i notWordStart =
+          _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(wordLow, lowNibbles),
+                                       _mm_shuffle_epi8(wordHigh, highNibbles)),
+                         zero);
+      if (const auto wordStarts = static_cast<unsigned>(_mm_movemask_epi8(notWordStart) ^ 0xFFFF)) {
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+        mask &= ~(wordStarts & static_cast<unsigned>(_mm_movemask_epi8(WordBytes(before))));
+      }
+    }
+    for (; mask != 0; mask &= mask - 1) {
       const char* const at = p + __builtin_ctz(mask);
       if (!isRefused(at)) return static_cast<int>(at - base);
     }
@@ -100,6 +125,7 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     }
     refusedAfter_[c] = refused;
     refusedBefore_[c] = refusedBefore;
+    refusableBytes_[c] = refused.any() || refusedBefore.any();
     anyRefused_ = anyRefused_ || refused.any() || refusedBefore.any();
   }
 #if defined(ZARODOR_NIBBLE_SEARCH)
@@ -107,14 +133,23 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
   if (!ascii.empty() && __builtin_cpu_supports("ssse3")) {
     alignas(16) unsigned char low[16] = {};
     alignas(16) unsigned char high[16] = {};
+    alignas(16) unsigned char wordLow[16] = {};
     for (int h = 0; h < 8; ++h) high[h] = static_cast<unsigned char>(1u << h);
+    std::bitset<128> wordBytes;
+    for (unsigned c = '0'; c <= '9'; ++c) wordBytes.set(c);
+    for (unsigned c = 'A'; c <= 'Z'; ++c) wordBytes.set(c).set(c + 0x20);
     for (char c : ascii) {
       const auto byte = static_cast<unsigned char>(c);
-      low[byte & 0x0F] |= static_cast<unsigned char>(1u << (byte >> 4));
+      const auto bit = static_cast<unsigned char>(1u << (byte >> 4));
+      low[byte & 0x0F] |= bit;
+      if ((refusedAfter_[byte] & wordBytes) == wordBytes) wordLow[byte & 0x0F] |= bit;
     }
     nibbleLow_ = _mm_load_si128(reinterpret_cast<const __m128i*>(low));
     nibbleHigh_ = _mm_load_si128(reinterpret_cast<const __m128i*>(high));
+    wordStartLow_ = _mm_load_si128(reinterpret_cast<const __m128i*>(wordLow));
+    wordStartHigh_ = nibbleHigh_;
     nibbleSearch_ = true;
+    refusedByNibbles_ = anyRefused_ && asciiOpeningsOnly_;
   }
 #endif
 #if defined(__SSE2__)
@@ -133,9 +168,9 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
                                                                          int start,
                                                                          int end) const noexcept {
   if (!ClampToText(text, start, end)) return -1;
-  return FindByNibbles</*Refusals=*/true>(text.data(), start, end, nibbleLow_, nibbleHigh_,
-                                          openingBytes_.data(), refusedAfter_.data(),
-                                          refusedBefore_.data());
+  return FindByNibbles</*Refusals=*/true>(
+      text.data(), start, end, nibbleLow_, nibbleHigh_, wordStartLow_, wordStartHigh_,
+      openingBytes_.data(), refusedAfter_.data(), refusedBefore_.data(), refusableBytes_.data());
 }
 #endif
 
@@ -161,8 +196,9 @@ int InlineParserList::IndexOfOpeningByte(std::string_view text, int start, int e
 #if defined(ZARODOR_NIBBLE_SEARCH)
   if (nibbleSearch_) {
     return FindByNibbles</*Refusals=*/false>(text.data(), start, end, nibbleLow_, nibbleHigh_,
+                                             _mm_setzero_si128(), _mm_setzero_si128(),
                                              openingBytes_.data(), /*refusedAfter=*/nullptr,
-                                             /*refusedBefore=*/nullptr);
+                                             /*refusedBefore=*/nullptr, /*refusable=*/nullptr);
   }
 #endif
 

@@ -34,8 +34,12 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   /// except one whose parsers all refuse the character before it (`RefusedAfter`) or the one
   /// after it within the range (`RefusedBefore`).
   int IndexOfOpeningCharacter(std::string_view text, int start, int end) const noexcept {
-    return anyRefused_ ? IndexOfUnrefusedOpening(text, start, end)
-                       : IndexOfOpeningByte(text, start, end);
+    if (!anyRefused_) return IndexOfOpeningByte(text, start, end);
+#if defined(__SSE2__) && defined(__GNUC__)
+    // The literal scan's usual road, without a call in between.
+    if (refusedByNibbles_) return IndexOfUnrefusedByNibbles(text, start, end);
+#endif
+    return IndexOfUnrefusedOpening(text, start, end);
   }
 
  private:
@@ -73,6 +77,7 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   // decline, and those after it before which they do; `anyRefused_` tells whether any is set.
   std::array<std::bitset<128>, 128> refusedAfter_{};
   std::array<std::bitset<128>, 128> refusedBefore_{};
+  std::array<bool, 256> refusableBytes_{};  // the opening characters with either set non-empty
   bool anyRefused_ = false;
   std::size_t wideSearchCount_ = 0;  // opening characters of the wide search; 0: none
 #if defined(__SSE2__)
@@ -81,8 +86,13 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   // when the byte with high nibble h and low nibble l opens; nibbleHigh_[h] is bit h (none for
   // the high nibbles of non-ASCII bytes).
   bool nibbleSearch_ = false;
+  // `IndexOfUnrefusedOpening` would take the nibble search.
+  bool refusedByNibbles_ = false;
   __m128i nibbleLow_ = {};
   __m128i nibbleHigh_ = {};
+  // The same classes for the opening characters refused after every ASCII letter and digit.
+  __m128i wordStartLow_ = {};
+  __m128i wordStartHigh_ = {};
 #endif
 };
 

@@ -78,6 +78,7 @@ void InlineProcessor::Reset() {
   openContainerDepth_ = 0;
   mayHoldDelimiters_ = false;
   for (std::any& state : parserStates_) state.reset();
+  usedParserStates_.clear();
   ForgetRecycledDelimiters();
   nodeArena_ = nullptr;
   keepsTreeToEnd_ = false;
@@ -359,7 +360,8 @@ void InlineProcessor::AppendTriviaLineEnd(int joinedEnd) {
 [[gnu::always_inline]] inline StringSlice InlineProcessor::BeginLeaf(Syntax::LeafBlock* leafBlock) {
   containerToReplace_ = nullptr;
   replacementContainer_ = nullptr;
-  for (std::any& state : parserStates_) state.reset();
+  for (const std::size_t index : usedParserStates_) parserStates_[index].reset();
+  usedParserStates_.clear();
   leafDelimiters_.clear();  // those of a leaf whose processing failed are left alone
   delimitersConstructedBefore_ = Syntax::Inlines::DelimiterInline::ConstructedOnThisThread();
 

@@ -328,6 +328,8 @@ class InlineProcessor {
   MarkdownParserContext* context_ = nullptr;
   // One slot per parser of the list (by `Index`), cleared when each leaf begins.
   std::vector<std::any> parserStates_;
+  // The slots filled since then: most leaves fill none or few of them.
+  std::vector<std::size_t> usedParserStates_;
   int lineIndex_ = 0;
   bool preciseSourceLocation_ = false;
   bool trackTrivia_ = false;

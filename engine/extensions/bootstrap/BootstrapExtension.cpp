@@ -166,9 +166,12 @@ void BootstrapExtension::MarkTopLevelBlock(Syntax::Block& block,
   ForEachNode(
       block,
       [&document](Syntax::Block& node) {
-        if (auto* alert = Syntax::As<AlertBlock>(&node)) {
-          MarkAlert(*alert, document);
-          return;
+        // An alert is a block quote: the stored kind spares every other block the type test.
+        if (node.GetNodeType() == NodeType::QuoteBlock) {
+          if (auto* alert = Syntax::As<AlertBlock>(&node)) {
+            MarkAlert(*alert, document);
+            return;
+          }
         }
         const std::string_view name = ClassOf(node);
         if (!name.empty()) HtmlAttributesExtensions::GetAttributes(node, document).AddClass(name);

@@ -116,12 +116,22 @@ void Mark(MarkdownObject& node, Syntax::MarkdownDocument& document) {
   }
 }
 
+/// `GlobalizationExtension::StartsWithRtlCharacter`, without a call for the many literals whose
+/// first letter is ASCII: only a non-ASCII byte before it needs the full test.
+bool StartsRightToLeft(const Helpers::StringSlice& content) {
+  for (const char c : content.AsSpan()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) return GlobalizationExtension::StartsWithRtlCharacter(content);
+    if ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') return false;
+  }
+  return false;
+}
+
 /// Whether some literal below `root` starts right to left.
 bool HoldsRtlLiteral(const Syntax::Inlines::ContainerInline& root) {
   for (const Syntax::Inlines::Inline* node = root.FirstChild(); node != nullptr;) {
     if (node->GetNodeType() == NodeType::LiteralInline &&
-        GlobalizationExtension::StartsWithRtlCharacter(
-            static_cast<const Syntax::Inlines::LiteralInline*>(node)->Content)) {
+        StartsRightToLeft(static_cast<const Syntax::Inlines::LiteralInline*>(node)->Content)) {
       return true;
     }
     if (node->IsContainerInline()) {

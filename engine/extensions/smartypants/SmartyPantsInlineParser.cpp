@@ -133,11 +133,21 @@ void SmartyPantsInlineParser::ListSmartyPants::ResetForLeaf() {
   HasDash = false;
   leaf_ = nullptr;
   subscription_ = 0;
-  splitContainers_.clear();
+  // Clearing wipes every bucket, however few were used: a set grown once would cost each leaf.
+  if (!splitContainers_.empty()) splitContainers_.clear();
 }
 
 SmartyPantsInlineParser::SmartyPantsInlineParser() {
   OpeningCharacters = {U'\'', U'"', U'<', U'>', U'.', U'-'};
+}
+
+std::bitset<128> SmartyPantsInlineParser::RefusedBeforeOpening(char32_t opening) const {
+  // "<<", ">>", "..." and a dash run begin with their character twice; a quote is one alone.
+  if (opening != '<' && opening != '>' && opening != '.' && opening != '-') return RefusedBefore;
+  std::bitset<128> refused;
+  refused.set();
+  refused.reset(static_cast<std::size_t>(opening));
+  return refused;
 }
 
 SmartyPantsInlineParser::ListSmartyPants& SmartyPantsInlineParser::GetOrCreateState(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -57,6 +58,8 @@ class SmartyPantsInlineParser : public Parsers::InlineParser, public Parsers::IP
   SmartyPantsInlineParser();
 
   bool Match(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice) override;
+  /// Every character but its own after '<', '>', '.' and '-'.
+  std::bitset<128> RefusedBeforeOpening(char32_t opening) const override;
 
   /// Splits every literal holding "--" into text, a `Dash2` or `Dash3` token and the rest, when
   /// the leaf had a dash run.

@@ -85,17 +85,33 @@ bool OpensLine(PipeTableDelimiterInline& pipe) {
 
 // Writes "\|" inside the code spans of a cell as '|': that is how a pipe is put into code in a
 // table, and a code span elsewhere keeps its backslashes.
+void UnescapePipesInCode(Syntax::MarkdownDocument& document, Syntax::Inlines::CodeInline& code) {
+  const std::string_view text = code.ContentSpan;
+  if (text.find("\\|") == std::string_view::npos) return;
+  std::string unescaped;
+  unescaped.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '|') continue;
+    unescaped += text[i];
+  }
+  code.ContentSpan = document.CopyString(unescaped);
+}
+
+// The same for every code span below `content`, in document order. Walked through the tree's
+// links: a cell costs no walk stack.
 void UnescapePipesInCode(Syntax::MarkdownDocument& document, const ContainerInline& content) {
-  for (Syntax::Inlines::CodeInline* code : content.FindDescendants<Syntax::Inlines::CodeInline>()) {
-    const std::string_view text = code->ContentSpan;
-    if (text.find("\\|") == std::string_view::npos) continue;
-    std::string unescaped;
-    unescaped.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '|') continue;
-      unescaped += text[i];
+  for (Inline* node = content.FirstChild(); node != nullptr;) {
+    if (auto* code = Syntax::As<Syntax::Inlines::CodeInline>(node)) {
+      UnescapePipesInCode(document, *code);
     }
-    code->ContentSpan = document.CopyString(unescaped);
+    if (node->IsContainerInline()) {
+      if (Inline* child = static_cast<ContainerInline*>(node)->FirstChild()) {
+        node = child;
+        continue;
+      }
+    }
+    while (node != &content && node->NextSibling() == nullptr) node = node->Parent();
+    node = node == &content ? nullptr : node->NextSibling();
   }
 }
 

@@ -238,6 +238,18 @@ void EmphasisInlineParser::Initialize() {
   descriptorsByChar_.emplace(pairs);
 }
 
+std::bitset<128> EmphasisInlineParser::RefusedBeforeOpening(char32_t opening) const {
+  for (const EmphasisDescriptor& descriptor : EmphasisDescriptors) {
+    if (static_cast<unsigned char>(descriptor.Character) != opening) continue;
+    if (descriptor.MinimumCount < 2 || opening >= 0x80) break;
+    std::bitset<128> refused;
+    refused.set();
+    refused.reset(static_cast<std::size_t>(opening));
+    return refused;
+  }
+  return RefusedBefore;
+}
+
 bool EmphasisInlineParser::HasEmphasisChar(char c) const noexcept {
   return std::any_of(
       EmphasisDescriptors.begin(), EmphasisDescriptors.end(),

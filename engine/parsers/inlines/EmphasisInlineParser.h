@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,6 +55,9 @@ class EmphasisInlineParser : public InlineParser, public IPostInlineProcessor {
   /// At a delimiter character: an open `EmphasisDelimiterInline` for a run that can open or
   /// close emphasis.
   bool Match(InlineProcessor& processor, Helpers::StringSlice& slice) override;
+  /// Every character but its own after the character of a kind that takes two or more: a lone
+  /// one is no run of it.
+  std::bitset<128> RefusedBeforeOpening(char32_t opening) const override;
 
   /// Resolves the emphasis delimiters below `root` (up to `lastChild`); always true.
   bool PostProcess(InlineProcessor& processor, Syntax::Inlines::Inline* root,

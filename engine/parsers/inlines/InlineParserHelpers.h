@@ -56,6 +56,7 @@ TState& GetLeafState(InlineProcessor& processor, const InlineParser& parser) {
     processor.CacheLeafState(index, &parser, type, state);
   }
   state->ResetForLeaf();
+  if (!slot.has_value()) processor.usedParserStates_.push_back(index);
   slot = state;
   return *state;
 }

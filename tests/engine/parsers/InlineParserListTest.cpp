@@ -24,6 +24,23 @@ std::unique_ptr<InlineParserList> ListOpeningAt(std::vector<char32_t> openings) 
   return std::make_unique<InlineParserList>(std::move(parsers));
 }
 
+// The list's search from random starts to random ends over random texts of `alphabet`, against
+// `expected(text, start, end)`, a byte-by-byte answer.
+template <class Expected>
+void ExpectSearchAgrees(const InlineParserList& list, const Expected& expected,
+                        const std::string& alphabet, unsigned seed, int rounds, int maxLength) {
+  std::mt19937 random(seed);
+  for (int round = 0; round < rounds; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % static_cast<unsigned>(maxLength));
+    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+    const int start = static_cast<int>(random() % (length + 1));
+    const int end = static_cast<int>(random() % (length + 2)) - 1;
+    ASSERT_EQ(list.IndexOfOpeningCharacter(text, start, end), expected(text, start, end))
+        << text << " " << start << " " << end;
+  }
+}
+
 TEST(InlineParserListTest, PostInlineProcessorsInListOrder) {
   std::vector<std::string> log;
   OrderedList<InlineParser> parsers;
@@ -165,17 +182,8 @@ TEST(InlineParserListTest, RefusedOpeningsAreSkippedInLongTexts) {
     }
     return -1;
   };
-  const std::string alphabet = "hhhwwa1 *\xC3\xA9";
-  std::mt19937 random(11);
-  for (int round = 0; round < 2000; ++round) {
-    std::string text;
-    const int length = static_cast<int>(random() % 90);
-    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
-    const int start = static_cast<int>(random() % (length + 1));
-    const int end = static_cast<int>(random() % (length + 2)) - 1;
-    ASSERT_EQ(list.IndexOfOpeningCharacter(text, start, end), expected(text, start, end))
-        << text << " " << start << " " << end;
-  }
+  ExpectSearchAgrees(list, expected, "hhhwwa1 *\xC3\xA9", /*seed=*/11, /*rounds=*/2000,
+                     /*maxLength=*/90);
 }
 
 // Openings refused by the byte before and by the byte after at once, beside openings that
@@ -216,17 +224,41 @@ TEST(InlineParserListTest, OpeningsRefusedOnBothSidesAreSkippedInLongTexts) {
     }
     return -1;
   };
-  const std::string alphabet = "hmtaeeex  *\xC3\xA9";
-  std::mt19937 random(13);
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const int length = static_cast<int>(random() % 120);
-    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
-    const int start = static_cast<int>(random() % (length + 1));
-    const int end = static_cast<int>(random() % (length + 2)) - 1;
-    ASSERT_EQ(list.IndexOfOpeningCharacter(text, start, end), expected(text, start, end))
-        << text << " " << start << " " << end;
+  ExpectSearchAgrees(list, expected, "hmtaeeex  *\xC3\xA9", /*seed=*/13, /*rounds=*/3000,
+                     /*maxLength=*/120);
+}
+
+// Openings that only a word start opens (refused after every ASCII letter and digit, as the
+// auto-links' and emoji's letters are) are passed over in bulk inside words; the bytes at the
+// edges of the letter and digit ranges, upper case and non-ASCII bytes before them must not be
+// taken for word bytes, nor the other way round.
+TEST(InlineParserListTest, OpeningsOnlyAWordStartOpensAreSkippedInsideWords) {
+  const auto declining = [](InlineProcessor&, StringSlice&) { return false; };
+  OrderedList<InlineParser> parsers;
+  for (const char32_t opening : {U't', U'O', U'8'}) {
+    auto parser = std::make_unique<ActionParser>(opening, declining);
+    for (char c = 'a'; c <= 'z'; ++c) parser->RefusedAfter.set(static_cast<std::size_t>(c));
+    for (char c = 'A'; c <= 'Z'; ++c) parser->RefusedAfter.set(static_cast<std::size_t>(c));
+    for (char c = '0'; c <= '9'; ++c) parser->RefusedAfter.set(static_cast<std::size_t>(c));
+    parsers.Add(std::move(parser));
   }
+  parsers.Add(std::make_unique<ActionParser>(U'*', declining));
+  const InlineParserList list(std::move(parsers));
+  const auto isWordByte = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  const auto expected = [&](const std::string& text, int start, int end) {
+    end = std::min(end, static_cast<int>(text.size()) - 1);
+    for (int i = std::max(start, 0); i <= end; ++i) {
+      const char c = text[static_cast<std::size_t>(i)];
+      if (c == '*') return i;
+      if (c != 't' && c != 'O' && c != '8') continue;
+      if (i == 0 || !isWordByte(text[static_cast<std::size_t>(i - 1)])) return i;
+    }
+    return -1;
+  };
+  ExpectSearchAgrees(list, expected, "tttOO88azZA09@[`{/:_ *\xC3\xA9", /*seed=*/17, /*rounds=*/3000,
+                     /*maxLength=*/120);
 }
 
 }  // namespace
