@@ -58,6 +58,14 @@ Helpers::FastStringWriter& MarkdownPipeline::HtmlRendererCache::DummyWriter() {
 }
 
 std::unique_ptr<HtmlRenderer> MarkdownPipeline::HtmlRendererCache::NewInstance() {
+  // The renderer and its object renderers are carved from memory of their own: renderers may be
+  // made on several threads at once, and the pipeline's memory is carved on one.
+  Helpers::PipelineMemory* memory = Helpers::PipelineMemory::Create();
+  const Helpers::PipelineMemory::Scope scope(memory);
+  const struct Hold {
+    Helpers::PipelineMemory* Memory;
+    ~Hold() { Memory->Release(); }
+  } hold{memory};
   if (CustomWriter) {
     auto renderer = std::make_unique<HtmlRenderer>(&DummyWriter());
     Pipeline.Setup(renderer.get());

@@ -26,7 +26,8 @@ namespace Zarodor {
 
 using Helpers::ThrowHelper;
 
-MarkdownPipelineBuilder::MarkdownPipelineBuilder() {
+MarkdownPipelineBuilder::MarkdownPipelineBuilder() : memory_(Helpers::PipelineMemory::Create()) {
+  const Helpers::PipelineMemory::Scope scope(memory_);
   // One allocation for each list of the core parsers below.
   BlockParsers.Reserve(8);
   InlineParsers.Reserve(7);
@@ -68,7 +69,8 @@ bool MarkdownPipelineBuilder::OnlyCoreParsers() const {
   return true;
 }
 
-MarkdownPipelineBuilder::~MarkdownPipelineBuilder() = default;
+// The memory goes with the last of the objects carved from it.
+MarkdownPipelineBuilder::~MarkdownPipelineBuilder() { memory_->Release(); }
 
 std::uint64_t MarkdownPipelineBuilder::AddDocumentProcessed(ProcessDocumentDelegate handler) {
   if (!handler) return 0;
@@ -119,6 +121,7 @@ ProcessDocumentHandlers MarkdownPipelineBuilder::DocumentProcessed() const {
 
 std::shared_ptr<MarkdownPipeline> MarkdownPipelineBuilder::Build() {
   if (pipeline_ != nullptr) return pipeline_;
+  const Helpers::PipelineMemory::Scope scope(memory_);
 
   // The list must stay as it is while the extensions set up the builder.
   std::vector<IMarkdownExtension*> extensions;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/helpers/DynamicTypeCache.h"
+#include "engine/helpers/PipelineMemory.h"
 #include "engine/helpers/ThrowHelper.h"
 
 namespace Zarodor::Helpers {
@@ -34,8 +35,10 @@ class OrderedList {
 
  public:
   using value_type = std::unique_ptr<T>;
-  using iterator = typename std::vector<std::unique_ptr<T>>::iterator;
-  using const_iterator = typename std::vector<std::unique_ptr<T>>::const_iterator;
+  // Made with the pipeline's objects, from the same memory (`PipelineMemory`).
+  using Items = std::vector<std::unique_ptr<T>, PipelineAllocator<std::unique_ptr<T>>>;
+  using iterator = typename Items::iterator;
+  using const_iterator = typename Items::const_iterator;
 
   OrderedList() = default;
   OrderedList(OrderedList&&) noexcept = default;
@@ -224,7 +227,7 @@ class OrderedList {
     if (index < 0 || index >= limit) ThrowHelper::ArgumentOutOfRangeException_index();
   }
 
-  std::vector<std::unique_ptr<T>> items_;
+  Items items_;
 };
 
 }  // namespace Zarodor::Helpers

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/helpers/PipelineMemory.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/parsers/ListInfo.h"
 
@@ -9,7 +10,7 @@ namespace Zarodor::Parsers {
 
 /// Recognises one kind of list item marker for the list parser, which looks the item parsers up
 /// by the character at the cursor.
-class ListItemParser {
+class ListItemParser : public Helpers::PipelineObject {
  public:
   virtual ~ListItemParser() = default;
 

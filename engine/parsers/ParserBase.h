@@ -3,12 +3,14 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/helpers/PipelineMemory.h"
+
 namespace Zarodor::Parsers {
 
 /// What every parser of a pipeline list has: the characters it can start at and its position in
 /// the list. `TProcessor` is the processor the parser works with (block or inline).
 template <class TProcessor>
-class ParserBase {
+class ParserBase : public Helpers::PipelineObject {
  public:
   using ProcessorType = TProcessor;
 
