@@ -120,6 +120,28 @@ std::string_view FinalCss(const std::optional<std::string>& css) {
   return css && !css->empty() ? std::string_view(*css) : DefaultCss;
 }
 
+// The pages of a run are assembled in one buffer, made ready again for each: the memory reserved
+// and touched for the first pages serves the next ones. One that grew for a large page goes
+// afterwards (`ReleaseLargePageBuffer`), so that it is not kept for the rest of the run.
+constexpr std::size_t kKeptPageBuffer = std::size_t{4} << 20;
+
+std::unique_ptr<Zarodor::Helpers::FastStringWriter>& PageBufferSlot() {
+  thread_local std::unique_ptr<Zarodor::Helpers::FastStringWriter> page;
+  return page;
+}
+
+Zarodor::Helpers::FastStringWriter& PageBuffer() {
+  std::unique_ptr<Zarodor::Helpers::FastStringWriter>& page = PageBufferSlot();
+  if (page == nullptr) page = std::make_unique<Zarodor::Helpers::FastStringWriter>();
+  page->Reset();
+  return *page;
+}
+
+void ReleaseLargePageBuffer() {
+  std::unique_ptr<Zarodor::Helpers::FastStringWriter>& page = PageBufferSlot();
+  if (page != nullptr && page->Capacity() > kKeptPageBuffer) page.reset();
+}
+
 std::filesystem::path FolderOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) return std::filesystem::current_path();
@@ -223,7 +245,10 @@ int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::str
     // The byte-order mark and the page in one buffer, written at once; the body is rendered
     // into it in its place rather than copied there.
     const std::string_view finalCss = FinalCss(css);
-    Zarodor::Helpers::FastStringWriter page;
+    struct Release {
+      ~Release() { ReleaseLargePageBuffer(); }
+    } release;
+    Zarodor::Helpers::FastStringWriter& page = PageBuffer();
     // The body at three times the text's length, as the engine presizes its own writer.
     page.Reserve(PageSize(text.size() * 3, baseName, finalCss));
     page.Write(kByteOrderMark);
