@@ -33,7 +33,7 @@ namespace Zarodor::Helpers {
 /// keeps an item that was not taken (e.g. `if (!list.InsertBefore<X>(std::move(p)))
 /// list.Add(std::move(p));`).
 template <class T>
-class OrderedList {
+class OrderedList : public PipelineObject {
   static_assert(std::has_virtual_destructor_v<T>,
                 "items are found by dynamic type and deleted through T");
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <new>
+#include <vector>
 
 #include "engine/helpers/Arena.h"
 
@@ -107,6 +108,10 @@ class PipelineAllocator {
     return true;
   }
 };
+
+/// A vector of a pipeline object, kept in the pipeline's memory.
+template <class T>
+using PipelineVector = std::vector<T, PipelineAllocator<T>>;
 
 /// Base of the classes whose objects make up a pipeline: `new` carves them from the open
 /// `PipelineMemory::Scope` (engine/helpers/PipelineMemory.h). A class may have it more than

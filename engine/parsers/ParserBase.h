@@ -1,31 +1,15 @@
 #pragma once
 
-#include <algorithm>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/helpers/CharacterMap.h"
 #include "engine/helpers/PipelineMemory.h"
 
 namespace Zarodor::Parsers {
 
-/// The opening characters of a parser: a vector whose storage comes with the parser's own
-/// (`Helpers::PipelineMemory`), taken from and compared with a plain vector as well.
-class OpeningCharacterList : public std::vector<char32_t, Helpers::PipelineAllocator<char32_t>> {
- public:
-  using Base = std::vector<char32_t, Helpers::PipelineAllocator<char32_t>>;
-  using Base::Base;
-  using Base::operator=;
-
-  OpeningCharacterList& operator=(const std::vector<char32_t>& characters) {
-    assign(characters.begin(), characters.end());
-    return *this;
-  }
-
-  friend bool operator==(const OpeningCharacterList& list,
-                         const std::vector<char32_t>& characters) noexcept {
-    return std::equal(list.begin(), list.end(), characters.begin(), characters.end());
-  }
-};
+/// The opening characters of a parser, kept with the parser in the pipeline's memory.
+using OpeningCharacterList = Helpers::CharacterList;
 
 /// What every parser of a pipeline list has: the characters it can start at and its position in
 /// the list. `TProcessor` is the processor the parser works with (block or inline).
