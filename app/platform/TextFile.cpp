@@ -127,10 +127,10 @@ int32_t SkipAscii(const std::string& bytes, int32_t at) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
   const auto length = static_cast<int32_t>(bytes.size());
 #if defined(__SSE2__)
-  // 16 bytes a step: the high bits of a chunk at once.
+  // 16 bytes a step: the high bits of a chunk at once, and the first one set is where it ends.
   while (length - at >= 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-    if (_mm_movemask_epi8(chunk) != 0) break;
+    if (const int high = _mm_movemask_epi8(chunk); high != 0) return at + __builtin_ctz(high);
     at += 16;
   }
 #endif
