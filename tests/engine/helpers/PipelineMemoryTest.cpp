@@ -8,6 +8,7 @@
 
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
+#include "engine/MarkdownPipeline.h"
 #include "engine/MarkdownPipelineBuilder.h"
 #include "engine/helpers/PipelineMemory.h"
 #include "engine/parsers/inlines/CodeInlineParser.h"
@@ -82,6 +83,35 @@ TEST(PipelineMemoryTest, AParserTakenOutOfItsBuilderOutlivesTheBuilderAndThePipe
   EXPECT_EQ(html, "<p><em>a</em> `b`</p>\n");
   kept->OpeningCharacters.push_back(U'~');
   EXPECT_EQ(kept->OpeningCharacters.size(), 2u);
+}
+
+// Pipelines built, used and dropped on several threads at once give what one thread gives; a
+// pipeline built on one thread is dropped on another.
+TEST(PipelineMemoryTest, PipelinesBuiltOnSeveralThreadsAtOnce) {
+  const std::string text =
+      "# Title\n\n| a | b |\n|---|---|\n| *c* | $d$ |\n\n- [x] e[^1]\n\n[^1]: f\n";
+  const auto build = [] {
+    MarkdownPipelineBuilder builder;
+    MarkdownExtensions::UseAdvancedExtensions(builder);
+    return builder.Build();
+  };
+  const std::string expected = Markdown::ToHtml(text, build());
+  std::vector<std::string> results(4);
+  std::vector<std::shared_ptr<MarkdownPipeline>> handedOver(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < results.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        const std::string html = Markdown::ToHtml(text, build());
+        if (html != expected) results[t] = html;
+      }
+      handedOver[t] = build();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& result : results) EXPECT_EQ(result, "");
+  for (const auto& pipeline : handedOver) EXPECT_EQ(Markdown::ToHtml(text, pipeline), expected);
+  handedOver.clear();
 }
 
 }  // namespace
