@@ -1,5 +1,7 @@
 #include "app/MarkdownConverter.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -28,11 +30,11 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kLastNumber = 9999;
 constexpr int kShownPathLength = 60;
 
-// An existing file is anything but a folder (a link counts as what it points to).
-bool FileExists(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+// An existing file is anything but a folder (a link counts as what it points to). Asked of the
+// name as it is, without making a path of it, which would split it into its parts.
+bool FileExists(const char* path) {
+  struct stat status {};
+  return stat(path, &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 // Candidate 0 is baseName & ".html", candidate n is baseName & "_" & n & ".html".
@@ -45,9 +47,14 @@ std::string CandidateName(std::string_view baseName, int number) {
 // The first candidate from number on that no file has: its number and name.
 std::optional<std::pair<int, std::string>> FindFreeName(const std::filesystem::path& folder,
                                                         std::string_view baseName, int number) {
+  std::string candidate = folder.native();
+  if (!candidate.empty() && candidate.back() != '/') candidate.push_back('/');
+  const std::size_t folderLength = candidate.size();
   for (; number <= kLastNumber; ++number) {
     std::string name = CandidateName(baseName, number);
-    if (!FileExists(folder / name)) return std::pair{number, std::move(name)};
+    candidate.resize(folderLength);
+    candidate.append(name);
+    if (!FileExists(candidate.c_str())) return std::pair{number, std::move(name)};
   }
   return std::nullopt;
 }
@@ -118,6 +125,28 @@ std::string BaseNameOf(std::string_view path) {
 // The style sheet GetFinalCssContent chooses, without copying it for every page.
 std::string_view FinalCss(const std::optional<std::string>& css) {
   return css && !css->empty() ? std::string_view(*css) : DefaultCss;
+}
+
+// The pages of a run are assembled in one buffer, made ready again for each: the memory reserved
+// and touched for the first pages serves the next ones. One that grew for a large page goes
+// afterwards (`ReleaseLargePageBuffer`), so that it is not kept for the rest of the run.
+constexpr std::size_t kKeptPageBuffer = std::size_t{4} << 20;
+
+std::unique_ptr<Zarodor::Helpers::FastStringWriter>& PageBufferSlot() {
+  thread_local std::unique_ptr<Zarodor::Helpers::FastStringWriter> page;
+  return page;
+}
+
+Zarodor::Helpers::FastStringWriter& PageBuffer() {
+  std::unique_ptr<Zarodor::Helpers::FastStringWriter>& page = PageBufferSlot();
+  if (page == nullptr) page = std::make_unique<Zarodor::Helpers::FastStringWriter>();
+  page->Reset();
+  return *page;
+}
+
+void ReleaseLargePageBuffer() {
+  std::unique_ptr<Zarodor::Helpers::FastStringWriter>& page = PageBufferSlot();
+  if (page != nullptr && page->Capacity() > kKeptPageBuffer) page.reset();
 }
 
 std::filesystem::path FolderOf(std::string_view path) {
@@ -206,7 +235,7 @@ const std::string_view DefaultCss =
 int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::string>& css) {
   // Made once for the test and the reading, each of which would otherwise split the name again.
   const std::filesystem::path file(path);
-  if (!FileExists(file)) {
+  if (!FileExists(file.c_str())) {
     MyConsole::WriteError(STRINGHE::FileNotFound, MyConsole::Quote{path});
     return 0;
   }
@@ -223,7 +252,10 @@ int LoadMarkdownAndConvert(const std::string& path, const std::optional<std::str
     // The byte-order mark and the page in one buffer, written at once; the body is rendered
     // into it in its place rather than copied there.
     const std::string_view finalCss = FinalCss(css);
-    Zarodor::Helpers::FastStringWriter page;
+    struct Release {
+      ~Release() { ReleaseLargePageBuffer(); }
+    } release;
+    Zarodor::Helpers::FastStringWriter& page = PageBuffer();
     // The body at three times the text's length, as the engine presizes its own writer.
     page.Reserve(PageSize(text.size() * 3, baseName, finalCss));
     page.Write(kByteOrderMark);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/helpers/PipelineMemory.h"
+
 namespace Zarodor::Renderers {
 class IMarkdownRenderer;
 }  // namespace Zarodor::Renderers
@@ -13,7 +15,7 @@ class MarkdownPipelineBuilder;
 /// the builder's parser lists) and when the pipeline prepares a renderer (it edits the
 /// renderer's object-renderer list). Set-up is idempotent: an extension inserts a parser or
 /// renderer only when none of its type is present.
-class IMarkdownExtension {
+class IMarkdownExtension : public Helpers::PipelineObject {
  public:
   virtual ~IMarkdownExtension();
 

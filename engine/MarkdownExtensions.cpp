@@ -201,6 +201,9 @@ MarkdownPipelineBuilder& MarkdownExtensions::UseAutoIdentifiers(
 
 MarkdownPipelineBuilder& MarkdownExtensions::UseAdvancedExtensions(
     MarkdownPipelineBuilder& pipeline) {
+  // Room for the nineteen below at once.
+  const Helpers::PipelineMemory::Scope scope(pipeline.Memory());
+  pipeline.Extensions.Reserve(pipeline.Extensions.size() + 19);
   UseAlertBlocks(pipeline);
   AddOnce<Abbreviations::AbbreviationExtension>(pipeline);
   Zarodor::UseAutoIdentifiers(pipeline);
@@ -237,6 +240,7 @@ MarkdownPipelineBuilder& MarkdownExtensions::UseReferralLinks(
   using Extensions::ReferralLinks::ReferralLinksExtension;
   auto* referralLinks = pipeline.Extensions.Find<ReferralLinksExtension>();
   if (referralLinks == nullptr) {
+    const Helpers::PipelineMemory::Scope scope(pipeline.Memory());
     pipeline.Extensions.Add(std::make_unique<ReferralLinksExtension>(rels));
     return pipeline;
   }

@@ -64,6 +64,7 @@ class MarkdownExtensions {
   template <class X, class... Args>
   static MarkdownPipelineBuilder& AddOnce(MarkdownPipelineBuilder& pipeline, Args&&... args) {
     if (!pipeline.Extensions.Contains<X>()) {
+      const Helpers::PipelineMemory::Scope scope(pipeline.Memory());
       pipeline.Extensions.Add(std::make_unique<X>(std::forward<Args>(args)...));
     }
     return pipeline;
@@ -73,6 +74,7 @@ class MarkdownExtensions {
   /// appended when there is none.
   template <class X, class... Args>
   static MarkdownPipelineBuilder& ReplaceOrAdd(MarkdownPipelineBuilder& pipeline, Args&&... args) {
+    const Helpers::PipelineMemory::Scope scope(pipeline.Memory());
     pipeline.Extensions.ReplaceOrAdd<X>(std::make_unique<X>(std::forward<Args>(args)...));
     return pipeline;
   }

@@ -11,30 +11,13 @@ using Renderers::HtmlRenderer;
 
 namespace {
 
-// Checks that an extension list is left as it was while it is walked.
-class ExtensionListGuard {
- public:
-  explicit ExtensionListGuard(const Helpers::OrderedList<IMarkdownExtension>& list) : list_(list) {
-    for (const auto& item : list) items_.push_back(item.get());
+// Fails when an extension list changed while it was walked.
+void CheckUnchanged(const Helpers::OrderedList<IMarkdownExtension>& list, std::uint64_t version) {
+  if (list.Version() != version) {
+    ThrowHelper::InvalidOperationException(
+        "Collection was modified; enumeration operation may not execute.");
   }
-
-  void Check() const {
-    bool same = static_cast<std::size_t>(list_.Count()) == items_.size();
-    for (std::size_t i = 0; same && i < items_.size(); ++i) {
-      same = list_[static_cast<int>(i)] == items_[i];
-    }
-    if (!same) {
-      ThrowHelper::InvalidOperationException(
-          "Collection was modified; enumeration operation may not execute.");
-    }
-  }
-
-  const std::vector<IMarkdownExtension*>& Items() const noexcept { return items_; }
-
- private:
-  const Helpers::OrderedList<IMarkdownExtension>& list_;
-  std::vector<IMarkdownExtension*> items_;
-};
+}
 
 }  // namespace
 
@@ -58,6 +41,14 @@ Helpers::FastStringWriter& MarkdownPipeline::HtmlRendererCache::DummyWriter() {
 }
 
 std::unique_ptr<HtmlRenderer> MarkdownPipeline::HtmlRendererCache::NewInstance() {
+  // The renderer and its object renderers are carved from memory of their own: renderers may be
+  // made on several threads at once, and the pipeline's memory is carved on one.
+  Helpers::PipelineMemory* memory = Helpers::PipelineMemory::Create();
+  const Helpers::PipelineMemory::Scope scope(memory);
+  const struct Hold {
+    Helpers::PipelineMemory* Memory;
+    ~Hold() { Memory->Release(); }
+  } hold{memory};
   if (CustomWriter) {
     auto renderer = std::make_unique<HtmlRenderer>(&DummyWriter());
     Pipeline.Setup(renderer.get());
@@ -149,10 +140,10 @@ bool MarkdownPipeline::MayRenderInStages() const noexcept {
 
 void MarkdownPipeline::Setup(Renderers::IMarkdownRenderer* renderer) {
   if (renderer == nullptr) ThrowHelper::ArgumentNullException("renderer");
-  const ExtensionListGuard guard(Extensions);
-  for (IMarkdownExtension* extension : guard.Items()) {
-    extension->Setup(*this, *renderer);
-    guard.Check();
+  const std::uint64_t version = Extensions.Version();
+  for (int i = 0; i < Extensions.Count(); ++i) {
+    Extensions[i]->Setup(*this, *renderer);
+    CheckUnchanged(Extensions, version);
   }
 }
 

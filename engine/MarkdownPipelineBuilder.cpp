@@ -26,7 +26,8 @@ namespace Zarodor {
 
 using Helpers::ThrowHelper;
 
-MarkdownPipelineBuilder::MarkdownPipelineBuilder() {
+MarkdownPipelineBuilder::MarkdownPipelineBuilder() : memory_(Helpers::PipelineMemory::Create()) {
+  const Helpers::PipelineMemory::Scope scope(memory_);
   // One allocation for each list of the core parsers below.
   BlockParsers.Reserve(8);
   InlineParsers.Reserve(7);
@@ -68,7 +69,8 @@ bool MarkdownPipelineBuilder::OnlyCoreParsers() const {
   return true;
 }
 
-MarkdownPipelineBuilder::~MarkdownPipelineBuilder() = default;
+// The memory goes with the last of the objects carved from it.
+MarkdownPipelineBuilder::~MarkdownPipelineBuilder() { memory_->Release(); }
 
 std::uint64_t MarkdownPipelineBuilder::AddDocumentProcessed(ProcessDocumentDelegate handler) {
   if (!handler) return 0;
@@ -119,25 +121,21 @@ ProcessDocumentHandlers MarkdownPipelineBuilder::DocumentProcessed() const {
 
 std::shared_ptr<MarkdownPipeline> MarkdownPipelineBuilder::Build() {
   if (pipeline_ != nullptr) return pipeline_;
+  const Helpers::PipelineMemory::Scope scope(memory_);
 
-  // The list must stay as it is while the extensions set up the builder.
-  std::vector<IMarkdownExtension*> extensions;
-  for (const auto& extension : Extensions) extensions.push_back(extension.get());
   // Staged rendering needs every extension's consent, and no parser added besides theirs.
   bool stagedRoadAllowed = OnlyCoreParsers();
-  for (IMarkdownExtension* extension : extensions) {
+  for (const auto& extension : Extensions) {
     stagedRoadAllowed =
         stagedRoadAllowed && extension != nullptr && extension->AllowsStagedRendering();
   }
-  for (std::size_t i = 0; i < extensions.size(); ++i) {
-    if (extensions[i] == nullptr)
-      ThrowHelper::InvalidOperationException("An extension cannot be null");
-    extensions[i]->Setup(*this);
-    bool unchanged = static_cast<std::size_t>(Extensions.Count()) == extensions.size();
-    for (std::size_t k = 0; unchanged && k < extensions.size(); ++k) {
-      unchanged = Extensions[static_cast<int>(k)] == extensions[k];
-    }
-    if (!unchanged) {
+  // The list must stay as it is while the extensions set up the builder.
+  const std::uint64_t version = Extensions.Version();
+  for (int i = 0; i < Extensions.Count(); ++i) {
+    IMarkdownExtension* extension = Extensions[i];
+    if (extension == nullptr) ThrowHelper::InvalidOperationException("An extension cannot be null");
+    extension->Setup(*this);
+    if (Extensions.Version() != version) {
       ThrowHelper::InvalidOperationException(
           "Collection was modified; enumeration operation may not execute.");
     }

@@ -7,6 +7,7 @@
 #include "engine/IMarkdownExtension.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/helpers/OrderedList.h"
+#include "engine/helpers/PipelineMemory.h"
 #include "engine/helpers/TextWriter.h"
 #include "engine/parsers/BlockParser.h"
 #include "engine/parsers/InlineParser.h"
@@ -55,6 +56,11 @@ class MarkdownPipelineBuilder {
   /// The current subscriptions (null when none).
   ProcessDocumentHandlers DocumentProcessed() const;
 
+  /// Where the parsers and extensions made for this builder come from: open a
+  /// `Helpers::PipelineMemory::Scope` of it around making them (the builder does so around its
+  /// own, `MarkdownExtensions` around the extensions it adds, `Build` around the set-ups).
+  Helpers::PipelineMemory* Memory() const noexcept { return memory_; }
+
   /// Makes the pipeline on the first call (each extension's builder set-up runs once, in list
   /// order; a null extension raises InvalidOperationException "An extension cannot be null")
   /// and returns that same pipeline on every later call.
@@ -67,6 +73,8 @@ class MarkdownPipelineBuilder {
   // Gives `subscription` its token and appends it.
   std::uint64_t AddSubscription(ProcessDocumentSubscription subscription);
 
+  // Held until the builder goes; every object carved from it holds it too.
+  Helpers::PipelineMemory* memory_;
   std::shared_ptr<MarkdownPipeline> pipeline_;
   // The parsers the constructor made.
   std::vector<const void*> coreParsers_;

@@ -1,12 +1,13 @@
 #include "app/platform/TextFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -22,29 +23,64 @@
 namespace pelvar::Platform {
 namespace {
 
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+// Closes the descriptor when the read leaves, also by an exception.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int descriptor) noexcept : descriptor_(descriptor) {}
+  ~FileDescriptor() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const noexcept { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
 
 [[noreturn]] void Fail(const char* what, const std::filesystem::path& path, int error) {
   throw std::filesystem::filesystem_error(what, path,
                                           std::error_code(error, std::generic_category()));
 }
 
+// Up to `size` bytes at `into`; fewer only at the end of the file.
+std::size_t ReadFully(const FileDescriptor& file, char* into, std::size_t size,
+                      const std::filesystem::path& path) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t count = read(file.Get(), into + done, size - done);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot read the file", path, errno);
+    }
+    done += static_cast<std::size_t>(count);
+  }
+  return done;
+}
+
+// Straight from the descriptor: a stdio stream would take a buffer from the heap for every file
+// and copy each byte through it.
 std::string ReadBytes(const std::filesystem::path& path) {
-  FileHandle file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) Fail("cannot open the file", path, errno);
+  int descriptor = -1;
+  do {
+    descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) Fail("cannot open the file", path, errno);
+  const FileDescriptor file(descriptor);
   std::string bytes;
   // The size a regular file tells is read in one piece, into the text itself: read in chunks, each
   // would be copied in and copied again as the text grows. What it grew by meanwhile follows.
   struct stat status {};
-  if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+  if (fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
     bytes.resize(static_cast<std::size_t>(status.st_size));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    bytes.resize(ReadFully(file, bytes.data(), bytes.size(), path));
   }
   char buffer[16384];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+  while (const std::size_t count = ReadFully(file, buffer, sizeof buffer, path)) {
     bytes.append(buffer, count);
-  if (std::ferror(file.get())) Fail("cannot read the file", path, errno != 0 ? errno : EIO);
+    if (count < sizeof buffer) break;
+  }
   return bytes;
 }
 
@@ -91,10 +127,10 @@ int32_t SkipAscii(const std::string& bytes, int32_t at) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
   const auto length = static_cast<int32_t>(bytes.size());
 #if defined(__SSE2__)
-  // 16 bytes a step: the high bits of a chunk at once.
+  // 16 bytes a step: the high bits of a chunk at once, and the first one set is where it ends.
   while (length - at >= 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-    if (_mm_movemask_epi8(chunk) != 0) break;
+    if (const int high = _mm_movemask_epi8(chunk); high != 0) return at + __builtin_ctz(high);
     at += 16;
   }
 #endif

@@ -13,8 +13,28 @@
 #include <vector>
 
 #include "engine/helpers/CharHelper.h"
+#include "engine/helpers/PipelineMemory.h"
 
 namespace Zarodor::Helpers {
+
+/// Characters (code points) in a vector whose storage comes with the pipeline object that holds
+/// it (`PipelineMemory`), taken from and compared with a plain vector as well.
+class CharacterList : public std::vector<char32_t, PipelineAllocator<char32_t>> {
+ public:
+  using Base = std::vector<char32_t, PipelineAllocator<char32_t>>;
+  using Base::Base;
+  using Base::operator=;
+
+  CharacterList& operator=(const std::vector<char32_t>& characters) {
+    assign(characters.begin(), characters.end());
+    return *this;
+  }
+
+  friend bool operator==(const CharacterList& list,
+                         const std::vector<char32_t>& characters) noexcept {
+    return std::equal(list.begin(), list.end(), characters.begin(), characters.end());
+  }
+};
 
 /// Maps opening characters (code points) to values: a direct 128-entry table for ASCII and a
 /// sorted, read-only table for the rest, plus a byte search set for skipping text that holds no
@@ -44,7 +64,7 @@ class CharacterMap {
   }
 
   /// Every distinct key, ascending.
-  const std::vector<char32_t>& OpeningCharacters() const noexcept { return openingCharacters_; }
+  const CharacterList& OpeningCharacters() const noexcept { return openingCharacters_; }
 
   /// The absolute index of the first key character in text[start..end] (end inclusive, clamped
   /// to the text), or -1. A non-ASCII key is found at the first byte of its UTF-8 sequence.
@@ -119,8 +139,8 @@ class CharacterMap {
 
   std::array<bool, 256> searchSet_{};  // ASCII keys and the UTF-8 lead bytes of the others
   std::array<T, 128> asciiTable_{};
-  std::vector<Pair> otherMap_;  // sorted by key; empty when every key is ASCII
-  std::vector<char32_t> openingCharacters_;
+  PipelineVector<Pair> otherMap_;  // sorted by key; empty when every key is ASCII
+  CharacterList openingCharacters_;
   T none_{};
 };
 

@@ -2,19 +2,21 @@
 
 #include <vector>
 
+#include "engine/helpers/PipelineMemory.h"
 #include "engine/parsers/BlockProcessor.h"
 #include "engine/parsers/ListInfo.h"
+#include "engine/parsers/ParserBase.h"
 
 namespace Zarodor::Parsers {
 
 /// Recognises one kind of list item marker for the list parser, which looks the item parsers up
 /// by the character at the cursor.
-class ListItemParser {
+class ListItemParser : public Helpers::PipelineObject {
  public:
   virtual ~ListItemParser() = default;
 
   /// The characters a marker of this kind starts with; each belongs to one item parser only.
-  std::vector<char32_t> OpeningCharacters;
+  OpeningCharacterList OpeningCharacters;
 
   /// Reads a marker at the cursor. True leaves the cursor after the marker; false leaves it
   /// anywhere (the caller puts it back). `pendingBulletType` is the `BulletType` of the list

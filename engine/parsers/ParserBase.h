@@ -3,12 +3,18 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/helpers/CharacterMap.h"
+#include "engine/helpers/PipelineMemory.h"
+
 namespace Zarodor::Parsers {
+
+/// The opening characters of a parser, kept with the parser in the pipeline's memory.
+using OpeningCharacterList = Helpers::CharacterList;
 
 /// What every parser of a pipeline list has: the characters it can start at and its position in
 /// the list. `TProcessor` is the processor the parser works with (block or inline).
 template <class TProcessor>
-class ParserBase {
+class ParserBase : public Helpers::PipelineObject {
  public:
   using ProcessorType = TProcessor;
 
@@ -16,7 +22,7 @@ class ParserBase {
 
   /// Characters (code points) that can start what the parser recognises. Empty makes the
   /// parser a global parser, tried after the character-specific ones.
-  std::vector<char32_t> OpeningCharacters;
+  OpeningCharacterList OpeningCharacters;
 
   /// Position of the parser in its pipeline list; set when the list is built.
   int Index = 0;

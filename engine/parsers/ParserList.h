@@ -46,7 +46,7 @@ class ParserList : public Helpers::OrderedList<TParser> {
   void Build() {
     const int count = this->Count();
     // First pass: initialise, number, and count the parsers of each character.
-    std::vector<std::pair<char32_t, int>> charCounts;
+    Helpers::PipelineVector<std::pair<char32_t, int>> charCounts;
     // Sized ahead for the characters the parsers declare (some declare dozens).
     std::size_t declared = 0;
     for (int i = 0; i < count; ++i) {
@@ -87,7 +87,8 @@ class ParserList : public Helpers::OrderedList<TParser> {
     // Second pass: fill each character's run of one shared array in list order. The array is
     // sized up front, so the spans handed to the map stay valid.
     globalParsers_.reserve(static_cast<std::size_t>(globalCount));
-    std::vector<std::size_t> next(charCounts.size());  // where each run's next parser goes
+    // Where each run's next parser goes.
+    Helpers::PipelineVector<std::size_t> next(charCounts.size());
     std::size_t total = 0;
     for (std::size_t k = 0; k < charCounts.size(); ++k) {
       next[k] = total;
@@ -105,7 +106,7 @@ class ParserList : public Helpers::OrderedList<TParser> {
       }
     }
 
-    std::vector<std::pair<char32_t, ParserSpan>> pairs;
+    Helpers::PipelineVector<std::pair<char32_t, ParserSpan>> pairs;
     pairs.reserve(charCounts.size());
     std::size_t start = 0;
     for (const auto& [c, parsers] : charCounts) {
@@ -117,8 +118,8 @@ class ParserList : public Helpers::OrderedList<TParser> {
   }
 
   // The parsers of every opening character, one run per character.
-  std::vector<TParser*> byCharParsers_;
-  std::vector<TParser*> globalParsers_;
+  Helpers::PipelineVector<TParser*> byCharParsers_;
+  Helpers::PipelineVector<TParser*> globalParsers_;
   std::optional<Helpers::CharacterMap<ParserSpan>> byChar_;
 };
 

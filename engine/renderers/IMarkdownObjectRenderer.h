@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/helpers/PipelineMemory.h"
+
 namespace Zarodor::Syntax {
 class MarkdownObject;
 }  // namespace Zarodor::Syntax
@@ -11,7 +13,7 @@ class RendererBase;
 /// An object renderer: writes the nodes of one class (and its subclasses) for one kind of
 /// renderer. A renderer holds them in priority order and asks each, once per node type, whether
 /// it accepts that type.
-class IMarkdownObjectRenderer {
+class IMarkdownObjectRenderer : public Helpers::PipelineObject {
  public:
   /// A plain function that writes `node` exactly as `self.Write(renderer, node)` would.
   using WriteFunction = void (*)(IMarkdownObjectRenderer& self, RendererBase& renderer,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/helpers/OrderedList.h"
+#include "engine/helpers/PipelineMemory.h"
 #include "engine/renderers/IMarkdownObjectRenderer.h"
 
 namespace Zarodor::Renderers {
@@ -10,7 +11,7 @@ namespace Zarodor::Renderers {
 class ObjectRendererCollection : public Helpers::OrderedList<IMarkdownObjectRenderer> {};
 
 /// What extensions see of a renderer when a pipeline prepares it.
-class IMarkdownRenderer {
+class IMarkdownRenderer : public Helpers::PipelineObject {
  public:
   virtual ~IMarkdownRenderer() = default;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,51 @@ TEST(OrderedListTest, AddIfNotAlready) {
   EXPECT_NE(dynamic_cast<P*>(atFront[0]), nullptr);
   withDerived.InsertIfNotAlready<P>(0);  // a Q is a P already
   EXPECT_EQ(Names(withDerived), "qr");
+}
+
+// The type numbers kept beside the items follow every edit: each search below sees the list as
+// it stands, and every edit gives a version not seen before.
+TEST(OrderedListTest, TypeSearchesAndVersionsFollowEveryEdit) {
+  OrderedList<Item> list;
+  std::vector<std::uint64_t> versions = {list.Version()};
+  const auto changed = [&list, &versions] {
+    for (std::uint64_t seen : versions) {
+      if (seen == list.Version()) return false;
+    }
+    versions.push_back(list.Version());
+    return true;
+  };
+  list.Add(std::make_unique<R>("r"));
+  EXPECT_TRUE(changed());
+  list.Insert(0, std::make_unique<Q>("q"));
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(list.IndexOf(list.Find<P>()), 0);
+  EXPECT_TRUE(list.Replace<Q>(std::make_unique<S>("s")));
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(list.Find<P>(), nullptr);
+  EXPECT_EQ(list.FindExact<S>(), list[0]);
+  EXPECT_TRUE(list.InsertAfter<S>(std::make_unique<P>("p")));
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(Names(list), "spr");
+  list.RemoveAt(0);
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(list.FindExact<P>(), list[0]);
+  EXPECT_EQ(list.Find<R>(), list[1]);
+  const std::uint64_t before = list.Version();
+  EXPECT_FALSE(list.Replace<Q>(std::make_unique<Q>("q")));
+  EXPECT_EQ(list.Version(), before);  // nothing changed
+
+  OrderedList<Item> moved = std::move(list);
+  EXPECT_TRUE(changed());  // the moved-from list is empty now
+  EXPECT_EQ(list.Find<Item>(), nullptr);
+  EXPECT_EQ(Names(moved), "pr");
+  EXPECT_EQ(moved.Find<R>(), moved[1]);
+  list = std::move(moved);
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(list.Find<R>(), list[1]);
+  list.Clear();
+  EXPECT_TRUE(changed());
+  EXPECT_FALSE(list.Contains<Item>());
 }
 
 TEST(OrderedListTest, IndexOperations) {
