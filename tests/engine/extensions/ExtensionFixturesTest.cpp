@@ -1,7 +1,8 @@
 // Every example of the extension fixtures (tests/data/extensions/<family>.txt) through
 // Markdown::ToHtml with the pipeline its keywords configure, compared byte for byte; and each
-// example, alone and between enough paragraphs for several stages, gives the same bytes whether
-// its top-level blocks are written as their inlines are done or after the whole parse.
+// example, alone, between fillers longer than a streaming step and before a filler and itself
+// again, gives the same bytes on every road: after the whole parse, in stages, and through a
+// writer that takes the page in pieces.
 //
 // A fixture is written like the CommonMark examples (tests/engine/ExampleFile.h); its keywords
 // are in `Configure` syntax.
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 #include "engine/Markdown.h"
 #include "engine/MarkdownExtensions.h"
 #include "engine/MarkdownPipelineBuilder.h"
+#include "engine/helpers/FastStringWriter.h"
 #include "engine/parsers/MarkdownParser.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "tests/engine/ExampleFile.h"
@@ -67,19 +70,33 @@ TEST_P(ExtensionFixtures, RendersTheExpectedHtml) {
   EXPECT_EQ(html, example.Html) << "Markdown:\n" << example.Markdown;
 }
 
-TEST_P(ExtensionFixtures, StagedAndWholeTreeRoadsAgree) {
+// The HTML of `text` through `Markdown::WriteHtml` into a writer that streams through a small
+// buffer (the road that hands the page on as it grows).
+std::string ThroughStreamingWriter(const std::string& text,
+                                   const std::shared_ptr<Zarodor::MarkdownPipeline>& pipeline) {
+  std::string streamed;
+  Zarodor::Helpers::FastStringWriter writer;
+  writer.StreamTo([&streamed](std::string_view part) { streamed += part; }, 1024);
+  Zarodor::Markdown::WriteHtml(text, writer, pipeline);
+  return streamed;
+}
+
+TEST_P(ExtensionFixtures, RoadsAgree) {
   const FileExample& example = GetParam().Example;
   Zarodor::MarkdownPipelineBuilder builder;
   Zarodor::MarkdownExtensions::Configure(builder, std::string_view(example.Keywords));
   const auto pipeline = builder.Build();
-  // More paragraphs on each side than one stage takes, so the example's blocks are handed over
-  // in the middle of the document.
+  // Fillers longer than a step of the streaming road, so the example's blocks are handed over
+  // in the middle of the document; and the example again a step after its first copy, so what
+  // it defines comes a step after the first copy's uses.
   std::string filler;
-  for (int i = 0; i < 100; ++i) filler += "filler text\n\n";
-  for (const std::string& text : {example.Markdown, filler + example.Markdown + "\n\n" + filler}) {
+  for (int i = 0; i < 1500; ++i) filler += "filler text\n\n";
+  for (const std::string& text : {example.Markdown, filler + example.Markdown + "\n\n" + filler,
+                                  example.Markdown + "\n\n" + filler + example.Markdown}) {
     const std::string whole = Zarodor::Markdown::ToHtml(
         *Zarodor::Parsers::MarkdownParser::Parse(text, pipeline), pipeline);
     EXPECT_TRUE(Zarodor::Markdown::ToHtml(text, pipeline) == whole) << "Markdown:\n" << text;
+    EXPECT_TRUE(ThroughStreamingWriter(text, pipeline) == whole) << "Markdown:\n" << text;
   }
 }
 
