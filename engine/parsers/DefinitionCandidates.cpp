@@ -17,6 +17,20 @@ bool IsEscaped(std::string_view source, std::size_t at) {
   return backslashes % 2 == 1;
 }
 
+// Whether a definition's label may open at `open`: only container marks (quote markers, list
+// markers, indents) stand before it on its line. A "]:" in code, a table or prose ("{ [key:
+// string]: any }") defines nothing, and counting it would keep every use of its label waiting.
+bool MayOpenDefinition(std::string_view source, std::size_t open) {
+  for (std::size_t at = open; at-- > 0;) {
+    const char c = source[at];
+    if (c == '\n' || c == '\r') return true;
+    const bool containerMark = c == ' ' || c == '\t' || c == '>' || c == '-' || c == '+' ||
+                               c == '*' || c == '.' || c == ')' || (c >= '0' && c <= '9');
+    if (!containerMark) return false;
+  }
+  return true;
+}
+
 // From `position` on, or never (npos).
 bool AtOrAfter(std::size_t last, std::size_t position) {
   return last != std::string_view::npos && last >= position;
@@ -34,6 +48,7 @@ DefinitionCandidates::DefinitionCandidates(std::string_view source) {
     if (source[close + 1] != ':' || IsEscaped(source, close)) continue;
     const std::size_t start = LabelStart(source, close);
     if (start == NoLabel) continue;
+    if (start != std::string_view::npos && !MayOpenDefinition(source, start - 1)) continue;
     if (start == std::string_view::npos) {
       lastMatchingAll_ = close;
     } else {

@@ -28,6 +28,14 @@ TEST(DefinitionCandidatesTest, ALabelMayBeDefinedOnlyWhereAnEqualOneMayEnd) {
       {"List[Node]]:\n", "node", 0, false},  // no label ends at "]]:"
       {"[a\\]b]: /u\n", "a\\]b", 0, true},   // an escaped bracket in the label
       {"text [foo] and more\n", "foo", 0, false},
+      // Only container marks may stand before a definition's label on its line.
+      {"  [foo]: /u\n", "foo", 0, true},
+      {"> - 1. [foo]: /u\n", "foo", 0, true},
+      {"10) [foo]: /u\n", "foo", 0, true},
+      {"x\n\t*\t[foo]: /u\n", "foo", 0, true},
+      {"{ [key: string]: any }\n", "key: string", 0, false},
+      {"see [foo]: it\n", "foo", 0, false},
+      {"`[foo]: /u`\n", "foo", 0, false},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.Source);
