@@ -12,7 +12,8 @@ namespace Zarodor::Parsers {
 
 /// Where in a source the link reference definitions may stand, read once from its bytes before
 /// any block is parsed: every "]:" with the label that may end there, by a coarse key of that
-/// label. A label's key is its full case folding without ASCII white space and '>' (the quote
+/// label, where only container marks (indents, quote and list markers) stand before the label on
+/// its line. A label's key is its full case folding without ASCII white space and '>' (the quote
 /// markers of a label's later lines); a "]:" without a label before it matches every label. Two
 /// labels that the definitions' dictionary takes as equal thus have equal keys, and a label whose
 /// key has no "]:" at or after a place can be defined by no line from there on.
