@@ -145,7 +145,8 @@ Arena::Arena(Arena&& other) noexcept
       limit_(std::exchange(other.limit_, 0)),
       blocks_(std::exchange(other.blocks_, nullptr)),
       lastDestructor_(std::exchange(other.lastDestructor_, nullptr)),
-      nextBlockSize_(std::exchange(other.nextBlockSize_, FirstBlockSize)),
+      nextBlockSize_(std::exchange(other.nextBlockSize_, other.firstBlockSize_)),
+      firstBlockSize_(other.firstBlockSize_),
       reservedBytes_(std::exchange(other.reservedBytes_, 0)) {
   TakeRecycled(other);
 }
@@ -162,7 +163,8 @@ Arena& Arena::operator=(Arena&& other) noexcept {
     limit_ = std::exchange(other.limit_, 0);
     blocks_ = std::exchange(other.blocks_, nullptr);
     lastDestructor_ = std::exchange(other.lastDestructor_, nullptr);
-    nextBlockSize_ = std::exchange(other.nextBlockSize_, FirstBlockSize);
+    nextBlockSize_ = std::exchange(other.nextBlockSize_, other.firstBlockSize_);
+    firstBlockSize_ = other.firstBlockSize_;
     reservedBytes_ = std::exchange(other.reservedBytes_, 0);
     TakeRecycled(other);
   }
@@ -255,7 +257,7 @@ void Arena::Release() noexcept {
   blocks_ = nullptr;
   cursor_ = 0;
   limit_ = 0;
-  nextBlockSize_ = FirstBlockSize;
+  nextBlockSize_ = firstBlockSize_;
   reservedBytes_ = 0;
 }
 

@@ -48,6 +48,10 @@ class Arena {
 
   /// No memory is taken until the first allocation.
   Arena() noexcept = default;
+  /// An arena whose first block holds `firstBlockSize` bytes (a power of two, at least 64; those
+  /// below `FirstBlockSize` come from the heap), for one that mostly stays small.
+  explicit Arena(std::size_t firstBlockSize) noexcept
+      : nextBlockSize_(firstBlockSize), firstBlockSize_(firstBlockSize) {}
   ~Arena();
 
   Arena(const Arena&) = delete;
@@ -136,6 +140,13 @@ class Arena {
   /// each round reuses memory that is still in the cache. Nothing made before may be used again.
   void Clear() noexcept;
 
+  /// Destroys every object and gives every block back, as the destructor does; the arena is
+  /// then empty and may be used again.
+  void Reset() noexcept { Release(); }
+
+  /// Where the next allocation would begin: it moves whenever the arena hands out memory.
+  std::uintptr_t Position() const noexcept { return cursor_; }
+
   /// Total bytes of the blocks taken from the system so far (for diagnostics and tests).
   std::size_t ReservedBytes() const noexcept { return reservedBytes_; }
 
@@ -187,6 +198,7 @@ class Arena {
   DestructorRecord* lastDestructor_ = nullptr;
   RecycledChunk* recycled_[RecycleClasses] = {};
   std::size_t nextBlockSize_ = FirstBlockSize;
+  std::size_t firstBlockSize_ = FirstBlockSize;
   std::size_t reservedBytes_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,25 +40,31 @@ class MarkdownDocument : public ContainerBlock {
   }
 
   /// Constructs a block owned by the document in the arena its blocks come from now: the
-  /// document's own, unless the parse gave the blocks of a stretch of lines an arena of their own
-  /// (`StartBlockArena`). What the block takes later (its lines, its children's array, its
+  /// document's own, unless the parse gave each top-level block an arena of its own
+  /// (`StartBlockArenas`). What the block takes later (its lines, its children's array, its
   /// events) comes from there too.
   template <class T, class... A>
   T* NewBlock(A&&... args) {
-    return blockArena_->New<T>(std::forward<A>(args)...);
+    if (blockArenas_.Switching() && Count() != blockArenas_.Children()) [[unlikely]] {
+      blockArenas_.Next(Count());
+    }
+    return blockArenas_.Current().New<T>(std::forward<A>(args)...);
   }
 
-  /// Makes the blocks from now on in an arena of their own; returns its number (from 0).
-  std::size_t StartBlockArena() {
-    blockArenas_.push_back(std::make_unique<Helpers::Arena>());
-    blockArena_ = blockArenas_.back().get();
-    return blockArenas_.size() - 1;
-  }
-  /// The arena the blocks come from now.
-  const Helpers::Arena& BlockArena() const noexcept { return *blockArena_; }
-  /// Destroys the block arena `number` with every block in it, which no tree may reach any more
-  /// (the document's children may still point there, but are read no more). Not the current one.
-  void ReleaseBlockArena(std::size_t number) noexcept { blockArenas_[number].reset(); }
+  /// From now on, the blocks made while the document has a given number of children come from
+  /// an arena of their own, which serves only the last two children and the next one: so the
+  /// memory of a top-level block written is given back with `ReleaseBlockArenasBefore`, while a
+  /// block that waits keeps only the few arenas it holds part of (`PinBlockArenas`).
+  void StartBlockArenas() { blockArenas_.Start(); }
+  /// Keeps the arenas that hold part of the child at `child` until `UnpinBlockArenas(child)`.
+  void PinBlockArenas(int child) { blockArenas_.Pin(child); }
+  void UnpinBlockArenas(int child) noexcept { blockArenas_.Unpin(child); }
+  /// Destroys the arenas that hold nothing of the children from `child` on, but those pinned
+  /// and the current one. No tree may reach their blocks any more (the document's children may
+  /// still point there, but are read no more).
+  void ReleaseBlockArenasBefore(int child) noexcept { blockArenas_.ReleaseBefore(child); }
+  /// The bytes the block arenas alive hold (for diagnostics and tests).
+  std::size_t BlockArenaBytes() const noexcept { return blockArenas_.ReservedBytes(); }
 
   /// Copies `text` into the document (followed by a '\0').
   std::string_view CopyString(std::string_view text) { return arena_.CopyString(text); }
@@ -116,8 +123,53 @@ class MarkdownDocument : public ContainerBlock {
   std::string ownedSource_;
   std::string_view sourceText_;
   Helpers::Arena arena_;
-  std::vector<std::unique_ptr<Helpers::Arena>> blockArenas_;
-  Helpers::Arena* blockArena_ = &arena_;
+
+  // The arenas of `StartBlockArenas`, by the number of children the document had when each
+  // began; before that, the document's own arena.
+  class BlockArenas {
+   public:
+    explicit BlockArenas(Helpers::Arena& own) noexcept : current_(&own) {}
+    bool Switching() const noexcept { return switching_; }
+    int Children() const noexcept { return children_; }
+    Helpers::Arena& Current() const noexcept { return *current_; }
+    void Start() {
+      spare_.reserve(SpareLimit);
+      switching_ = true;
+      children_ = -1;
+    }
+    void Next(int children);
+    void Pin(int child) { pinned_.insert(child); }
+    void Unpin(int child) noexcept;
+    void ReleaseBefore(int child) noexcept;
+    std::size_t ReservedBytes() const noexcept;
+
+   private:
+    // Most top-level blocks take a few hundred bytes.
+    static constexpr std::size_t FirstBlockSize = 1024;
+    // Arenas emptied and kept for the next blocks, with their block when it is no larger.
+    static constexpr std::size_t SpareLimit = 16;
+    static constexpr std::size_t SpareBytes = 8 * 1024;
+    struct Record {
+      std::unique_ptr<Helpers::Arena> Arena;  // null once released
+      int Children;
+    };
+    // The first record that may serve the child at `child`.
+    std::size_t FirstServing(int child) const noexcept;
+    // Whether a child that `record` serves is pinned.
+    bool Pinned(const Record& record) const noexcept;
+    void Release(Record& record) noexcept;
+
+    std::vector<Record> records_;  // in order; released ones are dropped now and then
+    std::size_t examined_ = 0;     // records before this one were released or pinned
+    std::size_t released_ = 0;     // released records not dropped yet
+    std::vector<std::unique_ptr<Helpers::Arena>> spare_;
+    std::set<int> pinned_;
+    Helpers::Arena* current_;
+    std::uintptr_t startedAt_ = 0;  // the current arena's position when it began
+    int children_ = 0;
+    bool switching_ = false;
+  };
+  BlockArenas blockArenas_{arena_};
   mutable std::uint64_t missedDefinitionLookups_ = 0;
   const LaterDefinitions* laterDefinitions_ = nullptr;
 };
