@@ -13,6 +13,7 @@
 #include "engine/Markdown.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/helpers/LineReader.h"
+#include "engine/helpers/StringLine.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/BlockParser.h"
 #include "engine/parsers/BlockProcessor.h"
@@ -222,7 +223,7 @@ class Stages {
   // and `missed` tells whether it looked up a definition that is not there (yet). A top-level
   // block holding such a leaf waits until every definition is known, and then its leaves are
   // parsed again (it is written whole), so they keep their lines until the block is settled;
-  // the leaves of any other block give their lines back then, for the next blocks' lines.
+  // the leaves of any other block give their large line arrays back then.
   void LeafParsedEarly(Syntax::LeafBlock& leaf, int top, bool missed) {
     if (top != currentTop_) SettleTop();
     currentTop_ = top;
@@ -375,6 +376,8 @@ class Stages {
         const Block* child = children[static_cast<std::size_t>(next)];
         if (!IsKept(child)) continue;
         if (next > run) HandOverRun(container, run, next);
+        // Written last: the arenas that hold part of it stay (on the streaming road).
+        document_.PinBlockArenas(next);
         steppedOver_.push_back(SteppedOver{child, next});
         run = next + 1;
       }
@@ -408,20 +411,31 @@ class Stages {
     return true;
   }
 
-  // The leaves of the top-level block parsed early last are all done: it waits, or their lines
-  // go back.
+  // The leaves of the top-level block parsed early last are all done: it waits, or their large
+  // line arrays go back.
   void SettleTop() {
     if (currentWaits_) {
       settledWaiting_.push_back(currentTop_);
       waiting_.push_back(currentTop_);
       waitingBlocks_.push_back(WaitingBlock{currentLeaves_, std::move(currentLabels_)});
     } else {
-      for (Syntax::LeafBlock* leaf : currentLeaves_) leaf->Lines.Release();
+      ReleaseLargeLines(currentLeaves_);
     }
     currentLeaves_.clear();
     currentLabels_.clear();
     currentWaits_ = false;
     currentTop_ = -1;
+  }
+
+  // The line arrays of settled leaves that are large enough to give their pages back go now.
+  // The smaller ones would only wait in their block arena's free list, where the next leaves
+  // rarely find them (the block phase is in a newer arena by then), and go with the arena.
+  static void ReleaseLargeLines(std::span<Syntax::LeafBlock* const> leaves) noexcept {
+    static constexpr std::size_t LargeLinesBytes = 64 * 1024;
+    for (Syntax::LeafBlock* leaf : leaves) {
+      const auto capacity = static_cast<std::size_t>(leaf->Lines.Capacity());
+      if (capacity * sizeof(Helpers::StringLine) >= LargeLinesBytes) leaf->Lines.Release();
+    }
   }
 
   void HandOverRun(ContainerBlock& container, int from, int to) {
@@ -779,7 +793,8 @@ void WriteFinalWaiting(MarkdownDocument& document, Stages& stages,
 void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlineProcessor& inlines,
                   Stages& stages, const MarkdownParser::WaitingFinal* waitingFinal) {
   inlines.SetKeepsLeafLines(true);
-  // Each leaf gives its lines back once its top-level block is settled, soon after it closed.
+  // A leaf's lines go with its block arena, soon after it closed (a large array once its block
+  // is settled): no copy to shrink them.
   blocks.SetLineGroupsShrink(false);
   document.StartBlockArenas();
   RaiseBegin(document, inlines);

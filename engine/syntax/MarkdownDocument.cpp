@@ -1,6 +1,7 @@
 #include "engine/syntax/MarkdownDocument.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Zarodor::Syntax {
 
@@ -15,43 +16,42 @@ MarkdownDocument::MarkdownDocument() : ContainerBlock(nullptr) {
 // themselves, so this is one flat loop.
 MarkdownDocument::~MarkdownDocument() = default;
 
+// A block made while the document has `children` children is the next child, or part of the
+// open one or of the one before the definitions' group: so an arena serves the children from
+// two before the fewest it saw to the most it saw (less one when they were added since).
 void MarkdownDocument::BlockArenas::Next(int children) {
-  children_ = children;
-  // An arena that took nothing yet serves the new count as well.
-  if (!records_.empty() && current_->Position() == startedAt_) {
-    records_.back().Children = children;
-    return;
+  if (!records_.empty()) {
+    records_.back().First = fewest_ - 2;
+    records_.back().Last = std::max(children - 1, most_);
   }
+  fewest_ = children;
+  most_ = children;
   std::unique_ptr<Helpers::Arena> arena;
-  if (spare_.empty()) {
-    arena = std::make_unique<Helpers::Arena>(FirstBlockSize);
+  if (spareArenas_.empty()) {
+    arena = std::make_unique<Helpers::Arena>(spareBlocks_);
   } else {
-    arena = std::move(spare_.back());
-    spare_.pop_back();
+    arena = std::move(spareArenas_.back());
+    spareArenas_.pop_back();
   }
   current_ = arena.get();
-  startedAt_ = current_->Position();
-  records_.push_back(Record{std::move(arena), children});
+  records_.push_back(Record{std::move(arena), children - 2, std::numeric_limits<int>::max()});
 }
 
 std::size_t MarkdownDocument::BlockArenas::FirstServing(int child) const noexcept {
   const auto found =
       std::lower_bound(records_.begin(), records_.end(), child,
-                       [](const Record& record, int wanted) { return record.Children < wanted; });
+                       [](const Record& record, int wanted) { return record.Last < wanted; });
   return static_cast<std::size_t>(found - records_.begin());
 }
 
-// An arena begun with `children` children serves the children from `children - 2` (the one that
-// was open, or the one before the definitions' group) to `children` (the next one).
 bool MarkdownDocument::BlockArenas::Pinned(const Record& record) const noexcept {
-  const auto pin = pinned_.lower_bound(record.Children - 2);
-  return pin != pinned_.end() && *pin <= record.Children;
+  const auto pin = pinned_.lower_bound(record.First);
+  return pin != pinned_.end() && *pin <= record.Last;
 }
 
 void MarkdownDocument::BlockArenas::Unpin(int child) noexcept {
   pinned_.erase(child);
-  for (std::size_t k = FirstServing(child); k < examined_ && records_[k].Children <= child + 2;
-       ++k) {
+  for (std::size_t k = FirstServing(child); k < examined_ && records_[k].First <= child; ++k) {
     Record& record = records_[k];
     if (record.Arena != nullptr && !Pinned(record)) Release(record);
   }
@@ -59,7 +59,7 @@ void MarkdownDocument::BlockArenas::Unpin(int child) noexcept {
 
 void MarkdownDocument::BlockArenas::ReleaseBefore(int child) noexcept {
   // The last record is the current arena's.
-  for (; examined_ + 1 < records_.size() && records_[examined_].Children < child; ++examined_) {
+  for (; examined_ + 1 < records_.size() && records_[examined_].Last < child; ++examined_) {
     Record& record = records_[examined_];
     if (record.Arena != nullptr && !Pinned(record)) Release(record);
   }
@@ -74,10 +74,10 @@ void MarkdownDocument::BlockArenas::ReleaseBefore(int child) noexcept {
 }
 
 void MarkdownDocument::BlockArenas::Release(Record& record) noexcept {
-  // A small arena kept for the next blocks keeps its block too: no trip to the heap for them.
-  if (spare_.size() < SpareLimit && record.Arena->ReservedBytes() <= SpareBytes) {
-    record.Arena->Clear();
-    spare_.push_back(std::move(record.Arena));
+  // The emptied arena serves a later stretch; the room for them was taken at the start.
+  if (spareArenas_.size() < SpareArenas) {
+    record.Arena->Reset();
+    spareArenas_.push_back(std::move(record.Arena));
   }
   record.Arena.reset();
   ++released_;

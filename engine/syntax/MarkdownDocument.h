@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,22 +41,23 @@ class MarkdownDocument : public ContainerBlock {
   }
 
   /// Constructs a block owned by the document in the arena its blocks come from now: the
-  /// document's own, unless the parse gave each top-level block an arena of its own
+  /// document's own, unless the parse gave each stretch of top-level blocks an arena of its own
   /// (`StartBlockArenas`). What the block takes later (its lines, its children's array, its
   /// events) comes from there too.
   template <class T, class... A>
   T* NewBlock(A&&... args) {
-    if (blockArenas_.Switching() && Count() != blockArenas_.Children()) [[unlikely]] {
-      blockArenas_.Next(Count());
+    if (Count() != blockArenas_.SeenChildren()) [[unlikely]] {
+      blockArenas_.AtChildren(Count());
     }
     return blockArenas_.Current().New<T>(std::forward<A>(args)...);
   }
 
-  /// From now on, the blocks made while the document has a given number of children come from
-  /// an arena of their own, which serves only the last two children and the next one: so the
-  /// memory of a top-level block written is given back with `ReleaseBlockArenasBefore`, while a
-  /// block that waits keeps only the few arenas it holds part of (`PinBlockArenas`).
-  void StartBlockArenas() { blockArenas_.Start(); }
+  /// From now on, the blocks of each stretch of top-level blocks (a few dozen kilobytes of them)
+  /// come from an arena of its own, which serves the children made while it was current and the
+  /// two before (the one open, or the one before the definitions' group): so the memory of the
+  /// top-level blocks written is given back with `ReleaseBlockArenasBefore`, while a block that
+  /// waits keeps only the few arenas it holds part of (`PinBlockArenas`).
+  void StartBlockArenas() { blockArenas_.Start(Count()); }
   /// Keeps the arenas that hold part of the child at `child` until `UnpinBlockArenas(child)`.
   void PinBlockArenas(int child) { blockArenas_.Pin(child); }
   void UnpinBlockArenas(int child) noexcept { blockArenas_.Unpin(child); }
@@ -124,34 +126,54 @@ class MarkdownDocument : public ContainerBlock {
   std::string_view sourceText_;
   Helpers::Arena arena_;
 
-  // The arenas of `StartBlockArenas`, by the number of children the document had when each
-  // began; before that, the document's own arena.
+  // The arenas of `StartBlockArenas`, one per stretch of top-level blocks, each known by the
+  // numbers of children the document had while it was current; before that, the document's own
+  // arena.
   class BlockArenas {
    public:
     explicit BlockArenas(Helpers::Arena& own) noexcept : current_(&own) {}
-    bool Switching() const noexcept { return switching_; }
-    int Children() const noexcept { return children_; }
+    // The number of children the document had when the last block was made.
+    int SeenChildren() const noexcept { return seenChildren_; }
     Helpers::Arena& Current() const noexcept { return *current_; }
-    void Start() {
-      spare_.reserve(SpareLimit);
-      switching_ = true;
-      children_ = -1;
+    void Start(int children) {
+      spareArenas_.reserve(SpareArenas);
+      seenChildren_ = children;
+      Next(children);
     }
-    void Next(int children);
+    // The document has `children` children now, another number than when the last block was
+    // made (a child was added, or one was removed): a full arena gives way to a new one.
+    void AtChildren(int children) {
+      seenChildren_ = children;
+      if (records_.empty()) return;
+      if (current_->ReservedBytes() >= StretchBytes && current_->Room() < RoomLeft) {
+        Next(children);
+        return;
+      }
+      fewest_ = std::min(fewest_, children);
+      most_ = std::max(most_, children);
+    }
     void Pin(int child) { pinned_.insert(child); }
     void Unpin(int child) noexcept;
     void ReleaseBefore(int child) noexcept;
     std::size_t ReservedBytes() const noexcept;
 
    private:
-    // Most top-level blocks take a few hundred bytes.
-    static constexpr std::size_t FirstBlockSize = 1024;
-    // Arenas emptied and kept for the next blocks, with their block when it is no larger.
-    static constexpr std::size_t SpareLimit = 16;
-    static constexpr std::size_t SpareBytes = 8 * 1024;
+    // The memory of a stretch of top-level blocks comes in blocks of `ChunkBytes`, from
+    // `spareBlocks_` (no lock, and memory the last stretches used). A new stretch begins at the
+    // first top-level block once its arena took `StretchBytes` and has little room left in its
+    // block: a few dozen small blocks, so that a block that waits keeps little besides itself,
+    // and the switch costs nothing next to the blocks.
+    static constexpr std::size_t ChunkBytes = 8 * 1024;
+    static constexpr std::size_t StretchBytes = 2 * ChunkBytes;
+    static constexpr std::size_t RoomLeft = ChunkBytes / 4;
+    // Emptied arenas kept for the next stretches.
+    static constexpr std::size_t SpareArenas = 8;
+
+    void Next(int children);
     struct Record {
       std::unique_ptr<Helpers::Arena> Arena;  // null once released
-      int Children;
+      int First;                              // the first child it serves
+      int Last;                               // the last one, once it is no longer current
     };
     // The first record that may serve the child at `child`.
     std::size_t FirstServing(int child) const noexcept;
@@ -159,15 +181,18 @@ class MarkdownDocument : public ContainerBlock {
     bool Pinned(const Record& record) const noexcept;
     void Release(Record& record) noexcept;
 
-    std::vector<Record> records_;  // in order; released ones are dropped now and then
-    std::size_t examined_ = 0;     // records before this one were released or pinned
-    std::size_t released_ = 0;     // released records not dropped yet
-    std::vector<std::unique_ptr<Helpers::Arena>> spare_;
+    std::size_t examined_ = 0;  // records before this one were released or pinned
+    std::size_t released_ = 0;  // released records not dropped yet
     std::set<int> pinned_;
+    // Declared before the arenas that give their blocks back to it.
+    Helpers::ArenaSpareBlocks spareBlocks_{ChunkBytes};
+    std::vector<Record> records_;  // in order; released ones are dropped now and then
+    std::vector<std::unique_ptr<Helpers::Arena>> spareArenas_;  // emptied, for the next stretches
     Helpers::Arena* current_;
-    std::uintptr_t startedAt_ = 0;  // the current arena's position when it began
-    int children_ = 0;
-    bool switching_ = false;
+    int seenChildren_ = 0;
+    // The fewest and most children the document had while the current arena made blocks.
+    int fewest_ = 0;
+    int most_ = 0;
   };
   BlockArenas blockArenas_{arena_};
   mutable std::uint64_t missedDefinitionLookups_ = 0;
