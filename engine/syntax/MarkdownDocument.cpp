@@ -16,6 +16,11 @@ MarkdownDocument::MarkdownDocument() : ContainerBlock(nullptr) {
 // themselves, so this is one flat loop.
 MarkdownDocument::~MarkdownDocument() = default;
 
+void MarkdownDocument::BlockArenas::SawFewer(int children) noexcept {
+  fewest_ = std::min(fewest_, children);
+  most_ = std::max(most_, seenChildren_);
+}
+
 // A block made while the document has `children` children is the next child, or part of the
 // open one or of the one before the definitions' group: so an arena serves the children from
 // two before the fewest it saw to the most it saw (less one when they were added since).

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -138,19 +138,18 @@ class MarkdownDocument : public ContainerBlock {
     void Start(int children) {
       spareArenas_.reserve(SpareArenas);
       seenChildren_ = children;
+      stretchBytes_ = ChunkBytes;
       Next(children);
     }
     // The document has `children` children now, another number than when the last block was
     // made (a child was added, or one was removed): a full arena gives way to a new one.
     void AtChildren(int children) {
+      if (children < seenChildren_) [[unlikely]]
+        SawFewer(children);
       seenChildren_ = children;
-      if (records_.empty()) return;
-      if (current_->ReservedBytes() >= StretchBytes && current_->Room() < RoomLeft) {
+      if (current_->ReservedBytes() >= stretchBytes_ && current_->Room() < RoomLeft) [[unlikely]] {
         Next(children);
-        return;
       }
-      fewest_ = std::min(fewest_, children);
-      most_ = std::max(most_, children);
     }
     void Pin(int child) { pinned_.insert(child); }
     void Unpin(int child) noexcept;
@@ -160,16 +159,17 @@ class MarkdownDocument : public ContainerBlock {
    private:
     // The memory of a stretch of top-level blocks comes in blocks of `ChunkBytes`, from
     // `spareBlocks_` (no lock, and memory the last stretches used). A new stretch begins at the
-    // first top-level block once its arena took `StretchBytes` and has little room left in its
-    // block: a few dozen small blocks, so that a block that waits keeps little besides itself,
-    // and the switch costs nothing next to the blocks.
-    static constexpr std::size_t ChunkBytes = 8 * 1024;
-    static constexpr std::size_t StretchBytes = 2 * ChunkBytes;
+    // first top-level block once its arena has less than `RoomLeft` left in its block: a few
+    // dozen small blocks, so that a block that waits keeps little besides itself, and the
+    // switch costs nothing next to the blocks.
+    static constexpr std::size_t ChunkBytes = 16 * 1024;
     static constexpr std::size_t RoomLeft = ChunkBytes / 4;
     // Emptied arenas kept for the next stretches.
     static constexpr std::size_t SpareArenas = 8;
 
     void Next(int children);
+    // A child was removed: the current arena may serve children before those it began with.
+    void SawFewer(int children) noexcept;
     struct Record {
       std::unique_ptr<Helpers::Arena> Arena;  // null once released
       int First;                              // the first child it serves
@@ -190,9 +190,12 @@ class MarkdownDocument : public ContainerBlock {
     std::vector<std::unique_ptr<Helpers::Arena>> spareArenas_;  // emptied, for the next stretches
     Helpers::Arena* current_;
     int seenChildren_ = 0;
-    // The fewest and most children the document had while the current arena made blocks.
+    // The fewest and most children the document had while the current arena made blocks, once
+    // a child was removed.
     int fewest_ = 0;
     int most_ = 0;
+    // The least an arena takes before it gives way (none gives way before `Start`).
+    std::size_t stretchBytes_ = std::numeric_limits<std::size_t>::max();
   };
   BlockArenas blockArenas_{arena_};
   mutable std::uint64_t missedDefinitionLookups_ = 0;
