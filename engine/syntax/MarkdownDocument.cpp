@@ -39,6 +39,8 @@ void MarkdownDocument::BlockArenas::Next(int children) {
     spareArenas_.pop_back();
   }
   current_ = arena.get();
+  // Its first block now, so that its room tells how full it is.
+  current_->Allocate(1, 1);
   records_.push_back(Record{std::move(arena), children - 2, std::numeric_limits<int>::max()});
 }
 

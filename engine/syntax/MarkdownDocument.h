@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -138,7 +137,7 @@ class MarkdownDocument : public ContainerBlock {
     void Start(int children) {
       spareArenas_.reserve(SpareArenas);
       seenChildren_ = children;
-      stretchBytes_ = ChunkBytes;
+      roomLeft_ = ChunkBytes / 4;
       Next(children);
     }
     // The document has `children` children now, another number than when the last block was
@@ -147,9 +146,8 @@ class MarkdownDocument : public ContainerBlock {
       if (children < seenChildren_) [[unlikely]]
         SawFewer(children);
       seenChildren_ = children;
-      if (current_->ReservedBytes() >= stretchBytes_ && current_->Room() < RoomLeft) [[unlikely]] {
+      if (current_->Room() < roomLeft_) [[unlikely]]
         Next(children);
-      }
     }
     void Pin(int child) { pinned_.insert(child); }
     void Unpin(int child) noexcept;
@@ -159,11 +157,10 @@ class MarkdownDocument : public ContainerBlock {
    private:
     // The memory of a stretch of top-level blocks comes in blocks of `ChunkBytes`, from
     // `spareBlocks_` (no lock, and memory the last stretches used). A new stretch begins at the
-    // first top-level block once its arena has less than `RoomLeft` left in its block: a few
+    // first top-level block once its arena has less than a quarter of its block left: a few
     // dozen small blocks, so that a block that waits keeps little besides itself, and the
     // switch costs nothing next to the blocks.
     static constexpr std::size_t ChunkBytes = 16 * 1024;
-    static constexpr std::size_t RoomLeft = ChunkBytes / 4;
     // Emptied arenas kept for the next stretches.
     static constexpr std::size_t SpareArenas = 8;
 
@@ -194,8 +191,8 @@ class MarkdownDocument : public ContainerBlock {
     // a child was removed.
     int fewest_ = 0;
     int most_ = 0;
-    // The least an arena takes before it gives way (none gives way before `Start`).
-    std::size_t stretchBytes_ = std::numeric_limits<std::size_t>::max();
+    // An arena with less room than this left in its block gives way (none before `Start`).
+    std::size_t roomLeft_ = 0;
   };
   BlockArenas blockArenas_{arena_};
   mutable std::uint64_t missedDefinitionLookups_ = 0;
