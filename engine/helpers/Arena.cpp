@@ -138,14 +138,43 @@ class BlockPool {
 
 }  // namespace
 
+ArenaSpareBlocks::~ArenaSpareBlocks() {
+  while (void* block = Take()) BlockPool::Instance().Give(block, blockSize_);
+}
+
 Arena::~Arena() { Release(); }
+
+// Under AddressSanitizer no block is kept aside, so the sanitizer sees each arena's lifetime.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool KeepsSpareBlocks = false;
+#else
+constexpr bool KeepsSpareBlocks = true;
+#endif
+
+void* Arena::TakeBlock(std::size_t size) {
+  if (KeepsSpareBlocks && spares_ != nullptr && size == spares_->BlockSize()) {
+    if (void* block = spares_->Take()) return block;
+  }
+  return BlockPool::Instance().Take(size);
+}
+
+void Arena::GiveBlock(BlockHeader* block) noexcept {
+  if (KeepsSpareBlocks && spares_ != nullptr && block->size == spares_->BlockSize()) {
+    spares_->Give(block);
+  } else {
+    BlockPool::Instance().Give(block, block->size);
+  }
+}
 
 Arena::Arena(Arena&& other) noexcept
     : cursor_(std::exchange(other.cursor_, 0)),
       limit_(std::exchange(other.limit_, 0)),
       blocks_(std::exchange(other.blocks_, nullptr)),
       lastDestructor_(std::exchange(other.lastDestructor_, nullptr)),
-      nextBlockSize_(std::exchange(other.nextBlockSize_, FirstBlockSize)),
+      nextBlockSize_(std::exchange(other.nextBlockSize_, other.firstBlockSize_)),
+      firstBlockSize_(other.firstBlockSize_),
+      maxBlockSize_(other.maxBlockSize_),
+      spares_(other.spares_),
       reservedBytes_(std::exchange(other.reservedBytes_, 0)) {
   TakeRecycled(other);
 }
@@ -162,7 +191,10 @@ Arena& Arena::operator=(Arena&& other) noexcept {
     limit_ = std::exchange(other.limit_, 0);
     blocks_ = std::exchange(other.blocks_, nullptr);
     lastDestructor_ = std::exchange(other.lastDestructor_, nullptr);
-    nextBlockSize_ = std::exchange(other.nextBlockSize_, FirstBlockSize);
+    nextBlockSize_ = std::exchange(other.nextBlockSize_, other.firstBlockSize_);
+    firstBlockSize_ = other.firstBlockSize_;
+    maxBlockSize_ = other.maxBlockSize_;
+    spares_ = other.spares_;
     reservedBytes_ = std::exchange(other.reservedBytes_, 0);
     TakeRecycled(other);
   }
@@ -195,8 +227,8 @@ void* Arena::AllocateSlow(std::size_t size, std::size_t alignment) {
   }
 
   const std::size_t total = nextBlockSize_;
-  if (nextBlockSize_ < MaxBlockSize) nextBlockSize_ *= 2;
-  auto* block = static_cast<BlockHeader*>(BlockPool::Instance().Take(total));
+  if (nextBlockSize_ < maxBlockSize_) nextBlockSize_ *= 2;
+  auto* block = static_cast<BlockHeader*>(TakeBlock(total));
   block->next = blocks_;
   block->size = total;
   blocks_ = block;
@@ -229,7 +261,7 @@ void Arena::Clear() noexcept {
     if (current == nullptr && cursor_ > start && cursor_ <= start + block->size) {
       current = block;
     } else {
-      BlockPool::Instance().Give(block, block->size);
+      GiveBlock(block);
     }
     block = next;
   }
@@ -249,13 +281,13 @@ void Arena::Release() noexcept {
   RunDestructors();
   for (BlockHeader* block = blocks_; block != nullptr;) {
     BlockHeader* next = block->next;
-    BlockPool::Instance().Give(block, block->size);
+    GiveBlock(block);
     block = next;
   }
   blocks_ = nullptr;
   cursor_ = 0;
   limit_ = 0;
-  nextBlockSize_ = FirstBlockSize;
+  nextBlockSize_ = firstBlockSize_;
   reservedBytes_ = 0;
 }
 

@@ -18,6 +18,39 @@ namespace Zarodor::Helpers {
 template <class T>
 inline constexpr bool ArenaSkipsDestructor = false;
 
+class Arena;
+
+/// Spare blocks of one size, shared by the arenas of one owner on one thread: an arena made with
+/// it takes its blocks from here before the process-wide pool and gives them back here, so arenas
+/// that come and go often take no lock and reuse memory still in the cache. What it holds goes to
+/// the pool when it is destroyed, which must come after its arenas.
+class ArenaSpareBlocks {
+ public:
+  /// For blocks of `blockSize` bytes (a power of two, at least 64).
+  explicit ArenaSpareBlocks(std::size_t blockSize) noexcept : blockSize_(blockSize) {}
+  ~ArenaSpareBlocks();
+  ArenaSpareBlocks(const ArenaSpareBlocks&) = delete;
+  ArenaSpareBlocks& operator=(const ArenaSpareBlocks&) = delete;
+
+  std::size_t BlockSize() const noexcept { return blockSize_; }
+
+ private:
+  friend class Arena;
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  // A spare block, or null.
+  void* Take() noexcept {
+    FreeBlock* block = free_;
+    if (block != nullptr) free_ = block->next;
+    return block;
+  }
+  void Give(void* memory) noexcept { free_ = ::new (memory) FreeBlock{free_}; }
+
+  FreeBlock* free_ = nullptr;
+  const std::size_t blockSize_;
+};
+
 /// Per-document bump allocator.
 ///
 /// Memory comes from blocks that grow geometrically (first block `FirstBlockSize`, doubling up to
@@ -48,6 +81,20 @@ class Arena {
 
   /// No memory is taken until the first allocation.
   Arena() noexcept = default;
+  /// An arena whose first block holds `firstBlockSize` bytes (a power of two, at least 64; sizes
+  /// other than the standard ones come from the heap), the next ones doubling up to
+  /// `maxBlockSize`: for one that mostly stays small, or whose blocks should stay small.
+  explicit Arena(std::size_t firstBlockSize, std::size_t maxBlockSize = MaxBlockSize) noexcept
+      : nextBlockSize_(firstBlockSize),
+        firstBlockSize_(firstBlockSize),
+        maxBlockSize_(maxBlockSize) {}
+  /// An arena whose blocks all hold `spares.BlockSize()` bytes and come from `spares`, and go
+  /// back there (but those of a request too large for one).
+  explicit Arena(ArenaSpareBlocks& spares) noexcept
+      : nextBlockSize_(spares.BlockSize()),
+        firstBlockSize_(spares.BlockSize()),
+        maxBlockSize_(spares.BlockSize()),
+        spares_(&spares) {}
   ~Arena();
 
   Arena(const Arena&) = delete;
@@ -136,6 +183,13 @@ class Arena {
   /// each round reuses memory that is still in the cache. Nothing made before may be used again.
   void Clear() noexcept;
 
+  /// Destroys every object and gives every block back, as the destructor does; the arena is
+  /// then empty and may be used again.
+  void Reset() noexcept { Release(); }
+
+  /// The bytes left in the block being filled.
+  std::size_t Room() const noexcept { return limit_ - cursor_; }
+
   /// Total bytes of the blocks taken from the system so far (for diagnostics and tests).
   std::size_t ReservedBytes() const noexcept { return reservedBytes_; }
 
@@ -177,6 +231,8 @@ class Arena {
   static void ReleasePages(void* memory, std::size_t size) noexcept;
 
   void* AllocateSlow(std::size_t size, std::size_t alignment);
+  void* TakeBlock(std::size_t size);
+  void GiveBlock(BlockHeader* block) noexcept;
   void TakeRecycled(Arena& other) noexcept;
   void RunDestructors() noexcept;
   void Release() noexcept;
@@ -187,6 +243,9 @@ class Arena {
   DestructorRecord* lastDestructor_ = nullptr;
   RecycledChunk* recycled_[RecycleClasses] = {};
   std::size_t nextBlockSize_ = FirstBlockSize;
+  std::size_t firstBlockSize_ = FirstBlockSize;
+  std::size_t maxBlockSize_ = MaxBlockSize;
+  ArenaSpareBlocks* spares_ = nullptr;
   std::size_t reservedBytes_ = 0;
 };
 

@@ -7,13 +7,13 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/Markdown.h"
 #include "engine/MarkdownPipeline.h"
 #include "engine/helpers/LineReader.h"
+#include "engine/helpers/StringLine.h"
 #include "engine/helpers/ThrowHelper.h"
 #include "engine/parsers/BlockParser.h"
 #include "engine/parsers/BlockProcessor.h"
@@ -223,7 +223,7 @@ class Stages {
   // and `missed` tells whether it looked up a definition that is not there (yet). A top-level
   // block holding such a leaf waits until every definition is known, and then its leaves are
   // parsed again (it is written whole), so they keep their lines until the block is settled;
-  // the leaves of any other block give their lines back then, for the next blocks' lines.
+  // the leaves of any other block give their large line arrays back then.
   void LeafParsedEarly(Syntax::LeafBlock& leaf, int top, bool missed) {
     if (top != currentTop_) SettleTop();
     currentTop_ = top;
@@ -247,12 +247,13 @@ class Stages {
     for (; checkedFinal_ < nextWaiting_; ++checkedFinal_) {
       if (!IsFinal(document, waitingBlocks_[checkedFinal_])) return false;
     }
-    processor_.UseNodeArena(nullptr);
+    processor_.UseNodeArena(&finals_);
     const bool keeps = processor_.KeepsLeafLines();
     processor_.SetKeepsLeafLines(false);
     for (; nextFinal_ < nextWaiting_; ++nextFinal_) {
       for (Syntax::LeafBlock* leaf : waitingBlocks_[nextFinal_].Leaves) {
         processor_.ProcessInlineLeaf(leaf);
+        finalLeaves_.push_back(leaf);
       }
       waitingBlocks_[nextFinal_].Leaves.clear();
       ready.push_back(waiting_[nextFinal_]);
@@ -260,6 +261,13 @@ class Stages {
     processor_.SetKeepsLeafLines(keeps);
     processor_.UseNodeArena(&nodes_);
     return true;
+  }
+
+  // The blocks `TakeFinalWaiting` gave are written: their inlines go.
+  void FinalWritten() noexcept {
+    for (Syntax::LeafBlock* leaf : finalLeaves_) leaf->SetInline(nullptr);
+    finalLeaves_.clear();
+    finals_.Clear();
   }
 
   // Every definition is known now: the waiting leaves get their inlines again, made in the
@@ -371,6 +379,8 @@ class Stages {
         const Block* child = children[static_cast<std::size_t>(next)];
         if (!IsKept(child)) continue;
         if (next > run) HandOverRun(container, run, next);
+        // Written last: the arenas that hold part of it stay (on the streaming road).
+        document_.PinBlockArenas(next);
         steppedOver_.push_back(SteppedOver{child, next});
         run = next + 1;
       }
@@ -409,20 +419,31 @@ class Stages {
     return true;
   }
 
-  // The leaves of the top-level block parsed early last are all done: it waits, or their lines
-  // go back.
+  // The leaves of the top-level block parsed early last are all done: it waits, or their large
+  // line arrays go back.
   void SettleTop() {
     if (currentWaits_) {
       settledWaiting_.push_back(currentTop_);
       waiting_.push_back(currentTop_);
       waitingBlocks_.push_back(WaitingBlock{currentLeaves_, std::move(currentLabels_)});
     } else {
-      for (Syntax::LeafBlock* leaf : currentLeaves_) leaf->Lines.Release();
+      ReleaseLargeLines(currentLeaves_);
     }
     currentLeaves_.clear();
     currentLabels_.clear();
     currentWaits_ = false;
     currentTop_ = -1;
+  }
+
+  // The line arrays of settled leaves that are large enough to give their pages back go now.
+  // The smaller ones would only wait in their block arena's free list, where the next leaves
+  // rarely find them (the block phase is in a newer arena by then), and go with the arena.
+  static void ReleaseLargeLines(std::span<Syntax::LeafBlock* const> leaves) noexcept {
+    static constexpr std::size_t LargeLinesBytes = 64 * 1024;
+    for (Syntax::LeafBlock* leaf : leaves) {
+      const auto capacity = static_cast<std::size_t>(leaf->Lines.Capacity());
+      if (capacity * sizeof(Helpers::StringLine) >= LargeLinesBytes) leaf->Lines.Release();
+    }
   }
 
   void HandOverRun(ContainerBlock& container, int from, int to) {
@@ -449,6 +470,9 @@ class Stages {
   MarkdownDocument& document_;  // the top container
   const ProcessDocumentHandlers handlers_;
   Helpers::Arena nodes_;
+  // The inlines of the waiting blocks written as soon as they were final, and their leaves.
+  Helpers::Arena finals_;
+  std::vector<Syntax::LeafBlock*> finalLeaves_;
   std::vector<Syntax::LeafBlock*> leaves_;
   int handedOver_ = 0;
   // The kept blocks a hand-over stepped over, in order, and where they stood.
@@ -754,96 +778,23 @@ class WatchGuard {
   MarkdownDocument& document_;
 };
 
-// The block arenas of the streaming road: the blocks of each stretch of lines come from an arena
-// of their own (`MarkdownDocument::StartBlockArena`), which goes as soon as every top-level
-// block that began in or before that stretch is handed over, so that the blocks alive at any
-// time are those of a few stretches. An arena that holds part of a block written later (one
-// that waits for a definition) stays to the end.
-class BlockArenas {
- public:
-  explicit BlockArenas(MarkdownDocument& document) : document_(document) {}
-
-  // Blocks from line `firstLine` on come from a new arena.
-  void Start(int firstLine) {
-    if (!arenas_.empty()) arenas_.back().EndLine = firstLine;
-    const std::size_t number = document_.StartBlockArena();
-    arenas_.push_back(Stretch{number, std::numeric_limits<int>::max(), 0, false});
-  }
-
-  // Whether the current arena holds enough to start another.
-  bool Full() const noexcept { return document_.BlockArena().ReservedBytes() >= StretchBytes; }
-
-  // The block that began on line `line` waits: every arena since its line stays until `Unpin`
-  // with what this returns.
-  std::size_t Pin(int line) {
-    std::size_t first = arenas_.size();
-    for (std::size_t k = arenas_.size(); k-- > 0 && arenas_[k].EndLine > line;) {
-      ++arenas_[k].Pins;
-      first = k;
-    }
-    pinned_.push_back({first, arenas_.size()});
-    return pinned_.size() - 1;
-  }
-
-  // The block pinned with `pin` is written: its arenas may go.
-  void Unpin(std::size_t pin) {
-    for (std::size_t k = pinned_[pin].first; k < pinned_[pin].second; ++k) --arenas_[k].Pins;
-  }
-
-  // The top-level blocks before the first one not handed over, which began on line `line`, are
-  // gone: so are the arenas of the stretches that ended by that line.
-  void ReleaseBefore(int line) {
-    for (Stretch& stretch : arenas_) {
-      if (stretch.EndLine > line) break;
-      if (stretch.Released || stretch.Pins > 0) continue;
-      document_.ReleaseBlockArena(stretch.Number);
-      stretch.Released = true;
-    }
-  }
-
- private:
-  // A few hundred kilobytes of blocks: enough that starting an arena costs nothing, little
-  // enough that those alive stay few.
-  static constexpr std::size_t StretchBytes = 512 * 1024;
-
-  struct Stretch {
-    std::size_t Number;
-    int EndLine;  // the first line of the next stretch
-    int Pins;     // waiting blocks that hold part of it
-    bool Released;
-  };
-  MarkdownDocument& document_;
-  std::vector<Stretch> arenas_;
-  std::vector<std::pair<std::size_t, std::size_t>> pinned_;  // the arenas of each pin
-};
-
-// After a walk: the arenas of blocks found waiting stay, and those of the blocks handed over go.
-// Blocks waiting for definitions to their pins of the block arenas.
-using WaitingPins = std::unordered_map<int, std::size_t>;
-
-void ReleaseBlocks(const MarkdownDocument& document, Stages& stages, BlockArenas& arenas,
-                   WaitingPins& pins) {
-  for (const int waiting : stages.TakeSettledWaiting()) {
-    pins[waiting] = arenas.Pin(document[waiting]->Line());
-  }
-  const int first = stages.HandedOver();
-  if (first < document.Count()) arenas.ReleaseBefore(document[first]->Line());
+// After a walk: the block arenas of the blocks found waiting stay (`PinBlockArenas`), and those
+// of the blocks handed over go.
+void ReleaseBlocks(MarkdownDocument& document, Stages& stages) {
+  for (const int waiting : stages.TakeSettledWaiting()) document.PinBlockArenas(waiting);
+  document.ReleaseBlockArenasBefore(stages.HandedOver());
 }
 
 // When the blocks written as later texts are all final, their texts are written now
 // (`waitingFinal`) and their arenas may go.
-void WriteFinalWaiting(const MarkdownDocument& document, Stages& stages, BlockArenas& arenas,
-                       WaitingPins& pins, const MarkdownParser::WaitingFinal& waitingFinal) {
+void WriteFinalWaiting(MarkdownDocument& document, Stages& stages,
+                       const MarkdownParser::WaitingFinal& waitingFinal) {
   std::vector<int> ready;
   if (!stages.TakeFinalWaiting(document, ready)) return;
   waitingFinal();
-  for (const int index : ready) {
-    const auto pin = pins.find(index);
-    if (pin == pins.end()) continue;
-    arenas.Unpin(pin->second);
-    pins.erase(pin);
-  }
-  ReleaseBlocks(document, stages, arenas, pins);
+  stages.FinalWritten();
+  for (const int index : ready) document.UnpinBlockArenas(index);
+  ReleaseBlocks(document, stages);
 }
 
 // The streaming road: the block phase reads the source a step at a time, and after each step
@@ -853,18 +804,17 @@ void WriteFinalWaiting(const MarkdownDocument& document, Stages& stages, BlockAr
 void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlineProcessor& inlines,
                   Stages& stages, const MarkdownParser::WaitingFinal* waitingFinal) {
   inlines.SetKeepsLeafLines(true);
-  // Each leaf gives its lines back once its top-level block is settled, soon after it closed.
+  // A leaf's lines go with its block arena, soon after it closed (a large array once its block
+  // is settled): no copy to shrink them.
   blocks.SetLineGroupsShrink(false);
+  document.StartBlockArenas();
   RaiseBegin(document, inlines);
   InlineWalk walk(inlines, document, &stages);
   std::string_view source = document.SourceText();
   std::optional<DefinitionCandidates> candidates(std::in_place, source);
   const WatchGuard watch(document, &*candidates);
   if (waitingFinal != nullptr) stages.UseCandidates(&*candidates);
-  WaitingPins pins;
   StepStarts steps;
-  BlockArenas arenas(document);
-  arenas.Start(0);
   Helpers::LineReader reader(source);
   bool replaced = false;
   for (std::size_t from = 0; from < source.size();) {
@@ -886,9 +836,8 @@ void StreamSource(MarkdownDocument& document, BlockLineDriver& blocks, InlinePro
     // The definitions not read yet stand in the blocks from the first one not walked on.
     candidates->ReadUpTo(limit < document.Count() ? FirstUnread(*document[limit], steps) : end);
     walk.Run(limit);
-    ReleaseBlocks(document, stages, arenas, pins);
-    if (waitingFinal != nullptr) WriteFinalWaiting(document, stages, arenas, pins, *waitingFinal);
-    if (arenas.Full()) arenas.Start(blocks->LineIndex() + 1);
+    ReleaseBlocks(document, stages);
+    if (waitingFinal != nullptr) WriteFinalWaiting(document, stages, *waitingFinal);
   }
   blocks.CloseAll(/*force=*/true);
   document.LineCount = blocks->LineIndex();

@@ -75,8 +75,8 @@ class MarkdownParser {
   using BlockWaits = std::function<void(Syntax::ContainerBlock& container, int index)>;
 
   /// Told that every block given to `BlockWaits` so far holds its final inlines already (each
-  /// label it named is defined, or can be defined by no later line): the caller may write
-  /// their later texts now.
+  /// label it named is defined, or can be defined by no later line): the caller writes their
+  /// later texts now, since those inlines go once it returns.
   using WaitingFinal = std::function<void()>;
 
   /// `ParseBorrowed` for a caller that only renders the document and keeps nothing of it: the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,25 +40,32 @@ class MarkdownDocument : public ContainerBlock {
   }
 
   /// Constructs a block owned by the document in the arena its blocks come from now: the
-  /// document's own, unless the parse gave the blocks of a stretch of lines an arena of their own
-  /// (`StartBlockArena`). What the block takes later (its lines, its children's array, its
+  /// document's own, unless the parse gave each stretch of top-level blocks an arena of its own
+  /// (`StartBlockArenas`). What the block takes later (its lines, its children's array, its
   /// events) comes from there too.
   template <class T, class... A>
   T* NewBlock(A&&... args) {
-    return blockArena_->New<T>(std::forward<A>(args)...);
+    if (Count() != blockArenas_.SeenChildren()) [[unlikely]] {
+      blockArenas_.AtChildren(Count());
+    }
+    return blockArenas_.Current().New<T>(std::forward<A>(args)...);
   }
 
-  /// Makes the blocks from now on in an arena of their own; returns its number (from 0).
-  std::size_t StartBlockArena() {
-    blockArenas_.push_back(std::make_unique<Helpers::Arena>());
-    blockArena_ = blockArenas_.back().get();
-    return blockArenas_.size() - 1;
-  }
-  /// The arena the blocks come from now.
-  const Helpers::Arena& BlockArena() const noexcept { return *blockArena_; }
-  /// Destroys the block arena `number` with every block in it, which no tree may reach any more
-  /// (the document's children may still point there, but are read no more). Not the current one.
-  void ReleaseBlockArena(std::size_t number) noexcept { blockArenas_[number].reset(); }
+  /// From now on, the blocks of each stretch of top-level blocks (a few dozen kilobytes of them)
+  /// come from an arena of its own, which serves the children made while it was current and the
+  /// two before (the one open, or the one before the definitions' group): so the memory of the
+  /// top-level blocks written is given back with `ReleaseBlockArenasBefore`, while a block that
+  /// waits keeps only the few arenas it holds part of (`PinBlockArenas`).
+  void StartBlockArenas() { blockArenas_.Start(Count()); }
+  /// Keeps the arenas that hold part of the child at `child` until `UnpinBlockArenas(child)`.
+  void PinBlockArenas(int child) { blockArenas_.Pin(child); }
+  void UnpinBlockArenas(int child) noexcept { blockArenas_.Unpin(child); }
+  /// Destroys the arenas that hold nothing of the children from `child` on, but those pinned
+  /// and the current one. No tree may reach their blocks any more (the document's children may
+  /// still point there, but are read no more).
+  void ReleaseBlockArenasBefore(int child) noexcept { blockArenas_.ReleaseBefore(child); }
+  /// The bytes the block arenas alive hold (for diagnostics and tests).
+  std::size_t BlockArenaBytes() const noexcept { return blockArenas_.ReservedBytes(); }
 
   /// Copies `text` into the document (followed by a '\0').
   std::string_view CopyString(std::string_view text) { return arena_.CopyString(text); }
@@ -116,8 +124,77 @@ class MarkdownDocument : public ContainerBlock {
   std::string ownedSource_;
   std::string_view sourceText_;
   Helpers::Arena arena_;
-  std::vector<std::unique_ptr<Helpers::Arena>> blockArenas_;
-  Helpers::Arena* blockArena_ = &arena_;
+
+  // The arenas of `StartBlockArenas`, one per stretch of top-level blocks, each known by the
+  // numbers of children the document had while it was current; before that, the document's own
+  // arena.
+  class BlockArenas {
+   public:
+    explicit BlockArenas(Helpers::Arena& own) noexcept : current_(&own) {}
+    // The number of children the document had when the last block was made.
+    int SeenChildren() const noexcept { return seenChildren_; }
+    Helpers::Arena& Current() const noexcept { return *current_; }
+    void Start(int children) {
+      spareArenas_.reserve(SpareArenas);
+      seenChildren_ = children;
+      roomLeft_ = ChunkBytes / 4;
+      Next(children);
+    }
+    // The document has `children` children now, another number than when the last block was
+    // made (a child was added, or one was removed): a full arena gives way to a new one.
+    void AtChildren(int children) {
+      if (children < seenChildren_) [[unlikely]]
+        SawFewer(children);
+      seenChildren_ = children;
+      if (current_->Room() < roomLeft_) [[unlikely]]
+        Next(children);
+    }
+    void Pin(int child) { pinned_.insert(child); }
+    void Unpin(int child) noexcept;
+    void ReleaseBefore(int child) noexcept;
+    std::size_t ReservedBytes() const noexcept;
+
+   private:
+    // The memory of a stretch of top-level blocks comes in blocks of `ChunkBytes`, from
+    // `spareBlocks_` (no lock, and memory the last stretches used). A new stretch begins at the
+    // first top-level block once its arena has less than a quarter of its block left: a few
+    // dozen small blocks, so that a block that waits keeps little besides itself, and the
+    // switch costs nothing next to the blocks.
+    static constexpr std::size_t ChunkBytes = 16 * 1024;
+    // Emptied arenas kept for the next stretches.
+    static constexpr std::size_t SpareArenas = 8;
+
+    void Next(int children);
+    // A child was removed: the current arena may serve children before those it began with.
+    void SawFewer(int children) noexcept;
+    struct Record {
+      std::unique_ptr<Helpers::Arena> Arena;  // null once released
+      int First;                              // the first child it serves
+      int Last;                               // the last one, once it is no longer current
+    };
+    // The first record that may serve the child at `child`.
+    std::size_t FirstServing(int child) const noexcept;
+    // Whether a child that `record` serves is pinned.
+    bool Pinned(const Record& record) const noexcept;
+    void Release(Record& record) noexcept;
+
+    std::size_t examined_ = 0;  // records before this one were released or pinned
+    std::size_t released_ = 0;  // released records not dropped yet
+    std::set<int> pinned_;
+    // Declared before the arenas that give their blocks back to it.
+    Helpers::ArenaSpareBlocks spareBlocks_{ChunkBytes};
+    std::vector<Record> records_;  // in order; released ones are dropped now and then
+    std::vector<std::unique_ptr<Helpers::Arena>> spareArenas_;  // emptied, for the next stretches
+    Helpers::Arena* current_;
+    int seenChildren_ = 0;
+    // The fewest and most children the document had while the current arena made blocks, once
+    // a child was removed.
+    int fewest_ = 0;
+    int most_ = 0;
+    // An arena with less room than this left in its block gives way (none before `Start`).
+    std::size_t roomLeft_ = 0;
+  };
+  BlockArenas blockArenas_{arena_};
   mutable std::uint64_t missedDefinitionLookups_ = 0;
   const LaterDefinitions* laterDefinitions_ = nullptr;
 };

@@ -463,6 +463,44 @@ TEST(MarkdownParserTest, StagedParseHandsAKeptBlockOverLast) {
   }
 }
 
+// On the streaming road too a block kept to the end is whole when it goes, last: the memory of
+// the blocks around it goes as they are written, but not its own.
+TEST(MarkdownParserTest, StreamingKeepsTheBlockKeptToTheEnd) {
+  // Halfway through many paragraphs, over many steps, one keeps the next to the end.
+  std::string text;
+  for (int i = 0; i < 20000; i++) {
+    if (i == 10000) text += "%\n\nkept paragraph\n\n";
+    text += "p" + std::to_string(i) + "\n\n";
+  }
+  TestPipeline plain;
+  Block* keptBlock = nullptr;
+  plain.Builder.InlineParsers.Add(
+      std::make_unique<ActionParser>(U'%', [&](InlineProcessor& inlines, StringSlice&) {
+        keptBlock = (*inlines.Document())[10001];
+        inlines.KeepBlockToEnd(*keptBlock);
+        return false;
+      }));
+  const auto pipeline = plain.Builder.Build();
+  ASSERT_TRUE(MarkdownParser::MayStream(*pipeline));
+
+  std::size_t handedOver = 0;
+  std::string keptText;
+  const MarkdownParser::BlockWaits waits = [](Zarodor::Syntax::ContainerBlock&, int) {};
+  const auto document = MarkdownParser::ParseBorrowedInStages(
+      text, pipeline,
+      [&](Zarodor::Syntax::ContainerBlock& container, int from, int to) {
+        handedOver += static_cast<std::size_t>(to - from);
+        auto* kept = static_cast<ParagraphBlock*>(keptBlock);
+        if (container[to - 1] == kept && kept->Inline() != nullptr) {
+          keptText = std::string(
+              static_cast<LiteralInline*>(kept->Inline()->FirstChild())->Content.AsSpan());
+        }
+      },
+      nullptr, MarkdownParser::LaterText::Allowed, &waits);
+  EXPECT_EQ(handedOver, 20002u);
+  EXPECT_EQ(keptText, "kept paragraph");
+}
+
 // A top-level block handler leaves the conversion its staged road: on it, each block's handlers
 // run in subscription order while the block still holds its inlines and before it is handed
 // over; on the whole-tree road each handler runs over every block in turn, between the
