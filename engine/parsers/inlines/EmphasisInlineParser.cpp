@@ -36,10 +36,9 @@ bool IsOddMatch(const EmphasisDelimiterInline& closer, const EmphasisDelimiterIn
   if (!HasFlag(closer.Type, DelimiterType::Open) && !HasFlag(opener.Type, DelimiterType::Close)) {
     return false;
   }
-  const int closerCount = closer.RunLength;
-  const int openerCount = opener.RunLength;
-  return closerCount != openerCount && (closerCount + openerCount) % 3 == 0 &&
-         !(closerCount % 3 == 0 && openerCount % 3 == 0);
+  // Lengths whose sum is a multiple of three without both being one are 1 and 2 modulo 3 (so
+  // they also differ).
+  return closer.RunLengthModulo3 + opener.RunLengthModulo3 == 3;
 }
 
 // Whether `delimiter`'s text continues the plain literal `before`.
@@ -118,7 +117,7 @@ class OpenerBounds {
     const std::size_t canOpen = HasFlag(closer.Type, DelimiterType::Open) ? 6 : 0;
     const int count = closer.DelimiterCount;
     return descriptor * KindsPerDescriptor + canOpen + (count == 1 ? 3 : 0) +
-           static_cast<std::size_t>(closer.RunLength % 3);
+           closer.RunLengthModulo3;
   }
 
   int Get(std::size_t kind) const noexcept { return bounds_[kind]; }
@@ -300,10 +299,10 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
                                       canClose);
   if (!canOpen && !canClose) return false;
 
-  auto* delimiter = processor.NewDelimiter<EmphasisDelimiterInline>(this, descriptor);
+  auto* delimiter = processor.NewDelimiter<EmphasisDelimiterInline>(this);
   delimiter->DelimiterChar = c;
   delimiter->DelimiterCount = count;
-  delimiter->RunLength = count;
+  delimiter->RunLengthModulo3 = static_cast<std::uint8_t>(count % 3);
   delimiter->Type = (canOpen ? DelimiterType::Open : DelimiterType::None) |
                     (canClose ? DelimiterType::Close : DelimiterType::None);
   delimiter->Content = StringSlice(text, start, start + count - 1);

@@ -1,14 +1,19 @@
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 
+#include "engine/parsers/inlines/EmphasisInlineParser.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/inlines/LiteralInline.h"
 
 namespace Zarodor::Syntax::Inlines {
 
-EmphasisDelimiterInline::EmphasisDelimiterInline(Parsers::InlineParser* parser,
-                                                 Parsers::Inlines::EmphasisDescriptor* descriptor)
-    : DelimiterInline(parser), Descriptor(descriptor) {
+EmphasisDelimiterInline::EmphasisDelimiterInline(Parsers::Inlines::EmphasisInlineParser* parser)
+    : DelimiterInline(parser) {
   SetNodeType(ClassNodeType);
+}
+
+Parsers::Inlines::EmphasisDescriptor* EmphasisDelimiterInline::Descriptor() const noexcept {
+  return static_cast<const Parsers::Inlines::EmphasisInlineParser*>(Parser)->FindDescriptor(
+      DelimiterChar);
 }
 
 std::string EmphasisDelimiterInline::ToLiteral() const {
