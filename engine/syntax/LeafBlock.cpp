@@ -21,14 +21,14 @@ void LeafBlock::SetInline(Inlines::ContainerInline* value) {
           "Cannot add this inline as it as already attached to another container "
           "(inline.Parent != null)");
     }
-    if (value->parentBlock_ != nullptr) {
+    if (value->ParentBlock() != nullptr) {
       ThrowHelper::ArgumentException(
           "Cannot add this inline as it as already attached to another container "
           "(inline.ParentBlock != null)");
     }
-    value->parentBlock_ = this;
+    value->SetParentBlock(this);
   }
-  if (inline_ != nullptr) inline_->parentBlock_ = nullptr;
+  if (inline_ != nullptr) inline_->SetParentBlock(nullptr);
   inline_ = value;
 }
 

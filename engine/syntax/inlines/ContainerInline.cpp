@@ -1,6 +1,7 @@
 #include "engine/syntax/inlines/ContainerInline.h"
 
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 #include "engine/syntax/inlines/EmphasisInline.h"
@@ -12,6 +13,28 @@ namespace Zarodor::Syntax::Inlines {
 using Helpers::ThrowHelper;
 
 ContainerInline::~ContainerInline() = default;
+
+namespace {
+// The data key of a root's leaf when its address does not fit in place.
+struct ParentBlockTag;
+}  // namespace
+
+void ContainerInline::SetParentBlock(Syntax::LeafBlock* block) {
+  auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block));
+  if (bits >= kParentBlockInStore) [[unlikely]] {
+    SetData(TypeKey<ParentBlockTag>(), block);
+    bits = kParentBlockInStore;
+  } else if (ParentBlockBits() == kParentBlockInStore) [[unlikely]] {
+    RemoveData(TypeKey<ParentBlockTag>());
+  }
+  for (int i = 0; i < kParentBlockBytes; ++i) {
+    parentBlock_[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  }
+}
+
+Syntax::LeafBlock* ContainerInline::FindParentBlockInStore() const noexcept {
+  return GetData<Syntax::LeafBlock>(TypeKey<ParentBlockTag>());
+}
 
 ContainerInline& ContainerInline::AppendChild(Inline* child) {
   if (child == nullptr) ThrowHelper::ArgumentNullException("child");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/helpers/Arena.h"
+#include "engine/helpers/SizeIs.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/Inline.h"
 
@@ -104,7 +105,13 @@ class ContainerInline : public Inline {
   ~ContainerInline() override;
 
   /// The leaf block whose inline root this is; null for every other container.
-  Syntax::LeafBlock* ParentBlock() const noexcept { return parentBlock_; }
+  Syntax::LeafBlock* ParentBlock() const noexcept {
+    const std::uint64_t bits = ParentBlockBits();
+    if (bits == kParentBlockInStore) [[unlikely]] {
+      return FindParentBlockInStore();
+    }
+    return reinterpret_cast<Syntax::LeafBlock*>(static_cast<std::uintptr_t>(bits));
+  }
   Inline* FirstChild() const noexcept { return firstChild_; }
   Inline* LastChild() const noexcept { return lastChild_; }
 
@@ -213,9 +220,25 @@ class ContainerInline : public Inline {
   // linked to each other and this container keeps its links.
   Inline* ReparentChildren(ContainerInline* parent) const noexcept;
 
-  // Fits in the padding at the end of `Inline`.
+  // For `LeafBlock::SetInline`.
+  void SetParentBlock(Syntax::LeafBlock* block);
+  // The leaf of a root whose address did not fit in place.
+  Syntax::LeafBlock* FindParentBlockInStore() const noexcept;
+
+  // Only roots know their leaf, so the leaf's address is kept in the padding at the end of
+  // `Inline`, in the 48 bits that user-space addresses take. One with more bits (a tagged
+  // pointer) goes to the data store, and the bytes say so.
+  static constexpr int kParentBlockBytes = 6;
+  static constexpr std::uint64_t kParentBlockInStore = (std::uint64_t{1} << 48) - 1;
+  std::uint64_t ParentBlockBits() const noexcept {
+    std::uint64_t bits = 0;
+    for (int i = kParentBlockBytes - 1; i >= 0; --i) bits = (bits << 8) | parentBlock_[i];
+    return bits;
+  }
+
+  // Both fit in the padding at the end of `Inline`.
   mutable ChildHooks childHooks_ = ChildHooks::Unknown;
-  Syntax::LeafBlock* parentBlock_ = nullptr;
+  std::uint8_t parentBlock_[kParentBlockBytes] = {};
   Inline* firstChild_ = nullptr;
   Inline* lastChild_ = nullptr;
 };
@@ -267,3 +290,4 @@ void InlineDescendants<T>::Iterator::Advance() {
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::ContainerInline> = true;
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::Inlines::ContainerInline), 80>());

@@ -54,4 +54,4 @@ inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::EmphasisDelimiterInline> =
         true;
 static_assert(
-    Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::Inlines::EmphasisDelimiterInline), 128>());
+    Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::Inlines::EmphasisDelimiterInline), 120>());
