@@ -64,7 +64,7 @@ bool LiteralContinues(const Inline* after, const EmphasisDelimiterInline& delimi
 // each one's text follows the previous one's, and a row of them ends as one literal. The runs
 // between a pair are given back from the closer's side, so there the literal the delimiter
 // holds first grows back over its text instead.
-void ReplaceByLiteral(Syntax::MarkdownDocument& document, EmphasisDelimiterInline& delimiter) {
+void ReplaceByLiteral(InlineProcessor& processor, EmphasisDelimiterInline& delimiter) {
   Inline* before = delimiter.PreviousSibling();
   if (ContinuesLiteral(before, delimiter)) {
     auto* literal = static_cast<LiteralInline*>(before);
@@ -84,7 +84,7 @@ void ReplaceByLiteral(Syntax::MarkdownDocument& document, EmphasisDelimiterInlin
     delimiter.Remove();
     return;
   }
-  delimiter.ReplaceBy(delimiter.AsLiteralInline(document), true);
+  delimiter.ReplaceBy(delimiter.AsLiteralInline(processor), true);
 }
 
 // Lower bounds of the opener search, one per kind of closer.
@@ -359,7 +359,6 @@ class EmphasisInlineParser::EmphasisPass {
   EmphasisPass(EmphasisInlineParser& parser, InlineProcessor& processor, DelimiterList& delimiters)
       : parser_(parser),
         processor_(processor),
-        document_(*processor.Document()),
         delimiters_(delimiters),
         bounded_(parser.boundOpenerSearch_),
         list_(static_cast<int>(delimiters.size())),
@@ -375,7 +374,7 @@ class EmphasisInlineParser::EmphasisPass {
       }
     }
     for (int k = list_.First(); !list_.IsEnd(k); k = list_.Next(k)) {
-      ReplaceByLiteral(document_, *At(k));
+      ReplaceByLiteral(processor_, *At(k));
     }
     delimiters_.clear();
   }
@@ -396,7 +395,7 @@ class EmphasisInlineParser::EmphasisPass {
       if (openerIndex < 0) {
         // A closer that can also open stays as a possible opener.
         if (!HasFlag(closer.Type, DelimiterType::Open)) {
-          ReplaceByLiteral(document_, closer);
+          ReplaceByLiteral(processor_, closer);
           list_.Remove(i);
         }
         return;
@@ -529,7 +528,7 @@ class EmphasisInlineParser::EmphasisPass {
                       const EmphasisDescriptor& descriptor) {
     At(openerIndex)->EmbraceChildrenBy(&emphasis);
     for (int k = list_.Previous(closerIndex); k != openerIndex; k = list_.Previous(k)) {
-      ReplaceByLiteral(document_, *At(k));
+      ReplaceByLiteral(processor_, *At(k));
       list_.Remove(k);
     }
     bounds_.Reopen(DescriptorIndex(descriptor), openerIndex);
@@ -546,7 +545,7 @@ class EmphasisInlineParser::EmphasisPass {
     if (closer.DelimiterCount > 0) {
       closer.Remove();
       anchor->InsertAfter(&closer);
-      ReplaceByLiteral(document_, closer);
+      ReplaceByLiteral(processor_, closer);
     } else {
       closer.MoveChildrenAfter(anchor);
       closer.Remove();
@@ -572,7 +571,7 @@ class EmphasisInlineParser::EmphasisPass {
       opener.ReplaceBy(&emphasis, true);
       list_.Remove(openerIndex);
     } else if (opener.DelimiterCount < descriptor.MinimumCount) {
-      ReplaceByLiteral(document_, opener);
+      ReplaceByLiteral(processor_, opener);
       list_.Remove(openerIndex);
     }
     emphasis.MarkClosed();
@@ -582,7 +581,6 @@ class EmphasisInlineParser::EmphasisPass {
 
   EmphasisInlineParser& parser_;
   InlineProcessor& processor_;
-  Syntax::MarkdownDocument& document_;
   DelimiterList& delimiters_;
   const bool bounded_;
   DelimiterLinks list_;

@@ -1,5 +1,6 @@
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 
+#include "engine/parsers/InlineProcessor.h"
 #include "engine/parsers/inlines/EmphasisInlineParser.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/inlines/LiteralInline.h"
@@ -22,7 +23,14 @@ std::string EmphasisDelimiterInline::ToLiteral() const {
 }
 
 LiteralInline* EmphasisDelimiterInline::AsLiteralInline(MarkdownDocument& document) const {
-  auto* literal = document.New<LiteralInline>(Content);
+  return InPlaceOfThis(document.New<LiteralInline>(Content));
+}
+
+LiteralInline* EmphasisDelimiterInline::AsLiteralInline(Parsers::InlineProcessor& processor) const {
+  return InPlaceOfThis(processor.New<LiteralInline>(Content));
+}
+
+LiteralInline* EmphasisDelimiterInline::InPlaceOfThis(LiteralInline* literal) const {
   literal->Span = Span;
   literal->SetLine(Line());
   literal->SetColumn(Column());

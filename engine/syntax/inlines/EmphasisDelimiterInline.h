@@ -13,6 +13,10 @@ class EmphasisDescriptor;
 class EmphasisInlineParser;
 }  // namespace Zarodor::Parsers::Inlines
 
+namespace Zarodor::Parsers {
+class InlineProcessor;
+}  // namespace Zarodor::Parsers
+
 namespace Zarodor::Syntax::Inlines {
 
 /// An unresolved emphasis run.
@@ -43,6 +47,13 @@ class EmphasisDelimiterInline : public DelimiterInline {
   /// A new closed literal of `Content` with this delimiter's span, line and column, made in
   /// `document` and not inserted anywhere.
   LiteralInline* AsLiteralInline(MarkdownDocument& document) const;
+  /// The same literal, made where `processor` makes the current leaf's nodes, so that on the
+  /// staged road it goes with them.
+  LiteralInline* AsLiteralInline(Parsers::InlineProcessor& processor) const;
+
+ private:
+  // Gives `literal` this delimiter's span, line and column, and closes it.
+  LiteralInline* InPlaceOfThis(LiteralInline* literal) const;
 };
 
 }  // namespace Zarodor::Syntax::Inlines
