@@ -19,16 +19,21 @@ namespace {
 struct ParentBlockTag;
 }  // namespace
 
-void ContainerInline::SetParentBlock(Syntax::LeafBlock* block) {
-  auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block));
-  if (bits >= kParentBlockInStore) [[unlikely]] {
-    SetData(TypeKey<ParentBlockTag>(), block);
-    bits = kParentBlockInStore;
-  } else if (ParentBlockBits() == kParentBlockInStore) [[unlikely]] {
-    RemoveData(TypeKey<ParentBlockTag>());
+void ContainerInline::ReplaceRootThroughStore(ContainerInline* previous, ContainerInline* root,
+                                              Syntax::LeafBlock* block) {
+  if (previous != nullptr) {
+    if (previous->parentBlockHigh_ == kParentBlockHighInStore) {
+      previous->RemoveData(TypeKey<ParentBlockTag>());
+    }
+    previous->SetParentBlockBits(0);
   }
-  for (int i = 0; i < kParentBlockBytes; ++i) {
-    parentBlock_[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  if (root == nullptr) return;
+  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block));
+  if ((bits >> 32) >= kParentBlockHighInStore) {
+    root->SetData(TypeKey<ParentBlockTag>(), block);
+    root->SetParentBlockBits(std::uint64_t{kParentBlockHighInStore} << 32);
+  } else {
+    root->SetParentBlockBits(bits);
   }
 }
 

@@ -106,11 +106,10 @@ class ContainerInline : public Inline {
 
   /// The leaf block whose inline root this is; null for every other container.
   Syntax::LeafBlock* ParentBlock() const noexcept {
-    const std::uint64_t bits = ParentBlockBits();
-    if (bits == kParentBlockInStore) [[unlikely]] {
+    if (parentBlockHigh_ == kParentBlockHighInStore) [[unlikely]] {
       return FindParentBlockInStore();
     }
-    return reinterpret_cast<Syntax::LeafBlock*>(static_cast<std::uintptr_t>(bits));
+    return reinterpret_cast<Syntax::LeafBlock*>(static_cast<std::uintptr_t>(ParentBlockBits()));
   }
   Inline* FirstChild() const noexcept { return firstChild_; }
   Inline* LastChild() const noexcept { return lastChild_; }
@@ -220,25 +219,44 @@ class ContainerInline : public Inline {
   // linked to each other and this container keeps its links.
   Inline* ReparentChildren(ContainerInline* parent) const noexcept;
 
-  // For `LeafBlock::SetInline`.
-  void SetParentBlock(Syntax::LeafBlock* block);
+  // For `LeafBlock::SetInline`: whether a leaf holds this root.
+  bool HasParentBlock() const noexcept { return ParentBlockBits() != 0; }
+  // For `LeafBlock::SetInline`: `root` (null, or one that no leaf holds) becomes the root of
+  // `block` in place of `previous` (null, or `block`'s root).
+  static void ReplaceRoot(ContainerInline* previous, ContainerInline* root,
+                          Syntax::LeafBlock* block) {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block));
+    if ((bits >> 32) >= kParentBlockHighInStore ||
+        (previous != nullptr && previous->parentBlockHigh_ == kParentBlockHighInStore))
+        [[unlikely]] {
+      return ReplaceRootThroughStore(previous, root, block);
+    }
+    if (previous != nullptr) previous->SetParentBlockBits(0);
+    if (root != nullptr) root->SetParentBlockBits(bits);
+  }
+  // `ReplaceRoot` when either address is in the data store.
+  static void ReplaceRootThroughStore(ContainerInline* previous, ContainerInline* root,
+                                      Syntax::LeafBlock* block);
+  void SetParentBlockBits(std::uint64_t bits) noexcept {
+    parentBlockHigh_ = static_cast<std::uint16_t>(bits >> 32);
+    parentBlockLow_ = static_cast<std::uint32_t>(bits);
+  }
   // The leaf of a root whose address did not fit in place.
   Syntax::LeafBlock* FindParentBlockInStore() const noexcept;
 
   // Only roots know their leaf, so the leaf's address is kept in the padding at the end of
   // `Inline`, in the 48 bits that user-space addresses take. One with more bits (a tagged
-  // pointer) goes to the data store, and the bytes say so.
-  static constexpr int kParentBlockBytes = 6;
-  static constexpr std::uint64_t kParentBlockInStore = (std::uint64_t{1} << 48) - 1;
+  // pointer), or with all of its upper 16 bits set, goes to the data store, and the upper half
+  // says so.
+  static constexpr std::uint16_t kParentBlockHighInStore = 0xFFFF;
   std::uint64_t ParentBlockBits() const noexcept {
-    std::uint64_t bits = 0;
-    for (int i = kParentBlockBytes - 1; i >= 0; --i) bits = (bits << 8) | parentBlock_[i];
-    return bits;
+    return (std::uint64_t{parentBlockHigh_} << 32) | parentBlockLow_;
   }
 
   // Both fit in the padding at the end of `Inline`.
   mutable ChildHooks childHooks_ = ChildHooks::Unknown;
-  std::uint8_t parentBlock_[kParentBlockBytes] = {};
+  std::uint16_t parentBlockHigh_ = 0;
+  std::uint32_t parentBlockLow_ = 0;
   Inline* firstChild_ = nullptr;
   Inline* lastChild_ = nullptr;
 };
