@@ -314,6 +314,7 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
 bool EmphasisInlineParser::PostProcess(InlineProcessor& processor, Inline* root, Inline* lastChild,
                                        int /*index*/, bool /*isFinalProcessing*/) {
   if (root == nullptr || !root->IsContainerInline()) return true;
+  if (root == processor.Root() && !processor.MayHoldDelimiters()) return true;
 
   // Every open delimiter holds what follows it, so following the delimiters' first children
   // visits all the delimiters in text order. Most leaves hold none: they are passed over
