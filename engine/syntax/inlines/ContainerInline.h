@@ -220,13 +220,13 @@ class ContainerInline : public Inline {
   Inline* ReparentChildren(ContainerInline* parent) const noexcept;
 
   // For `LeafBlock::SetInline`: whether a leaf holds this root.
-  bool HasParentBlock() const noexcept { return ParentBlockBits() != 0; }
+  bool HasParentBlock() const noexcept { return (parentBlockHigh_ | parentBlockLow_) != 0; }
   // For `LeafBlock::SetInline`: `root` (null, or one that no leaf holds) becomes the root of
   // `block` in place of `previous` (null, or `block`'s root).
   static void ReplaceRoot(ContainerInline* previous, ContainerInline* root,
                           Syntax::LeafBlock* block) {
     const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block));
-    if ((bits >> 32) >= kParentBlockHighInStore ||
+    if ((root != nullptr && (bits >> 32) >= kParentBlockHighInStore) ||
         (previous != nullptr && previous->parentBlockHigh_ == kParentBlockHighInStore))
         [[unlikely]] {
       return ReplaceRootThroughStore(previous, root, block);
