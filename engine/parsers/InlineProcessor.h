@@ -248,6 +248,9 @@ class InlineProcessor {
   Syntax::Inlines::Inline* Inline() const noexcept { return inline_; }
   /// The root container inline of the current leaf.
   Syntax::Inlines::ContainerInline* Root() const noexcept { return root_; }
+  /// False while the current leaf's tree provably holds no delimiter: no match attached a
+  /// container inline to it and no parser changed it itself.
+  bool MayHoldDelimiters() const noexcept { return mayHoldDelimiters_; }
   InlineParserList* Parsers() const noexcept { return parsers_; }
   Syntax::MarkdownDocument* Document() const noexcept { return document_; }
   MarkdownParserContext* Context() const noexcept { return context_; }

@@ -21,15 +21,15 @@ void LeafBlock::SetInline(Inlines::ContainerInline* value) {
           "Cannot add this inline as it as already attached to another container "
           "(inline.Parent != null)");
     }
-    if (value->parentBlock_ != nullptr) {
+    if (value->HasParentBlock()) {
       ThrowHelper::ArgumentException(
           "Cannot add this inline as it as already attached to another container "
           "(inline.ParentBlock != null)");
     }
-    value->parentBlock_ = this;
   }
-  if (inline_ != nullptr) inline_->parentBlock_ = nullptr;
+  Inlines::ContainerInline* previous = inline_;
   inline_ = value;
+  Inlines::ContainerInline::ReplaceRoot(previous, value, this);
 }
 
 bool LeafBlock::TabBeginsAtColumn(const StringSlice& slice, int column, int lineOrigin) noexcept {

@@ -31,7 +31,7 @@ class PipeTableDelimiterInline : public Syntax::Inlines::DelimiterInline {
 // Arena::New made it there: the arena need not run its destructor. A new member anywhere in the
 // class chain changes the size checked here: make sure it owns nothing, then update it.
 static_assert(
-    Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Tables::PipeTableDelimiterInline), 112>());
+    Zarodor::Helpers::SizeIs<sizeof(Zarodor::Extensions::Tables::PipeTableDelimiterInline), 104>());
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Extensions::Tables::PipeTableDelimiterInline> =

@@ -36,10 +36,9 @@ bool IsOddMatch(const EmphasisDelimiterInline& closer, const EmphasisDelimiterIn
   if (!HasFlag(closer.Type, DelimiterType::Open) && !HasFlag(opener.Type, DelimiterType::Close)) {
     return false;
   }
-  const int closerCount = closer.RunLength;
-  const int openerCount = opener.RunLength;
-  return closerCount != openerCount && (closerCount + openerCount) % 3 == 0 &&
-         !(closerCount % 3 == 0 && openerCount % 3 == 0);
+  // Lengths whose sum is a multiple of three without both being one are 1 and 2 modulo 3 (so
+  // they also differ).
+  return closer.RunLengthModulo3 + opener.RunLengthModulo3 == 3;
 }
 
 // Whether `delimiter`'s text continues the plain literal `before`.
@@ -65,7 +64,7 @@ bool LiteralContinues(const Inline* after, const EmphasisDelimiterInline& delimi
 // each one's text follows the previous one's, and a row of them ends as one literal. The runs
 // between a pair are given back from the closer's side, so there the literal the delimiter
 // holds first grows back over its text instead.
-void ReplaceByLiteral(Syntax::MarkdownDocument& document, EmphasisDelimiterInline& delimiter) {
+void ReplaceByLiteral(InlineProcessor& processor, EmphasisDelimiterInline& delimiter) {
   Inline* before = delimiter.PreviousSibling();
   if (ContinuesLiteral(before, delimiter)) {
     auto* literal = static_cast<LiteralInline*>(before);
@@ -85,7 +84,7 @@ void ReplaceByLiteral(Syntax::MarkdownDocument& document, EmphasisDelimiterInlin
     delimiter.Remove();
     return;
   }
-  delimiter.ReplaceBy(delimiter.AsLiteralInline(document), true);
+  delimiter.ReplaceBy(delimiter.AsLiteralInline(processor), true);
 }
 
 // Lower bounds of the opener search, one per kind of closer.
@@ -118,7 +117,7 @@ class OpenerBounds {
     const std::size_t canOpen = HasFlag(closer.Type, DelimiterType::Open) ? 6 : 0;
     const int count = closer.DelimiterCount;
     return descriptor * KindsPerDescriptor + canOpen + (count == 1 ? 3 : 0) +
-           static_cast<std::size_t>(closer.RunLength % 3);
+           closer.RunLengthModulo3;
   }
 
   int Get(std::size_t kind) const noexcept { return bounds_[kind]; }
@@ -300,10 +299,10 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
                                       canClose);
   if (!canOpen && !canClose) return false;
 
-  auto* delimiter = processor.NewDelimiter<EmphasisDelimiterInline>(this, descriptor);
+  auto* delimiter = processor.NewDelimiter<EmphasisDelimiterInline>(this);
   delimiter->DelimiterChar = c;
   delimiter->DelimiterCount = count;
-  delimiter->RunLength = count;
+  delimiter->RunLengthModulo3 = static_cast<std::uint8_t>(count % 3);
   delimiter->Type = (canOpen ? DelimiterType::Open : DelimiterType::None) |
                     (canClose ? DelimiterType::Close : DelimiterType::None);
   delimiter->Content = StringSlice(text, start, start + count - 1);
@@ -315,6 +314,7 @@ bool EmphasisInlineParser::Match(InlineProcessor& processor, StringSlice& slice)
 bool EmphasisInlineParser::PostProcess(InlineProcessor& processor, Inline* root, Inline* lastChild,
                                        int /*index*/, bool /*isFinalProcessing*/) {
   if (root == nullptr || !root->IsContainerInline()) return true;
+  if (root == processor.Root() && !processor.MayHoldDelimiters()) return true;
 
   // Every open delimiter holds what follows it, so following the delimiters' first children
   // visits all the delimiters in text order. Most leaves hold none: they are passed over
@@ -360,7 +360,6 @@ class EmphasisInlineParser::EmphasisPass {
   EmphasisPass(EmphasisInlineParser& parser, InlineProcessor& processor, DelimiterList& delimiters)
       : parser_(parser),
         processor_(processor),
-        document_(*processor.Document()),
         delimiters_(delimiters),
         bounded_(parser.boundOpenerSearch_),
         list_(static_cast<int>(delimiters.size())),
@@ -376,7 +375,7 @@ class EmphasisInlineParser::EmphasisPass {
       }
     }
     for (int k = list_.First(); !list_.IsEnd(k); k = list_.Next(k)) {
-      ReplaceByLiteral(document_, *At(k));
+      ReplaceByLiteral(processor_, *At(k));
     }
     delimiters_.clear();
   }
@@ -397,7 +396,7 @@ class EmphasisInlineParser::EmphasisPass {
       if (openerIndex < 0) {
         // A closer that can also open stays as a possible opener.
         if (!HasFlag(closer.Type, DelimiterType::Open)) {
-          ReplaceByLiteral(document_, closer);
+          ReplaceByLiteral(processor_, closer);
           list_.Remove(i);
         }
         return;
@@ -530,7 +529,7 @@ class EmphasisInlineParser::EmphasisPass {
                       const EmphasisDescriptor& descriptor) {
     At(openerIndex)->EmbraceChildrenBy(&emphasis);
     for (int k = list_.Previous(closerIndex); k != openerIndex; k = list_.Previous(k)) {
-      ReplaceByLiteral(document_, *At(k));
+      ReplaceByLiteral(processor_, *At(k));
       list_.Remove(k);
     }
     bounds_.Reopen(DescriptorIndex(descriptor), openerIndex);
@@ -547,7 +546,7 @@ class EmphasisInlineParser::EmphasisPass {
     if (closer.DelimiterCount > 0) {
       closer.Remove();
       anchor->InsertAfter(&closer);
-      ReplaceByLiteral(document_, closer);
+      ReplaceByLiteral(processor_, closer);
     } else {
       closer.MoveChildrenAfter(anchor);
       closer.Remove();
@@ -573,7 +572,7 @@ class EmphasisInlineParser::EmphasisPass {
       opener.ReplaceBy(&emphasis, true);
       list_.Remove(openerIndex);
     } else if (opener.DelimiterCount < descriptor.MinimumCount) {
-      ReplaceByLiteral(document_, opener);
+      ReplaceByLiteral(processor_, opener);
       list_.Remove(openerIndex);
     }
     emphasis.MarkClosed();
@@ -583,7 +582,6 @@ class EmphasisInlineParser::EmphasisPass {
 
   EmphasisInlineParser& parser_;
   InlineProcessor& processor_;
-  Syntax::MarkdownDocument& document_;
   DelimiterList& delimiters_;
   const bool bounded_;
   DelimiterLinks list_;

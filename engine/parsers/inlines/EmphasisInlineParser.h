@@ -67,6 +67,10 @@ class EmphasisInlineParser : public InlineParser, public IPostInlineProcessor {
   /// into literal text; the list is empty afterwards.
   void ProcessEmphasis(InlineProcessor& processor, DelimiterList& delimiters);
 
+  /// The descriptor of delimiter character `c`, or null before initialization or for a
+  /// character without one.
+  EmphasisDescriptor* FindDescriptor(char c) const noexcept;
+
  protected:
   /// The opener search skips the delimiters that earlier failed searches proved unusable for a
   /// closer of the same kind, which keeps long runs of unmatched delimiters linear. The result
@@ -76,7 +80,6 @@ class EmphasisInlineParser : public InlineParser, public IPostInlineProcessor {
  private:
   class EmphasisPass;
 
-  EmphasisDescriptor* FindDescriptor(char c) const noexcept;
   Syntax::Inlines::EmphasisInline* CreateEmphasisInline(InlineProcessor& processor,
                                                         char delimiterChar, int delimiterCount);
 

@@ -1,6 +1,7 @@
 #include "engine/syntax/inlines/ContainerInline.h"
 
 #include "engine/helpers/ThrowHelper.h"
+#include "engine/syntax/LeafBlock.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
 #include "engine/syntax/inlines/EmphasisInline.h"
@@ -12,6 +13,33 @@ namespace Zarodor::Syntax::Inlines {
 using Helpers::ThrowHelper;
 
 ContainerInline::~ContainerInline() = default;
+
+namespace {
+// The data key of a root's leaf when its address does not fit in place.
+struct ParentBlockTag;
+}  // namespace
+
+void ContainerInline::ReplaceRootThroughStore(ContainerInline* previous, ContainerInline* root,
+                                              Syntax::LeafBlock* block) {
+  if (previous != nullptr) {
+    if (previous->parentBlockHigh_ == kParentBlockHighInStore) {
+      previous->RemoveData(TypeKey<ParentBlockTag>());
+    }
+    previous->SetParentBlockBits(0);
+  }
+  if (root == nullptr) return;
+  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block));
+  if ((bits >> 32) >= kParentBlockHighInStore) {
+    root->SetData(TypeKey<ParentBlockTag>(), block);
+    root->SetParentBlockBits(std::uint64_t{kParentBlockHighInStore} << 32);
+  } else {
+    root->SetParentBlockBits(bits);
+  }
+}
+
+Syntax::LeafBlock* ContainerInline::FindParentBlockInStore() const noexcept {
+  return GetData<Syntax::LeafBlock>(TypeKey<ParentBlockTag>());
+}
 
 ContainerInline& ContainerInline::AppendChild(Inline* child) {
   if (child == nullptr) ThrowHelper::ArgumentNullException("child");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/helpers/Arena.h"
+#include "engine/helpers/SizeIs.h"
 #include "engine/syntax/TypeTest.h"
 #include "engine/syntax/inlines/Inline.h"
 
@@ -104,7 +105,12 @@ class ContainerInline : public Inline {
   ~ContainerInline() override;
 
   /// The leaf block whose inline root this is; null for every other container.
-  Syntax::LeafBlock* ParentBlock() const noexcept { return parentBlock_; }
+  Syntax::LeafBlock* ParentBlock() const noexcept {
+    if (parentBlockHigh_ == kParentBlockHighInStore) [[unlikely]] {
+      return FindParentBlockInStore();
+    }
+    return reinterpret_cast<Syntax::LeafBlock*>(static_cast<std::uintptr_t>(ParentBlockBits()));
+  }
   Inline* FirstChild() const noexcept { return firstChild_; }
   Inline* LastChild() const noexcept { return lastChild_; }
 
@@ -213,9 +219,44 @@ class ContainerInline : public Inline {
   // linked to each other and this container keeps its links.
   Inline* ReparentChildren(ContainerInline* parent) const noexcept;
 
-  // Fits in the padding at the end of `Inline`.
+  // For `LeafBlock::SetInline`: whether a leaf holds this root.
+  bool HasParentBlock() const noexcept { return (parentBlockHigh_ | parentBlockLow_) != 0; }
+  // For `LeafBlock::SetInline`: `root` (null, or one that no leaf holds) becomes the root of
+  // `block` in place of `previous` (null, or `block`'s root).
+  static void ReplaceRoot(ContainerInline* previous, ContainerInline* root,
+                          Syntax::LeafBlock* block) {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block));
+    if ((root != nullptr && (bits >> 32) >= kParentBlockHighInStore) ||
+        (previous != nullptr && previous->parentBlockHigh_ == kParentBlockHighInStore))
+        [[unlikely]] {
+      return ReplaceRootThroughStore(previous, root, block);
+    }
+    if (previous != nullptr) previous->SetParentBlockBits(0);
+    if (root != nullptr) root->SetParentBlockBits(bits);
+  }
+  // `ReplaceRoot` when either address is in the data store.
+  static void ReplaceRootThroughStore(ContainerInline* previous, ContainerInline* root,
+                                      Syntax::LeafBlock* block);
+  void SetParentBlockBits(std::uint64_t bits) noexcept {
+    parentBlockHigh_ = static_cast<std::uint16_t>(bits >> 32);
+    parentBlockLow_ = static_cast<std::uint32_t>(bits);
+  }
+  // The leaf of a root whose address did not fit in place.
+  Syntax::LeafBlock* FindParentBlockInStore() const noexcept;
+
+  // Only roots know their leaf, so the leaf's address is kept in the padding at the end of
+  // `Inline`, in the 48 bits that user-space addresses take. One with more bits (a tagged
+  // pointer), or with all of its upper 16 bits set, goes to the data store, and the upper half
+  // says so.
+  static constexpr std::uint16_t kParentBlockHighInStore = 0xFFFF;
+  std::uint64_t ParentBlockBits() const noexcept {
+    return (std::uint64_t{parentBlockHigh_} << 32) | parentBlockLow_;
+  }
+
+  // Both fit in the padding at the end of `Inline`.
   mutable ChildHooks childHooks_ = ChildHooks::Unknown;
-  Syntax::LeafBlock* parentBlock_ = nullptr;
+  std::uint16_t parentBlockHigh_ = 0;
+  std::uint32_t parentBlockLow_ = 0;
   Inline* firstChild_ = nullptr;
   Inline* lastChild_ = nullptr;
 };
@@ -267,3 +308,4 @@ void InlineDescendants<T>::Iterator::Advance() {
 template <>
 inline constexpr bool
     Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::ContainerInline> = true;
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::Inlines::ContainerInline), 80>());

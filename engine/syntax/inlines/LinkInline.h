@@ -88,7 +88,7 @@ class LinkInline : public ContainerInline {
 // Holds only views, tree links and a delegate made in the arena (its store, if any, is the
 // arena's): the arena need not run its destructor. A new member anywhere in
 // the class chain changes the size checked here: make sure it owns nothing, then update it.
-static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::Inlines::LinkInline), 200>());
+static_assert(Zarodor::Helpers::SizeIs<sizeof(Zarodor::Syntax::Inlines::LinkInline), 192>());
 template <>
 inline constexpr bool Zarodor::Helpers::ArenaSkipsDestructor<Zarodor::Syntax::Inlines::LinkInline> =
     true;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/parsers/InlineParser.h"
+#include "engine/parsers/inlines/EmphasisInlineParser.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/inlines/ContainerInline.h"
 #include "engine/syntax/inlines/EmphasisDelimiterInline.h"
@@ -21,13 +21,8 @@ using Zarodor::Syntax::Inlines::EmphasisInline;
 using Zarodor::Syntax::Inlines::Inline;
 using Zarodor::Syntax::Inlines::LiteralInline;
 
-class NoParser final : public Zarodor::Parsers::InlineParser {
- public:
-  bool Match(Zarodor::Parsers::InlineProcessor&, Zarodor::Helpers::StringSlice&) override {
-    return false;
-  }
-};
-NoParser testParser;
+// Emphasis runs look their descriptor up in the parser that made them.
+Zarodor::Parsers::Inlines::EmphasisInlineParser emphasisParser;
 
 // A family's container: its hooks are its own, so children move through them one by one.
 class HookedContainer final : public ContainerInline {
@@ -72,7 +67,7 @@ class ChildMoveFixture : public ::testing::Test {
  protected:
   ContainerInline* Container(Kind kind) {
     if (kind == Kind::Hooked) return document.New<HookedContainer>();
-    return document.New<EmphasisDelimiterInline>(&testParser, nullptr);
+    return document.New<EmphasisDelimiterInline>(&emphasisParser);
   }
   ContainerInline* Root(Kind kind) {
     return kind == Kind::Hooked ? document.New<HookedContainer>() : document.New<ContainerInline>();

@@ -6,6 +6,7 @@
 
 #include "engine/helpers/Exceptions.h"
 #include "engine/parsers/InlineParser.h"
+#include "engine/parsers/inlines/EmphasisInlineParser.h"
 #include "engine/syntax/MarkdownDocument.h"
 #include "engine/syntax/inlines/AutolinkInline.h"
 #include "engine/syntax/inlines/CodeInline.h"
@@ -35,6 +36,8 @@ class NoParser final : public Parsers::InlineParser {
   bool Match(Parsers::InlineProcessor&, Helpers::StringSlice&) override { return false; }
 };
 NoParser testParser;
+// Emphasis runs look their descriptor up in the parser that made them.
+Parsers::Inlines::EmphasisInlineParser emphasisParser;
 
 // The children of a container, read forwards and checked backwards.
 std::vector<Inline*> ChildrenOf(const ContainerInline& container) {
@@ -124,7 +127,7 @@ TEST_F(InlineTreeTest, AttachedInlinesAreRefused) {
 TEST_F(InlineTreeTest, ReplaceByLiteralMovesChildrenAfterIt) {
   auto* root = document.New<ContainerInline>();
   auto* before = Literal("before");
-  auto* delimiter = document.New<EmphasisDelimiterInline>(&testParser, nullptr);
+  auto* delimiter = document.New<EmphasisDelimiterInline>(&emphasisParser);
   auto* after = Literal("after");
   auto* x = Literal("x");
   auto* y = Literal("y");
@@ -223,7 +226,7 @@ TEST_F(InlineTreeTest, EmbraceAndMoveChildren) {
 TEST_F(InlineTreeTest, MovedChildrenLandInTheMiddleOrAtTheEndOrOutsideAnyTree) {
   auto* root = document.New<ContainerInline>();
   auto* before = Literal("before");
-  auto* delimiter = document.New<EmphasisDelimiterInline>(&testParser, nullptr);
+  auto* delimiter = document.New<EmphasisDelimiterInline>(&emphasisParser);
   auto* after = Literal("after");
   root->AppendChild(before).AppendChild(delimiter).AppendChild(after);
   auto* a = Literal("a");
@@ -318,7 +321,7 @@ TEST_F(InlineTreeTest, FirstParentOfType) {
 TEST_F(InlineTreeTest, DelimiterLiterals) {
   EXPECT_THROW(LinkDelimiterInline(nullptr), ArgumentNullException);
 
-  EmphasisDelimiterInline run(&testParser, nullptr);
+  EmphasisDelimiterInline run(&emphasisParser);
   run.DelimiterChar = '*';
   run.DelimiterCount = 3;
   EXPECT_EQ(run.ToLiteral(), "***");
@@ -357,7 +360,7 @@ TEST_F(InlineTreeTest, ReplaceByLiteralAndAsLiteralInline) {
   EXPECT_EQ(literal->NextSibling(), child);
 
   const std::string text = "a**b";
-  auto* run = document.New<EmphasisDelimiterInline>(&testParser, nullptr);
+  auto* run = document.New<EmphasisDelimiterInline>(&emphasisParser);
   run->Content = Helpers::StringSlice(text, 1, 2);
   run->Span = SourceSpan(1, 2);
   LiteralInline* asLiteral = run->AsLiteralInline(document);
@@ -384,7 +387,7 @@ TEST_F(InlineTreeTest, KindsAndTags) {
       {document.New<EmphasisInline>(), true, NodeType::EmphasisInline},
       {document.New<LinkInline>(), true, NodeType::LinkInline},
       {document.New<LinkDelimiterInline>(&testParser), true, NodeType::LinkDelimiterInline},
-      {document.New<EmphasisDelimiterInline>(&testParser, nullptr), true,
+      {document.New<EmphasisDelimiterInline>(&emphasisParser), true,
        NodeType::EmphasisDelimiterInline},
   };
   for (const Case& c : cases) {
