@@ -76,14 +76,21 @@ bool IsImage(const Syntax::Inlines::Inline& node) {
 
 /// The class of a block other than an alert, or empty.
 std::string_view ClassOf(const Syntax::Block& block) {
-  const BlockRole role = Roles::Of(block);
+  // The classes with a role are built on the bare container or leaf: a block of another kind
+  // (a paragraph, a list, a heading) is spared the role lookup.
+  const NodeType type = block.GetNodeType();
   if (block.IsContainerBlock()) {
+    if (type == NodeType::QuoteBlock) {
+      return Roles::Of(block) == BlockRole::Table ? "table" : "blockquote";
+    }
+    if (type != NodeType::ContainerBlock) return {};
+    const BlockRole role = Roles::Of(block);
     if (role == BlockRole::Table) return "table";
-    if (block.GetNodeType() == NodeType::QuoteBlock) return "blockquote";
     if (role == BlockRole::Figure) return "figure";
     return {};
   }
-  if (role == BlockRole::FigureCaption) return "figure-caption";
+  if (type != NodeType::LeafBlock) return {};
+  if (Roles::Of(block) == BlockRole::FigureCaption) return "figure-caption";
   return {};
 }
 
