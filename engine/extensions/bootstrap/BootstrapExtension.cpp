@@ -94,12 +94,13 @@ std::string_view ClassOf(const Syntax::Block& block) {
   return {};
 }
 
-/// Calls `visit` on every inline below `root` (not `root` itself), each before its children.
+/// Calls `visit` on every container inline below `root` (not `root` itself), each before its
+/// children: an image is one, and the many leaf inlines are only passed.
 template <class Visit>
-void ForEachInline(Syntax::Inlines::ContainerInline& root, Visit& visit) {
+void ForEachContainerInline(Syntax::Inlines::ContainerInline& root, Visit& visit) {
   for (Syntax::Inlines::Inline* node = root.FirstChild(); node != nullptr;) {
-    visit(*node);
     if (node->IsContainerInline()) {
+      visit(*node);
       if (auto* child = static_cast<Syntax::Inlines::ContainerInline*>(node)->FirstChild()) {
         node = child;
         continue;
@@ -110,10 +111,10 @@ void ForEachInline(Syntax::Inlines::ContainerInline& root, Visit& visit) {
   }
 }
 
-/// Calls `visitBlock` on `top` and every block below it, and `visitInline` on every inline, in
-/// document order, a leaf block before its inlines. Only the path of open container blocks is
-/// held, in a vector kept from block to block: inlines are reached through their links, so a wide
-/// paragraph or block costs the walk nothing.
+/// Calls `visitBlock` on `top` and every block below it, and `visitInline` on every container
+/// inline, in document order, a leaf block before its inlines. Only the path of open container
+/// blocks is held, in a vector kept from block to block: inlines are reached through their links,
+/// so a wide paragraph or block costs the walk nothing.
 template <class VisitBlock, class VisitInline>
 void ForEachNode(Syntax::Block& top, VisitBlock&& visitBlock, VisitInline&& visitInline) {
   struct OpenContainer {
@@ -129,7 +130,7 @@ void ForEachNode(Syntax::Block& top, VisitBlock&& visitBlock, VisitInline&& visi
       path.push_back({static_cast<Syntax::ContainerBlock*>(block), 0});
     } else if (block->IsLeafBlock()) {
       if (auto* inlines = static_cast<Syntax::LeafBlock*>(block)->Inline()) {
-        ForEachInline(*inlines, visitInline);
+        ForEachContainerInline(*inlines, visitInline);
       }
     }
     while (!path.empty() && path.back().Next >= path.back().Container->Count()) path.pop_back();
