@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <unordered_set>
@@ -48,8 +49,16 @@ class SmartyPantsInlineParser : public Parsers::InlineParser, public Parsers::IP
     // The leaf whose end event pairs the quotes, and that subscription.
     Syntax::LeafBlock* leaf_ = nullptr;
     Syntax::EventToken subscription_ = 0;
-    // Links already split at dash runs: their text cannot change any more.
-    std::unordered_set<const Syntax::Inlines::Inline*> splitContainers_;
+    /// Whether `container` was split at its dash runs already.
+    bool IsSplit(const Syntax::Inlines::Inline* container) const;
+    void MarkSplit(const Syntax::Inlines::Inline* container);
+
+    // Links already split at dash runs: their text cannot change any more. A leaf's first few
+    // are kept in place, the rest in the set, so that most leaves allocate nothing for them.
+    static constexpr int kFewSplit = 8;
+    std::array<const Syntax::Inlines::Inline*, kFewSplit> fewSplit_{};
+    int fewSplitCount_ = 0;
+    std::unordered_set<const Syntax::Inlines::Inline*> moreSplit_;
     // Scratch of the dash walk and of the pairing, kept to reuse their storage.
     std::vector<Syntax::Inlines::Inline*> walk_;
     std::vector<Opener> openers_;
