@@ -106,8 +106,13 @@ void ForEachContainerInline(Syntax::Inlines::ContainerInline& root, Visit& visit
         continue;
       }
     }
-    while (node != &root && node->NextSibling() == nullptr) node = node->Parent();
-    node = node == &root ? nullptr : node->NextSibling();
+    Syntax::Inlines::Inline* next = node->NextSibling();
+    while (next == nullptr) {
+      node = node->Parent();
+      if (node == &root) return;
+      next = node->NextSibling();
+    }
+    node = next;
   }
 }
 
