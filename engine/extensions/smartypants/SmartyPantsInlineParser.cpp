@@ -185,8 +185,14 @@ bool SmartyPantsInlineParser::Match(InlineProcessor& processor, StringSlice& sli
 
   SmartyPantType type = SmartyPantType::Quote;
   int length = 0;
+  // Most stops hold no token ("<" of a tag, "." of a sentence): they return before the work
+  // of one begins.
   if (!ScanToken(slice, type, length)) return false;
+  return MatchToken(processor, slice, type, length);
+}
 
+bool SmartyPantsInlineParser::MatchToken(InlineProcessor& processor, StringSlice& slice,
+                                         SmartyPantType type, int length) {
   const int start = slice.Start;
   const char32_t before =
       CharHelper::DecodeUtf8Before(slice.Text, static_cast<std::size_t>(start)).CodePoint;

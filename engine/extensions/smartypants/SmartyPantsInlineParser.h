@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/extensions/smartypants/SmartyPantType.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/parsers/IPostInlineProcessor.h"
 #include "engine/parsers/InlineParser.h"
@@ -80,6 +81,9 @@ class SmartyPantsInlineParser : public Parsers::InlineParser, public Parsers::IP
 
  private:
   ListSmartyPants* FindState(Parsers::InlineProcessor& processor) const;
+  /// `Match` of a token found at the slice's start, `length` characters of `type`.
+  bool MatchToken(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice,
+                  SmartyPantType type, int length);
   void AddQuote(Parsers::InlineProcessor& processor, SmartyPant& quote) const;
   void BlockOnProcessInlinesEnd(Parsers::InlineProcessor& processor, ListSmartyPants& state) const;
   static Syntax::Inlines::LiteralInline* SplitDashes(Parsers::InlineProcessor& processor,
