@@ -208,19 +208,26 @@ void AbbreviationMatcher::LiteralPostMatch(Parsers::InlineProcessor& processor,
   }
   const StringSlice& content = literal->Content;
   const int from = ScanStart(processor.Block(), *literal);
-  // Most literals hold no byte that begins a label: no further look.
+  // Most literals hold no byte that begins a label: no further look, and the call stays small
+  // for them.
   if (NextCandidate(content.Text, from, content.End) < 0) {
     RememberUnmatched(processor.Block(), *literal, content.End + 1);
     return;
   }
+  MatchCandidate(processor, *literal, from);
+}
+
+[[gnu::noinline]] void AbbreviationMatcher::MatchCandidate(Parsers::InlineProcessor& processor,
+                                                           LiteralInline& literal, int from) {
+  const StringSlice& content = literal.Content;
   Match match;
   int resume;
   if (!FindNext(content, LeafTextStart(processor, content), from, match, resume)) {
-    RememberUnmatched(processor.Block(), *literal, resume);
+    RememberUnmatched(processor.Block(), literal, resume);
     return;
   }
   unmatched_ = nullptr;
-  Split(processor, *literal, match);
+  Split(processor, literal, match);
 }
 
 void AbbreviationMatcher::Split(Parsers::InlineProcessor& processor, LiteralInline& literal,

@@ -75,6 +75,9 @@ class AbbreviationMatcher {
                 int& resume) const;
   void Split(Parsers::InlineProcessor& processor, Syntax::Inlines::LiteralInline& literal,
              Match match);
+  // `LiteralPostMatch` of a literal with a byte that may begin a label at or after `from`.
+  void MatchCandidate(Parsers::InlineProcessor& processor, Syntax::Inlines::LiteralInline& literal,
+                      int from);
 
   AbbreviationDictionary& abbreviations_;
   // The dictionary's labels at its version `version_`.

@@ -76,37 +76,50 @@ bool IsImage(const Syntax::Inlines::Inline& node) {
 
 /// The class of a block other than an alert, or empty.
 std::string_view ClassOf(const Syntax::Block& block) {
-  const BlockRole role = Roles::Of(block);
+  // The classes with a role are built on the bare container or leaf: a block of another kind
+  // (a paragraph, a list, a heading) is spared the role lookup.
+  const NodeType type = block.GetNodeType();
   if (block.IsContainerBlock()) {
+    if (type == NodeType::QuoteBlock) {
+      return Roles::Of(block) == BlockRole::Table ? "table" : "blockquote";
+    }
+    if (type != NodeType::ContainerBlock) return {};
+    const BlockRole role = Roles::Of(block);
     if (role == BlockRole::Table) return "table";
-    if (block.GetNodeType() == NodeType::QuoteBlock) return "blockquote";
     if (role == BlockRole::Figure) return "figure";
     return {};
   }
-  if (role == BlockRole::FigureCaption) return "figure-caption";
+  if (type != NodeType::LeafBlock) return {};
+  if (Roles::Of(block) == BlockRole::FigureCaption) return "figure-caption";
   return {};
 }
 
-/// Calls `visit` on every inline below `root` (not `root` itself), each before its children.
+/// Calls `visit` on every container inline below `root` (not `root` itself), each before its
+/// children: an image is one, and the many leaf inlines are only passed.
 template <class Visit>
-void ForEachInline(Syntax::Inlines::ContainerInline& root, Visit& visit) {
+void ForEachContainerInline(Syntax::Inlines::ContainerInline& root, Visit& visit) {
   for (Syntax::Inlines::Inline* node = root.FirstChild(); node != nullptr;) {
-    visit(*node);
     if (node->IsContainerInline()) {
+      visit(*node);
       if (auto* child = static_cast<Syntax::Inlines::ContainerInline*>(node)->FirstChild()) {
         node = child;
         continue;
       }
     }
-    while (node != &root && node->NextSibling() == nullptr) node = node->Parent();
-    node = node == &root ? nullptr : node->NextSibling();
+    Syntax::Inlines::Inline* next = node->NextSibling();
+    while (next == nullptr) {
+      node = node->Parent();
+      if (node == &root) return;
+      next = node->NextSibling();
+    }
+    node = next;
   }
 }
 
-/// Calls `visitBlock` on `top` and every block below it, and `visitInline` on every inline, in
-/// document order, a leaf block before its inlines. Only the path of open container blocks is
-/// held, in a vector kept from block to block: inlines are reached through their links, so a wide
-/// paragraph or block costs the walk nothing.
+/// Calls `visitBlock` on `top` and every block below it, and `visitInline` on every container
+/// inline, in document order, a leaf block before its inlines. Only the path of open container
+/// blocks is held, in a vector kept from block to block: inlines are reached through their links,
+/// so a wide paragraph or block costs the walk nothing.
 template <class VisitBlock, class VisitInline>
 void ForEachNode(Syntax::Block& top, VisitBlock&& visitBlock, VisitInline&& visitInline) {
   struct OpenContainer {
@@ -122,7 +135,7 @@ void ForEachNode(Syntax::Block& top, VisitBlock&& visitBlock, VisitInline&& visi
       path.push_back({static_cast<Syntax::ContainerBlock*>(block), 0});
     } else if (block->IsLeafBlock()) {
       if (auto* inlines = static_cast<Syntax::LeafBlock*>(block)->Inline()) {
-        ForEachInline(*inlines, visitInline);
+        ForEachContainerInline(*inlines, visitInline);
       }
     }
     while (!path.empty() && path.back().Next >= path.back().Container->Count()) path.pop_back();

@@ -141,8 +141,13 @@ bool HoldsRtlLiteral(const Syntax::Inlines::ContainerInline& root) {
         continue;
       }
     }
-    while (node != &root && node->NextSibling() == nullptr) node = node->Parent();
-    node = node == &root ? nullptr : node->NextSibling();
+    const Syntax::Inlines::Inline* next = node->NextSibling();
+    while (next == nullptr) {
+      node = node->Parent();
+      if (node == &root) return false;
+      next = node->NextSibling();
+    }
+    node = next;
   }
   return false;
 }

@@ -55,8 +55,13 @@ bool ListExtraItemParser::TryParse(Parsers::BlockProcessor& state, char pendingB
   const bool roman = IsRomanDigit(c, /*upperCase=*/false) || IsRomanDigit(c, /*upperCase=*/true);
   const bool asRoman =
       roman && (pendingBulletType == '\0' || pendingBulletType == 'i' || pendingBulletType == 'I');
-  // Most lines that begin with a letter are text: a letter marker is the letter and a delimiter.
-  if (!asRoman && !IsOrderedDelimiter(state.Line().PeekChar(1))) return false;
+  // Most lines that begin with a letter are text: a letter marker is the letter and a delimiter,
+  // and a numeral's first digit is followed by another digit of its case or the delimiter.
+  const char next = state.Line().PeekChar(1);
+  if (!IsOrderedDelimiter(next)) {
+    if (!asRoman) return false;
+    if (!IsRomanDigit(next, /*upperCase=*/c >= 'A' && c <= 'Z')) return false;
+  }
   result = Parsers::ListInfo();
   const int markerStart = state.Start();
   if (asRoman) {

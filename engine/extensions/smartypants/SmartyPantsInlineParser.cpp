@@ -133,8 +133,24 @@ void SmartyPantsInlineParser::ListSmartyPants::ResetForLeaf() {
   HasDash = false;
   leaf_ = nullptr;
   subscription_ = 0;
+  fewSplitCount_ = 0;
   // Clearing wipes every bucket, however few were used: a set grown once would cost each leaf.
-  if (!splitContainers_.empty()) splitContainers_.clear();
+  if (!moreSplit_.empty()) moreSplit_.clear();
+}
+
+bool SmartyPantsInlineParser::ListSmartyPants::IsSplit(const Inline* container) const {
+  for (int i = 0; i < fewSplitCount_; ++i) {
+    if (fewSplit_[static_cast<std::size_t>(i)] == container) return true;
+  }
+  return !moreSplit_.empty() && moreSplit_.contains(container);
+}
+
+void SmartyPantsInlineParser::ListSmartyPants::MarkSplit(const Inline* container) {
+  if (fewSplitCount_ < kFewSplit) {
+    fewSplit_[static_cast<std::size_t>(fewSplitCount_++)] = container;
+  } else {
+    moreSplit_.insert(container);
+  }
 }
 
 SmartyPantsInlineParser::SmartyPantsInlineParser() {
@@ -169,8 +185,14 @@ bool SmartyPantsInlineParser::Match(InlineProcessor& processor, StringSlice& sli
 
   SmartyPantType type = SmartyPantType::Quote;
   int length = 0;
+  // Most stops hold no token ("<" of a tag, "." of a sentence): they return before the work
+  // of one begins.
   if (!ScanToken(slice, type, length)) return false;
+  return MatchToken(processor, slice, type, length);
+}
 
+bool SmartyPantsInlineParser::MatchToken(InlineProcessor& processor, StringSlice& slice,
+                                         SmartyPantType type, int length) {
   const int start = slice.Start;
   const char32_t before =
       CharHelper::DecodeUtf8Before(slice.Text, static_cast<std::size_t>(start)).CodePoint;
@@ -258,13 +280,13 @@ bool SmartyPantsInlineParser::PostProcess(InlineProcessor& processor, Inline* ro
     stack.pop_back();
     for (Inline* child = container->FirstChild(); child != nullptr; child = child->NextSibling()) {
       if (child->IsContainerInline()) {
-        if (!state->splitContainers_.contains(child)) stack.push_back(child);
+        if (!state->IsSplit(child)) stack.push_back(child);
       } else if (child->GetNodeType() == Syntax::NodeType::LiteralInline) {
         child = SplitDashes(processor, *static_cast<LiteralInline*>(child));
       }
     }
   }
-  state->splitContainers_.insert(root);
+  state->MarkSplit(root);
   return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/extensions/smartypants/SmartyPantType.h"
 #include "engine/helpers/StringSlice.h"
 #include "engine/parsers/IPostInlineProcessor.h"
 #include "engine/parsers/InlineParser.h"
@@ -48,8 +50,16 @@ class SmartyPantsInlineParser : public Parsers::InlineParser, public Parsers::IP
     // The leaf whose end event pairs the quotes, and that subscription.
     Syntax::LeafBlock* leaf_ = nullptr;
     Syntax::EventToken subscription_ = 0;
-    // Links already split at dash runs: their text cannot change any more.
-    std::unordered_set<const Syntax::Inlines::Inline*> splitContainers_;
+    /// Whether `container` was split at its dash runs already.
+    bool IsSplit(const Syntax::Inlines::Inline* container) const;
+    void MarkSplit(const Syntax::Inlines::Inline* container);
+
+    // Links already split at dash runs: their text cannot change any more. A leaf's first few
+    // are kept in place, the rest in the set, so that most leaves allocate nothing for them.
+    static constexpr int kFewSplit = 8;
+    std::array<const Syntax::Inlines::Inline*, kFewSplit> fewSplit_{};
+    int fewSplitCount_ = 0;
+    std::unordered_set<const Syntax::Inlines::Inline*> moreSplit_;
     // Scratch of the dash walk and of the pairing, kept to reuse their storage.
     std::vector<Syntax::Inlines::Inline*> walk_;
     std::vector<Opener> openers_;
@@ -71,6 +81,9 @@ class SmartyPantsInlineParser : public Parsers::InlineParser, public Parsers::IP
 
  private:
   ListSmartyPants* FindState(Parsers::InlineProcessor& processor) const;
+  /// `Match` of a token found at the slice's start, `length` characters of `type`.
+  bool MatchToken(Parsers::InlineProcessor& processor, Helpers::StringSlice& slice,
+                  SmartyPantType type, int length);
   void AddQuote(Parsers::InlineProcessor& processor, SmartyPant& quote) const;
   void BlockOnProcessInlinesEnd(Parsers::InlineProcessor& processor, ListSmartyPants& state) const;
   static Syntax::Inlines::LiteralInline* SplitDashes(Parsers::InlineProcessor& processor,
