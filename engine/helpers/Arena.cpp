@@ -171,9 +171,7 @@ Arena::Arena(Arena&& other) noexcept
       limit_(std::exchange(other.limit_, 0)),
       blocks_(std::exchange(other.blocks_, nullptr)),
       lastDestructor_(std::exchange(other.lastDestructor_, nullptr)),
-      nextBlockSize_(std::exchange(other.nextBlockSize_, other.firstBlockSize_)),
-      firstBlockSize_(other.firstBlockSize_),
-      maxBlockSize_(other.maxBlockSize_),
+      nextBlockSize_(std::exchange(other.nextBlockSize_, other.FirstSize())),
       spares_(other.spares_),
       reservedBytes_(std::exchange(other.reservedBytes_, 0)) {
   TakeRecycled(other);
@@ -191,9 +189,7 @@ Arena& Arena::operator=(Arena&& other) noexcept {
     limit_ = std::exchange(other.limit_, 0);
     blocks_ = std::exchange(other.blocks_, nullptr);
     lastDestructor_ = std::exchange(other.lastDestructor_, nullptr);
-    nextBlockSize_ = std::exchange(other.nextBlockSize_, other.firstBlockSize_);
-    firstBlockSize_ = other.firstBlockSize_;
-    maxBlockSize_ = other.maxBlockSize_;
+    nextBlockSize_ = std::exchange(other.nextBlockSize_, other.FirstSize());
     spares_ = other.spares_;
     reservedBytes_ = std::exchange(other.reservedBytes_, 0);
     TakeRecycled(other);
@@ -227,7 +223,7 @@ void* Arena::AllocateSlow(std::size_t size, std::size_t alignment) {
   }
 
   const std::size_t total = nextBlockSize_;
-  if (nextBlockSize_ < maxBlockSize_) nextBlockSize_ *= 2;
+  if (nextBlockSize_ < MaxSize()) nextBlockSize_ *= 2;
   auto* block = static_cast<BlockHeader*>(TakeBlock(total));
   block->next = blocks_;
   block->size = total;
@@ -287,7 +283,7 @@ void Arena::Release() noexcept {
   blocks_ = nullptr;
   cursor_ = 0;
   limit_ = 0;
-  nextBlockSize_ = firstBlockSize_;
+  nextBlockSize_ = FirstSize();
   reservedBytes_ = 0;
 }
 

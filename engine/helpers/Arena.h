@@ -81,20 +81,10 @@ class Arena {
 
   /// No memory is taken until the first allocation.
   Arena() noexcept = default;
-  /// An arena whose first block holds `firstBlockSize` bytes (a power of two, at least 64; sizes
-  /// other than the standard ones come from the heap), the next ones doubling up to
-  /// `maxBlockSize`: for one that mostly stays small, or whose blocks should stay small.
-  explicit Arena(std::size_t firstBlockSize, std::size_t maxBlockSize = MaxBlockSize) noexcept
-      : nextBlockSize_(firstBlockSize),
-        firstBlockSize_(firstBlockSize),
-        maxBlockSize_(maxBlockSize) {}
   /// An arena whose blocks all hold `spares.BlockSize()` bytes and come from `spares`, and go
   /// back there (but those of a request too large for one).
   explicit Arena(ArenaSpareBlocks& spares) noexcept
-      : nextBlockSize_(spares.BlockSize()),
-        firstBlockSize_(spares.BlockSize()),
-        maxBlockSize_(spares.BlockSize()),
-        spares_(&spares) {}
+      : nextBlockSize_(spares.BlockSize()), spares_(&spares) {}
   ~Arena();
 
   Arena(const Arena&) = delete;
@@ -230,6 +220,12 @@ class Arena {
   // read as zeros when touched again.
   static void ReleasePages(void* memory, std::size_t size) noexcept;
 
+  std::size_t FirstSize() const noexcept {
+    return spares_ != nullptr ? spares_->BlockSize() : FirstBlockSize;
+  }
+  std::size_t MaxSize() const noexcept {
+    return spares_ != nullptr ? spares_->BlockSize() : MaxBlockSize;
+  }
   void* AllocateSlow(std::size_t size, std::size_t alignment);
   void* TakeBlock(std::size_t size);
   void GiveBlock(BlockHeader* block) noexcept;
@@ -243,8 +239,7 @@ class Arena {
   DestructorRecord* lastDestructor_ = nullptr;
   RecycledChunk* recycled_[RecycleClasses] = {};
   std::size_t nextBlockSize_ = FirstBlockSize;
-  std::size_t firstBlockSize_ = FirstBlockSize;
-  std::size_t maxBlockSize_ = MaxBlockSize;
+  // With spare blocks, every block has their size.
   ArenaSpareBlocks* spares_ = nullptr;
   std::size_t reservedBytes_ = 0;
 };

@@ -42,6 +42,15 @@ class InlineParser : public ParserBase<InlineProcessor> {
 
  protected:
   InlineParser() = default;
+
+  /// Every ASCII character but `kept`: what a parser refuses after an opening character that
+  /// only opens when a given character follows it (`RefusedBeforeOpening`).
+  static std::bitset<128> EveryCharacterBut(char kept) noexcept {
+    std::bitset<128> refused;
+    refused.set();
+    refused.reset(static_cast<unsigned char>(kept));
+    return refused;
+  }
 };
 
 }  // namespace Zarodor::Parsers

@@ -35,13 +35,12 @@ inline __m128i WordBytes(__m128i bytes) noexcept {
 // every one counts), or -1: 16 bytes at a time, then byte by byte. A byte opens when the classes
 // of its two nibbles meet (one class per high nibble of an ASCII byte, so any set of ASCII
 // characters is exact). Refused openings are passed over within the chunk that holds them, so a
-// run of them costs no new search each; those that only a word start opens (`wordLow` and
-// `wordHigh` classes, refused after every ASCII letter and digit) are passed over in bulk where a
-// letter or digit stands before them, as inside a word.
+// run of them costs no new search each; those that only a word start opens (the `wordLow`
+// classes with the same high ones, refused after every ASCII letter and digit) are passed over in
+// bulk where a letter or digit stands before them, as inside a word.
 template <bool Refusals>
 [[gnu::target("ssse3")]] int FindByNibbles(const char* base, int start, int end, __m128i low,
-                                           __m128i high, __m128i wordLow, __m128i wordHigh,
-                                           const bool* openingBytes,
+                                           __m128i high, __m128i wordLow, const bool* openingBytes,
                                            const std::bitset<128>* refusedAfter,
                                            const std::bitset<128>* refusedBefore,
                                            const bool* refusable) noexcept {
@@ -72,10 +71,9 @@ template <bool Refusals>
         zero);
     auto mask = static_cast<unsigned>(_mm_movemask_epi8(none) ^ 0xFFFF);
     if (Refusals && mask != 0 && p != base) {
-      const __m128i notWordStart =
-          _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(wordLow, lowNibbles),
-                                       _mm_shuffle_epi8(wordHigh, highNibbles)),
-                         zero);
+      const __m128i notWordStart = _mm_cmpeq_epi8(
+          _mm_and_si128(_mm_shuffle_epi8(wordLow, lowNibbles), _mm_shuffle_epi8(high, highNibbles)),
+          zero);
       if (const auto wordStarts = static_cast<unsigned>(_mm_movemask_epi8(notWordStart) ^ 0xFFFF)) {
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
         mask &= ~(wordStarts & static_cast<unsigned>(_mm_movemask_epi8(WordBytes(before))));
@@ -147,7 +145,6 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
     nibbleLow_ = _mm_load_si128(reinterpret_cast<const __m128i*>(low));
     nibbleHigh_ = _mm_load_si128(reinterpret_cast<const __m128i*>(high));
     wordStartLow_ = _mm_load_si128(reinterpret_cast<const __m128i*>(wordLow));
-    wordStartHigh_ = nibbleHigh_;
     nibbleSearch_ = true;
     refusedByNibbles_ = anyRefused_ && asciiOpeningsOnly_;
   }
@@ -168,9 +165,9 @@ InlineParserList::InlineParserList(Helpers::OrderedList<InlineParser> parsers)
                                                                          int start,
                                                                          int end) const noexcept {
   if (!ClampToText(text, start, end)) return -1;
-  return FindByNibbles</*Refusals=*/true>(
-      text.data(), start, end, nibbleLow_, nibbleHigh_, wordStartLow_, wordStartHigh_,
-      openingBytes_.data(), refusedAfter_.data(), refusedBefore_.data(), refusableBytes_.data());
+  return FindByNibbles</*Refusals=*/true>(text.data(), start, end, nibbleLow_, nibbleHigh_,
+                                          wordStartLow_, openingBytes_.data(), refusedAfter_.data(),
+                                          refusedBefore_.data(), refusableBytes_.data());
 }
 #endif
 
@@ -196,8 +193,8 @@ int InlineParserList::IndexOfOpeningByte(std::string_view text, int start, int e
 #if defined(ZARODOR_NIBBLE_SEARCH)
   if (nibbleSearch_) {
     return FindByNibbles</*Refusals=*/false>(text.data(), start, end, nibbleLow_, nibbleHigh_,
-                                             _mm_setzero_si128(), _mm_setzero_si128(),
-                                             openingBytes_.data(), /*refusedAfter=*/nullptr,
+                                             /*wordLow=*/_mm_setzero_si128(), openingBytes_.data(),
+                                             /*refusedAfter=*/nullptr,
                                              /*refusedBefore=*/nullptr, /*refusable=*/nullptr);
   }
 #endif

@@ -90,9 +90,9 @@ class InlineParserList : public ParserList<InlineParser, InlineProcessor> {
   bool refusedByNibbles_ = false;
   __m128i nibbleLow_ = {};
   __m128i nibbleHigh_ = {};
-  // The same classes for the opening characters refused after every ASCII letter and digit.
+  // The low-nibble classes of the opening characters refused after every ASCII letter and digit
+  // (their high-nibble classes are `nibbleHigh_`).
   __m128i wordStartLow_ = {};
-  __m128i wordStartHigh_ = {};
 #endif
 };
 

@@ -90,12 +90,4 @@ void MarkdownDocument::BlockArenas::Release(Record& record) noexcept {
   ++released_;
 }
 
-std::size_t MarkdownDocument::BlockArenas::ReservedBytes() const noexcept {
-  std::size_t bytes = 0;
-  for (const Record& record : records_) {
-    if (record.Arena != nullptr) bytes += record.Arena->ReservedBytes();
-  }
-  return bytes;
-}
-
 }  // namespace Zarodor::Syntax

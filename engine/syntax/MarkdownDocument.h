@@ -64,8 +64,6 @@ class MarkdownDocument : public ContainerBlock {
   /// and the current one. No tree may reach their blocks any more (the document's children may
   /// still point there, but are read no more).
   void ReleaseBlockArenasBefore(int child) noexcept { blockArenas_.ReleaseBefore(child); }
-  /// The bytes the block arenas alive hold (for diagnostics and tests).
-  std::size_t BlockArenaBytes() const noexcept { return blockArenas_.ReservedBytes(); }
 
   /// Copies `text` into the document (followed by a '\0').
   std::string_view CopyString(std::string_view text) { return arena_.CopyString(text); }
@@ -152,7 +150,6 @@ class MarkdownDocument : public ContainerBlock {
     void Pin(int child) { pinned_.insert(child); }
     void Unpin(int child) noexcept;
     void ReleaseBefore(int child) noexcept;
-    std::size_t ReservedBytes() const noexcept;
 
    private:
     // The memory of a stretch of top-level blocks comes in blocks of `ChunkBytes`, from

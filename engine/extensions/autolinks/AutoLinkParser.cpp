@@ -318,10 +318,7 @@ std::bitset<128> AutoLinkParser::RefusedBeforeOpening(char32_t opening) const {
     default:
       return RefusedBefore;
   }
-  std::bitset<128> refused;
-  refused.set();
-  refused.reset(static_cast<unsigned char>(second));
-  return refused;
+  return EveryCharacterBut(second);
 }
 
 bool AutoLinkParser::IsValidPreviousCharacter(char32_t c) const noexcept {

@@ -98,21 +98,9 @@ std::string_view ClassOf(const Syntax::Block& block) {
 /// children: an image is one, and the many leaf inlines are only passed.
 template <class Visit>
 void ForEachContainerInline(Syntax::Inlines::ContainerInline& root, Visit& visit) {
-  for (Syntax::Inlines::Inline* node = root.FirstChild(); node != nullptr;) {
-    if (node->IsContainerInline()) {
-      visit(*node);
-      if (auto* child = static_cast<Syntax::Inlines::ContainerInline*>(node)->FirstChild()) {
-        node = child;
-        continue;
-      }
-    }
-    Syntax::Inlines::Inline* next = node->NextSibling();
-    while (next == nullptr) {
-      node = node->Parent();
-      if (node == &root) return;
-      next = node->NextSibling();
-    }
-    node = next;
+  for (Syntax::Inlines::Inline* node = root.FirstChild(); node != nullptr;
+       node = root.NextDescendant(*node)) {
+    if (node->IsContainerInline()) visit(*node);
   }
 }
 

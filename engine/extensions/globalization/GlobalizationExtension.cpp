@@ -129,25 +129,12 @@ bool StartsRightToLeft(const Helpers::StringSlice& content) {
 
 /// Whether some literal below `root` starts right to left.
 bool HoldsRtlLiteral(const Syntax::Inlines::ContainerInline& root) {
-  for (const Syntax::Inlines::Inline* node = root.FirstChild(); node != nullptr;) {
+  for (const Syntax::Inlines::Inline* node = root.FirstChild(); node != nullptr;
+       node = root.NextDescendant(*node)) {
     if (node->GetNodeType() == NodeType::LiteralInline &&
         StartsRightToLeft(static_cast<const Syntax::Inlines::LiteralInline*>(node)->Content)) {
       return true;
     }
-    if (node->IsContainerInline()) {
-      if (const auto* child =
-              static_cast<const Syntax::Inlines::ContainerInline*>(node)->FirstChild()) {
-        node = child;
-        continue;
-      }
-    }
-    const Syntax::Inlines::Inline* next = node->NextSibling();
-    while (next == nullptr) {
-      node = node->Parent();
-      if (node == &root) return false;
-      next = node->NextSibling();
-    }
-    node = next;
   }
   return false;
 }

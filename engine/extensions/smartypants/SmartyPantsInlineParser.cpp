@@ -160,10 +160,7 @@ SmartyPantsInlineParser::SmartyPantsInlineParser() {
 std::bitset<128> SmartyPantsInlineParser::RefusedBeforeOpening(char32_t opening) const {
   // "<<", ">>", "..." and a dash run begin with their character twice; a quote is one alone.
   if (opening != '<' && opening != '>' && opening != '.' && opening != '-') return RefusedBefore;
-  std::bitset<128> refused;
-  refused.set();
-  refused.reset(static_cast<std::size_t>(opening));
-  return refused;
+  return EveryCharacterBut(static_cast<char>(opening));
 }
 
 SmartyPantsInlineParser::ListSmartyPants& SmartyPantsInlineParser::GetOrCreateState(

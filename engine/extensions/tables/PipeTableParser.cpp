@@ -100,18 +100,10 @@ void UnescapePipesInCode(Syntax::MarkdownDocument& document, Syntax::Inlines::Co
 // The same for every code span below `content`, in document order. Walked through the tree's
 // links: a cell costs no walk stack.
 void UnescapePipesInCode(Syntax::MarkdownDocument& document, const ContainerInline& content) {
-  for (Inline* node = content.FirstChild(); node != nullptr;) {
+  for (Inline* node = content.FirstChild(); node != nullptr; node = content.NextDescendant(*node)) {
     if (auto* code = Syntax::As<Syntax::Inlines::CodeInline>(node)) {
       UnescapePipesInCode(document, *code);
     }
-    if (node->IsContainerInline()) {
-      if (Inline* child = static_cast<ContainerInline*>(node)->FirstChild()) {
-        node = child;
-        continue;
-      }
-    }
-    while (node != &content && node->NextSibling() == nullptr) node = node->Parent();
-    node = node == &content ? nullptr : node->NextSibling();
   }
 }
 

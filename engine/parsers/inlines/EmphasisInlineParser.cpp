@@ -241,10 +241,7 @@ std::bitset<128> EmphasisInlineParser::RefusedBeforeOpening(char32_t opening) co
   for (const EmphasisDescriptor& descriptor : EmphasisDescriptors) {
     if (static_cast<unsigned char>(descriptor.Character) != opening) continue;
     if (descriptor.MinimumCount < 2 || opening >= 0x80) break;
-    std::bitset<128> refused;
-    refused.set();
-    refused.reset(static_cast<std::size_t>(opening));
-    return refused;
+    return EveryCharacterBut(descriptor.Character);
   }
   return RefusedBefore;
 }

@@ -196,6 +196,11 @@ class ContainerInline : public Inline {
     return InlineDescendants<T>(this);
   }
 
+  /// The inline after `node` (one below this container) in document order, its first child
+  /// first, or null past the last: a walk through the tree's links that holds no stack, for
+  /// passes over every inline of a leaf.
+  Inline* NextDescendant(const Inline& node) const noexcept;
+
  private:
   friend class Inline;
   friend class Syntax::LeafBlock;
@@ -267,6 +272,21 @@ T* Inline::FirstParentOfType() noexcept {
     if (auto* found = Syntax::As<T>(inl)) return found;
   }
   return nullptr;
+}
+
+inline Inline* ContainerInline::NextDescendant(const Inline& node) const noexcept {
+  if (node.IsContainerInline()) {
+    if (Inline* child = static_cast<const ContainerInline&>(node).FirstChild()) return child;
+  }
+  // Most inlines have a next sibling: only a last child climbs, and is compared with this.
+  const Inline* at = &node;
+  Inline* next = at->NextSibling();
+  while (next == nullptr) {
+    at = at->Parent();
+    if (at == this) return nullptr;
+    next = at->NextSibling();
+  }
+  return next;
 }
 
 template <class T>
